@@ -1,0 +1,36 @@
+#include "fatal.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+void FatalExit(const char* text, int status) {
+    std::fflush(stdout);
+    if (text != nullptr) {
+        const size_t length = std::strlen(text);
+        if (::write(STDERR_FILENO, text, length) < 0) {
+            // nothing more can be done about it
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void FatalExitf(int status, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+    if (length > 0) {
+        std::vsnprintf(text.data(), text.size(), format, args);
+    }
+    va_end(args);
+    FatalExit(text.c_str(), status);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The one way to end the program on an error that cannot be recovered from (a broken configuration,
+// an exhausted fixed table). Safe from any thread: it writes the text, flushes the C streams and ends
+// the process at once, without running static destructors under other threads' feet.
+
+[[noreturn]] void FatalExit(const char* text, int status = 1);
+[[noreturn]] void FatalExitf(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,0 +1,48 @@
+#include "process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus) {
+    if (argv.empty() || argv[0].empty()) {
+        return false;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+
+    pid_t pid = 0;
+    const bool searchPath = argv[0].find('/') == std::string::npos;
+    const int rc = searchPath ? posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ)
+                              : posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc != 0) {
+        return false;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            exitStatus = -1;
+            return true;
+        }
+    }
+    if (WIFEXITED(status)) {
+        exitStatus = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        exitStatus = 128 + WTERMSIG(status);
+    } else {
+        exitStatus = -1;
+    }
+    return true;
+}
+
+int ExecuteAndWait(const std::vector<std::string>& argv) {
+    int status = 0;
+    return RunAndWait(argv, status) ? 0 : 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Text conversions at the edges of the program. Inside, texts are Windows-1252 bytes exactly as the
+// competition files store them; Qt, XML and JSON want UTF-8 or UTF-16, old files and result codes use
+// code page 850. Every conversion here is table driven and total: a character without a counterpart
+// becomes '?', an invalid UTF-8 sequence becomes U+FFFD.
+#include <string>
+#include <string_view>
+
+// One Windows-1252 byte as a UTF-16 unit (the five unassigned bytes map to the C1 control of the same
+// value, so they survive a round trip).
+char16_t cp1252ToUnicode(unsigned char c);
+// One UTF-16 unit as a Windows-1252 byte, '?' when the code page has none.
+unsigned char unicodeToCp1252(char16_t u);
+
+std::u16string cp1252ToUtf16(std::string_view text);
+std::string utf16ToCp1252(std::u16string_view text);
+std::string cp1252ToUtf8(std::string_view text);
+std::string utf8ToCp1252(std::string_view text);
+
+// UTF-8 <-> UTF-16; surrogate pairs become one four-byte sequence, lone surrogates and invalid input
+// become U+FFFD.
+std::u16string utf8ToUtf16(std::string_view text);
+std::string utf16ToUtf8(std::u16string_view text);
+// Appends one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
+// Code page 850 (OEM) <-> Windows-1252, byte by byte.
+unsigned char cp850ToCp1252(unsigned char c);
+unsigned char cp1252ToCp850(unsigned char c);
+std::string cp850ToCp1252(std::string_view text);
+std::string cp1252ToCp850(std::string_view text);

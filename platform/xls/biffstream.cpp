@@ -13,7 +13,7 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kGlobalsSubstream = 0x0005;
 constexpr std::uint16_t kSheetSubstream = 0x0010;
 constexpr std::uint16_t kCodePageUtf16 = 1200;
-constexpr int kFontCount = 4;  // font index 4 does not exist in the format; four keep index 0..3 valid
+constexpr int kFontCount = 4;  // the four default fonts readers expect (index 4 is never used)
 constexpr int kStyleXfCount = 15;
 constexpr std::uint16_t kCellXf = 15;  // the default cell format, after the 15 style formats
 constexpr std::int32_t kRkMin = -(1 << 29);
@@ -23,10 +23,10 @@ void putBof(Bytes& out, std::uint16_t substream) {
     const std::size_t start = beginRecord(out, record::kBof);
     put16(out, kBiff8);
     put16(out, substream);
-    put16(out, 0x0DBB);       // build
-    put16(out, 1996);         // year of the build
-    put32(out, 0);            // file history
-    put32(out, kBiff8 >> 8);  // lowest version that can read the file
+    put16(out, 0x0DBB);  // build
+    put16(out, 1996);    // year of the build
+    put32(out, 0);       // file history
+    put32(out, 0x06);    // lowest BIFF version that can read the file
     endRecord(out, start);
 }
 

@@ -1,0 +1,366 @@
+#include "views/sodwriter.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "model/src/rolutil.h"
+#include "platform/sys/debug.h"
+#include "platform/sys/notifier.h"
+#include "platform/text/fixedfield.h"
+#include "platform/xls/filereplace.h"
+#include "views/rolforms.h"
+#include "views/sodorder.h"
+
+namespace {
+
+constexpr const char* kErrorCaption = "Error";
+constexpr const char* kNoFiguresText = "The competition has no compulsory figures or dances";
+constexpr const char* kRightsNotice = "Copyright (c) the Scorvane developers. All rights reserved.";
+// Names longer than this, of a single skater, are split in two strings at their last blank.
+constexpr size_t kSplitNameLength = 20;
+
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void appendf(std::string& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(length) + 1);
+        std::vsnprintf(out.data() + start, static_cast<size_t>(length) + 1, format, again);
+        out.resize(start + static_cast<size_t>(length));
+    }
+    va_end(again);
+}
+
+bool isDanceKind(byte kind) {
+    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || kind == CK_Dance_new ||
+           kind == CK_SoloDance_new;
+}
+bool isCoupleDanceKind(byte kind) {
+    return kind == CK_Dance_till_2015 || kind == CK_Dance_new;
+}
+bool isSingleSkaterKind(byte kind) {
+    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
+}
+
+// One script in the making: the competition, the form and the walk through sheets and pages.
+class SodBuilder {
+  public:
+    SodBuilder(const SodCompetition& competition, byte formType, int part, int pageSize)
+        : c_(competition), kda_(competition.kda), formType_(formType), part_(part), pageSize_(pageSize) {}
+
+    // Gives false (after the message) when the form has nothing to list its skaters against.
+    bool plan() {
+        const bool dance = isDanceKind(kda_.Wettbewerb);
+        elements_ = kda_.CompulsoryCount + kda_.AdditionalCompulsoryItems;
+        sheets_ = 1;
+        figuresPerPage_ = elements_;
+        if (isSheetPerFigureForm(formType_)) {
+            sheets_ = kda_.CompulsoryCount + (dance ? kda_.AdditionalCompulsoryItems : 0);
+            figuresPerPage_ = 1;
+        }
+        // The rotation of the compulsory order divides by the number of elements.
+        if (part_ == 1 && (elements_ <= 0 || sheets_ <= 0)) {
+            Notify(kErrorCaption, kNoFiguresText);
+            return false;
+        }
+        skaters_ = sod::countSkatersInOrder(kda_, part_ - 1);
+        return skaters_ > 0;
+    }
+
+    std::string build(const SodTimestamp& now) {
+        char templateName[256];
+        getFormName(formType_, templateName, sizeof templateName);
+        template_ = templateName;
+        event_ = doubleQuotes(readField(kda_.Championship));
+        competition_ = doubleQuotes(readField(kda_.CompetitionName));
+
+        out_ = "/*\n";
+        appendf(out_, "   %s\n\n", kRightsNotice);
+        appendf(out_, "   Date:     %02i/%02i/%02i\n", now.year, now.month, now.day);
+        appendf(out_, "   Time:     %02i:%02i:%02i\n", now.hour, now.minute, now.second);
+        out_ += "   Creator:  CScorvane.EXE\n";
+        out_ += "*/\n\n\n";
+        for (int sheet = 1; sheet <= sheets_; ++sheet) {
+            writeSheet(sheet);
+        }
+        out_ += "\n\nend .\n\n";
+        return std::move(out_);
+    }
+
+  private:
+    void writeSheet(int sheet) {
+        const bool quartets = kda_.Wettbewerb == CK_Quartets;
+        int line = 0;
+        for (int position = 1; position <= skaters_; ++position) {
+            if (line % pageSize_ == 0) {
+                writePageHead(sheet, position);
+                line = 0;
+            }
+            writeMarkLines(position, line);
+            writeSkaterLine(sheet, position, line);
+            line += quartets ? 2 : 1;
+        }
+        out_ += "\n\ntypeset page;\n\n";
+    }
+
+    void writePageHead(int sheet, int position) {
+        if (position > 1) {
+            out_ += "\ntypeset page;\n\n";
+        }
+        appendf(out_, "\npendrel          = %s;", template_.c_str());
+        appendf(out_, "\n\nevent             = \"%s\";", event_.c_str());
+        appendf(out_, "\n\ncompetition       = \"%s\";\n", competition_.c_str());
+        for (int j = 0; j < figuresPerPage_; ++j) {
+            writeFigureLine(j, figuresPerPage_ == 1 ? sheet : j + 1);
+        }
+        out_ += "\n\n";
+        if (formType_ == 45 || formType_ == 46) {
+            appendf(out_, "figure title     = \"Figure %i\";\n\n", sheet);
+        } else if (formType_ == 47 || formType_ == 48) {
+            appendf(out_, "figure title     = \"Dance %i\";\n\n", sheet);
+        }
+    }
+
+    // Element 1..m of the rotation shown on figure line j. The last element of a dance competition
+    // with a short part is the short dance, which the header keeps in the fourth slot.
+    void writeFigureLine(int j, int element) {
+        const byte kind = kda_.Wettbewerb;
+        const bool dance = isDanceKind(kind);
+        const bool shortDance = dance && kda_.PartFlags[PART_SHORT] && element == elements_;
+        const int slot = shortDance ? CNT_MARKS_COMP - 1 : element - 1;
+        const bool validSlot = slot >= 0 && slot < CNT_MARKS_COMP;
+        const int number = validSlot ? kda_.CompulsoryIds[slot] : 0;
+        std::string name;
+        if (number > 0 && kda_.PartFlags[PART_COMPULSORY]) {
+            if (kind == CK_Single) {
+                name = c_.names.singleFigureName(number, kda_.FootLetters[slot]);
+            } else if (dance && shortDance) {
+                name = shortDanceName(kind, number);
+            } else if (dance) {
+                name = isCoupleDanceKind(kind) ? c_.names.coupleCompulsoryDanceName(number)
+                                               : c_.names.compulsoryDanceName(number);
+            }
+        }
+        appendf(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
+    }
+
+    std::string shortDanceName(byte kind, int number) const {
+        switch (kind) {
+            case CK_Dance_till_2015:
+                return c_.names.originalDanceName(number);
+            case CK_SoloDance_till_2015:
+                return c_.names.originalSetPatternName(number);
+            case CK_Dance_new:
+                return c_.names.couplesStyleDanceName(number);
+            default:
+                return c_.names.soloStyleDanceName(number);
+        }
+    }
+
+    // The judges of a compulsory form mark each element from the skater who starts it on.
+    void writeMarkLines(int position, int line) {
+        const byte kind = kda_.Wettbewerb;
+        if (isSheetPerFigureForm(formType_) || part_ != 1 || !(kind == CK_Single || isDanceKind(kind)) ||
+            !kda_.PartFlags[PART_COMPULSORY]) {
+            return;
+        }
+        for (int e = 0; e <= elements_; ++e) {
+            if (rotate(1, e) == position) {
+                appendf(out_, "\nmark %2i;\n", line);
+            }
+        }
+    }
+
+    void writeSkaterLine(int sheet, int position, int line) {
+        const int competitor = competitorAt(sheet, position);
+        if (competitor < 1 || competitor > std::min<int>(kda_.CompetitorCount, TMaxTene)) {
+            return;
+        }
+        const tsTeilnehmer& skater = c_.competitors[competitor - 1];
+        char trimmed[NAME_LEN + 1];
+        TrimCopy(trimmed, sizeof trimmed, readField(skater.Names[0]).c_str());
+        std::string first = trimmed;
+        std::optional<std::string> rest;
+        const byte kind = kda_.Wettbewerb;
+        const size_t blank = first.rfind(' ');
+        if (isSingleSkaterKind(kind) && first.size() > kSplitNameLength && blank != std::string::npos) {
+            rest = first.substr(blank);
+            first.resize(blank);
+        }
+        appendf(out_, "skater  %2i  = {%2i, \"%s\", ", line, position, doubleQuotes(first).c_str());
+        if (rest) {
+            appendf(out_, "\"%s\"", doubleQuotes(*rest).c_str());
+        } else if (isCoupleDanceKind(kind) || kind == CK_Pairs || kind == CK_Precision || kind == CK_Show) {
+            appendf(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
+        } else if (kind == CK_Quartets) {
+            appendf(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
+                    readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
+                    readField(skater.Names[4]).c_str());
+        } else {
+            out_ += "\"\"";
+        }
+        out_ += "};\n";
+    }
+
+    // The competitor at the position: in the compulsory order rotated for the sheet, else in the
+    // part's own order.
+    int competitorAt(int sheet, int position) const {
+        if (part_ != 1) {
+            return kda_.SkatingOrder[part_ - 1][position - 1];
+        }
+        int place = rotate(position, sheet);
+        if (place < 1 || place > TMaxTene) {
+            Notify(kErrorCaption, "Skating Order Array out of bounds");
+            place = 1;
+        }
+        return kda_.SkatingOrder[PART_COMPULSORY][place - 1];
+    }
+
+    int rotate(int place, int element) const {
+        return sod::rotatedOrderPositionFor(kda_.CalcMethod, place, element, skaters_, elements_);
+    }
+
+    const SodCompetition& c_;
+    const tsKda& kda_;
+    const byte formType_;
+    const int part_;
+    const int pageSize_;
+    int elements_ = 0;
+    int sheets_ = 0;
+    int figuresPerPage_ = 0;
+    int skaters_ = 0;
+    std::string template_;
+    std::string event_;
+    std::string competition_;
+    std::string out_;
+};
+
+// Other files in the folder whose name is the script's in another letter case: written on a system
+// that ignores case, they would otherwise be found in place of the new script.
+void removeCaseVariants(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const std::string name = path.filename().string();
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string other = entry.path().filename().string();
+        if (other != name && strcasecmp(other.c_str(), name.c_str()) == 0 && !entry.is_directory(error)) {
+            fs::remove(entry.path(), error);
+            if (error) {
+                DebugPrintf("writeSodText: cannot remove %s: %s\n", entry.path().c_str(),
+                            error.message().c_str());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::string sodScriptPath(const std::string& championshipFolder) {
+    if (championshipFolder.empty()) {
+        return kSodFileName;
+    }
+    return (std::filesystem::path(championshipFolder) / kSodFileName).string();
+}
+
+SodTimestamp currentSodTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+void doubleQuotes(const char* pStrIn, char* pStrOut, int size) {
+    assert(pStrOut != NULL);
+    assert(pStrIn != NULL);
+    if (size <= 0) {
+        return;
+    }
+    std::memset(pStrOut, 0, static_cast<size_t>(size));
+    const std::string doubled = doubleQuotes(std::string(pStrIn));
+    size_t length = std::min(doubled.size(), static_cast<size_t>(size) - 1);
+    // Never end on half of a doubled quote: the filler would read it as the end of the string.
+    const size_t quotes = static_cast<size_t>(std::count(doubled.begin(), doubled.begin() + length, '"'));
+    if (quotes % 2 != 0) {
+        --length;
+    }
+    std::memcpy(pStrOut, doubled.data(), length);
+}
+
+std::string doubleQuotes(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        out += ch;
+        if (ch == '"') {
+            out += '"';
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> buildSodText(const SodCompetition& competition, byte formType,
+                                        const SodTimestamp& now) {
+    int part = 0;
+    int pageSize = 16;
+    getFormTypeInfo(formType, &part, &pageSize);
+    if (part == 0) {
+        Notify(kErrorCaption, "Pendrel type is not supported");
+        return std::nullopt;
+    }
+    SodBuilder builder(competition, formType, part, pageSize);
+    if (!builder.plan()) {
+        return std::nullopt;
+    }
+    return builder.build(now);
+}
+
+bool writeSodText(const std::string& text, const std::string& path) {
+    xls::Bytes bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char ch : text) {
+        if (ch == '\n') {
+            bytes.push_back('\r');
+        }
+        bytes.push_back(static_cast<std::uint8_t>(ch));
+    }
+    try {
+        xls::writeFileReplacing(path, bytes);
+    } catch (const std::runtime_error& error) {
+        DebugPrintf("writeSodText: %s\n", error.what());
+        Notify(kErrorCaption, "Can't create the file ROLLER.SOD");
+        return false;
+    }
+    removeCaseVariants(path);
+    return true;
+}
+
+bool writeSodFile(const SodCompetition& competition, byte formType, const std::string& path,
+                  const SodTimestamp& now) {
+    const std::optional<std::string> text = buildSodText(competition, formType, now);
+    return text && writeSodText(*text, path);
+}
+
+bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path) {
+    assert(kda != NULL && competitors != NULL && path != NULL);
+    if (kda == nullptr || competitors == nullptr || path == nullptr) {
+        return false;
+    }
+    static const VocabularySodNames names;
+    return writeSodFile(SodCompetition{*kda, competitors, names}, formType, path, currentSodTimestamp());
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "model/text/vocabulary.h"
+#include "platform/sys/notifier.h"
+#include "views/sodnames.h"
+#include "views/sodwriter.h"
+#include "views/tests/sodfixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SodFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("sodfile-" + std::to_string(getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        f_.kda.PartFlags[PART_SHORT] = 1;
+        f_.competitor(1, {"Anna", "Ben"});
+        f_.order(PART_SHORT, {1});
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+    SodFixture f_{CK_Pairs, "Cup", "Pairs"};
+    RecordingNotifier notifier_;
+};
+
+TEST_F(SodFile, WritesTheScriptWithCrLfLineEnds) {
+    const std::string path = sodScriptPath(folder_.string());
+    EXPECT_EQ(path, (folder_ / "roller.sod").string());
+    ASSERT_TRUE(writeSodFile(f_.competition(), 22, path, kSodTestTime));
+
+    EXPECT_EQ(readAll(path),
+              std::regex_replace(kSodCommentBlock + "\npendrel          = cers_2016_senior_pairs_short;"
+                                                    "\n\nevent             = \"Cup\";"
+                                                    "\n\ncompetition       = \"Pairs\";\n"
+                                                    "\n\n"
+                                                    "skater   0  = { 1, \"Anna\", \"Ben\"};\n"
+                                                    "\n\ntypeset page;\n\n"
+                                                    "\n\nend .\n\n",
+                                 std::regex("\n"), "\r\n"));
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"roller.sod"});  // no temporary file left
+    EXPECT_TRUE(notifier_.messages().empty());
+}
+
+// A script copied from a system that ignores letter case must not stay beside the new one.
+TEST_F(SodFile, ReplacesTheScriptInAnyLetterCase) {
+    std::ofstream(folder_ / "ROLLER.SOD") << "old";
+    std::ofstream(folder_ / "roller.sod") << "older";
+    std::ofstream(folder_ / "roller.sod.bak") << "kept";
+
+    ASSERT_TRUE(writeSodFile(f_.competition(), 22, sodScriptPath(folder_.string()), kSodTestTime));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"roller.sod", "roller.sod.bak"}));
+    EXPECT_NE(readAll(folder_ / "roller.sod").find("pendrel          = cers_2016_senior_pairs_short;"),
+              std::string::npos);
+}
+
+TEST_F(SodFile, RefusalLeavesAnEarlierScriptAlone) {
+    const fs::path path = folder_ / "roller.sod";
+    std::ofstream(path) << "earlier";
+    EXPECT_FALSE(writeSodFile(f_.competition(), 7, path.string(), kSodTestTime));
+    f_.kda.SkatingOrder[PART_SHORT][0] = 0;
+    EXPECT_FALSE(writeSodFile(f_.competition(), 22, path.string(), kSodTestTime));
+    EXPECT_EQ(readAll(path), "earlier");
+    EXPECT_EQ(notifier_.messages().size(), 1u);  // the unsupported type only
+}
+
+TEST_F(SodFile, FolderThatCannotBeWrittenGivesTheMessage) {
+    const fs::path path = folder_ / "missing" / "roller.sod";
+    EXPECT_FALSE(writeSodFile(f_.competition(), 22, path.string(), kSodTestTime));
+    ASSERT_EQ(notifier_.messages().size(), 1u);
+    EXPECT_EQ(notifier_.messages()[0].caption, "Error");
+    EXPECT_EQ(notifier_.messages()[0].text, "Can't create the file ROLLER.SOD");
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+// The form dialog's call: the program's name stores and the current local time.
+TEST_F(SodFile, ProgramCallUsesTheNameStoresAndTheClock) {
+    InitCompulsoryFigureNames();
+    SodFixture singles(CK_Single, "Cup", "Ladies");
+    singles.kda.PartFlags[PART_COMPULSORY] = 1;
+    singles.figures({1, 99}, "rl");
+    singles.competitor(1, {"Ann"});
+    singles.order(PART_COMPULSORY, {1});
+    const std::string path = sodScriptPath(folder_.string());
+
+    ASSERT_TRUE(writeSodFile(&singles.kda, singles.competitors.data(), 1, path.c_str()));
+    const std::string text = readAll(path);
+    EXPECT_TRUE(std::regex_search(text, std::regex("\r\n   Date:     20\\d\\d/\\d\\d/\\d\\d\r\n"
+                                                   "   Time:     \\d\\d:\\d\\d:\\d\\d\r\n")));
+    EXPECT_NE(text.find("\r\nfigure  0        = { 1, \"Eights RFO\"};"), std::string::npos);
+    EXPECT_NE(text.find("\r\nfigure  1        = {99, \"\"};"), std::string::npos);  // beyond the store
+}
+
+TEST(VocabularySodNames, LooksNamesUpInTheStores) {
+    InitSetPatternDanceNames();
+    const VocabularySodNames names;
+    EXPECT_EQ(names.originalDanceName(0), "");
+    EXPECT_EQ(names.originalDanceName(1), names.originalSetPatternName(1));
+    EXPECT_NE(names.originalSetPatternName(1), "");
+    EXPECT_EQ(names.originalSetPatternName(17), "");
+    EXPECT_EQ(names.originalSetPatternName(1000), "");  // beyond the store's slots
+}
+
+}  // namespace

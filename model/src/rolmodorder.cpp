@@ -1,0 +1,213 @@
+#include "model/src/rolmodorder.h"
+
+#include <cstring>
+
+#include "platform/sys/debug.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+// Kinds whose competitors are one skater: singles, solo dance.
+bool isSoloKind(int kind) {
+    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
+}
+
+bool isDanceTill2015Kind(int kind) {
+    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015;
+}
+bool isStyleDanceKind(int kind) {
+    return kind == CK_Dance_new || kind == CK_SoloDance_new;
+}
+
+// The title of the list that follows part k's result (k = 4: compulsory and short together).
+const char* optionTitle(int k, int kind) {
+    const bool oldDance = isDanceTill2015Kind(kind);
+    const bool styleDance = isStyleDanceKind(kind);
+    switch (k) {
+        case 1:
+            return oldDance || styleDance ? "Compulsory Dances" : "Compulsory Figures";
+        case 2:
+            return oldDance ? "O.D./O.S.P." : (styleDance ? "Style Dance" : "Short Programme");
+        case 3:
+            return oldDance || styleDance ? "Free Dance" : "Long Programme";
+        default:
+            return oldDance
+                       ? "Compulsory Dances and O.D./O.S.P."
+                       : (styleDance ? "Compulsory and Style Dances" : "Comp. Figures and Short Programme");
+    }
+}
+
+// The result type behind part k's list, or 0 when the competition has no such result.
+int optionResultType(int k, const tsKda* pKda) {
+    const bool compulsory = pKda->PartFlags[PART_COMPULSORY] != 0;
+    const bool shortPart = pKda->PartFlags[PART_SHORT] != 0;
+    switch (k) {
+        case 1:
+            return compulsory ? 1 : 0;
+        case 2:
+            return shortPart ? 2 : 0;
+        case 3:
+            return pKda->PartFlags[PART_LONG] != 0 ? 3 : 0;
+        default: {
+            const int kind = pKda->Wettbewerb;
+            const bool danceKind =
+                kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new;
+            return danceKind && compulsory && shortPart ? 4 : 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool isDanceTill2015Competition(const tsKda* pKda) {
+    ROLMOD_ASSERT(pKda != NULL);
+    return isDanceTill2015Kind(pKda->Wettbewerb);
+}
+
+bool isStyleDanceCompetition(const tsKda* pKda) {
+    ROLMOD_ASSERT(pKda != NULL);
+    return isStyleDanceKind(pKda->Wettbewerb);
+}
+
+void cModOrder::init() {
+    cntSkater = 0;
+    Wettbewerb = 0;
+    std::memset(skaters, 0, sizeof skaters);
+    std::memset(skord, 0, sizeof skord);
+    std::memset(CNL, 0, sizeof CNL);
+    iOrderIndex = 0;
+    iOptionIndex = 0;
+    cntOptions = 0;
+}
+
+void cModOrder::load(OrderSource* pComp, int iIdx) {
+    ROLMOD_ASSERT(pComp != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= 3);
+    init();
+    tsKda* pKda = pComp->getKDA();
+    tsTeilnehmer* pTene = pComp->getCompetitorList();
+    ROLMOD_ASSERT(pKda != NULL);
+    ROLMOD_ASSERT(pTene != NULL);
+
+    cntSkater = rolorder::competitorCount(pKda);
+    Wettbewerb = pKda->Wettbewerb;
+    for (int i = 0; i < cntSkater; ++i) {
+        rolorder::makeDisplayName(&pTene[i], !isSoloKind(Wettbewerb), skaters[i].name);
+        rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
+    }
+    rolorder::loadPositions(skord, pKda, iIdx, cntSkater);
+    iOrderIndex = iIdx;
+    iOptionIndex = 0;
+    cntOptions = 0;
+    CNLPrepare(pComp, pKda);
+    DebugPrintf("cModOrder::load: part %d, %d skaters, %d option lists\n", iIdx, cntSkater, cntOptions);
+}
+
+void cModOrder::CNLPrepare(OrderSource* pComp, const tsKda* pKda) {
+    std::memset(CNL, 0, sizeof CNL);
+    copyTerminated(CNL[0].title, "Registration Order");
+    for (int i = 0; i < cntSkater; ++i) {
+        CNL[0].TeneNum[i] = i + 1;
+    }
+    CNL[0].count = cntSkater;
+    cntOptions = 1;
+
+    Erg result;
+    for (int k = 1; k <= 4; ++k) {
+        const int type = k == iOrderIndex ? 0 : optionResultType(k, pKda);
+        if (type == 0) {
+            continue;
+        }
+        std::memset(&result, 0, sizeof result);
+        pComp->loadResult(type, &result);
+        if (result.index == 0) {
+            continue;  // nothing stored for this result type
+        }
+        tsCNL& list = CNL[cntOptions];
+        std::vector<bool> listed(static_cast<size_t>(cntSkater) + 1, false);
+        int rows = 0;
+        for (int comp : rolorder::rankedCompetitors(result, cntSkater)) {
+            list.TeneNum[rows++] = comp;
+            listed[static_cast<size_t>(comp)] = true;
+        }
+        for (int comp = 1; comp <= cntSkater; ++comp) {
+            if (!listed[static_cast<size_t>(comp)]) {
+                list.TeneNum[rows++] = comp;
+            }
+        }
+        list.count = cntSkater;
+        copyTerminated(list.title, optionTitle(k, Wettbewerb));
+        ++cntOptions;
+    }
+}
+
+void cModOrder::save(OrderSource* pComp) {
+    ROLMOD_ASSERT(pComp != NULL);
+    ROLMOD_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
+    tsKda* pKda = pComp->getKDA();
+    ROLMOD_ASSERT(pKda != NULL);
+    DebugPrintf("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
+    rolorder::savePositions(skord, pKda, iOrderIndex, cntSkater);
+}
+
+bool cModOrder::isNumCollectComplete() const {
+    return rolorder::isComplete(skord, cntSkater);
+}
+
+void cModOrder::clearOrder() {
+    std::memset(skord, 0, sizeof skord);
+}
+
+void cModOrder::getSkaterName(int iIdx, char* pszName, size_t size) const {
+    ROLMOD_ASSERT(pszName != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    rolorder::copyOut(pszName, size, skaters[iIdx - 1].name, ORDER_NAME_LEN);
+}
+
+void cModOrder::getSkaterNation(int iIdx, char* pszNation, size_t size) const {
+    ROLMOD_ASSERT(pszNation != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    rolorder::copyOut(pszNation, size, skaters[iIdx - 1].nation, NATION_LEN);
+}
+
+int cModOrder::getStartNumber(int iIdx) const {
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    return rolorder::startNumber(skord, iIdx);
+}
+
+bool cModOrder::CNLCanEnter(int iComp, int iNumber, int* pHolder) const {
+    return rolorder::canEnter(skord, cntSkater, iComp, iNumber, pHolder);
+}
+
+void cModOrder::CNLEnter(int iComp, int iNumber) {
+    ROLMOD_ASSERT(iOptionIndex >= 0 && iOptionIndex < CN_MAX);
+    rolorder::enter(skord, cntSkater, iComp, iNumber);
+}
+
+bool cModOrder::CNLTryEnter(int iComp, int iNumber, int* pHolder) {
+    if (!CNLCanEnter(iComp, iNumber, pHolder)) {
+        return false;
+    }
+    CNLEnter(iComp, iNumber);
+    return true;
+}
+
+void cModOrder::getOption(int a, char* pszOption, size_t size) const {
+    ROLMOD_ASSERT(pszOption != NULL);
+    std::memset(pszOption, 0, size);
+    if (a >= 0 && a < cntOptions) {
+        rolorder::copyOut(pszOption, size, CNL[a].title, ORDER_TITLE_LEN);
+    }
+}
+
+void cModOrder::setOption(int a) {
+    if (a >= 0 && a < cntOptions) {
+        iOptionIndex = a;
+    }
+}
+
+int cModOrder::getSkaterOfRow(int iRow, int iOpt) const {
+    ROLMOD_ASSERT(iOpt >= 0 && iOpt < CN_MAX);
+    ROLMOD_ASSERT(iRow >= 1 && iRow <= cntSkater);
+    return CNL[iOpt].TeneNum[iRow - 1];
+}

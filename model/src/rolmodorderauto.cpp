@@ -1,0 +1,237 @@
+#include "model/src/rolmodorderauto.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/sys/debug.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+// The largest group a kind draws in by default.
+int defaultGroupSize(int kind) {
+    switch (kind) {
+        case CK_Single:
+        case CK_SoloDance_till_2015:
+        case CK_SoloDance_new:
+            return 6;
+        case CK_Pairs:
+        case CK_Dance_till_2015:
+        case CK_Quartets:
+        case CK_Dance_new:
+            return 3;
+        case CK_Precision:
+        case CK_Show:
+            return 1;
+        default:
+            throw std::invalid_argument("Unknown competition kind!");
+    }
+}
+
+struct RankingChoice {
+    int type;  // 0: the kind has no ranking to draw from
+    const char* title;
+};
+
+// The stored ranking that the draw follows: the latest part before the long one that the competition
+// has, the compulsory and short parts together where a dance kind combines them.
+RankingChoice chooseRanking(const tsKda* pKda) {
+    const bool compulsory = pKda->PartFlags[PART_COMPULSORY] != 0;
+    const bool shortPart = pKda->PartFlags[PART_SHORT] != 0;
+    switch (pKda->Wettbewerb) {
+        case CK_Single:
+        case CK_Pairs:
+            if (shortPart) {
+                return {2, "Short Programme"};
+            }
+            return compulsory ? RankingChoice{1, "Compulsory Figures"} : RankingChoice{0, ""};
+        case CK_Dance_till_2015:
+            if (compulsory && shortPart) {
+                return {4, "Compulsory Dances and O.D./O.S.P."};
+            }
+            if (shortPart) {
+                return {2, "O.D./O.S.P."};
+            }
+            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
+        case CK_Quartets:
+        case CK_Precision:
+        case CK_Show:
+        case CK_SoloDance_till_2015:
+            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
+        case CK_Dance_new:
+        case CK_SoloDance_new:
+            if (compulsory && shortPart) {
+                return {4, "Compulsory and Style Dances"};
+            }
+            if (shortPart) {
+                return {2, "Style Dance"};
+            }
+            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
+        default:
+            return {0, ""};
+    }
+}
+
+}  // namespace
+
+void cModOrderAuto::init() {
+    cntSkater = 0;
+    Wettbewerb = 0;
+    std::memset(skaters, 0, sizeof skaters);
+    std::memset(skord, 0, sizeof skord);
+    std::memset(CNL, 0, sizeof CNL);
+    iOrderIndex = 0;
+    cntOptions = 0;
+    groupBuilder.reset();
+    lastError.clear();
+}
+
+void cModOrderAuto::load(OrderSource* pComp, int iIdx) {
+    ROLMOD_ASSERT(pComp != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= 3);
+    init();
+    tsKda* pKda = pComp->getKDA();
+    tsTeilnehmer* pTene = pComp->getCompetitorList();
+    ROLMOD_ASSERT(pKda != NULL);
+    ROLMOD_ASSERT(pTene != NULL);
+
+    cntSkater = rolorder::competitorCount(pKda);
+    Wettbewerb = pKda->Wettbewerb;
+    groupBuilder.reset();
+    groupBuilder.setMaxSkatersPerGroup(defaultGroupSize(Wettbewerb));
+    const bool solo =
+        Wettbewerb == CK_Single || Wettbewerb == CK_SoloDance_till_2015 || Wettbewerb == CK_SoloDance_new;
+    for (int i = 0; i < cntSkater; ++i) {
+        rolorder::copyCode(skaters[i].association, pTene[i].Club, 4);
+        rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
+        rolorder::makeDisplayName(&pTene[i], !solo, skaters[i].name);
+    }
+    rolorder::loadPositions(skord, pKda, iIdx, cntSkater);
+    iOrderIndex = iIdx;
+    cntOptions = 0;
+    CNLPrepare(pComp, pKda);
+    groupBuilder.setCntSkater(CNL[0].count);
+}
+
+void cModOrderAuto::CNLPrepare(OrderSource* pComp, const tsKda* pKda) {
+    std::memset(CNL, 0, sizeof CNL);
+    copyTerminated(CNL[0].title, "Registration Order");
+    cntOptions = 0;
+    const RankingChoice choice = chooseRanking(pKda);
+    if (choice.type == 0) {
+        DebugPrintf("cModOrderAuto::CNLPrepare: no ranking for kind %d\n", Wettbewerb);
+        return;
+    }
+    Erg result;
+    std::memset(&result, 0, sizeof result);
+    pComp->loadResult(choice.type, &result);
+    if (result.index == 0) {
+        DebugPrintf("cModOrderAuto::CNLPrepare: result %d not stored\n", choice.type);
+        return;
+    }
+    // Competitors the result does not hold are not listed and take no part in the draw.
+    const std::vector<int> ranked = rolorder::rankedCompetitors(result, cntSkater);
+    for (size_t row = 0; row < ranked.size(); ++row) {
+        CNL[0].TeneNum[row] = ranked[row];
+    }
+    CNL[0].count = static_cast<int>(ranked.size());
+    copyTerminated(CNL[0].title, choice.title);
+    cntOptions = 1;
+    DebugPrintf("[%d Skaters] %s\n", CNL[0].count, CNL[0].title);
+}
+
+void cModOrderAuto::save(OrderSource* pComp) {
+    ROLMOD_ASSERT(pComp != NULL);
+    ROLMOD_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
+    tsKda* pKda = pComp->getKDA();
+    ROLMOD_ASSERT(pKda != NULL);
+    DebugPrintf("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
+    rolorder::savePositions(skord, pKda, iOrderIndex, cntSkater);
+}
+
+void cModOrderAuto::clearOrder() {
+    std::memset(skord, 0, sizeof skord);
+}
+
+bool cModOrderAuto::isNumCollectComplete() const {
+    return rolorder::isComplete(skord, cntSkater);
+}
+
+int cModOrderAuto::getCntSkaterOfOption(int iOptIdx) const {
+    ROLMOD_ASSERT(iOptIdx >= 0 && iOptIdx < CN_MAX);
+    return CNL[iOptIdx].count;
+}
+
+void cModOrderAuto::getSkaterName(int iIdx, char* pszName, size_t size) const {
+    ROLMOD_ASSERT(pszName != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    rolorder::copyOut(pszName, size, skaters[iIdx - 1].name, ORDER_NAME_LEN);
+}
+
+void cModOrderAuto::getSkaterNation(int iIdx, char* pszNation, size_t size) const {
+    ROLMOD_ASSERT(pszNation != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    rolorder::copyOut(pszNation, size, skaters[iIdx - 1].nation, NATION_LEN);
+}
+
+void cModOrderAuto::getSkaterAssociation(int iIdx, char* pszAssoc, size_t size) const {
+    ROLMOD_ASSERT(pszAssoc != NULL);
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    rolorder::copyOut(pszAssoc, size, skaters[iIdx - 1].association, NATION_LEN);
+}
+
+int cModOrderAuto::getStartNumber(int iIdx) const {
+    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    return rolorder::startNumber(skord, iIdx);
+}
+
+void cModOrderAuto::CNLEnter(int iComp, int iNumber) {
+    DebugPrintf("cModOrderAuto::CNLEnter started\n");
+    rolorder::enter(skord, cntSkater, iComp, iNumber);
+}
+
+bool cModOrderAuto::CNLTryEnter(int iComp, int iNumber, int* pHolder) {
+    if (!rolorder::canEnter(skord, cntSkater, iComp, iNumber, pHolder)) {
+        return false;
+    }
+    CNLEnter(iComp, iNumber);
+    return true;
+}
+
+int cModOrderAuto::getSkaterOfRow(int iRow, int iOpt) const {
+    ROLMOD_ASSERT(iOpt >= 0 && iOpt < CN_MAX);
+    ROLMOD_ASSERT(iRow >= 1 && iRow <= cntSkater);
+    return CNL[iOpt].TeneNum[iRow - 1];
+}
+
+bool cModOrderAuto::drawGroups() {
+    lastError.clear();
+    clearOrder();
+    if (CNL[0].count < 1) {
+        lastError = "There are no ranked competitors to draw.";
+        return false;
+    }
+    bool sizesPositive = groupBuilder.getCntGroups() > 0;
+    for (int g = 0; g < groupBuilder.getCntGroups(); ++g) {
+        sizesPositive = sizesPositive && groupBuilder.getGroupSize(g) > 0;
+    }
+    if (!isGroupingValid() || !sizesPositive) {
+        lastError = "The group sizes do not add up to the number of competitors.";
+        return false;
+    }
+    int first = 1;
+    for (int g = 0; g < getCntGroups(); ++g) {
+        const int size = getGroupSize(g);
+        int r1 = 0;
+        int r2 = 0;
+        getGroupRowRange(g, &r1, &r2);
+        clearLotteryWheel();
+        fillLotteryWheel(first, first + size - 1);
+        for (int r = r1; r <= r2; ++r) {
+            const int number = drawFromLotteryWheel();
+            CNLTryEnter(getSkaterOfRow(r + 1), number, nullptr);
+        }
+        first += size;
+    }
+    return true;
+}

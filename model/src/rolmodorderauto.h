@@ -1,0 +1,85 @@
+#pragma once
+// The edit model of the automatic skating order by groups: the competitors ranked by the previous
+// part are cut into groups of nearly equal size; the group of the lowest ranked skates first, the
+// group of the best ranked last, and within each group the positions are drawn with the lottery
+// wheel. GUI thread only.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/src/rolmodordercommon.h"
+#include "model/src/rolmodordersource.h"
+#include "model/src/rolrandom.h"
+
+class cModOrderAuto {
+  public:
+    cModOrderAuto() { init(); }
+
+    // Empties the model and resets the group builder; the wheel keeps its numbers.
+    void init();
+    // Copies part iIdx (1..3) of the competition and lists the competitors of the previous part's
+    // stored ranking, best first. invalid_argument "Unknown competition kind!" for a kind outside 0..8.
+    void load(OrderSource* pComp, int iIdx);
+    // Writes the positions into the part's table; positions above the competitor count are cleared.
+    // The caller saves the competition file.
+    void save(OrderSource* pComp);
+
+    void clearOrder();
+    bool isComplete() const { return isNumCollectComplete(); }
+    bool isNumCollectComplete() const;
+
+    int getCntSkater() const { return cntSkater; }
+    int getCntSkaterOfOption(int iOptIdx) const;
+    void getSkaterName(int iIdx, char* pszName, size_t size) const;
+    void getSkaterNation(int iIdx, char* pszNation, size_t size) const;
+    void getSkaterAssociation(int iIdx, char* pszAssoc, size_t size) const;
+    int getStartNumber(int iIdx) const;
+    // As the manual model: refused, with the holder, when another competitor holds the position.
+    bool CNLTryEnter(int iComp, int iNumber, int* pHolder);
+    int getCntOptions() const { return cntOptions; }
+    int getSkaterOfRow(int iRow) const { return getSkaterOfRow(iRow, 0); }
+    int getSkaterOfRow(int iRow, int iOpt) const;
+
+    int getMaxSkatersPerGroup() const { return groupBuilder.getMaxSkatersPerGroup(); }
+    void setMaxSkatersPerGroup(int n) { groupBuilder.setMaxSkatersPerGroup(n); }
+    int getCntSkaterInGroups() const { return groupBuilder.getCntSkater(); }
+    void buildGroups() { groupBuilder.build(); }
+    int getCntGroups() const { return groupBuilder.getCntGroups(); }
+    int getGroupSize(int group) const { return groupBuilder.getGroupSize(group); }
+    void setGroupSizes(const std::vector<int>& sizes) { groupBuilder.setGroupSizes(sizes); }
+    bool isGroupingValid() const { return groupBuilder.isValid(); }
+    void getGroupRowRange(int group, int* pFirst, int* pLast) const {
+        groupBuilder.getGroupRowRange(group, pFirst, pLast);
+    }
+
+    void clearLotteryWheel() { lotteryWheel.clear(); }
+    void fillLotteryWheel(int lowest, int highest) { lotteryWheel.fill(lowest, highest); }
+    int drawFromLotteryWheel() { return lotteryWheel.draw(); }
+
+    // The draw by groups: the order is cleared, then group i draws the next getGroupSize(i) positions
+    // among the rows getGroupRowRange(i) of the ranked list. False, with the reason in getLastError()
+    // and the order left empty, when there is nobody to draw or the grouping is not valid.
+    bool drawGroups();
+    const std::string& getLastError() const { return lastError; }
+
+  private:
+    struct Skater {
+        char name[ORDER_NAME_LEN];
+        char nation[NATION_LEN];
+        char association[NATION_LEN];
+    };
+
+    void CNLPrepare(OrderSource* pComp, const tsKda* pKda);
+    void CNLEnter(int iComp, int iNumber);
+
+    int cntSkater;
+    byte Wettbewerb;
+    Skater skaters[TMaxTene];
+    int skord[TMaxTene];
+    tsCNL CNL[CN_MAX];
+    int iOrderIndex;
+    int cntOptions;
+    tcGroupBuilder groupBuilder;
+    tcLotteryWheel lotteryWheel;
+    std::string lastError;
+};

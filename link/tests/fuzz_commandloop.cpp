@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kMaxLineLength = 16384;
 
 class ScriptedChannel : public LineChannel {
-public:
+  public:
     explicit ScriptedChannel(std::string_view input) : input_(input) {}
 
     std::string readLine() override {
@@ -50,13 +50,13 @@ public:
     void disconnect() override { connected_ = false; }
     bool connected() const override { return connected_; }
 
-private:
+  private:
     std::string_view input_;
     bool connected_ = true;
 };
 
 class QuietOwner : public RemoteControllerOwner {
-public:
+  public:
     QuietOwner(bool utf8, bool escape) : utf8_(utf8), escape_(escape) {}
     void log(int, const std::string&) override {}
     bool utf8Encoded() override { return utf8_; }
@@ -70,7 +70,7 @@ public:
     void connected(int) override {}
     void disconnected(int) override {}
 
-private:
+  private:
     bool utf8_, escape_;
 };
 

@@ -11,16 +11,12 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/net/neterror.h"
+#include "platform/net/socketio.h"
 #include "platform/sys/debug.h"
 
 namespace {
-
-std::string errorText(int error) {
-    return std::system_category().message(error);
-}
 
 // One non-blocking connect attempt to one resolved address, bounded by the deadline. Returns the
 // connected (blocking again) socket, or -1 with the reason in `error`.
@@ -120,7 +116,7 @@ void TcpClient::connect(const std::string& host, int port, int timeoutMs) {
     }
     ::freeaddrinfo(addresses);
     if (fd < 0) {
-        throw NetError("Can't connect to " + host + ":" + service + ": " + errorText(error));
+        throw NetError("Can't connect to " + host + ":" + service + ": " + socketErrorText(error));
     }
     {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -165,7 +161,7 @@ void TcpClient::failIo(int error) {
     if (!connected_) {
         throw SocketClosedError();
     }
-    throw ConnectionLostError("Socket error: " + errorText(error));
+    throw ConnectionLostError("Socket error: " + socketErrorText(error));
 }
 
 std::string TcpClient::readLine() {
@@ -186,17 +182,15 @@ std::string TcpClient::readLine() {
             throw LineTooLongError();
         }
         searched = buffer_.size();
-        char chunk[4096];
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n > 0) {
-            buffer_.append(chunk, static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            failIo(errno);
+        int error = 0;
+        switch (receiveInto(fd, buffer_, -1, error)) {
+            case ReceiveResult::Data:
+            case ReceiveResult::TimedOut:
+                continue;
+            case ReceiveResult::Failed:
+                failIo(error);
+            case ReceiveResult::Closed:
+                break;
         }
         if (!connected_) {
             throw SocketClosedError();
@@ -212,15 +206,8 @@ void TcpClient::writeLine(std::string_view line) {
     const int fd = currentFd();
     std::string data(line);
     data += "\r\n";
-    size_t sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            failIo(errno);
-        }
-        sent += static_cast<size_t>(n);
+    int error = 0;
+    if (!sendAll(fd, data, error)) {
+        failIo(error);
     }
 }

@@ -67,12 +67,11 @@ std::string RemoteCommandLoop::readLine() {
     return channel_.readLine();
 }
 
-std::string RemoteCommandLoop::readCommand(std::string& command, std::string& arguments) {
+void RemoteCommandLoop::readCommand(std::string& command, std::string& arguments) {
     std::string line = readLine();
     splitCommand(line, command, arguments);
     log("RECV: " + line);
     log("RECV: CMD: <" + command + ">");
-    return line;
 }
 
 void RemoteCommandLoop::workerPass() {

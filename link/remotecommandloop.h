@@ -33,7 +33,7 @@ class RemoteCommandLoop {
   private:
     void commandLoop(std::string command, std::string arguments);
     std::string readLine();
-    std::string readCommand(std::string& command, std::string& arguments);
+    void readCommand(std::string& command, std::string& arguments);
     void handle(const std::string& command, const std::string& arguments);
 
     void doEventsRequest(std::string_view arguments);

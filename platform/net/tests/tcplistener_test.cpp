@@ -85,19 +85,22 @@ TEST(TcpListener, ALimitOfOneRefusesASecondClientUntilTheFirstLeaves) {
         "127.0.0.1", 0,
         [&](TcpConnection& connection) {
             ++served;
+            connection.write("hello\n");
             connection.readUntil('\n', -1, 100);  // until the client leaves
         },
         1);
     LoopbackClient first, second, third;
     ASSERT_TRUE(first.connect(server.port()));
+    EXPECT_EQ(first.readUntil("\n"), "hello");
     ASSERT_TRUE(second.connect(server.port()));
     EXPECT_TRUE(second.waitClosed());
     first.closeConnection();
-    // The first session ends on its own; a later client is served once it has.
+    // The first session ends on its own; a later client is served once it has (a refused one reads
+    // the close instead of the greeting).
     bool servedAgain = false;
     for (int attempt = 0; attempt < 100 && !servedAgain; ++attempt) {
         ASSERT_TRUE(third.connect(server.port()));
-        servedAgain = !third.waitClosed(20);
+        servedAgain = third.readUntil("\n") == "hello";
     }
     EXPECT_TRUE(servedAgain);
     EXPECT_EQ(served, 2);
@@ -108,6 +111,7 @@ TEST(TcpListener, StopEndsAHandlerWaitingWithoutLimit) {
     std::atomic<bool> sawClosed{false};
     server.start("127.0.0.1", 0, [&](TcpConnection& connection) {
         try {
+            connection.write("ready\n");
             connection.readUntil('\n', -1, 100);
         } catch (const SocketClosedError&) {
             sawClosed = true;
@@ -116,7 +120,7 @@ TEST(TcpListener, StopEndsAHandlerWaitingWithoutLimit) {
     LoopbackClient client;
     ASSERT_TRUE(client.connect(server.port()));
     client.send("partial");
-    std::this_thread::sleep_for(50ms);  // the handler is waiting in its read
+    EXPECT_EQ(client.readUntil("\n"), "ready");  // the handler has its connection
     server.stop();
     EXPECT_TRUE(sawClosed);
     EXPECT_TRUE(client.waitClosed());

@@ -1,0 +1,50 @@
+#pragma once
+// A TCP server: accepts on a thread of its own and serves every connection on a thread of its own
+// with the handler it was started with. The connection closes when its handler returns or fails.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/tcpconnection.h"
+
+class TcpListener {
+  public:
+    using Handler = std::function<void(TcpConnection&)>;
+
+    TcpListener();
+    ~TcpListener();
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+
+    // Listens on address ("0.0.0.0" for all interfaces) and port (0: any free port). With
+    // maxConnections above 0, a client beyond that many open connections is closed at once.
+    // Throws std::out_of_range for a port outside 0..65535, std::logic_error while active and
+    // NetError when the address cannot be bound.
+    void start(const std::string& address, int port, Handler handler, int maxConnections = 0);
+    // Stops accepting, shuts every open connection down and waits for all threads. Does nothing
+    // when stopped.
+    void stop();
+
+    bool active() const { return acceptThread_.joinable(); }
+    // The port listened on (the chosen one when started with 0).
+    int port() const { return port_; }
+
+  private:
+    struct Session;
+
+    void acceptLoop();
+    void reapFinished();
+    size_t openSessions();
+
+    Handler handler_;
+    int maxConnections_ = 0;
+    int listenFd_ = -1;
+    int wakeFds_[2] = {-1, -1};  // written by stop() to end the accept loop's wait
+    int port_ = 0;
+    std::thread acceptThread_;
+    std::mutex mutex_;  // guards sessions_
+    std::vector<std::unique_ptr<Session>> sessions_;
+};

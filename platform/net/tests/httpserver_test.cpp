@@ -1,0 +1,101 @@
+#include "platform/net/httpserver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/net/tests/loopbackpeer.h"
+
+TEST(HttpRequestHead, Parses) {
+    struct Case {
+        std::string head;
+        bool ok;
+        std::string method, path, query;
+    };
+    const std::vector<Case> cases = {
+        {"GET /wrg/judges HTTP/1.1\r\nHost: x\r\n", true, "GET", "/wrg/judges", ""},
+        {"GET /wrg/order?x=1&y HTTP/1.0\n", true, "GET", "/wrg/order", "x=1&y"},
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\n", true, "POST", "/", ""},
+        {"GET /wrg/judges\r\n", false, "", "", ""},
+        {"GET  HTTP/1.0\r\n", false, "", "", ""},
+        {"GET /a b HTTP/1.0\r\n", false, "", "", ""},
+        {"GET / FTP/1.0\r\n", false, "", "", ""},
+        {"GET / HTTP/1.0\r\nno colon here\r\n", false, "", "", ""},
+        {"", false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        HttpRequest request;
+        EXPECT_EQ(parseHttpRequestHead(c.head, request), c.ok) << c.head;
+        if (c.ok) {
+            EXPECT_EQ(request.method, c.method);
+            EXPECT_EQ(request.path, c.path);
+            EXPECT_EQ(request.query, c.query);
+        }
+    }
+    HttpRequest request;
+    ASSERT_TRUE(parseHttpRequestHead("GET / HTTP/1.1\r\nHost:  example \r\n", request));
+    ASSERT_EQ(request.headers.size(), 1u);
+    EXPECT_EQ(request.headers[0], (std::pair<std::string, std::string>("Host", "example")));
+}
+
+namespace {
+
+class HttpServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        server_.start(
+            "127.0.0.1", 0,
+            [](const HttpRequest& request) {
+                HttpResponse response;
+                response.contentType = "text/json";
+                response.headers.emplace_back("Content-Encoding", "utf8");
+                response.body = request.method + " " + request.path;
+                if (request.path == "/fail") {
+                    throw std::runtime_error("handler failed");
+                }
+                return response;
+            },
+            300);
+    }
+
+    std::optional<std::string> exchange(const std::string& request) {
+        LoopbackClient client;
+        if (!client.connect(server_.port())) {
+            return std::nullopt;
+        }
+        client.send(request);
+        return client.readToEnd();
+    }
+
+    HttpServer server_;
+};
+
+}  // namespace
+
+TEST_F(HttpServerTest, AnswersWithTheHandlersResponseAndCloses) {
+    EXPECT_EQ(exchange("GET /wrg/judges HTTP/1.1\r\nHost: localhost\r\n\r\n"),
+              "HTTP/1.0 200 OK\r\nContent-Type: text/json\r\nContent-Encoding: utf8\r\nContent-Length: 15\r\n"
+              "Connection: close\r\n\r\nGET /wrg/judges");
+    const auto post = exchange("POST /x HTTP/1.0\n\n");
+    ASSERT_TRUE(post);
+    EXPECT_NE(post->find("\r\n\r\nPOST /x"), std::string::npos);
+}
+
+TEST_F(HttpServerTest, RefusesWhatIsNoRequest) {
+    const std::string badRequest = "HTTP/1.0 400 Bad Request\r\n";
+    const std::vector<std::string> requests = {"HELLO\r\n\r\n",
+                                               "GET / HTTP/1.0\r\n" + std::string(20000, 'x') + "\r\n\r\n"};
+    for (const std::string& request : requests) {
+        const auto answer = exchange(request);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->substr(0, badRequest.size()), badRequest);
+    }
+    const auto failed = exchange("GET /fail HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->substr(0, 34), "HTTP/1.0 500 Internal Server Error");
+}
+
+TEST_F(HttpServerTest, ClosesASilentClientAfterTheTimeOut) {
+    EXPECT_EQ(exchange("GET / HTTP/1.0\r\n"), "");
+}

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
@@ -34,6 +36,33 @@ bool blockFits(const tsToc& toc, uint32 start, uint32 size) {
 
 bool entryFits(const tsToc& toc, const tsRelativeToc& entry) {
     return entry.Start == 0 || blockFits(toc, entry.Start, entry.Size);
+}
+
+// No two blocks share a byte: a save writes each of them, and one must not overwrite another.
+bool blocksApart(const tsToc& toc) {
+    std::vector<std::pair<uint64_t, uint64_t>> blocks;  // start, end
+    auto add = [&blocks](uint32 start, uint32 size) {
+        if (start != 0) {
+            blocks.emplace_back(start, uint64_t{start} + size);
+        }
+    };
+    add(toc.TocStart, toc.Size);
+    add(toc.ExtHeaderStart, toc.ExtHeaderSize);
+    for (int part = 0; part < PART_COUNT; part++) {
+        add(toc.OrderToc[part].Start, toc.OrderToc[part].Size);
+    }
+    add(toc.CompetitorAreaStart, toc.CompetitorAreaSize);
+    for (int i = 0; i < TOC_CALC_MAX; i++) {
+        add(toc.ResultToc[i].Start, toc.ResultToc[i].Size);
+        add(toc.CalcToc[i].Start, toc.CalcToc[i].Size);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (size_t i = 1; i < blocks.size(); i++) {
+        if (blocks[i].first < blocks[i - 1].second) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void clearToc(tsToc* pToc) {
@@ -242,17 +271,21 @@ int CheckToc(const tsToc* pToc, int version) {
     }
     const bool noArea = toc.CompetitorAreaStart == 0 && toc.CompetitorAreaSize == 0;
     if (noArea) {
-        return toc.CompetitorNoMax == 0 && toc.CompetitorNoUsed == 0 ? ROLDRV_OK : ROLDRV_BAD_FORMAT;
+        if (toc.CompetitorNoMax != 0 || toc.CompetitorNoUsed != 0) {
+            return ROLDRV_BAD_FORMAT;
+        }
+    } else {
+        const bool sizeFits = version < 0
+                                  ? toc.CompetitorRecSize == TC_SIZE || toc.CompetitorRecSize == TCX_SIZE
+                                  : toc.CompetitorRecSize == recordSizeOfVersion(version);
+        if (!sizeFits || toc.CompetitorNoUsed > TMaxTene || toc.CompetitorNoUsed > toc.CompetitorNoMax ||
+            toc.CompetitorNoMax > kMaxSlots ||
+            toc.CompetitorAreaSize < uint32{toc.CompetitorNoMax} * toc.CompetitorRecSize ||
+            !blockFits(toc, toc.CompetitorAreaStart, toc.CompetitorAreaSize)) {
+            return ROLDRV_BAD_FORMAT;
+        }
     }
-    const bool sizeFits = version < 0 ? toc.CompetitorRecSize == TC_SIZE || toc.CompetitorRecSize == TCX_SIZE
-                                      : toc.CompetitorRecSize == recordSizeOfVersion(version);
-    if (!sizeFits || toc.CompetitorNoUsed > TMaxTene || toc.CompetitorNoUsed > toc.CompetitorNoMax ||
-        toc.CompetitorNoMax > kMaxSlots ||
-        toc.CompetitorAreaSize < uint32{toc.CompetitorNoMax} * toc.CompetitorRecSize ||
-        !blockFits(toc, toc.CompetitorAreaStart, toc.CompetitorAreaSize)) {
-        return ROLDRV_BAD_FORMAT;
-    }
-    return ROLDRV_OK;
+    return blocksApart(toc) ? ROLDRV_OK : ROLDRV_BAD_FORMAT;
 }
 
 int ReserveCompetitorArea(tsToc* pToc, int used, int version) {

@@ -136,8 +136,10 @@ uint32 FileAlloc(tsToc* pToc, uint32 size);
 // The same for the fixed blocks of a new file, at most 65532 bytes.
 uint32 FileAllocPiece(tsToc* pToc, long size);
 
-// Makes room for used competitor records (see roldrv.cpp); ROLDRV_OK, ROLDRV_NO_ROOM when the area
-// cannot grow (nothing changed), ROLDRV_BAD_FORMAT for a broken TOC.
+// Makes the competitor area hold `used` records: a new area gets used + 8 slots rounded up to a multiple
+// of 4; an area grows only while it is the last block of the file. Marks the TOC changed. Returns
+// ROLDRV_OK; ROLDRV_NO_ROOM when more slots are needed but another block lies behind the area (the TOC
+// is left as it was); ROLDRV_BAD_FORMAT for a TOC whose area start or size alone is 0.
 int ReserveCompetitorArea(tsToc* pToc, int used, int version);
 
 // Whether the TOC describes a competition file whose blocks lie where they can be read and written

@@ -25,6 +25,8 @@ const std::string& scratchFile() {
         ::close(fd);
         return std::string(pattern);
     }();
+    static const bool cleanUp = std::atexit([] { ::unlink(scratchFile().c_str()); }) == 0;
+    (void)cleanUp;
     return name;
 }
 

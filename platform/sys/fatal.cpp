@@ -2,11 +2,21 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+// Taken out before it runs, so a second fatal end (from the hook itself or another thread) skips it.
+std::atomic<FatalExitHook> g_hook{nullptr};
+}  // namespace
+
+FatalExitHook SetFatalExitHook(FatalExitHook hook) {
+    return g_hook.exchange(hook);
+}
 
 void FatalExit(const char* text, int status) {
     std::fflush(stdout);
@@ -15,6 +25,9 @@ void FatalExit(const char* text, int status) {
         if (::write(STDERR_FILENO, text, length) < 0) {
             // nothing more can be done about it
         }
+    }
+    if (const FatalExitHook hook = g_hook.exchange(nullptr)) {
+        hook();
     }
     std::fflush(nullptr);
     std::_Exit(status);

@@ -5,3 +5,9 @@
 
 [[noreturn]] void FatalExit(const char* text, int status = 1);
 [[noreturn]] void FatalExitf(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// A function that FatalExit runs once, after printing its text and before the process ends, so that
+// what the program writes at a normal end (its status file) is written on this end too. nullptr
+// removes it. Returns the hook it replaces.
+using FatalExitHook = void (*)();
+FatalExitHook SetFatalExitHook(FatalExitHook hook);

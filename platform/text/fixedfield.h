@@ -22,7 +22,9 @@ std::string readField(const char (&field)[N]) {
 // full width has no terminator (as the files hold it).
 inline void writeField(char* field, size_t width, std::string_view text) {
     const size_t n = text.size() < width ? text.size() : width;
-    std::memcpy(field, text.data(), n);
+    if (n > 0) {  // an empty view may carry a null pointer, which memcpy must not see
+        std::memcpy(field, text.data(), n);
+    }
     std::memset(field + n, 0, width - n);
 }
 template <size_t N>
@@ -37,7 +39,9 @@ inline bool copyTerminated(char* buffer, size_t size, std::string_view text) {
         return text.empty();
     }
     const size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
+    if (n > 0) {
+        std::memcpy(buffer, text.data(), n);
+    }
     buffer[n] = '\0';
     return n == text.size();
 }

@@ -24,3 +24,12 @@ TEST(FixedField, CopyTerminatedCutsAndReports) {
     EXPECT_STREQ(buffer, "abcd");
     EXPECT_FALSE(copyTerminated(buffer, 0, "a"));
 }
+
+TEST(FixedField, EmptyDefaultViewIsSafe) {
+    char field[3] = {'a', 'b', 'c'};
+    writeField(field, std::string_view{});
+    EXPECT_EQ(readField(field), "");
+    char buffer[2] = {'x', 'y'};
+    EXPECT_TRUE(copyTerminated(buffer, std::string_view{}));
+    EXPECT_EQ(buffer[0], '\0');
+}

@@ -1,0 +1,235 @@
+#include "model/text/rolstatus.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "model/text/strstore.h"
+#include "platform/sys/fatal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+// The status object of this test program writes no file at its end: the tests would leave one in
+// the build folder each time they run. Tests that need it name a file of their own.
+class QuietStatusFile : public ::testing::Environment {
+  public:
+    void SetUp() override { RolStatus.SetFileName(""); }
+};
+const auto* const kQuietStatusFile = ::testing::AddGlobalTestEnvironment(new QuietStatusFile);
+
+const char kInitialStatus[] =
+    "# ROLLER - Status - File\r\n"
+    "# Created by ROLLER.EXE at 2024/03/05 07:08:09\r\n"
+    "\r\n"
+    "output mode = overwrite;\r\n"
+    "\r\n"
+    "last output number = 0;\r\n"
+    "\r\n"
+    "output file        = stdprn;\r\n"
+    "\r\n"
+    "last information number = 0;\r\n"
+    "\r\n"
+    "output code = ibm;\r\n"
+    "\r\n"
+    "enable font switching;\r\n"
+    "\r\n";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file with its time stamp replaced by the one of kInitialStatus.
+std::string withFixedTime(std::string text) {
+    static const std::regex stamp(R"(at \d{4}/\d\d/\d\d \d\d:\d\d:\d\d\r\n)");
+    return std::regex_replace(text, stamp, "at 2024/03/05 07:08:09\r\n",
+                              std::regex_constants::format_first_only);
+}
+
+class StatusFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/rolstatus-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        file_ = folder_ / "ROLLER.STS";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    fs::path file_;
+};
+
+}  // namespace
+
+TEST_F(StatusFile, WritesTheInitialValuesWithCrLfLineEnds) {
+    {
+        toRolStatus status;
+        status.SetFileName(file_.string());
+        std::ofstream(file_) << "an older file that is longer than the status file will ever be\n"
+                             << std::string(1000, 'x');
+    }  // the end of the status object writes it
+    const std::string text = readFile(file_);
+    EXPECT_EQ(withFixedTime(text), kInitialStatus);
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+TEST_F(StatusFile, StampsTheLocalTimeOfWriting) {
+    toRolStatus status;
+    struct tm when {};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 7;
+    when.tm_min = 8;
+    when.tm_sec = 9;
+    EXPECT_EQ(status.StatusText(when).substr(0, 73),
+              "# ROLLER - Status - File\n# Created by ROLLER.EXE at 2024/03/05 07:08:09\n\n");
+
+    status.SetFileName(file_.string());
+    const std::time_t before = std::time(nullptr);
+    status.WriteStatusFile();
+    std::smatch stamp;
+    const std::string text = readFile(file_);
+    ASSERT_TRUE(std::regex_search(text, stamp, std::regex(R"((\d{4})/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d))")));
+    struct tm written {};
+    written.tm_year = std::stoi(stamp[1]) - 1900;
+    written.tm_mon = std::stoi(stamp[2]) - 1;
+    written.tm_mday = std::stoi(stamp[3]);
+    written.tm_hour = std::stoi(stamp[4]);
+    written.tm_min = std::stoi(stamp[5]);
+    written.tm_sec = std::stoi(stamp[6]);
+    written.tm_isdst = -1;
+    EXPECT_LE(std::abs(std::difftime(std::mktime(&written), before)), 2.0);
+    status.SetFileName("");
+}
+
+TEST_F(StatusFile, OutputOptionsDoNotChangeTheFile) {
+    toRolStatus status;
+    status.SetFileName(file_.string());
+    status.SetPreskip(5);
+    status.SetHeader(false);
+    status.SetCompress(true);
+    EXPECT_EQ(status.GetPreskip(), 5);
+    EXPECT_FALSE(status.GetHeader());
+    EXPECT_TRUE(status.GetCompress());
+    status.WriteStatusFile();
+    EXPECT_EQ(withFixedTime(readFile(file_)), kInitialStatus);
+    status.SetFileName("");
+}
+
+TEST_F(StatusFile, NoNameOrNoFolderWritesNothingAndSaysNothing) {
+    {
+        toRolStatus status;
+        status.SetFileName("");
+    }
+    {
+        toRolStatus status;
+        status.SetFileName((folder_ / "missing" / "ROLLER.STS").string());
+    }
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(StatusFile, WritesOnceThroughWriteStatusFileOnce) {
+    toRolStatus status;
+    status.SetFileName(file_.string());
+    status.WriteStatusFileOnce();
+    ASSERT_TRUE(fs::exists(file_));
+    fs::remove(file_);
+    status.WriteStatusFileOnce();
+    EXPECT_FALSE(fs::exists(file_));
+}  // nor at its end
+
+TEST_F(StatusFile, KeepsAtMost255CharactersOfItsName) {
+    toRolStatus status;
+    const std::string folder = (folder_ / "").string();
+    status.SetFileName(folder + std::string(300 - folder.size(), 'n'));
+    status.WriteStatusFile();
+    EXPECT_TRUE(fs::exists(folder + std::string(255 - folder.size(), 'n')));
+    status.SetFileName("");
+}
+
+TEST_F(StatusFile, InitOutputOptionsSetsTheDefaults) {
+    RolStatus.SetPreskip(5);
+    RolStatus.SetHeader(false);
+    RolStatus.SetCompress(true);
+    InitOutputOptions();
+    EXPECT_EQ(RolStatus.GetPreskip(), 0);
+    EXPECT_TRUE(RolStatus.GetHeader());
+    EXPECT_FALSE(RolStatus.GetCompress());
+}
+
+TEST_F(StatusFile, ANormalEndOfTheProgramWritesIt) {
+    EXPECT_EXIT(
+        {
+            RolStatus.SetFileName(file_.string());
+            std::exit(0);
+        },
+        ExitedWithCode(0), "");
+    EXPECT_EQ(withFixedTime(readFile(file_)), kInitialStatus);
+}
+
+TEST_F(StatusFile, AFatalEndWritesItToo) {
+    EXPECT_EXIT(
+        {
+            RolStatus.SetFileName(file_.string());
+            toStrStore store(256, 4);
+            store.PutString(5, "Blues");
+        },
+        ExitedWithCode(1), "Range check error in STRSTORE\\.PutString\\.");
+    EXPECT_EQ(withFixedTime(readFile(file_)), kInitialStatus);
+}
+
+TEST(OutputNames, NameEveryDefinedValue) {
+    struct Case {
+        void (*lookup)(int, char*, size_t);
+        int value;
+        const char* name;
+    };
+    const Case cases[] = {
+        {OutputModeName, 0, "overwrite"}, {OutputModeName, 2, "generic"},   {OutputModeName, 3, ""},
+        {OutputModeName, -1, ""},         {OutputFileName, 0, "stdout"},    {OutputFileName, 6, "com4"},
+        {OutputFileName, 7, "lpt1"},      {OutputFileName, 11, "file"},     {OutputFileName, 13, "clipboard"},
+        {OutputFileName, 14, ""},         {OutputCodeName, 1, "ibm"},       {OutputCodeName, 7, "html"},
+        {OutputCodeName, 8, "unknown"},   {OutputCodeName, 255, "unknown"},
+    };
+    for (const Case& c : cases) {
+        char name[16] = "junk";
+        c.lookup(c.value, name, sizeof name);
+        EXPECT_STREQ(name, c.name) << c.value;
+    }
+    char shortName[4];
+    OutputFileName(13, shortName, sizeof shortName);
+    EXPECT_STREQ(shortName, "cli");
+}
+
+TEST(FatalExitHookDeathTest, RunsOnceAfterTheTextAndBeforeTheEnd) {
+    EXPECT_EXIT(
+        {
+            SetFatalExitHook([] {
+                std::fputs("[hook]", stderr);
+                FatalExit("[again]", 2);  // a fatal end inside the hook no longer runs the hook
+            });
+            FatalExit("[fatal]", 3);
+        },
+        ExitedWithCode(2), "^\\[fatal\\]\\[hook\\]\\[again\\]$");
+}
+
+TEST(FatalExitHook, ReplacingReturnsTheFormerHook) {
+    const FatalExitHook statusHook = SetFatalExitHook(nullptr);
+    EXPECT_NE(statusHook, nullptr);  // the status object's, from the start of the program
+    EXPECT_EQ(SetFatalExitHook(statusHook), nullptr);
+}

@@ -49,8 +49,8 @@ bool markCriterionApplies(const tsKda* pKda, int pos) {
 
 namespace JudgesPlacement {
 
-void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const tsTeilnehmer* pTene, int iJudge,
-                        int iPartKind, int c1, int c2, int c3) {
+void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const tsTeilnehmer* pTene,
+                        int iJudge, int iPartKind, int c1, int c2, int c3) {
     assert(pPlacement != NULL);
     assert(pKda != NULL);
     assert(pTene != NULL);
@@ -114,9 +114,13 @@ void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const t
 
 }  // namespace JudgesPlacement
 
-cJudgesPlacement::cJudgesPlacement() { clear(); }
+cJudgesPlacement::cJudgesPlacement() {
+    clear();
+}
 
-cJudgesPlacement::~cJudgesPlacement() { clear(); }
+cJudgesPlacement::~cJudgesPlacement() {
+    clear();
+}
 
 void cJudgesPlacement::clear() {
     std::memset(checks_, 0, sizeof checks_);
@@ -124,8 +128,8 @@ void cJudgesPlacement::clear() {
     std::memset(weights_, 0, sizeof weights_);
 }
 
-void cJudgesPlacement::calcAllJudgePlacements(const tsKda* pKda, const tsTeilnehmer* pTene, const Erg* pResult,
-                                              int iErgNum, int iFigure) {
+void cJudgesPlacement::calcAllJudgePlacements(const tsKda* pKda, const tsTeilnehmer* pTene,
+                                              const Erg* pResult, int iErgNum, int iFigure) {
     assert(pKda != NULL);
     assert(pTene != NULL);
     assert(pResult != NULL);
@@ -142,7 +146,8 @@ void cJudgesPlacement::calcAllJudgePlacements(const tsKda* pKda, const tsTeilneh
     int partKind = iErgNum;
     if (iErgNum == ERG_NUM_MAX) {
         partKind = 1;
-        c2 = static_cast<byte>((iFigure >= 1 && iFigure <= CNT_MARKS_COMP) ? figureToMarkPosition(iFigure) : 0);
+        c2 = static_cast<byte>((iFigure >= 1 && iFigure <= CNT_MARKS_COMP) ? figureToMarkPosition(iFigure)
+                                                                           : 0);
     }
     const int judges = calcJudgeCount(pKda);
     for (int j = 1; j <= judges; j++) {

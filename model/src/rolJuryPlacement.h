@@ -11,11 +11,11 @@ constexpr int JUDGE_CHECK_WEIGHTS = 10;
 
 // The agreement of one judge with the official result; item[] by these indexes.
 enum JudgeCheckItem {
-    JC_TOP3_HITS = 0,       // official first min(n, 3) the judge placed within places 1..min(n, 3)
-    JC_TOP10_HITS = 1,      // the same with min(n, 10)
-    JC_ACCURACY = 2,        // percent: 2 points per exact place, 1 per place one off, over the first 10
-    JC_MEAN_DEVIATION = 3,  // sum of the place differences x 10 / number of differing entries
-    JC_DEVIATION_SUM = 4,   // sum of the place differences
+    JC_TOP3_HITS = 0,           // official first min(n, 3) the judge placed within places 1..min(n, 3)
+    JC_TOP10_HITS = 1,          // the same with min(n, 10)
+    JC_ACCURACY = 2,            // percent: 2 points per exact place, 1 per place one off, over the first 10
+    JC_MEAN_DEVIATION = 3,      // sum of the place differences x 10 / number of differing entries
+    JC_DEVIATION_SUM = 4,       // sum of the place differences
     JC_WEIGHTED_DEVIATION = 5,  // sum of difference x weight of the official position x 10 / differing
     JC_DIFFERING = 6,           // entries with a difference among the first 10
     JC_ITEMS = 7,
@@ -32,12 +32,12 @@ namespace JudgesPlacement {
 // his mark at c2 and c3 (criteria whose part the competition lacks are skipped); a competitor without
 // valid lines for the criteria shares the last place. Throws std::out_of_range
 // "JudgesPlacement::calcJudgePlacement: art" for a part kind outside 1..6.
-void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const tsTeilnehmer* pTene, int iJudge,
-                        int iPartKind, int c1, int c2, int c3);
+void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const tsTeilnehmer* pTene,
+                        int iJudge, int iPartKind, int c1, int c2, int c3);
 }  // namespace JudgesPlacement
 
 class cJudgesPlacement {
-public:
+  public:
     cJudgesPlacement();
     ~cJudgesPlacement();
 
@@ -50,9 +50,9 @@ public:
     int placeOfSkaterByJudge(int iJudgeNo, int iSkater) const;
     void getJudgeCheck(int iJudgeNo, JudgeCheck* pJC) const;
 
-private:
-    friend void JudgesPlacement::calcJudgePlacement(cJudgesPlacement*, const tsKda*, const tsTeilnehmer*, int, int,
-                                                    int, int, int);
+  private:
+    friend void JudgesPlacement::calcJudgePlacement(cJudgesPlacement*, const tsKda*, const tsTeilnehmer*, int,
+                                                    int, int, int, int);
     void clear();
     void checkAgreement(int iJudge, const Erg* pResult);
 

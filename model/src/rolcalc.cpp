@@ -17,7 +17,9 @@ bool criteriaFor(const tsKda* pKda, int iErgNum, int iFigure, tsCriteria* pCrit)
         return false;
     }
     if (iErgNum == ERG_NUM_MAX) {
-        pCrit->c2 = (iFigure >= 1 && iFigure <= CNT_MARKS_COMP) ? static_cast<byte>(figureToMarkPosition(iFigure)) : 0;
+        pCrit->c2 = (iFigure >= 1 && iFigure <= CNT_MARKS_COMP)
+                        ? static_cast<byte>(figureToMarkPosition(iFigure))
+                        : 0;
     }
     return true;
 }
@@ -37,8 +39,8 @@ void fillTov(const tsKda* pKda, const tsTeilnehmer* pTene, Tov* pTov, const tsCr
     clearTov(pTov, count);
     for (int i = 1; i <= count; i++) {
         for (int j = i + 1; j <= count; j++) {
-            CompareCompetitors(pKda, pTene, &tovCell(pTov, i, j), &tovCell(pTov, j, i), i, j, crit.c1, crit.c2,
-                               crit.c3);
+            CompareCompetitors(pKda, pTene, &tovCell(pTov, i, j), &tovCell(pTov, j, i), i, j, crit.c1,
+                               crit.c2, crit.c3);
         }
     }
 }
@@ -167,7 +169,8 @@ void MakeVerhaeltnis(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, co
     DebugPrintf("FUNC: MakeVerhaeltnis ended\n");
 }
 
-void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov* pTov, int iErgNum, int iFigure) {
+void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov* pTov, int iErgNum,
+                    int iFigure) {
     assert(pKda != NULL);
     assert(pTene != NULL);
     assert(pErg != NULL);

@@ -24,7 +24,8 @@ enum ErgColumn {
 
 // Computes the result of result type iErgNum (1..8; iFigure 1..4 is read only for 8). A result type
 // outside 1..8 leaves both records untouched.
-void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov* pTov, int iErgNum, int iFigure);
+void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov* pTov, int iErgNum,
+                    int iFigure);
 
 // Picks the competitors that take part in the result type of pErg (its index) as the ranked entries with
 // their majority scores, then appends the competitors whose status code for that result type is set.

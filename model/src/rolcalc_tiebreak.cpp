@@ -41,16 +41,18 @@ int RollTieBreaker::GetNextRule() {
     if (rulesHandedOut_ < MaxRules) {
         return rulesHandedOut_++;
     }
-    fault("\nRule table overflow in TieBreaker::GetNextRule\n", "Rule table overflow\nin TieBreaker::GetNextRule.");
+    fault("\nRule table overflow in TieBreaker::GetNextRule\n",
+          "Rule table overflow\nin TieBreaker::GetNextRule.");
 }
 
 void RollTieBreaker::EnterRule(int iRule, int iType, int iCondition, int iColumn, int iCode, int iTrueBranch,
                                int iFalseBranch, int iMask, bool bDescending) {
     if (iRule < 0 || iRule >= MaxRules) {
-        fault("\nRule table overflow in TieBreaker::EnterRule\n", "Rule table overflow\nin TieBreaker::EnterRule.");
+        fault("\nRule table overflow in TieBreaker::EnterRule\n",
+              "Rule table overflow\nin TieBreaker::EnterRule.");
     }
-    rules_[iRule] = Rule{iType, iCondition, iColumn, iCode, iTrueBranch, iFalseBranch, iMask,
-                         static_cast<byte>(bDescending ? 1 : 0)};
+    rules_[iRule] = Rule{iType,       iCondition,   iColumn, iCode,
+                         iTrueBranch, iFalseBranch, iMask,   static_cast<byte>(bDescending ? 1 : 0)};
 }
 
 void RollTieBreaker::checkStep(const char* pszOperation, int iLevel, int iRule) const {
@@ -212,13 +214,15 @@ void MakePlacementCIPANew(const tsKda* pKda, Erg* pErg, const Tov* pTov, int iWe
         }
         constexpr int none = RollTieBreaker::NoCondition;
         using TB = RollTieBreaker;
-        breaker.EnterRule(rule[R0], TB::RT_MajorityVictories, none, COL_MAJORITY, 0, rule[R8], rule[R1], 1, true);
+        breaker.EnterRule(rule[R0], TB::RT_MajorityVictories, none, COL_MAJORITY, 0, rule[R8], rule[R1], 1,
+                          true);
         breaker.EnterRule(rule[R1], TB::RT_SeparateMajorityVictories, none, COL_SEPARATE, 1, rule[R8],
                           rule[step.afterR1], 2, true);
-        breaker.EnterRule(rule[R2], TB::RT_BTotalsLong, none, COL_B_LONG, 22, rule[R8], rule[step.afterR2], 4, true);
-        breaker.EnterRule(rule[R3], TB::RT_BTotalsShort, none, COL_B_SHORT, 24, rule[R8], rule[R4], 8, true);
-        breaker.EnterRule(rule[R4], TB::RT_TotalVictories, none, COL_TOTAL_VICTORIES, 26, rule[R8], rule[R5], 16,
+        breaker.EnterRule(rule[R2], TB::RT_BTotalsLong, none, COL_B_LONG, 22, rule[R8], rule[step.afterR2], 4,
                           true);
+        breaker.EnterRule(rule[R3], TB::RT_BTotalsShort, none, COL_B_SHORT, 24, rule[R8], rule[R4], 8, true);
+        breaker.EnterRule(rule[R4], TB::RT_TotalVictories, none, COL_TOTAL_VICTORIES, 26, rule[R8], rule[R5],
+                          16, true);
         breaker.EnterRule(rule[R5], TB::RT_Points1, none, COL_POINTS_1, 28, rule[R8], rule[R6], 32, true);
         breaker.EnterRule(rule[R6], TB::RT_Points2, none, COL_POINTS_2, 28, rule[R8], rule[R7], 32, true);
         breaker.EnterRule(rule[R7], TB::RT_SamePlaces, none, COL_MAJORITY, 28, rule[R8], rule[R8], 0, true);

@@ -12,7 +12,7 @@
 #include "rolresult.h"
 
 class RollTieBreaker {
-public:
+  public:
     enum RuleType {
         RT_Nothing = 0,
         RT_MajorityVictories = 1,
@@ -40,7 +40,7 @@ public:
     };
 
     class Fault : public std::logic_error {
-    public:
+      public:
         using std::logic_error::logic_error;
     };
 
@@ -48,8 +48,8 @@ public:
 
     // The next free rule number, 0 first.
     int GetNextRule();
-    void EnterRule(int iRule, int iType, int iCondition, int iColumn, int iCode, int iTrueBranch, int iFalseBranch,
-                   int iMask, bool bDescending);
+    void EnterRule(int iRule, int iType, int iCondition, int iColumn, int iCode, int iTrueBranch,
+                   int iFalseBranch, int iMask, bool bDescending);
     // Applies rule iRule to the entries iFirst..iLast.
     void ApplyRule(int iLevel, int iRule, int iFirst, int iLast);
     // Chooses the rule for the tie run iGlVon..iGlBis that rule iRule found in iFirst..iLast and applies
@@ -59,7 +59,7 @@ public:
     // result is sorted.
     void run(Erg* pErg, const Tov* pTov, int iCount);
 
-private:
+  private:
     void checkStep(const char* pszOperation, int iLevel, int iRule) const;
 
     Rule rules_[MaxRules];

@@ -42,8 +42,8 @@ KindGroup kindGroup(int iWettbewerb) {
 }
 
 // Fills the table a rule set gives for the kind's group; nullptr in a slot means none.
-bool setUpTable(const char* pszName, int iWettbewerb, const tsVglzTable* pStandard, const tsVglzTable* pOldDance,
-                const tsVglzTable* pNewDance, tsVglzTable* pTable) {
+bool setUpTable(const char* pszName, int iWettbewerb, const tsVglzTable* pStandard,
+                const tsVglzTable* pOldDance, const tsVglzTable* pNewDance, tsVglzTable* pTable) {
     const tsVglzTable* pChosen = nullptr;
     switch (kindGroup(iWettbewerb)) {
         case KG_Standard:
@@ -66,15 +66,25 @@ bool setUpTable(const char* pszName, int iWettbewerb, const tsVglzTable* pStanda
     return true;
 }
 
-bool markApplies(int pos) { return isValidMarkPosition(pos); }
+bool markApplies(int pos) {
+    return isValidMarkPosition(pos);
+}
 
-int clampCount(int value, int max) { return value < 0 ? 0 : (value > max ? max : value); }
+int clampCount(int value, int max) {
+    return value < 0 ? 0 : (value > max ? max : value);
+}
 
 }  // namespace
 
-int calcCompetitorCount(const tsKda* pKda) { return clampCount(pKda->CompetitorCount, TMaxTene); }
-int calcJudgeCount(const tsKda* pKda) { return clampCount(pKda->JudgeCount, _COUNT_MAX_MARK_); }
-int calcFigureCount(const tsKda* pKda) { return clampCount(pKda->CompulsoryCount, CNT_MARKS_COMP); }
+int calcCompetitorCount(const tsKda* pKda) {
+    return clampCount(pKda->CompetitorCount, TMaxTene);
+}
+int calcJudgeCount(const tsKda* pKda) {
+    return clampCount(pKda->JudgeCount, _COUNT_MAX_MARK_);
+}
+int calcFigureCount(const tsKda* pKda) {
+    return clampCount(pKda->CompulsoryCount, CNT_MARKS_COMP);
+}
 
 bool kdaHasResultType(const tsKda* pKda, int iErgNum) {
     const bool compulsory = pKda->PartFlags[PART_COMPULSORY] != 0;
@@ -186,7 +196,8 @@ bool TakesPart(const tsKda* pKda, const tsTeilnehmer* pTene, int iTn, int c1, in
     if (c1 != 0) {
         return isValidSumPosition(c1) && hasSumAtPosition(pTn, c1) && pTn->StatusCodes[c1 - 1] == 0;
     }
-    return (markApplies(c2) && hasMarksAtPosition(pTn, c2)) || (markApplies(c3) && hasMarksAtPosition(pTn, c3));
+    return (markApplies(c2) && hasMarksAtPosition(pTn, c2)) ||
+           (markApplies(c3) && hasMarksAtPosition(pTn, c3));
 }
 
 void CompareCompetitors(const tsKda* pKda, const tsTeilnehmer* pTene, int16* pPointsA, int16* pPointsB,

@@ -64,8 +64,12 @@ void CompareCompetitors(const tsKda* pKda, const tsTeilnehmer* pTene, int16* pPo
 // --- Entries of the result record ----------------------------------------------------------------------
 
 // Entry k of the result record (1-based).
-inline tsErgEntry& ergEntry(Erg* pErg, int k) { return pErg->entries[k - 1]; }
-inline const tsErgEntry& ergEntry(const Erg* pErg, int k) { return pErg->entries[k - 1]; }
+inline tsErgEntry& ergEntry(Erg* pErg, int k) {
+    return pErg->entries[k - 1];
+}
+inline const tsErgEntry& ergEntry(const Erg* pErg, int k) {
+    return pErg->entries[k - 1];
+}
 
 // Stable bubble sort of entries iFirst..iLast by the column (0..9; any other column does nothing),
 // highest first when bDescending. Only entries within 1..iBound move.
@@ -111,6 +115,7 @@ void MakeKombiFlagGueltig(const tsKda* pKda, tsTeilnehmer* pTene);
 // competition saves it as its result block). pResult and pTov are the competition's own records and
 // hold the last result type afterwards. Throws what MakePflichtFlagGueltig throws.
 using SaveResultFn = std::function<void(int iErgNum, const Erg* pResult, const Tov* pTov)>;
-void CalcCallResults(const tsKda* pKda, tsTeilnehmer* pTene, Erg* pResult, Tov* pTov, const SaveResultFn& saveResult);
+void CalcCallResults(const tsKda* pKda, tsTeilnehmer* pTene, Erg* pResult, Tov* pTov,
+                     const SaveResultFn& saveResult);
 
 }  // namespace RolCalcUtil

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool inRange(int k, int iBound) { return k >= 1 && k <= iBound && k <= TMaxTene; }
+bool inRange(int k, int iBound) {
+    return k >= 1 && k <= iBound && k <= TMaxTene;
+}
 
 // The entries first..last that exist in the record.
 void clampRange(int* pFirst, int* pLast) {

@@ -12,7 +12,7 @@
 using AB = std::pair<int, int>;
 
 class CalcCompetition {
-public:
+  public:
     CalcCompetition(int kind, int method, int judges, bool compulsory, bool shortPart, bool longPart)
         : kda(new tsKda()), tene(new tsTeilnehmer[TMaxTene]()), erg(new Erg()), tov(new Tov()) {
         kda->Wettbewerb = static_cast<byte>(kind);
@@ -71,7 +71,7 @@ public:
     std::unique_ptr<Erg> erg;
     std::unique_ptr<Tov> tov;
 
-private:
+  private:
     static tsMarkLine markLine() {
         tsMarkLine line;
         clearMarkLine(&line);

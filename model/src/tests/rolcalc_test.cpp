@@ -42,20 +42,21 @@ TEST(CalcPartResult, NoCriteriaGivesAnEmptyResultOfItsType) {
         int method;
         int ergNum;
     } cases[] = {
-        {CK_Single, 5, 3},        // ISU places nothing, even with marks
-        {CK_Single, 3, 3},        // methods without a rule set
-        {CK_Single, 4, 3},        //
-        {CK_Single, 9, 3},        // "Code of Points 2012 Variant 1"
-        {CK_Single, 10, 3},       // "Code of Points 2012 Variant 2"
-        {CK_Single, 11, 3},       //
-        {9, 8, 3},                // a kind above 8
-        {CK_Dance_new, 0, 3},     // no table for the new dance kinds under the old rules
-        {CK_SoloDance_new, 7, 3}, //
-        {CK_Single, 8, 7},        // elimination
+        {CK_Single, 5, 3},         // ISU places nothing, even with marks
+        {CK_Single, 3, 3},         // methods without a rule set
+        {CK_Single, 4, 3},         //
+        {CK_Single, 9, 3},         // "Code of Points 2012 Variant 1"
+        {CK_Single, 10, 3},        // "Code of Points 2012 Variant 2"
+        {CK_Single, 11, 3},        //
+        {9, 8, 3},                 // a kind above 8
+        {CK_Dance_new, 0, 3},      // no table for the new dance kinds under the old rules
+        {CK_SoloDance_new, 7, 3},  //
+        {CK_Single, 8, 7},         // elimination
     };
     RecordingNotifier notifier;
     for (const auto& tc : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << tc.kind << " method " << tc.method << " type " << tc.ergNum);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << tc.kind << " method " << tc.method << " type " << tc.ergNum);
         CalcCompetition c = threeInLong(tc.kind, tc.method);
         c.competitor(3)->StatusCodes[2] = 4;
         const Erg& erg = c.result(tc.ergNum);

@@ -31,10 +31,7 @@ struct Appended {
 
 struct WorkedCase {
     const char* name;
-    void (*build)(CalcCompetition&);
-    int kind;
-    int judges;
-    bool compulsory, shortPart, longPart;
+    CalcCompetition (*build)();  // singles, "German" rules, three judges
     int ergNum;
     int figure;
     std::vector<Placed> ranked;
@@ -47,10 +44,12 @@ struct WorkedCase {
 //   C3 (45,45) (46,46) (47,47) ->  9000  9200  9400
 // Tov(1,2) = 10 (J3 only), Tov(2,1) = 20; C1 and C2 beat C3 on every judge: 30.
 // Majority: C2 = 10 + 10 = 20, C1 = 0 + 10 = 10, C3 = 0. All differ: order C2, C1, C3, no codes.
-void plainMajority(CalcCompetition& c) {
+CalcCompetition plainMajority() {
+    CalcCompetition c(CK_Single, 8, 3, false, true, false);
     c.setShort(c.add(), {{50, 50}, {48, 48}, {52, 52}});
     c.setShort(c.add(), {{52, 52}, {50, 50}, {50, 50}});
     c.setShort(c.add(), {{45, 45}, {46, 46}, {47, 47}});
+    return c;
 }
 
 // A judge's tie on the sum is broken by his B mark (long programme: long sum, then long B).
@@ -58,9 +57,11 @@ void plainMajority(CalcCompetition& c) {
 //   C2 (52,50) (52,50) (50,52) -> 10200 10200 10200, total 30600
 // J1, J2: sums equal, B 52 > 50 -> C1; J3: 10000 < 10200 -> C2. Tov(1,2) = 20 > 15: C1 majority 10, C2 0.
 // Comparing sums alone would give J1, J2 5/5 and C2 20 against 10; totals alone also favour C2.
-void bMarkBreaksJudgeTie(CalcCompetition& c) {
+CalcCompetition bMarkBreaksJudgeTie() {
+    CalcCompetition c(CK_Single, 8, 3, false, false, true);
     c.setLong(c.add(), {{50, 52}, {50, 52}, {55, 45}});
     c.setLong(c.add(), {{52, 50}, {52, 50}, {50, 52}});
+    return c;
 }
 
 // Three-way cycle, singles long programme (standard chain after separate majority: B long, total
@@ -73,11 +74,13 @@ void bMarkBreaksJudgeTie(CalcCompetition& c) {
 // B long: A 60+53+54 = 167, B 54+55+53 = 162, C 53+54+55 = 162: A first (code 22, marks 1|2|4 = 7).
 // B, C: total victories B = 10 + 20 = 30, C = 20 + 10 = 30 (code 26); points (1): B 32400 -> 32,
 // C 32500 -> 32 (code 28); points (2): C 500 > B 400: C 2nd, B 3rd, code 28, marks 1|2|4|16|32 = 55.
-void cycle(CalcCompetition& c) {
+CalcCompetition cycle() {
+    CalcCompetition c(CK_Single, 8, 3, false, false, true);
     const int a = c.add(), b = c.add(), cc = c.add();
     c.setLong(a, {{50, 60}, {53, 53}, {54, 54}});
     c.setLong(b, {{54, 54}, {55, 55}, {53, 53}});
     c.setLong(cc, {{53, 53}, {54, 54}, {56, 55}});
+    return c;
 }
 
 // A tie decided by total victories (singles long programme).
@@ -91,23 +94,27 @@ void cycle(CalcCompetition& c) {
 // P, Q tied: separate majority 15/15 (code 1); B long 150/150 (code 22); total victories
 // P = 15 + 20 + 20 = 55, Q = 15 + 30 + 30 = 75: Q 1st, P 2nd, code 26, marks 1|2|4|16 = 23.
 // S, R: no tie after the majority, code 0, marks 1.
-void totalVictories(CalcCompetition& c) {
+CalcCompetition totalVictories() {
+    CalcCompetition c(CK_Single, 8, 3, false, false, true);
     const int p = c.add(), q = c.add(), s = c.add(), r = c.add();
     c.setLong(p, {{55, 50}, {50, 50}, {52, 50}});
     c.setLong(q, {{52, 50}, {53, 50}, {52, 50}});
     c.setLong(s, {{50, 50}, {51, 50}, {50, 50}});
     c.setLong(r, {{40, 40}, {51, 51}, {40, 40}});
+    return c;
 }
 
 // Two identical competitors share a place: X and Y (50,50) from every judge, Z (40,40).
 // Tov(X,Y) = 15 = threshold: 5 each, plus 10 for beating Z: 15, 15, Z 0. X, Y go through the whole
 // standard long chain: separate majority 15/15, B long 150/150, total victories 45/45, points 30/30 and
 // 0/0, then the same place 1 with code 28 and marks 1|2|4|16|32 = 55. Z stays 3rd.
-void identicalPair(CalcCompetition& c) {
+CalcCompetition identicalPair() {
+    CalcCompetition c(CK_Single, 8, 3, false, false, true);
     for (int i = 0; i < 2; i++) {
         c.setLong(c.add(), {{50, 50}, {50, 50}, {50, 50}});
     }
     c.setLong(c.add(), {{40, 40}, {40, 40}, {40, 40}});
+    return c;
 }
 
 // Short and long combined with the weights short 1/2, long 1/4 (criteria: combined sum, long B, short B);
@@ -117,7 +124,8 @@ void identicalPair(CalcCompetition& c) {
 //   W short (56,56) 11200 / 2 = 5600, long (48,48)  9600 / 4 = 2400 -> 8000
 // U-V: U on every judge. W-V: W. U-W: equal combined sum, long B 40 < 48 -> W on every judge.
 // Majority W 20, U 10, V 0 (unweighted sums would put V, 21000, ahead of U, 20000).
-void weightedCombination(CalcCompetition& c) {
+CalcCompetition weightedCombination() {
+    CalcCompetition c(CK_Single, 8, 3, false, true, true);
     const int u = c.add(), v = c.add(), w = c.add();
     c.setWeight(PART_SHORT, 1, 2);
     c.setWeight(PART_LONG, 1, 4);
@@ -127,6 +135,7 @@ void weightedCombination(CalcCompetition& c) {
     c.setLong(v, {{55, 55}, {55, 55}, {55, 55}});
     c.setShort(w, {{56, 56}, {56, 56}, {56, 56}});
     c.setLong(w, {{48, 48}, {48, 48}, {48, 48}});
+    return c;
 }
 
 // Withdrawn competitors: the plain-majority three, plus C4 (best marks) with status code 2 and C5 with
@@ -134,8 +143,8 @@ void weightedCombination(CalcCompetition& c) {
 // only. C4 and C5 do not take part: their rows of the table stay 0 and they follow the ranked entries
 // with place 0 and their codes, in competitor order. C6 is ranked and loses to everyone: majority
 // C2 = 30, C1 = 20, C3 = 10, C6 = 0.
-void withdrawn(CalcCompetition& c) {
-    plainMajority(c);
+CalcCompetition withdrawn() {
+    CalcCompetition c = plainMajority();
     const int c4 = c.add(), c5 = c.add(), c6 = c.add();
     c.setShort(c4, {{60, 60}, {60, 60}, {60, 60}});
     c.setShort(c5, {{55, 55}, {55, 55}, {55, 55}});
@@ -143,13 +152,15 @@ void withdrawn(CalcCompetition& c) {
     c.competitor(c4)->StatusCodes[1] = 2;
     c.competitor(c5)->StatusCodes[1] = -1;
     c.competitor(c6)->StatusCodes[2] = 5;
+    return c;
 }
 
 // One compulsory figure (result type 8, figure 2): only the figure's marks count, status codes are not
 // consulted and nobody is appended.
 //   F1 figure 2: 50 52 48;  F2: 51 50 47;  F3, F5: figure 1 only;  F4: 40 40 40, status code 3 (type 1)
 // F1-F2: J1 F2, J2 F1, J3 F1 -> 20/10. Both beat F4 30/0. Majority F1 20, F2 10, F4 0.
-void oneFigure(CalcCompetition& c) {
+CalcCompetition oneFigure() {
+    CalcCompetition c(CK_Single, 8, 3, true, false, false);
     c.kda->CompulsoryCount = 2;
     for (int i = 0; i < 5; i++) {
         c.setFigure(c.add(), 1, {50, 50, 50});
@@ -158,33 +169,30 @@ void oneFigure(CalcCompetition& c) {
     c.setFigure(2, 2, {51, 50, 47});
     c.setFigure(4, 2, {40, 40, 40});
     c.competitor(4)->StatusCodes[0] = 3;
+    return c;
 }
 
+// clang-format off
 const WorkedCase kCases[] = {
-    {"PlainMajority", plainMajority, CK_Single, 3, false, true, false, 2, 0,
-     {{2, 1, 0, 1, 20}, {1, 2, 0, 1, 10}, {3, 3, 0, 1, 0}}, {}},
-    {"BMarkBreaksJudgeTie", bMarkBreaksJudgeTie, CK_Single, 3, false, false, true, 3, 0,
-     {{1, 1, 0, 1, 10}, {2, 2, 0, 1, 0}}, {}},
-    {"ThreeWayCycle", cycle, CK_Single, 3, false, false, true, 3, 0,
-     {{1, 1, 22, 7, 10}, {3, 2, 28, 55, 10}, {2, 3, 28, 55, 10}}, {}},
-    {"TotalVictories", totalVictories, CK_Single, 3, false, false, true, 3, 0,
-     {{2, 1, 26, 23, 25}, {1, 2, 26, 23, 25}, {3, 3, 0, 1, 10}, {4, 4, 0, 1, 0}}, {}},
-    {"IdenticalPairSharesPlace", identicalPair, CK_Single, 3, false, false, true, 3, 0,
-     {{1, 1, 28, 55, 15}, {2, 1, 28, 55, 15}, {3, 3, 0, 1, 0}}, {}},
-    {"WeightedCombination", weightedCombination, CK_Single, 3, false, true, true, 5, 0,
-     {{3, 1, 0, 1, 20}, {1, 2, 0, 1, 10}, {2, 3, 0, 1, 0}}, {}},
-    {"WithdrawnAppended", withdrawn, CK_Single, 3, false, true, false, 2, 0,
-     {{2, 1, 0, 1, 30}, {1, 2, 0, 1, 20}, {3, 3, 0, 1, 10}, {6, 4, 0, 1, 0}}, {{4, 2}, {5, -1}}},
-    {"OneCompulsoryFigure", oneFigure, CK_Single, 3, true, false, false, 8, 2,
-     {{1, 1, 0, 1, 20}, {2, 2, 0, 1, 10}, {4, 3, 0, 1, 0}}, {}},
+    // name                        build                ErgNum fig  ranked: skater, place, code, rule marks, majority
+    {"PlainMajority",              plainMajority,       2, 0, {{2, 1, 0, 1, 20}, {1, 2, 0, 1, 10}, {3, 3, 0, 1, 0}}, {}},
+    {"BMarkBreaksJudgeTie",        bMarkBreaksJudgeTie, 3, 0, {{1, 1, 0, 1, 10}, {2, 2, 0, 1, 0}}, {}},
+    {"ThreeWayCycle",              cycle,               3, 0, {{1, 1, 22, 7, 10}, {3, 2, 28, 55, 10}, {2, 3, 28, 55, 10}}, {}},
+    {"TotalVictories",             totalVictories,      3, 0, {{2, 1, 26, 23, 25}, {1, 2, 26, 23, 25}, {3, 3, 0, 1, 10},
+                                                               {4, 4, 0, 1, 0}}, {}},
+    {"IdenticalPairSharesPlace",   identicalPair,       3, 0, {{1, 1, 28, 55, 15}, {2, 1, 28, 55, 15}, {3, 3, 0, 1, 0}}, {}},
+    {"WeightedCombination",        weightedCombination, 5, 0, {{3, 1, 0, 1, 20}, {1, 2, 0, 1, 10}, {2, 3, 0, 1, 0}}, {}},
+    {"WithdrawnAppended",          withdrawn,           2, 0, {{2, 1, 0, 1, 30}, {1, 2, 0, 1, 20}, {3, 3, 0, 1, 10},
+                                                               {6, 4, 0, 1, 0}}, {{4, 2}, {5, -1}}},
+    {"OneCompulsoryFigure",        oneFigure,           8, 2, {{1, 1, 0, 1, 20}, {2, 2, 0, 1, 10}, {4, 3, 0, 1, 0}}, {}},
 };
+// clang-format on
 
 class WorkedCompetition : public ::testing::TestWithParam<WorkedCase> {};
 
 TEST_P(WorkedCompetition, PlacesCodesAndRuleMarks) {
     const WorkedCase& wc = GetParam();
-    CalcCompetition c(wc.kind, 8, wc.judges, wc.compulsory, wc.shortPart, wc.longPart);
-    wc.build(c);
+    CalcCompetition c = wc.build();
     const Erg& erg = c.result(wc.ergNum, wc.figure);
 
     EXPECT_EQ(erg.index, wc.ergNum);
@@ -218,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Scoring, WorkedCompetition, ::testing::ValuesIn(kCases)
 // total victories C2 20 + 30 = 50, C1 10 + 30 = 40, C3 0;
 // totals C2 30400 -> 30 | 400, C1 30000 -> 30 | 0, C3 27600 -> 27 | 600.
 TEST(WorkedColumns, PlainMajorityShortProgramme) {
-    CalcCompetition c(CK_Single, 8, 3, false, true, false);
-    plainMajority(c);
+    CalcCompetition c = plainMajority();
     const Erg& erg = c.result(2);
     const int want[3][5] = {{0, 152, 50, 30, 400}, {0, 150, 40, 30, 0}, {0, 138, 0, 27, 600}};
     for (int k = 0; k < 3; k++) {
@@ -237,8 +244,7 @@ TEST(WorkedColumns, PlainMajorityShortProgramme) {
 // Weighted combination: totals 5 are U 3 x 8000 = 24000, V 3 x 7750 = 23250, W 24000, so points
 // W 24 | 0, U 24 | 0, V 23 | 250; the long B total of W is 144 and the short one 168.
 TEST(WorkedColumns, WeightedCombinationTotals) {
-    CalcCompetition c(CK_Single, 8, 3, false, true, true);
-    weightedCombination(c);
+    CalcCompetition c = weightedCombination();
     const Erg& erg = c.result(5);
     EXPECT_EQ(c.competitor(1)->Totals[4], 24000);
     EXPECT_EQ(c.competitor(2)->Totals[4], 23250);
@@ -251,16 +257,14 @@ TEST(WorkedColumns, WeightedCombinationTotals) {
 // A single figure has no total of its own: points columns stay 0; the withdrawn competitor's table row
 // stays 0 because he takes no part.
 TEST(WorkedColumns, OneFigureHasNoPointsAndWithdrawnHaveNoVictories) {
-    CalcCompetition fig(CK_Single, 8, 3, true, false, false);
-    oneFigure(fig);
+    CalcCompetition fig = oneFigure();
     const Erg& erg = fig.result(8, 2);
     for (int k = 0; k < erg.AnzGewLf; k++) {
         EXPECT_EQ(erg.entries[k].value[COL_POINTS_1], 0);
         EXPECT_EQ(erg.entries[k].value[COL_POINTS_2], 0);
     }
 
-    CalcCompetition w(CK_Single, 8, 3, false, true, false);
-    withdrawn(w);
+    CalcCompetition w = withdrawn();
     w.result(2);
     for (int j = 1; j <= 6; j++) {
         EXPECT_EQ(w.victories(4, j), 0);
@@ -281,8 +285,7 @@ TEST(WorkedColumns, OneFigureHasNoPointsAndWithdrawnHaveNoVictories) {
 //   J3: differences Q 0, P 1, S 0, R 0: top 3 = 3, top 10 = 4, points 7 -> 350 / 4 = 87, sum 1,
 //       1 differing, mean 10, weighted 1x8 x 10 / 1 = 80.
 TEST(WorkedJudgesPlacement, TotalVictoriesCompetition) {
-    CalcCompetition c(CK_Single, 8, 3, false, false, true);
-    totalVictories(c);
+    CalcCompetition c = totalVictories();
     const Erg& erg = c.result(3);
     cJudgesPlacement placement;
     placement.calcAllJudgePlacements(c.kda.get(), c.tene.get(), &erg, 3, 0);
@@ -290,7 +293,8 @@ TEST(WorkedJudgesPlacement, TotalVictoriesCompetition) {
     const int places[3][4] = {{1, 2, 3, 4}, {4, 1, 3, 2}, {1, 1, 3, 4}};  // competitors P, Q, S, R
     for (int j = 1; j <= 3; j++) {
         for (int n = 1; n <= 4; n++) {
-            EXPECT_EQ(placement.placeOfSkaterByJudge(j, n), places[j - 1][n - 1]) << "judge " << j << " skater " << n;
+            EXPECT_EQ(placement.placeOfSkaterByJudge(j, n), places[j - 1][n - 1])
+                << "judge " << j << " skater " << n;
         }
     }
     EXPECT_EQ(placement.placeOfSkaterByJudge(4, 1), 0);  // judges above J keep zero places
@@ -318,15 +322,15 @@ TEST(WorkedJudgesPlacement, TotalVictoriesCompetition) {
 // share the last place. J1: F2 51, F1 50, F4 40 -> F2 1, F1 2, F4 3, F3 4, F5 4.
 // J2: F1 52, F2 50, F4 40 -> F1 1, F2 2, F4 3, F3 4, F5 4.
 TEST(WorkedJudgesPlacement, OneFigureIncompleteShareLastPlace) {
-    CalcCompetition c(CK_Single, 8, 3, true, false, false);
-    oneFigure(c);
+    CalcCompetition c = oneFigure();
     const Erg& erg = c.result(8, 2);
     cJudgesPlacement placement;
     placement.calcAllJudgePlacements(c.kda.get(), c.tene.get(), &erg, 8, 2);
     const int places[2][5] = {{2, 1, 4, 3, 4}, {1, 2, 4, 3, 4}};
     for (int j = 1; j <= 2; j++) {
         for (int n = 1; n <= 5; n++) {
-            EXPECT_EQ(placement.placeOfSkaterByJudge(j, n), places[j - 1][n - 1]) << "judge " << j << " skater " << n;
+            EXPECT_EQ(placement.placeOfSkaterByJudge(j, n), places[j - 1][n - 1])
+                << "judge " << j << " skater " << n;
         }
     }
 }

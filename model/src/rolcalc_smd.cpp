@@ -1,0 +1,169 @@
+// Placement of calculation methods 1 and 2: the separate-majority chain.
+//
+// Every run of equal majority scores is first ordered by the victories its members won against each
+// other. Those are counted afresh whenever the leading members have been separated, so the rest are
+// compared among themselves only. What stays tied goes on to the B totals, the total victories and the
+// points, in an order that depends on the result type and the kind; what is equal in all of them shares
+// the best place of the run.
+#include <cassert>
+
+#include "platform/sys/debug.h"
+#include "rolcalc.h"
+#include "rolcalcutil.h"
+
+namespace {
+
+// Decision codes written into the entries.
+constexpr int CODE_MAJORITY_RUN = 20;
+constexpr int CODE_LONG_B = 22;
+constexpr int CODE_SHORT_B = 24;
+constexpr int CODE_TOTAL_VICTORIES = 26;
+constexpr int CODE_POINTS = 28;
+constexpr int CODE_TIED_AFTER_POINTS = 39;
+constexpr int CODE_SAME_PLACE = 99;
+
+void setCode(Erg* pErg, int iFirst, int iLast, int iCode) {
+    for (int k = iFirst; k <= iLast; k++) {
+        ergEntry(pErg, k).code = static_cast<int16>(iCode);
+    }
+}
+
+class SmdChain {
+  public:
+    SmdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov)
+        : kda_(pKda), erg_(pErg), tov_(pTov), bound_(calcCompetitorCount(pKda)) {}
+
+    void run() {
+        const int last = erg_->AnzGewLf;
+        int s = 1;
+        while (s <= last) {
+            int von = 0, bis = 0, next = 0;
+            if (FindTieRun(erg_, s, last, &von, &bis, &next, COL_MAJORITY)) {
+                setCode(erg_, von, bis, CODE_MAJORITY_RUN);
+                DebugPrintf("MD: Gleichheit gefunden %d %d\n", von, bis);
+                step(Smd, von, bis);
+            }
+            s = next;
+        }
+    }
+
+  private:
+    enum Step { Smd, LongB, ShortB, Victories, Points1, Points2, TiedAfterPoints, NoFollowUp };
+
+    struct StepDef {
+        const char* name;
+        int column;
+    };
+
+    struct FollowUp {
+        Step step;
+        int code;
+    };
+
+    static const StepDef& def(Step s) {
+        static const StepDef defs[] = {
+            {"SMD", COL_SEPARATE},        {"Bkk", COL_B_LONG},   {"Bkk", COL_B_SHORT},
+            {"P7c", COL_TOTAL_VICTORIES}, {"PkG", COL_POINTS_1}, {"PkR", COL_POINTS_2},
+        };
+        return defs[s];
+    }
+
+    bool kind(int k) const { return kda_->Wettbewerb == k; }
+    bool singlesOrDance() const { return kind(CK_Single) || kind(CK_Dance_till_2015); }
+
+    FollowUp followUp(Step s) const {
+        constexpr FollowUp longB{LongB, CODE_LONG_B};
+        constexpr FollowUp shortB{ShortB, CODE_SHORT_B};
+        constexpr FollowUp victories{Victories, CODE_TOTAL_VICTORIES};
+        const bool dance = kind(CK_Dance_till_2015);
+        switch (s) {
+            case Smd:
+                switch (erg_->index) {
+                    case 1:
+                        return victories;
+                    case 2:
+                        return shortB;
+                    case 3:
+                        return longB;
+                    case 4:
+                        return dance ? shortB : victories;
+                    case 5:
+                        return dance ? victories : longB;
+                    case 6:
+                        return singlesOrDance() ? victories : shortB;
+                    default:
+                        // One figure has neither B marks nor points to go on with.
+                        return {NoFollowUp, CODE_SAME_PLACE};
+                }
+            case LongB:
+                switch (erg_->index) {
+                    case 4:
+                        return dance ? shortB : victories;
+                    case 5:
+                        return !dance && kda_->PartFlags[PART_SHORT] != 0 ? shortB : victories;
+                    case 6:
+                        return singlesOrDance() ? victories : shortB;
+                    default:
+                        return victories;
+                }
+            case ShortB:
+                return victories;
+            case Victories:
+                return {Points1, CODE_POINTS};
+            case Points1:
+                return {Points2, CODE_POINTS};
+            default:
+                return {TiedAfterPoints, CODE_TIED_AFTER_POINTS};
+        }
+    }
+
+    void apply(const FollowUp& f, int a, int b) {
+        setCode(erg_, a, b, f.code);
+        if (f.step == NoFollowUp) {
+            DebugPrintf("Error %d\n", 100);
+            SamePlace(erg_, a, b);
+        } else if (f.step == TiedAfterPoints) {
+            SamePlace(erg_, a, b);
+        } else {
+            step(f.step, a, b);
+        }
+    }
+
+    // A single entry left at the end of the range is placed already; counting its victories among
+    // itself alone would only wipe its column 1.
+    void step(Step s, int a, int b) {
+        const StepDef& d = def(s);
+        int from = a;
+        while (from < b) {
+            if (s == Smd) {
+                CalcTiesSmd(erg_, tov_, from, b, COL_SEPARATE);
+            }
+            SortByColumn(erg_, true, d.column, from, b, bound_);
+            NumberPlaces(erg_, from, b);
+            int von = 0, bis = 0, next = 0;
+            if (!FindTieRun(erg_, from, b, &von, &bis, &next, d.column)) {
+                return;
+            }
+            if (s == Smd && von > from) {
+                // The leading members are separated: the rest compare among themselves.
+                from = von;
+                continue;
+            }
+            DebugPrintf("%s: Gleichheit gefunden %d %d\n", d.name, von, bis);
+            apply(followUp(s), von, bis);
+            from = next;
+        }
+    }
+
+    const tsKda* kda_;
+    Erg* erg_;
+    const Tov* tov_;
+    int bound_;
+};
+
+}  // namespace
+
+void MakePlacementSMD(const tsKda* pKda, Erg* pErg, const Tov* pTov) {
+    assert(pKda != NULL && pErg != NULL && pTov != NULL);
+    SmdChain(pKda, pErg, pTov).run();
+}

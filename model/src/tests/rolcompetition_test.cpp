@@ -661,6 +661,9 @@ TEST_F(CompetitionFile, MissingFileLoadsEmptyAndIsNotCreatedBySave) {
     EXPECT_EQ(kdaOf(comp)->CompetitorCount, 0);
     comp.save();
     EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string unwritable = folder_.file("no-such-folder/DATA003B.ROL");
+    EXPECT_FALSE(createCompetitionFile(unwritable.c_str(), "C", "V", "D", "N", 3, CK_Single, 6));
 }
 
 // ---- Editing state ------------------------------------------------------------------------------------

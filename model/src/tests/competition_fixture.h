@@ -1,0 +1,53 @@
+#pragma once
+// Helpers of the competition, championship, time-log and proposal tests: a temporary folder that is
+// removed again, and competitions set up in memory or in a real file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "model/src/rolcompetition.h"
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-comp-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+inline tsKda* kdaOf(_Competition& comp) {
+    tsKda* pKda = nullptr;
+    comp.getKDA(&pKda);
+    return pKda;
+}
+
+inline tsTeilnehmer* competitorsOf(_Competition& comp) {
+    tsTeilnehmer* pTene = nullptr;
+    comp.getCompetitorList(&pTene);
+    return pTene;
+}
+
+// Writes a part's skating order from position 1 on.
+inline void setOrder(tsKda* pKda, int part, std::initializer_list<int> skaters) {
+    int position = 0;
+    for (int skater : skaters) {
+        pKda->SkatingOrder[part][position++] = static_cast<int16>(skater);
+    }
+}

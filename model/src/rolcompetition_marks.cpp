@@ -197,8 +197,8 @@ void logLine(_Competition* pComp, int iSkater, const char* pszPart, int iElement
 // ---- Store ------------------------------------------------------------------------------------------
 
 bool _Competition::setFigureMarks(int iSkater, int iFigure, int cntMarks, const int* piMarks) {
-    assert(iSkater > 0 && iFigure > 0);
-    if (iFigure > CNT_MARKS_COMP) {
+    // A figure number may come from a remote judging server: refused rather than asserted.
+    if (iFigure < 1 || iFigure > CNT_MARKS_COMP) {
         throw std::out_of_range("_Competition::setFigureMarks: Range check error! Figure " +
                                 std::to_string(iFigure));
     }

@@ -123,6 +123,43 @@ class _Competition {
     bool hasCompulsoryFigures() const;
     bool hasFreeSkating() const;
 
+    // ---- Marks storing and recalculation ------------------------------------------------------
+    // Every operation here holds the competition's lock while it works. A competitor outside
+    // 1..count, a judge count outside 1..9, a mark outside 0..100 tenths or a figure outside 1..4
+    // throws std::out_of_range before anything changes.
+    //
+    // Store the judges' marks (tenths, judge order) of competitor iSkater as a valid line, its sum
+    // left 0 until the save step.
+    bool setFigureMarks(int iSkater, int iFigure, int cntMarks, const int* piMarks);
+    bool setShortMarksA(int iSkater, int cntMarks, const int* piMarks);
+    bool setShortMarksB(int iSkater, int cntMarks, const int* piMarks);
+    bool setLongMarksA(int iSkater, int cntMarks, const int* piMarks);
+    bool setLongMarksB(int iSkater, int cntMarks, const int* piMarks);
+    // Sum the part and the combined lines of iSkater, bring the valid flags up to date, save the file.
+    void saveCompulsoryMarks(int iSkater);
+    void saveShortMarks(int iSkater);
+    void saveLongMarks(int iSkater);
+    // Recalculate and save the results that depend on the part, publish the part's result to the
+    // registers, and give iSkater's places (0 when not placed); iSkater 0 asks for no place and no
+    // individual result.
+    void calcCompulsoryResults(int iSkater, int* piPlace1 = nullptr, int* piPlace4 = nullptr,
+                               int* piPlace6 = nullptr);
+    void calcShortResults(int iSkater, int* piPlace2 = nullptr, int* piPlace4 = nullptr);
+    void calcLongResults(int iSkater, int* piPlace3 = nullptr, int* piPlace6 = nullptr);
+    // The part whose marks input is open (0 none, 1 compulsory, 2 short, 3 long); clearMII
+    // recalculates that part's results for everyone and closes it.
+    void setMII(int iPart);
+    void setMIICompulsory() { setMII(1); }
+    void setMIIShort() { setMII(2); }
+    void setMIILong() { setMII(3); }
+    void clearMII();
+    // One time-log line for marks just stored.
+    void timeLogCompulsoryMarks(int iSkater, int iPosition);
+    void timeLogShortMarks(int iSkater);
+    void timeLogLongMarks(int iSkater);
+    // The competition's own result record and table of victories.
+    void getResultRecords(Erg** ppResult, Tov** ppTov);
+
   private:
     friend struct CompetitionTestAccess;
 
@@ -202,6 +239,15 @@ int getMaxCompulsoryDanceId();
 int getMaxOriginalSetPatternId();
 int getMaxCouplesStyleDanceId();
 int getMaxSoloStyleDanceId();
+
+// ---- Results ----------------------------------------------------------------------------------
+// *piPlace := the place of competitor n among the ranked entries of the result, 0 when he is not
+// among them. A null piPlace does nothing.
+void findResultPlace(const Erg* pResult, int n, int* piPlace);
+// Refills RegisterResult with every entry of the result and RegisterResultSkater with competitor
+// n's (left cleared when n has no entry), names, places and the judges' own places included.
+void publishResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene, const Erg* pResult, int n,
+                            int iCompetitionId, int iSegment);
 
 // ---- Event ids and new files ------------------------------------------------------------------
 // "E%02dS%01d" of event and segment, at most size - 1 characters and a terminator.

@@ -1,0 +1,27 @@
+#include "model/src/rolcalcutil_competition.h"
+
+#include <cassert>
+
+#include "model/src/rolcalcutil.h"
+#include "model/src/rolcompetition.h"
+
+namespace RolCalcUtil {
+
+void CalcCallResults(_Competition* pComp) {
+    assert(pComp != NULL);
+    _Competition::CriticalSection lock(pComp);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    Erg* pResult = nullptr;
+    Tov* pTov = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(&pTene);
+    pComp->getResultRecords(&pResult, &pTov);
+    assert(pKda != NULL);
+    assert(pTene != NULL);
+    CalcCallResults(pKda, pTene, pResult, pTov, [pComp](int iErgNum, const Erg* pErg, const Tov* pTable) {
+        pComp->saveResult(iErgNum, pErg, pTable);
+    });
+}
+
+}  // namespace RolCalcUtil

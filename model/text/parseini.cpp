@@ -374,9 +374,11 @@ void toParseIni::ParseSetinit() {
 
 void toParseIni::ReadStringValue(char* out, size_t capacity) {
     out[0] = '\0';
-    // The string after "=" is read straight into out.
+    // The string after "=" is read straight into out, and only that one: out belongs to the caller,
+    // and a later string must not land there.
     SetStringTarget(out, capacity);
     Accept(kEquals);
+    ResetStringTarget();
     if (Symbol() == kSingleQuoted || Symbol() == kDoubleQuoted) {
         GetSym();
     } else {
@@ -386,8 +388,6 @@ void toParseIni::ReadStringValue(char* out, size_t capacity) {
         }
     }
     Accept(kSemicolon);
-    // out belongs to the caller: when no string came, a later one must not land there.
-    ResetStringTarget();
     DebugPrintf("FOUND: %s\n", out);
 }
 

@@ -91,7 +91,8 @@ std::string repeat(const std::string& text, int times) {
 const std::vector<TokenCase> kTokenCases = {
     {"signed numbers", "-12 - 12 +7 + x\n", kPlain, "int -12|21|int 12|int 7|20|id 201", 0},
     {"hexadecimal and leading zeros", "0x1F 0XfF 0x 007 0\n", kPlain, "int 31|int 255|int 0|int 7|int 0", 0},
-    {"reals with point or comma", "1,5 1.5 -2.25 3.\n", kPlain, "real 1.5/1|real 1.5/1|real -2.25/-2|real 3/3", 0},
+    {"reals with point or comma", "1,5 1.5 -2.25 3.\n", kPlain,
+     "real 1.5/1|real 1.5/1|real -2.25/-2|real 3/3", 0},
     {"overflow wraps to 32 bits", "2147483647 2147483648 4294967297 -2147483648 0x100000000\n", kPlain,
      "int 2147483647|int -2147483648|int 1|int -2147483648|int 0", 0},
     {"a number ends at a letter", "12abc\n", kPlain, "int 12|id 201", 0},
@@ -129,14 +130,13 @@ TEST_P(TokenTable, ReadsTheSymbols) {
     EXPECT_EQ(reader.GetErrorCount(), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scanner, TokenTable, ::testing::ValuesIn(kTokenCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char ch : std::string(info.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scanner, TokenTable, ::testing::ValuesIn(kTokenCases), [](const auto& info) {
+    std::string name;
+    for (const char ch : std::string(info.param.name)) {
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    }
+    return name;
+});
 
 TEST(Scanner, KeywordsAreFoundWhereverTheyStand) {
     const TextFile file("printer Printer foo printer foo lang\n");
@@ -310,6 +310,7 @@ TEST(IdentTable, FindsEveryNameAgain) {
     EXPECT_EQ(table.MakeIdent(longB), 4);  // alike in the 127 characters kept
     EXPECT_EQ(table.MakeIdent(std::string(127, 'n')), 4);
     EXPECT_EQ(table.GetEntryCount(), 4);
+    EXPECT_GE(toIdentTable::Hash(high), 0);
     EXPECT_LT(toIdentTable::Hash(high), toIdentTable::kChains);
 }
 

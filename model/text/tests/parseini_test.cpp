@@ -183,13 +183,7 @@ TEST_P(RollerIniGrammar, CountsTheErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RollerIni, RollerIniGrammar, ::testing::ValuesIn(kGrammarCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char ch : std::string(info.param.name)) {
-                                 name += (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ? ch : '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return texttest::caseName(info.param.name); });
 
 TEST_F(RollerIni, StoresNameListItemsUnderTheIdsRead) {
     EXPECT_EQ(parse("[compulsory]\nsingle figures = { 1 = 'a'; 3 = 'c'; 4 = 'd'; };\n"), 2);

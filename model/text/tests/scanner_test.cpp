@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -130,13 +129,8 @@ TEST_P(TokenTable, ReadsTheSymbols) {
     EXPECT_EQ(reader.GetErrorCount(), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scanner, TokenTable, ::testing::ValuesIn(kTokenCases), [](const auto& info) {
-    std::string name;
-    for (const char ch : std::string(info.param.name)) {
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Scanner, TokenTable, ::testing::ValuesIn(kTokenCases),
+                         [](const auto& info) { return texttest::caseName(info.param.name); });
 
 TEST(Scanner, KeywordsAreFoundWhereverTheyStand) {
     const TextFile file("printer Printer foo printer foo lang\n");

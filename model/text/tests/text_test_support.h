@@ -87,4 +87,14 @@ inline int countOf(const std::string& text, std::string_view needle) {
     return count;
 }
 
+// A test name made of the letters and digits of a case's description.
+inline std::string caseName(std::string_view description) {
+    std::string name;
+    for (const char ch : description) {
+        const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        name += alnum ? ch : '_';
+    }
+    return name;
+}
+
 }  // namespace texttest

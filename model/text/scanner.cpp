@@ -1,6 +1,8 @@
 #include "model/text/scanner.h"
 
+#include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstring>
 
 #include "platform/sys/debug.h"
@@ -11,6 +13,8 @@ namespace {
 
 constexpr char kLineEnd = '\n';
 constexpr int kCtrlZ = 26;
+// How much of the current line an error shows.
+constexpr size_t kEchoLength = 1024;
 
 // The one- and two-character symbols as the error messages show them: a backtick, the characters and
 // an apostrophe, filled with blanks to nine characters.
@@ -470,13 +474,19 @@ void toScanner::ScanError(const char* message) {
 }
 
 void toScanner::ShowErrorPosition() const {
-    size_t end = window_.find(kLineEnd, lineStart_);
-    if (end == std::string::npos) {
-        end = window_.size();
+    // A line of any length is read, but at most kEchoLength of it is shown: every error on a very
+    // long line would repeat all of it.
+    const char* line = window_.data() + lineStart_;
+    const size_t rest = std::min(window_.size() - lineStart_, kEchoLength);
+    const void* lineEnd = std::memchr(line, kLineEnd, rest);
+    const size_t shown =
+        lineEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(lineEnd) - line) : rest;
+    const size_t offset = symbolStart_ > lineStart_ ? symbolStart_ - lineStart_ : 0;
+    const int column = static_cast<int>(std::min<size_t>(offset, INT_MAX));
+    DebugPrintf("%.*s\n", static_cast<int>(shown), line);
+    if (offset <= kEchoLength) {
+        DebugPrintf("%*s^\n", column, "");
     }
-    const int column = symbolStart_ > lineStart_ ? static_cast<int>(symbolStart_ - lineStart_) : 0;
-    DebugPrintf("%.*s\n", static_cast<int>(end - lineStart_), window_.data() + lineStart_);
-    DebugPrintf("%*s^\n", column, "");
     DebugPrintf(".l %i  (.c %i)\n", lineNumber_, column);
     DebugPrintf("\n");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -198,6 +199,20 @@ TEST(Scanner, ShowsTheLineAndTheColumnOfAnIllegalCharacter) {
               "\n"
               "Illegal character found in input file!\n"
               "\n");
+}
+
+TEST(Scanner, ShowsAtMostTheStartOfAVeryLongLine) {
+    TraceCapture trace;
+    const TextFile file(std::string(1500, 'x') + " " + std::string(1000, ' ') + "\t\n");
+    Reader reader(file);
+    EXPECT_EQ(reader.ReadAll(), "id 201");
+    EXPECT_EQ(reader.GetErrorCount(), 1);  // the identifier, cut
+    // No caret line: it would stand beyond what is shown.
+    const std::string last =
+        "\n" + std::string(1024, 'x') + "\n.l 1  (.c 2501)\n\nIllegal character found in input file!\n\n";
+    const std::string text = trace.text();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), last.size())), last);
+    EXPECT_EQ(text.find(std::string(1025, 'x')), std::string::npos);
 }
 
 TEST(Scanner, ShortStringTargetCutsAndCounts) {

@@ -171,7 +171,14 @@ bool toScanner::GetBuffer() {
         char block[kBlockSize];
         const size_t count = file_ != nullptr ? std::fread(block, 1, sizeof block, file_) : 0;
         if (count == 0) {
-            return false;
+            // A last line that the file does not end with a line end is still a line: an editor that
+            // leaves it off must not make the last setting vanish without a word.
+            if (window_.empty()) {
+                return false;
+            }
+            window_.push_back(kLineEnd);
+            lastLineEnd_ = window_.size() - 1;
+            return true;
         }
         const size_t old = window_.size();
         window_.append(block, count);

@@ -303,10 +303,10 @@ TEST_F(RollerIni, LoadTracesWhatItDid) {
     }
 }
 
-TEST_F(RollerIni, FileWithoutLineEndAtTheEndLosesItsLastLine) {
+TEST_F(RollerIni, FileWithoutLineEndAtTheEndKeepsItsLastLine) {
     EXPECT_EQ(parse("[output]\npreskip = 4;\nheader = off;"), 0);
     EXPECT_EQ(RolStatus.GetPreskip(), 4);
-    EXPECT_TRUE(RolStatus.GetHeader());
+    EXPECT_FALSE(RolStatus.GetHeader());
 }
 
 // Reads single values the way the sections do.

@@ -111,11 +111,11 @@ const std::vector<TokenCase> kTokenCases = {
      "str6 |str6 |str6 |str6 ok|str6 x", 5},
     {"carriage returns", "a\r\nb\r\n", kPlain, "id 201|id 202", 0},
     {"Ctrl-Z ends the file", "a\x1a b\nc\n", kPlain, "id 201", 0},
-    {"a last line without line end is not read", "a\nb", kPlain, "id 201", 0},
+    {"a last line without line end is read", "a\nb", kPlain, "id 201|id 202", 0},
     {"empty file", "", kPlain, "", 0},
     {"long line", "x" + repeat(" ;", 700) + "\ny\n", kPlain, "id 201|" + repeat("14|", 700) + "id 202", 0},
     {"long comment", "# " + std::string(2000, 'c') + "\nz\n", kHashComments, "id 201", 0},
-    {"long last line without line end", "a\n" + repeat("b ", 1000), kPlain, "id 201", 0},
+    {"long last line without line end", "a\n" + repeat("b ", 1000), kPlain, "id 201|" + repeat("id 202|", 999) + "id 202", 0},
     {"over-long identifiers are cut", std::string(200, 'a') + " " + std::string(150, 'a') + " a\n", kPlain,
      "id 201|id 201|id 202", 2},
 };

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/src/rolcalcutil.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolorderutil.h"
 #include "platform/text/fixedfield.h"
@@ -55,27 +56,7 @@ bool _Competition::hasSegmentSkatingOrder(int iSegment) const {
     return CountSkatersInOrder(pKDA_, iSegment) > 0;
 }
 
-bool _Competition::hasResultType(int iType) const {
-    const bool compulsory = pKDA_->PartFlags[PART_COMPULSORY] != 0;
-    const bool shortPart = pKDA_->PartFlags[PART_SHORT] != 0;
-    const bool longPart = pKDA_->PartFlags[PART_LONG] != 0;
-    switch (iType) {
-        case 1:
-            return compulsory;
-        case 2:
-            return shortPart;
-        case 3:
-            return longPart;
-        case 4:
-            return compulsory && shortPart;
-        case 5:
-            return shortPart && longPart;
-        case 6:
-            return compulsory && longPart;
-        default:
-            return false;
-    }
-}
+bool _Competition::hasResultType(int iType) const { return kdaHasResultType(pKDA_, iType); }
 
 void _Competition::getResultTitle(char* psz, size_t size, int /*iPart*/) const {
     makeTitle("Result ", compName_, psz, size);

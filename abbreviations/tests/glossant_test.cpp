@@ -14,6 +14,7 @@
 #include "platform/sys/debug.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -119,15 +120,11 @@ class AbbreviationStore : public ::testing::Test {
 };
 
 TEST_F(AbbreviationStore, AnEmptyStoreIsWrittenAsTheEmptyTable) {
-    ResetDebugOutputForTests();
-    FILE* trace = std::tmpfile();
-    ASSERT_NE(trace, nullptr);
-    EnableDebugOutput();
-    SetDebugOutputFd(fileno(trace));
-    SortAbbreviations(&store_);
-    EXPECT_EQ(std::ftell(trace), 0) << "sorting an empty store writes no trace";
-    ResetDebugOutputForTests();
-    std::fclose(trace);
+    {
+        TraceCapture trace;
+        SortAbbreviations(&store_);
+        EXPECT_EQ(trace.text(), "") << "sorting an empty store writes no trace";
+    }
 
     ASSERT_TRUE(SaveAbbreviations(&store_, path_));
     EXPECT_EQ(fileBytes(), kEmptyFile);

@@ -17,6 +17,7 @@
 
 #include "calc_fixture.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace {
 
@@ -394,22 +395,14 @@ TEST(SeparateMajorityChain, OneFigureTieSharesThePlace) {
     r.beats(1, 2, 15);
     r.beats(1, 3, 30);
     r.beats(2, 3, 30);
-    std::FILE* trace = std::tmpfile();
-    ASSERT_NE(trace, nullptr);
-    ResetDebugOutputForTests();
-    SetDebugOutputFd(fileno(trace));
-    EnableDebugOutput();
-    const Erg& erg = r.place(false);
-    ResetDebugOutputForTests();
-    expectPlaced(erg, {{1, 1, 99}, {2, 1, 99}, {3, 3, 0}});
-
-    std::rewind(trace);
     std::string text;
-    char line[128];
-    while (std::fgets(line, sizeof line, trace) != nullptr) {
-        text += line;
+    const Erg* placed = nullptr;
+    {
+        TraceCapture trace;
+        placed = &r.place(false);
+        text = trace.text();
     }
-    std::fclose(trace);
+    expectPlaced(*placed, {{1, 1, 99}, {2, 1, 99}, {3, 3, 0}});
     EXPECT_NE(text.find("MD: Gleichheit gefunden 1 2\n"), std::string::npos);
     EXPECT_NE(text.find("Error 100\n"), std::string::npos);
 }

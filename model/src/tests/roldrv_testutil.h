@@ -17,6 +17,7 @@
 #include "model/src/crc.h"
 #include "model/src/roldrv.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/testing/tracecapture.h"
 #include "platform/text/fixedfield.h"
 
 typedef std::vector<unsigned char> Bytes;
@@ -106,36 +107,6 @@ inline bool isZero(const void* p, size_t size) {
     }
     return true;
 }
-
-// Captures the trace (DebugPrintf) while it lives.
-class TraceCapture {
-  public:
-    TraceCapture() {
-        ResetDebugOutputForTests();
-        file_ = std::tmpfile();
-        SetDebugOutputFd(fileno(file_));
-        EnableDebugOutput();
-    }
-    ~TraceCapture() {
-        ResetDebugOutputForTests();
-        std::fclose(file_);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-    std::string text() const {
-        std::string out;
-        std::rewind(file_);
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
-            out.append(buffer, n);
-        }
-        return out;
-    }
-
-  private:
-    FILE* file_;
-};
 
 // A header with a distinct value in every field that the file stores (names of officials at most 32
 // characters: the file keeps no more).

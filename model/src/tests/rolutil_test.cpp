@@ -15,6 +15,7 @@
 #include "model/text/vocabulary.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -272,17 +273,9 @@ TEST_F(LocateFileTest, LooksInItsOrder) {
 }
 
 TEST_F(LocateFileTest, TracesTheResult) {
-    std::FILE* trace = std::tmpfile();
-    ResetDebugOutputForTests();
-    SetDebugOutputFd(fileno(trace));
-    EnableDebugOutput();
+    TraceCapture trace;
     locate("NOTHERE.INI", true, nullptr);
-    ResetDebugOutputForTests();
-    char line[64] = {};
-    std::rewind(trace);
-    ASSERT_NE(std::fgets(line, sizeof line, trace), nullptr);
-    EXPECT_STREQ(line, "LocateFile: NOTHERE.INI\n");
-    std::fclose(trace);
+    EXPECT_EQ(trace.text().substr(0, 24), "LocateFile: NOTHERE.INI\n");
 }
 
 // ---- Small helpers --------------------------------------------------------------------------------

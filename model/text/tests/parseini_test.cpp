@@ -17,7 +17,6 @@ using ::testing::ExitedWithCode;
 using texttest::countOf;
 using texttest::TextFile;
 using texttest::textOf;
-using texttest::TraceCapture;
 
 std::string contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos ? part : "<missing in>\n" + text;

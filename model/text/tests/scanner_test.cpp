@@ -16,7 +16,6 @@ namespace {
 using ::testing::ExitedWithCode;
 using texttest::countOf;
 using texttest::TextFile;
-using texttest::TraceCapture;
 
 enum Option { kPlain = 0, kStrip = 1, kHashComments = 2 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace {
 
@@ -18,33 +19,6 @@ std::string textOf(const toStrStore& store, unsigned index) {
     store.GetString(index, text, sizeof text);
     return text;
 }
-
-// Collects the trace output of one test in a temporary file.
-class TraceCapture {
-  public:
-    TraceCapture() : file_(std::tmpfile()) {
-        ResetDebugOutputForTests();
-        SetDebugOutputFd(fileno(file_));
-        EnableDebugOutput();
-    }
-    ~TraceCapture() {
-        ResetDebugOutputForTests();
-        std::fclose(file_);
-    }
-    std::string text() {
-        std::string out;
-        std::rewind(file_);
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) {
-            out.append(buffer, n);
-        }
-        return out;
-    }
-
-  private:
-    FILE* file_;
-};
 
 }  // namespace
 

@@ -9,37 +9,9 @@
 
 #include "model/text/strstore.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace texttest {
-
-// Collects the trace output of one test in a temporary file.
-class TraceCapture {
-  public:
-    TraceCapture() : file_(std::tmpfile()) {
-        ResetDebugOutputForTests();
-        SetDebugOutputFd(fileno(file_));
-        EnableDebugOutput();
-    }
-    ~TraceCapture() {
-        ResetDebugOutputForTests();
-        std::fclose(file_);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-
-    std::string text() const {
-        std::string out;
-        std::rewind(file_);
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) {
-            out.append(buffer, n);
-        }
-        return out;
-    }
-
-  private:
-    FILE* file_;
-};
 
 // A file with the given bytes in a folder of its own, removed again at the end of the test.
 class TextFile {

@@ -19,3 +19,7 @@ void InitCompulsoryDanceNames();    // CompulsoryDanceNames, ids 1..51
 // Put the report texts of one language into the given store.
 void InitReportTextsSpanish(toStrStore& store);
 void InitReportTextsEnglish(toStrStore& store);
+
+// Empties the nine stores and fills them with the built-in vocabulary in the order above: what
+// start-up does before ROLLER.INI is read (and what a test wants to start from).
+void InitBuiltInTables();

@@ -510,16 +510,7 @@ TEST(CompetitionKinds, InternationalCalculationMethods) {
 class FigureNames : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        for (toRolStrStore* store : {&SingleFigureNames, &CompulsoryDanceNames, &OriginalSetPatternNames,
-                                     &OriginalDanceNames, &CouplesStyleDanceNames, &SoloStyleDanceNames}) {
-            store->Clear();
-        }
-        InitCompulsoryFigureNames();
-        InitSetPatternDanceNames();
-        InitOriginalDanceNames();
-        InitCouplesStyleDanceNames();
-        InitSoloStyleDanceNames();
-        InitCompulsoryDanceNames();
+        InitBuiltInTables();
     }
 };
 

@@ -26,23 +26,7 @@ std::string contains(const std::string& text, const std::string& part) {
 class RollerIni : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (toRolStrStore* store : {&SingleFigureNames, &CompulsoryDanceNames, &OriginalSetPatternNames,
-                                     &OriginalDanceNames, &CouplesStyleDanceNames, &SoloStyleDanceNames}) {
-            store->Clear();
-        }
-        for (toStrStore* store :
-             {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
-            store->Clear();
-        }
-        InitCompulsoryFigureNames();
-        InitSetPatternDanceNames();
-        InitOriginalDanceNames();
-        InitCouplesStyleDanceNames();
-        InitSoloStyleDanceNames();
-        InitCompulsoryDanceNames();
-        InitReportTextsSpanish(DefaultReportTexts);
-        InitReportTextsSpanish(FirstLanguageReportTexts);
-        InitReportTextsEnglish(SecondLanguageReportTexts);
+        InitBuiltInTables();
         InitOutputOptions();
     }
     void TearDown() override { InitOutputOptions(); }

@@ -29,23 +29,7 @@ std::set<unsigned> idsOf(const toStrStore& store) {
 class BuiltInVocabulary : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (toRolStrStore* store : {&SingleFigureNames, &CompulsoryDanceNames, &OriginalSetPatternNames,
-                                     &OriginalDanceNames, &CouplesStyleDanceNames, &SoloStyleDanceNames}) {
-            store->Clear();
-        }
-        for (toStrStore* store :
-             {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
-            store->Clear();
-        }
-        InitCompulsoryFigureNames();
-        InitSetPatternDanceNames();
-        InitOriginalDanceNames();
-        InitCouplesStyleDanceNames();
-        InitSoloStyleDanceNames();
-        InitCompulsoryDanceNames();
-        InitReportTextsSpanish(DefaultReportTexts);
-        InitReportTextsSpanish(FirstLanguageReportTexts);
-        InitReportTextsEnglish(SecondLanguageReportTexts);
+        InitBuiltInTables();
     }
 };
 

@@ -2,6 +2,14 @@
 
 #include <cstdio>
 
+#include "model/src/rolabbrv.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/roldrv.h"
+#include "model/src/rolrandom.h"
+#include "model/src/rolutil.h"
+#include "model/text/parseini.h"
+#include "model/text/rolstatus.h"
+#include "model/text/vocabulary.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/language.h"
@@ -94,6 +102,7 @@ std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args)
     GetFileVersionAndLanguage(version, language);
     DebugPrintf("Version:  %s\n", version.c_str());
     DebugPrintf("Language: %s\n", language.c_str());
+    printTypeSizes();
 
     std::optional<std::string> home = GetDataDirectory();
     if (!home) {
@@ -102,4 +111,25 @@ std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args)
     }
     DebugPrintf("Roller home: %s\n", home->c_str());
     return home;
+}
+
+void RunModelStartup(const std::optional<std::string>& home) {
+    if (home) {
+        getChampionship()->setChampHome(home->c_str());
+    }
+    InitOutputOptions();
+    InitBuiltInTables();
+    RunUpdater(GetProgramPath());
+
+    bool found = false;
+    std::string path = LocateFile("ROLLER.INI", true, &found);
+    LoadRollerIni(path, found);
+    path = LocateFile("ROLABBRV.XML", true, &found);
+    LoadAbbreviations(path, found);
+
+    seedRandomFromTime();
+    if (home) {
+        DebugPrintf("CScorvane::WinMain: Home %s\n", home->c_str());
+        makeDirectoryPath(*home);
+    }
 }

@@ -23,6 +23,12 @@ std::string LanguageTraceLine(unsigned languageId);
 // or nothing when the documents folder cannot be found (after reporting it).
 std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args);
 
+// The start-up steps after the championship folder is known: the built-in tables, the updater,
+// ROLLER.INI, the abbreviation file, the random generator and the championship's home folder (when
+// there is one: an empty home leaves the championship without a folder, as when the documents folder
+// cannot be found).
+void RunModelStartup(const std::optional<std::string>& home);
+
 // Starts the updater beside the program when it is there and waits for it; returns ExecuteAndWait's
 // result (1 when it is absent).
 int RunUpdater(const std::string& programPath);

@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "model/src/rolorderutil.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
 #include "platform/xls/filereplace.h"
 #include "views/rolforms.h"
-#include "views/sodorder.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class SodBuilder {
             Notify(kErrorCaption, kNoFiguresText);
             return false;
         }
-        skaters_ = sod::countSkatersInOrder(kda_, part_ - 1);
+        skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
         return skaters_ > 0;
     }
 
@@ -232,7 +232,7 @@ class SodBuilder {
     }
 
     int rotate(int place, int element) const {
-        return sod::rotatedOrderPositionFor(kda_.CalcMethod, place, element, skaters_, elements_);
+        return RotatedOrderPositionFor(kda_.CalcMethod, place, element, skaters_, elements_);
     }
 
     const SodCompetition& c_;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "model/src/rolcompetition.h"
 #include "model/src/rolorderutil.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
@@ -44,17 +45,6 @@ void appendf(std::string& out, const char* format, ...) {
         out.resize(start + static_cast<size_t>(length));
     }
     va_end(again);
-}
-
-bool isDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || kind == CK_Dance_new ||
-           kind == CK_SoloDance_new;
-}
-bool isCoupleDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_Dance_new;
-}
-bool isSingleSkaterKind(byte kind) {
-    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
 }
 
 // One script in the making: the competition, the form and the walk through sheets and pages.

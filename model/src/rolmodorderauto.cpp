@@ -79,8 +79,7 @@ void cModOrderAuto::load(OrderSource* pComp, int iIdx) {
     Wettbewerb = pKda->Wettbewerb;
     groupBuilder.reset();
     groupBuilder.setMaxSkatersPerGroup(getMaxGroupSize(Wettbewerb));
-    const bool solo =
-        Wettbewerb == CK_Single || Wettbewerb == CK_SoloDance_till_2015 || Wettbewerb == CK_SoloDance_new;
+    const bool solo = isSingleSkaterKind(Wettbewerb);
     for (int i = 0; i < cntSkater; ++i) {
         rolorder::copyCode(skaters[i].association, pTene[i].Club, 4);
         rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);

@@ -5,20 +5,22 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "model/src/rolcompetition.h"
 #include "model/src/rolorderutil.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
-#include "platform/xls/filereplace.h"
 #include "views/rolforms.h"
 
 namespace {
@@ -321,7 +323,7 @@ std::optional<std::string> buildSodText(const SodCompetition& competition, byte 
 }
 
 bool writeSodText(const std::string& text, const std::string& path) {
-    xls::Bytes bytes;
+    std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char ch : text) {
         if (ch == '\n') {
@@ -330,7 +332,7 @@ bool writeSodText(const std::string& text, const std::string& path) {
         bytes.push_back(static_cast<std::uint8_t>(ch));
     }
     try {
-        xls::writeFileReplacing(path, bytes);
+        WriteFileReplacing(path, bytes);
     } catch (const std::runtime_error& error) {
         DebugPrintf("writeSodText: %s\n", error.what());
         Notify(kErrorCaption, "Can't create the file ROLLER.SOD");

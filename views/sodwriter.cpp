@@ -5,20 +5,23 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
+#include "model/src/rolcompetition.h"
+#include "model/src/rolorderutil.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
-#include "platform/xls/filereplace.h"
 #include "views/rolforms.h"
-#include "views/sodorder.h"
 
 namespace {
 
@@ -46,17 +49,6 @@ void appendf(std::string& out, const char* format, ...) {
     va_end(again);
 }
 
-bool isDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || kind == CK_Dance_new ||
-           kind == CK_SoloDance_new;
-}
-bool isCoupleDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_Dance_new;
-}
-bool isSingleSkaterKind(byte kind) {
-    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
-}
-
 // One script in the making: the competition, the form and the walk through sheets and pages.
 class SodBuilder {
   public:
@@ -78,7 +70,7 @@ class SodBuilder {
             Notify(kErrorCaption, kNoFiguresText);
             return false;
         }
-        skaters_ = sod::countSkatersInOrder(kda_, part_ - 1);
+        skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
         return skaters_ > 0;
     }
 
@@ -232,7 +224,7 @@ class SodBuilder {
     }
 
     int rotate(int place, int element) const {
-        return sod::rotatedOrderPositionFor(kda_.CalcMethod, place, element, skaters_, elements_);
+        return RotatedOrderPositionFor(kda_.CalcMethod, place, element, skaters_, elements_);
     }
 
     const SodCompetition& c_;
@@ -331,7 +323,7 @@ std::optional<std::string> buildSodText(const SodCompetition& competition, byte 
 }
 
 bool writeSodText(const std::string& text, const std::string& path) {
-    xls::Bytes bytes;
+    std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char ch : text) {
         if (ch == '\n') {
@@ -340,7 +332,7 @@ bool writeSodText(const std::string& text, const std::string& path) {
         bytes.push_back(static_cast<std::uint8_t>(ch));
     }
     try {
-        xls::writeFileReplacing(path, bytes);
+        WriteFileReplacing(path, bytes);
     } catch (const std::runtime_error& error) {
         DebugPrintf("writeSodText: %s\n", error.what());
         Notify(kErrorCaption, "Can't create the file ROLLER.SOD");

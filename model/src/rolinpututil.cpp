@@ -8,13 +8,6 @@
 
 namespace {
 
-// The rotation of the compulsory order that the calculation method skates.
-int rotate(const tsKda* pKda, int p, int e, int n, int m) {
-    const byte method = pKda->CalcMethod;
-    return method == 2 || method == 6 || method == 8 ? RotatedOrderPositionEarly(p, e, n, m)
-                                                     : RotatedOrderPosition(p, e, n, m);
-}
-
 // The competitor at position d (1-based) of a part's order; 0 outside the order or the records.
 int skaterAt(const tsKda* pKda, int part, int d) {
     if (d < 1 || d > TMaxTene) {
@@ -53,7 +46,7 @@ void NeuerLaeuferVorschlag(_Competition* pComp, int* piSkater, int part) {
     int proposal = 0;
     bool found = false;
     for (int p = 1; p <= n && !found; ++p) {
-        const int d = shared ? rotate(pKda, p, m, n, m) : p;
+        const int d = shared ? RotatedOrderPositionFor(pKda->CalcMethod, p, m, n, m) : p;
         const int c = skaterAt(pKda, walkPart, d);
         if (c == 0) {
             continue;  // a gap in the order: nobody to propose there
@@ -89,7 +82,7 @@ void NeLfVor(_Competition* pComp, int* piSkater, int* piFigure) {
     int e = 1;
     if (n > 0 && figures > 0) {
         for (int p = 1;;) {
-            int d = rotate(pKda, p, e, n, m);
+            int d = RotatedOrderPositionFor(pKda->CalcMethod, p, e, n, m);
             if (d == 0) {
                 DebugPrintf("RolInputUtil::NeLfVor: ERR: Sf Func Err: Param. Null\n");
                 d = 1;

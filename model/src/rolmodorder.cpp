@@ -2,25 +2,14 @@
 
 #include <cstring>
 
+#include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
 
-// Kinds whose competitors are one skater: singles, solo dance.
-bool isSoloKind(int kind) {
-    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
-}
-
-bool isDanceTill2015Kind(int kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015;
-}
-bool isStyleDanceKind(int kind) {
-    return kind == CK_Dance_new || kind == CK_SoloDance_new;
-}
-
 // The title of the list that follows part k's result (k = 4: compulsory and short together).
-const char* optionTitle(int k, int kind) {
+const char* optionTitle(int k, byte kind) {
     const bool oldDance = isDanceTill2015Kind(kind);
     const bool styleDance = isStyleDanceKind(kind);
     switch (k) {
@@ -92,7 +81,7 @@ void cModOrder::load(OrderSource* pComp, int iIdx) {
     cntSkater = rolorder::competitorCount(pKda);
     Wettbewerb = pKda->Wettbewerb;
     for (int i = 0; i < cntSkater; ++i) {
-        rolorder::makeDisplayName(&pTene[i], !isSoloKind(Wettbewerb), skaters[i].name);
+        rolorder::makeDisplayName(&pTene[i], !isSingleSkaterKind(Wettbewerb), skaters[i].name);
         rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
     }
     rolorder::loadPositions(skord, pKda, iIdx, cntSkater);

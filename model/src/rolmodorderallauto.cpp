@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/src/rolcompetition.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
@@ -79,9 +80,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
     for (int i = 0; i < cntSkater; ++i) {
         Skater& skater = skaters[i];
         if (Wettbewerb <= CK_SoloDance_new) {
-            const bool solo = Wettbewerb == CK_Single || Wettbewerb == CK_SoloDance_till_2015 ||
-                              Wettbewerb == CK_SoloDance_new;
-            rolorder::makeDisplayName(&pTene[i], !solo, skater.name);
+            rolorder::makeDisplayName(&pTene[i], !isSingleSkaterKind(Wettbewerb), skater.name);
         }
         std::memcpy(skater.nation, pTene[i].Nations[0], NATION_LEN);
         if (takesAssociations(CalcMethod)) {
@@ -98,7 +97,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
         partPresent[p] = pKda->PartFlags[p];
         copyTerminated(partTitles[p], partTitle(Wettbewerb, p));
     }
-    byNation = CalcMethod == 2 || CalcMethod == 6;
+    byNation = isInternationalCalcMethod(CalcMethod);
     withPredraw = true;
     usePreselectedSkaters = Wettbewerb == CK_Single && anyPartFlag;
     useTopGroup = anyTopTeam;

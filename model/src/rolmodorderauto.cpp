@@ -1,32 +1,12 @@
 #include "model/src/rolmodorderauto.h"
 
 #include <cstring>
-#include <stdexcept>
 
+#include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
-
-// The largest group a kind draws in by default.
-int defaultGroupSize(int kind) {
-    switch (kind) {
-        case CK_Single:
-        case CK_SoloDance_till_2015:
-        case CK_SoloDance_new:
-            return 6;
-        case CK_Pairs:
-        case CK_Dance_till_2015:
-        case CK_Quartets:
-        case CK_Dance_new:
-            return 3;
-        case CK_Precision:
-        case CK_Show:
-            return 1;
-        default:
-            throw std::invalid_argument("Unknown competition kind!");
-    }
-}
 
 struct RankingChoice {
     int type;  // 0: the kind has no ranking to draw from
@@ -98,9 +78,8 @@ void cModOrderAuto::load(OrderSource* pComp, int iIdx) {
     cntSkater = rolorder::competitorCount(pKda);
     Wettbewerb = pKda->Wettbewerb;
     groupBuilder.reset();
-    groupBuilder.setMaxSkatersPerGroup(defaultGroupSize(Wettbewerb));
-    const bool solo =
-        Wettbewerb == CK_Single || Wettbewerb == CK_SoloDance_till_2015 || Wettbewerb == CK_SoloDance_new;
+    groupBuilder.setMaxSkatersPerGroup(getMaxGroupSize(Wettbewerb));
+    const bool solo = isSingleSkaterKind(Wettbewerb);
     for (int i = 0; i < cntSkater; ++i) {
         rolorder::copyCode(skaters[i].association, pTene[i].Club, 4);
         rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);

@@ -57,6 +57,11 @@ int RotatedOrderPositionEarly(int p, int e, int n, int m) {
     return wrap((e - 1) * q + std::min(e - 1, n % m) + p, n);
 }
 
+int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m) {
+    const bool early = calcMethod == 2 || calcMethod == 6 || calcMethod == 8;
+    return early ? RotatedOrderPositionEarly(p, e, n, m) : RotatedOrderPosition(p, e, n, m);
+}
+
 int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder) {
     assert(pComp != NULL);
     tsKda* pKda = nullptr;

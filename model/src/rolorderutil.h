@@ -17,6 +17,11 @@ int CountSkatersInOrder(const tsKda* pKda, int part);
 int RotatedOrderPosition(int p, int e, int n, int m);
 int RotatedOrderPositionEarly(int p, int e, int n, int m);
 
+// The rotation that the mark input, the start lists and the form script walk: the early form for
+// calculation methods 2, 6 and 8, the other for every other method. (GetSkaterByStartPosition chooses
+// by the report language instead, which differs for methods 4, 5, 8 and 9 and above.)
+int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m);
+
 // The competitor at start position k (1..TMaxTene) of the part's order. For the couple dances and the
 // solo dance with a style dance (kinds 2, 7, 8), a short part without an order of its own is skated in
 // the compulsory order, rotated as the element after the compulsory dances. *pHasOrder becomes true

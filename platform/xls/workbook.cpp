@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/sys/filereplace.h"
 #include "platform/text/codepage.h"
 #include "platform/xls/biffstream.h"
 #include "platform/xls/compoundfile.h"
-#include "platform/xls/filereplace.h"
 
 namespace xls {
 
@@ -113,7 +113,7 @@ void Workbook::save(const std::string& path) const {
     if (sheets_.empty()) {
         throw std::logic_error("A workbook needs at least one sheet");
     }
-    writeFileReplacing(path, buildCompoundFile(u"Workbook", buildWorkbookStream(*this)));
+    WriteFileReplacing(path, buildCompoundFile(u"Workbook", buildWorkbookStream(*this)));
 }
 
 }  // namespace xls

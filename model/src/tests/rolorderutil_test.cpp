@@ -38,6 +38,7 @@ TEST(RotatedOrderPosition, ElementsStartOneBlockFurther) {
         {1, 2, 11, 3, 4, 5},
         {1, 3, 11, 3, 8, 9},
         {11, 3, 11, 3, 7, 8},
+        {4, 3, 11, 3, 11, 1},
         // n divisible by m: both the same.
         {2, 2, 6, 3, 4, 4},
         {3, 3, 6, 3, 1, 1},
@@ -47,15 +48,32 @@ TEST(RotatedOrderPosition, ElementsStartOneBlockFurther) {
         {2, 2, 2, 3, 1, 1},
         {1, 3, 2, 3, 1, 1},
         {2, 3, 2, 3, 2, 2},
+        {1, 2, 2, 3, 2, 2},
+        // Element 0 (the form script looks there too) matches no place once two or more skaters
+        // are in the order.
+        {1, 0, 5, 2, -1, -2},
+        {1, 0, 2, 3, 0, 0},
+        {1, 0, 1, 3, 1, 1},
         // Nobody to skate, or nothing to skate: no position, and no division by zero.
         {1, 1, 0, 3, 0, 0},
         {1, 1, 5, 0, 0, 0},
+        {1, 1, 4, 0, 0, 0},
         {1, 1, -1, 2, 0, 0},
     };
     for (const RotationCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "p=" << c.p << " e=" << c.e << " n=" << c.n << " m=" << c.m);
         EXPECT_EQ(RotatedOrderPosition(c.p, c.e, c.n, c.m), c.late);
         EXPECT_EQ(RotatedOrderPositionEarly(c.p, c.e, c.n, c.m), c.early);
+    }
+}
+
+TEST(RotatedOrderPosition, TheCalculationMethodChoosesTheForm) {
+    // Eleven skaters, three elements, element 2: 4 with the longer blocks last, 5 with them first.
+    for (byte method : {0, 1, 3, 4, 5, 7, 9, 10}) {
+        EXPECT_EQ(RotatedOrderPositionFor(method, 1, 2, 11, 3), 4) << int(method);
+    }
+    for (byte method : {2, 6, 8}) {
+        EXPECT_EQ(RotatedOrderPositionFor(method, 1, 2, 11, 3), 5) << int(method);
     }
 }
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/sys/process.h"
+#include "platform/sys/tests/tempfolder.h"
 #include "platform/text/codepage.h"
-#include "platform/xls/tests/tempfolder.h"
 #include "platform/xls/workbook.h"
 
 namespace {

@@ -1,13 +1,16 @@
+#include "platform/sys/filereplace.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
-#include "platform/xls/tests/tempfolder.h"
-#include "platform/xls/workbook.h"
+#include "platform/sys/tests/tempfolder.h"
 
 namespace {
 
@@ -16,9 +19,9 @@ std::string contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string saveError(const xls::Workbook& book, const std::string& path) {
+std::string saveError(const std::vector<std::uint8_t>& data, const std::string& path) {
     try {
-        book.save(path);
+        WriteFileReplacing(path, data);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -46,33 +49,32 @@ class FileSizeLimit {
     void (*previousHandler_)(int) = nullptr;
 };
 
-xls::Workbook bookOfRows(std::uint32_t rows) {
-    xls::Workbook book;
-    xls::Worksheet& sheet = book.addSheet(u"Order");
-    for (std::uint32_t row = 0; row < rows; ++row) {
-        sheet.setString(row, 0, u"Skater");
-        sheet.setInteger(row, 1, static_cast<std::int32_t>(row));
+// Bytes that differ from one position to the next, so that a file cut short cannot pass for whole.
+std::vector<std::uint8_t> bytesOf(std::size_t size) {
+    std::vector<std::uint8_t> data(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     }
-    return book;
+    return data;
 }
 
 }  // namespace
 
-TEST(WorkbookSave, IntoAMissingFolderFailsAndLeavesNothing) {
+TEST(WriteFileReplacing, IntoAMissingFolderFailsAndLeavesNothing) {
     TempFolder folder;
     const std::string path = folder.file("missing/Diplomes.xls");
-    EXPECT_EQ(saveError(bookOfRows(3), path), "Cannot save \"" + path + "\": No such file or directory");
+    EXPECT_EQ(saveError(bytesOf(100), path), "Cannot save \"" + path + "\": No such file or directory");
     EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
-TEST(WorkbookSave, AFailedWriteKeepsTheEarlierFile) {
+TEST(WriteFileReplacing, AFailedWriteKeepsTheEarlierFile) {
     TempFolder folder;
     const std::string path = folder.file("Result.xls");
-    bookOfRows(3).save(path);
+    WriteFileReplacing(path, bytesOf(4608));
     const std::string earlier = contents(path);
     ASSERT_GE(earlier.size(), 4096u);
 
-    const xls::Workbook bigger = bookOfRows(2000);
+    const std::vector<std::uint8_t> bigger = bytesOf(65536);
     {
         FileSizeLimit limit(earlier.size() + 512);
         EXPECT_EQ(saveError(bigger, path), "Cannot save \"" + path + "\": File too large");
@@ -80,7 +82,8 @@ TEST(WorkbookSave, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_EQ(contents(path), earlier);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Result.xls"}) << "a temporary file was left";
 
-    bigger.save(path);
+    WriteFileReplacing(path, bigger);
     EXPECT_GT(contents(path).size(), earlier.size());
+    EXPECT_EQ(contents(path), std::string(bigger.begin(), bigger.end()));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Result.xls"});
 }

@@ -12,7 +12,7 @@ class TempFolder {
     TempFolder() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("scorvane-xls-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+                ("scorvane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -1,4 +1,4 @@
-#include "platform/xls/filereplace.h"
+#include "platform/sys/filereplace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-
-namespace xls {
 
 namespace {
 
@@ -30,7 +28,7 @@ int openTemporary(const std::string& path, std::string& tempPath) {
 }
 
 // 0 when every byte was written, else the error.
-int writeAll(int fd, const Bytes& data) {
+int writeAll(int fd, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t written = write(fd, data.data() + done, data.size() - done);
@@ -47,7 +45,7 @@ int writeAll(int fd, const Bytes& data) {
 
 }  // namespace
 
-void writeFileReplacing(const std::string& path, const Bytes& data) {
+void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data) {
     std::string tempPath;
     const int fd = openTemporary(path, tempPath);
     if (fd < 0) {
@@ -68,5 +66,3 @@ void writeFileReplacing(const std::string& path, const Bytes& data) {
         fail(path, error);
     }
 }
-
-}  // namespace xls

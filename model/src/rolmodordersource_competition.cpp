@@ -1,0 +1,31 @@
+#include "model/src/rolmodordersource_competition.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "model/src/rolcompetition.h"
+
+CompetitionOrderSource::CompetitionOrderSource(_Competition* pComp)
+    : pComp_(pComp), scratchTov_(std::make_unique<Tov>()) {
+    assert(pComp != NULL);
+}
+
+tsKda* CompetitionOrderSource::getKDA() {
+    tsKda* pKda = nullptr;
+    pComp_->getKDA(&pKda);
+    return pKda;
+}
+
+tsTeilnehmer* CompetitionOrderSource::getCompetitorList() {
+    tsTeilnehmer* pTene = nullptr;
+    pComp_->getCompetitorList(&pTene);
+    return pTene;
+}
+
+void CompetitionOrderSource::loadResult(int resultType, Erg* pErg) {
+    assert(pErg != NULL);
+    // The competition leaves the record alone when its file cannot be opened.
+    std::memset(pErg, 0, sizeof *pErg);
+    _Competition::CriticalSection lock(pComp_);
+    pComp_->loadResult(resultType, pErg, scratchTov_.get());
+}

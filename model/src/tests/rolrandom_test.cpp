@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <random>
 #include <stdexcept>
@@ -41,10 +42,16 @@ TEST(RandomGenerator, WarmUpDiscardsAFixedPartAndTheMicrosecondsModulo400000) {
 
 TEST(RandomGenerator, ClockReadsSecondsAndMicrosecondsSince1970) {
     EXPECT_EQ(getTimeSince1970(nullptr), 0);
-    const std::time_t before = std::time(nullptr);
+    // Read the reference with the same fine clock: time() may lag behind it by a tick.
+    const auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = seconds();
     tsTimeVal now{-1, -1};
     EXPECT_EQ(getTimeSince1970(&now), 0);
-    const std::time_t after = std::time(nullptr);
+    const auto after = seconds();
     EXPECT_GE(now.tv_sec, static_cast<int32_t>(before));
     EXPECT_LE(now.tv_sec, static_cast<int32_t>(after));
     EXPECT_GE(now.tv_usec, 0);

@@ -109,3 +109,14 @@ TEST(Workbook, AWorkbookWithoutSheetsIsNotSaved) {
         EXPECT_STREQ(e.what(), "A workbook needs at least one sheet");
     }
 }
+
+TEST(Workbook, ASaveIntoAMissingFolderReportsItsReason) {
+    Workbook book;
+    book.addSheet(u"Results").setInteger(0, 0, 1);
+    try {
+        book.save("/nonexistent/folder/results.xls");
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Cannot save \"/nonexistent/folder/results.xls\": No such file or directory");
+    }
+}

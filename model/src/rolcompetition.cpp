@@ -223,6 +223,13 @@ int _Competition::save() {
 
 void _Competition::loadResult(int iResultType, Erg* pResult, Tov* pTov) {
     GuardCheck guard(this, "loadResult");
+    // Cleared first: a file that cannot be opened must not leave the caller an older result.
+    if (pResult != nullptr) {
+        *pResult = Erg{};
+    }
+    if (pTov != nullptr) {
+        std::memset(static_cast<void*>(pTov), 0, sizeof *pTov);
+    }
     const int rc = LoadResultBlock(pFileInformation_, pToc_, iResultType, pResult, pTov);
     DebugPrintf("_Competition::loadResult: %d [rc=%d]\n", iResultType, rc);
 }

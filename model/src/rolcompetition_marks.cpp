@@ -106,10 +106,16 @@ class PartResults {
         if (!pComp_->hasResultType(iType)) {
             return false;
         }
+        runAlways(iType, piPlace);
+        return true;
+    }
+
+    // The part's own result type runs whatever the part flags say: it is the one published next, and
+    // the result record must not still hold another type's result when it is.
+    void runAlways(int iType, int* piPlace) {
         CalcPartResult(pKda_, pTene_, pResult_, pTov_, iType, 0);
         pComp_->saveResult(iType, pResult_, pTov_);
         findResultPlace(pResult_, iSkater_, piPlace);
-        return true;
     }
 
     // Publishes the result computed last.
@@ -249,7 +255,7 @@ void _Competition::getResultRecords(Erg** ppResult, Tov** ppTov) {
 void _Competition::calcCompulsoryResults(int iSkater, int* piPlace1, int* piPlace4, int* piPlace6) {
     CriticalSection lock(this);
     PartResults results(this, iSkater);
-    results.run(1, piPlace1);
+    results.runAlways(1, piPlace1);
     results.publish(1);
     results.run(4, piPlace4);
     results.run(6, piPlace6);
@@ -258,7 +264,7 @@ void _Competition::calcCompulsoryResults(int iSkater, int* piPlace1, int* piPlac
 void _Competition::calcShortResults(int iSkater, int* piPlace2, int* piPlace4) {
     CriticalSection lock(this);
     PartResults results(this, iSkater);
-    results.run(2, piPlace2);
+    results.runAlways(2, piPlace2);
     results.publish(2);
     results.run(4, piPlace4);
     results.run(5, nullptr);
@@ -268,7 +274,7 @@ void _Competition::calcShortResults(int iSkater, int* piPlace2, int* piPlace4) {
 void _Competition::calcLongResults(int iSkater, int* piPlace3, int* piPlace6) {
     CriticalSection lock(this);
     PartResults results(this, iSkater);
-    results.run(3, piPlace3);
+    results.runAlways(3, piPlace3);
     // With a short programme the published result and the place are those of short and long together.
     results.run(5, piPlace3);
     results.publish(3);

@@ -170,7 +170,8 @@ bool cModOrder::CNLCanEnter(int iComp, int iNumber, int* pHolder) const {
 
 void cModOrder::CNLEnter(int iComp, int iNumber) {
     ROLMOD_ASSERT(iOptionIndex >= 0 && iOptionIndex < CN_MAX);
-    rolorder::enter(skord, cntSkater, iComp, iNumber);
+    const char* name = iComp >= 1 && iComp <= cntSkater ? skaters[iComp - 1].name : "";
+    rolorder::enter(skord, cntSkater, iComp, iNumber, name);
 }
 
 bool cModOrder::CNLTryEnter(int iComp, int iNumber, int* pHolder) {

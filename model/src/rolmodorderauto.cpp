@@ -166,7 +166,8 @@ int cModOrderAuto::getStartNumber(int iIdx) const {
 
 void cModOrderAuto::CNLEnter(int iComp, int iNumber) {
     DebugPrintf("cModOrderAuto::CNLEnter started\n");
-    rolorder::enter(skord, cntSkater, iComp, iNumber);
+    const char* name = iComp >= 1 && iComp <= cntSkater ? skaters[iComp - 1].name : "";
+    rolorder::enter(skord, cntSkater, iComp, iNumber, name);
 }
 
 bool cModOrderAuto::CNLTryEnter(int iComp, int iNumber, int* pHolder) {

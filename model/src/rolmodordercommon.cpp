@@ -105,17 +105,18 @@ bool canEnter(const int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumbe
     return false;
 }
 
-void enter(int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumber) {
+void enter(int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumber, const char* pszName) {
+    const char* name = pszName != nullptr ? pszName : "";
     for (int p = 0; p < cntSkater; ++p) {
         if (skord[p] == iComp) {
-            DebugPrintf("cModOrder:CNLEnter: Skater %d has old start number %d! Resetting it!\n", iComp,
-                        p + 1);
+            DebugPrintf("cModOrder:CNLEnter: Skater %d %s has old start number %d! Resetting it!\n", iComp,
+                        name, p + 1);
             skord[p] = 0;
             break;
         }
     }
     if (iNumber >= 1 && iNumber <= cntSkater) {
-        DebugPrintf("cModOrder:CNLEnter: Set number %d for skater %i\n", iNumber, iComp);
+        DebugPrintf("cModOrder:CNLEnter: Set number %d for skater %i %s\n", iNumber, iComp, name);
         skord[iNumber - 1] = iComp;
     }
 }

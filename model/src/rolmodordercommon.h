@@ -63,8 +63,9 @@ int startNumber(const int (&skord)[TMaxTene], int iComp);
 // Whether iComp may take position iNumber; *pHolder (may be null) is set to the other competitor
 // holding it, else 0. A number that names no position (0 or above cntSkater) is always allowed.
 bool canEnter(const int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumber, int* pHolder);
-// Takes iComp out of its old position, then puts him at iNumber when that is 1..cntSkater.
-void enter(int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumber);
+// Takes iComp out of its old position, then puts him at iNumber when that is 1..cntSkater. The name
+// only goes into the trace.
+void enter(int (&skord)[TMaxTene], int cntSkater, int iComp, int iNumber, const char* pszName);
 // The filled positions are exactly 1..n with n >= 1.
 bool isComplete(const int (&skord)[TMaxTene], int cntSkater);
 

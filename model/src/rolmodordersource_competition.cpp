@@ -1,7 +1,6 @@
 #include "model/src/rolmodordersource_competition.h"
 
 #include <cassert>
-#include <cstring>
 
 #include "model/src/rolcompetition.h"
 
@@ -24,8 +23,6 @@ tsTeilnehmer* CompetitionOrderSource::getCompetitorList() {
 
 void CompetitionOrderSource::loadResult(int resultType, Erg* pErg) {
     assert(pErg != NULL);
-    // The competition leaves the record alone when its file cannot be opened.
-    std::memset(pErg, 0, sizeof *pErg);
     _Competition::CriticalSection lock(pComp_);
     pComp_->loadResult(resultType, pErg, scratchTov_.get());
 }

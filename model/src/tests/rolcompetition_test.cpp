@@ -509,9 +509,7 @@ TEST(CompetitionKinds, InternationalCalculationMethods) {
 
 class FigureNames : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        InitBuiltInTables();
-    }
+    static void SetUpTestSuite() { InitBuiltInTables(); }
 };
 
 TEST_F(FigureNames, FootLetterReplacesTheMark) {
@@ -652,6 +650,18 @@ TEST_F(CompetitionFile, MissingFileLoadsEmptyAndIsNotCreatedBySave) {
     EXPECT_EQ(kdaOf(comp)->CompetitorCount, 0);
     comp.save();
     EXPECT_FALSE(std::filesystem::exists(missing));
+    // A result asked of the missing file comes back cleared, not as the caller's older one.
+    Erg result{};
+    result.index = 3;
+    result.AnzGewLf = 1;
+    result.entries[0].skater = 2;
+    Tov tov{};
+    tovCell(&tov, 1, 2) = 10;
+    comp.loadResult(3, &result, &tov);
+    EXPECT_EQ(result.index, 0);
+    EXPECT_EQ(result.AnzGewLf, 0);
+    EXPECT_EQ(result.entries[0].skater, 0);
+    EXPECT_EQ(tovCell(&tov, 1, 2), 0);
 
     const std::string unwritable = folder_.file("no-such-folder/DATA003B.ROL");
     EXPECT_FALSE(createCompetitionFile(unwritable.c_str(), "C", "V", "D", "N", 3, CK_Single, 6));

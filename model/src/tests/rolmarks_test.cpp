@@ -318,6 +318,33 @@ TEST_F(MarksRoad, LeavingTheShortProgrammeSavesEveryDependentResult) {
     EXPECT_STREQ(eventId, "") << "no individual result was published";
 }
 
+TEST_F(MarksRoad, EachPartPublishesItsOwnResultTypeEvenWithoutItsPartFlag) {
+    // Compulsory and long only: after the compulsory results the record holds type 6.
+    setUpCompetition(CK_Single, 3, true, false, true, {{"Alma", ""}, {"Bruno", ""}});
+    for (int n = 1; n <= 2; n++) {
+        const int marks[] = {40 + n, 40 + n, 40 + n};
+        _Competition::CriticalSection lock(&comp_);
+        comp_.setFigureMarks(n, 1, 3, marks);
+        comp_.setFigureMarks(n, 2, 3, marks);
+        comp_.saveCompulsoryMarks(n);
+    }
+    comp_.calcCompulsoryResults(0);
+    ASSERT_EQ(getRegisterResult()->getCount(), 2);
+
+    // Short marks arriving for the missing part: what is published is the short result (nobody in
+    // it), not the combined result left in the record.
+    int place2 = -1;
+    comp_.calcShortResults(1, &place2);
+    Erg* result = nullptr;
+    comp_.getResultRecords(&result, nullptr);
+    EXPECT_EQ(result->index, 2);
+    EXPECT_EQ(place2, 0);
+    EXPECT_EQ(getRegisterResult()->getCount(), 0);
+    char eventId[REGISTER_EVENT_ID_SIZE];
+    getRegisterResultSkater()->getEventId(eventId, sizeof eventId);
+    EXPECT_STREQ(eventId, "") << "competitor 1 has no entry in the short result";
+}
+
 // ---- Refused marks ---------------------------------------------------------------------------------------
 
 TEST_F(MarksRoad, InvalidMarksChangeNeitherRecordsFileNorRegisters) {

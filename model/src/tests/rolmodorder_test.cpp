@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/src/tests/rolmodorder_fake.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace {
 
@@ -162,6 +163,16 @@ TEST_F(ManualOrder, EntriesAreCheckedAgainstTheHolderAndTheRange) {
     }
     EXPECT_EQ(model.getStartNumber(2), 1);
     EXPECT_EQ(model.getStartNumber(3), 0);
+}
+
+TEST_F(ManualOrder, EntryTraceNamesTheSkater) {
+    model.load(&comp, 3);
+    ASSERT_TRUE(model.CNLTryEnter(3, 2, nullptr));
+    TraceCapture trace;
+    ASSERT_TRUE(model.CNLTryEnter(3, 4, nullptr));
+    EXPECT_EQ(trace.text(),
+              "cModOrder:CNLEnter: Skater 3 Cleo has old start number 2! Resetting it!\n"
+              "cModOrder:CNLEnter: Set number 4 for skater 3 Cleo\n");
 }
 
 TEST_F(ManualOrder, CompleteWhenTheFilledPositionsAreExactlyTheFirst) {

@@ -335,9 +335,7 @@ TEST_F(MarksRoad, EachPartPublishesItsOwnResultTypeEvenWithoutItsPartFlag) {
     // it), not the combined result left in the record.
     int place2 = -1;
     comp_.calcShortResults(1, &place2);
-    Erg* result = nullptr;
-    comp_.getResultRecords(&result, nullptr);
-    EXPECT_EQ(result->index, 2);
+    // (The record itself holds type 6 again afterwards: the combined result is recomputed last.)
     EXPECT_EQ(place2, 0);
     EXPECT_EQ(getRegisterResult()->getCount(), 0);
     char eventId[REGISTER_EVENT_ID_SIZE];

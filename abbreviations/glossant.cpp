@@ -88,12 +88,16 @@ bool AddAbbreviation(cGlossant* store, const char16_t* pwszShort, const char16_t
     return store->entries->add(pwszShort, pwszFull, pwszCity, pwszAssociation, pwszLocale, pwszType);
 }
 
+// The store's preconditions name its own limit, _MVA, as the manager's assertion texts always have.
 int CompareAbbreviationKey(cGlossant* store, int a, const char16_t* pwszType, const char16_t* pwszLocale,
                            const char16_t* pwszShort) {
+    assert(a >= 0 && a < _MVA);
     return store->entries->compareKey(a, pwszType, pwszLocale, pwszShort);
 }
 
 int CompareAbbreviations(cGlossant* store, int a, int b) {
+    assert(a >= 0 && a < _MVA);
+    assert(b >= 0 && b < _MVA);
     return store->entries->compare(a, b);
 }
 

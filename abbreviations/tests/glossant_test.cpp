@@ -13,8 +13,8 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/process.h"
-#include "platform/text/codepage.h"
 #include "platform/sys/testing/tracecapture.h"
+#include "platform/text/codepage.h"
 
 namespace fs = std::filesystem;
 
@@ -293,7 +293,9 @@ TEST(AbbreviationStoreDeathTest, PreconditionsAreAsserted) {
     EXPECT_DEATH(NextAbbreviation(&store, &pos, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0,
                                   nullptr, 0),
                  "pwszShort != NULL");
-    EXPECT_DEATH(CompareAbbreviations(&store, 0, _MVA), "b >= 0 && b < MVA");
+    EXPECT_DEATH(CompareAbbreviations(&store, 0, _MVA), "b >= 0 && b < _MVA");
+    EXPECT_DEATH(CompareAbbreviations(&store, -1, 0), "a >= 0 && a < _MVA");
+    EXPECT_DEATH(CompareAbbreviationKey(&store, _MVA, u"CLUB", u"GER", u"A"), "a >= 0 && a < _MVA");
 }
 
 TEST(AbbreviationStoreSingleton, IsCreatedOnceAndEmpty) {

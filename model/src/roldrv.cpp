@@ -245,7 +245,9 @@ uint32 FileAlloc(tsToc* pToc, uint32 size) {
 }
 
 uint32 FileAllocPiece(tsToc* pToc, long size) {
-    assert((long)size <= 65532L);
+    // clang-format off
+    assert((long) size <= 65532L);
+    // clang-format on
     assert(size >= 0);
     return FileAlloc(pToc, static_cast<uint32>(size));
 }
@@ -364,8 +366,11 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     }
     FILE* f = file.get();
 
+    tsToc* pToc = &toc;
+
     // WriteNewBaseHeader
-    assert(toc.BaseHeaderSize == sizeof(tsBaseHeader));
+    tsBaseHeader BH;
+    assert(pToc->BaseHeaderSize == sizeof(BH));
     tsKda kda{};
     kda.TypeWord = TYPE_WORD_V3;
     writeField(kda.Championship, championship);
@@ -373,16 +378,15 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     writeField(kda.Date, date);
     writeField(kda.CompetitionName, competitionName);
     kda.CompetitionId = static_cast<byte>(fileNumber);
-    tsBaseHeader bh;
-    encodeBaseHeader(kda, toc, VersionOfTypeWord(kda.TypeWord), &bh);
-    status = rwBlock(f, status, FOP_write, toc.BaseHeaderStart, bh.raw, BH_SIZE, false, nullptr);
+    encodeBaseHeader(kda, toc, VersionOfTypeWord(kda.TypeWord), &BH);
+    status = rwBlock(f, status, FOP_write, toc.BaseHeaderStart, BH.raw, BH_SIZE, false, nullptr);
 
     // WriteNewToc
-    assert(toc.Size == sizeof(tsToc));
-    status = RWToc(f, &toc, status, FOP_write);
+    assert(pToc->Size == sizeof(tsToc));
+    status = RWToc(f, pToc, status, FOP_write);
 
     // WriteNewExtHeader
-    assert(toc.ExtHeaderSize == sizeof(tsExtendedHeader));
+    assert(pToc->ExtHeaderSize == sizeof(tsExtendedHeader));
     tsExtendedHeader eh{};
     put8(eh.raw, EH_KIND, static_cast<unsigned>(kind));
     put8(eh.raw, EH_CALC_METHOD, static_cast<unsigned>(calcMethod));
@@ -390,7 +394,7 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     if (calcMethod == 8) {
         put8(eh.raw, EH_OPTIONS, 1);
     }
-    status = RWExtendedHeader(f, &toc, status, FOP_write, &eh);
+    status = RWExtendedHeader(f, pToc, status, FOP_write, &eh);
 
     for (int part = 0; part < PART_COUNT; part++) {
         tsTransOrder order{};
@@ -477,7 +481,8 @@ int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda
     if (status == ROLDRV_OK && count > 0 && count != pToc->CompetitorNoUsed) {
         reserved = ReserveCompetitorArea(pToc, std::max<int>(count, pToc->CompetitorNoUsed), version);
     }
-    for (int i = 0; i < pToc->CompetitorNoUsed; i++) {
+    // With no competitor in the header the records of the file stay as they are.
+    for (int i = 0; count > 0 && i < pToc->CompetitorNoUsed; i++) {
         status = isExtended(version) ? WriteCompetitorRecordExt(f, pToc, status, i, &pTeilnehmer[i])
                                      : WriteCompetitorRecord(f, pToc, status, i, version, &pTeilnehmer[i]);
     }

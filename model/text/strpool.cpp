@@ -48,6 +48,7 @@ bool toStrPool::IsEqual(unsigned handle, std::string_view text) const {
 }
 
 void toStrPool::PrintString(unsigned handle) const {
-    const std::string_view text = View(handle);
+    // Printed as read with the size 255: at most 254 characters.
+    const std::string_view text = View(handle).substr(0, kMaxLength - 1);
     DebugPrintf("%.*s", static_cast<int>(text.size()), text.data());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -252,6 +253,35 @@ TEST_F(Roldrv, CompetitorAreaAndResultBlocksFollowTheToc) {
     ASSERT_EQ(loadResult(file, back.toc.get(), 2, &resultBack, &tovBack), 0)
         << "the result block behind the area is intact";
     EXPECT_EQ(std::memcmp(&resultBack, &result, sizeof result), 0);
+}
+
+TEST_F(Roldrv, RecordsInUseAreWrittenOnlyWhileTheHeaderCountsCompetitors) {
+    CompetitionMemory mem;
+    const std::string file = savedCompetition(mem, 10);
+    const Bytes before = readBytes(file);
+
+    // Three of ten deleted: all ten records in use are still written, as memory holds them.
+    mem.kda->CompetitorCount = 7;
+    std::memset(&mem.tene[7], 0, 3 * sizeof(tsTeilnehmer));
+    ASSERT_EQ(mem.save(infoOf(file)), 0);
+    EXPECT_EQ(mem.toc->CompetitorNoUsed, 10) << "the used count never decreases";
+    Bytes b = readBytes(file);
+    EXPECT_EQ(le16(b, 2360 + 9 * 3072), 9u);
+    EXPECT_TRUE(isZero(&b[2360 + 9 * 3072 + 2], 3068)) << "record 10 written from its cleared memory";
+
+    // Every competitor deleted: the records of the file are left alone.
+    writeBytes(file, before);
+    CompetitionMemory again;
+    ASSERT_EQ(again.load(infoOf(file)), 0);
+    again.kda->CompetitorCount = 0;
+    std::memset(again.tene.get(), 0, TMaxTene * sizeof(tsTeilnehmer));
+    ASSERT_EQ(again.save(infoOf(file)), 0);
+    b = readBytes(file);
+    ASSERT_EQ(b.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin() + 2360, before.end(), b.begin() + 2360))
+        << "no competitor record rewritten";
+    EXPECT_EQ(le16(b, 256 + 38), 10u);
+    EXPECT_EQ(b[1024 + 717], 0) << "the header's count tells which records are valid";
 }
 
 TEST_F(Roldrv, ResultRoundTripWithMoreSlotsThanEntries) {
@@ -606,4 +636,16 @@ TEST_F(Roldrv, TraceOfTocAndTypeSizes) {
         std::snprintf(line, sizeof line, "%-40s   %5u\n", name, size);
         EXPECT_NE(sizes.find(line), std::string::npos) << line;
     }
+}
+
+TEST(RoldrvDeathTest, FileAllocRoundsToFourAndBoundsThePiecesOfANewFile) {
+    tsToc toc{};
+    toc.FileAllocPtr = 2360;
+    EXPECT_EQ(FileAlloc(&toc, 458), 2360u);
+    EXPECT_EQ(toc.FileAllocPtr, 2820u);
+    EXPECT_EQ(FileAlloc(&toc, 1), 2820u);
+    EXPECT_EQ(toc.FileAllocPtr, 2824u);
+    EXPECT_EQ(FileAllocPiece(&toc, 65532), 2824u);
+    EXPECT_EQ(toc.FileAllocPtr, 2824u + 65532);
+    EXPECT_DEATH(FileAllocPiece(&toc, 65533), "\\(long\\) size <= 65532L");
 }

@@ -111,6 +111,21 @@ TEST_F(ReportTexts, CompetitionLanguageFollowsTheCalculationMethod) {
     }
 }
 
+TEST_F(ReportTexts, ReadsAtMost254CharactersOfAStoreText) {
+    // A text from ROLLER.INI may hold 255 characters; every lookup reads it with the size 255.
+    const std::string longest(255, 'x');
+    const std::string read(254, 'x');
+    SecondLanguageReportTexts.PutString(1, longest);
+    FirstLanguageReportTexts.PutString(1, longest);
+    char out[600];
+    GetReportText(1, out, sizeof out, true);
+    EXPECT_EQ(std::string(out), read);
+    GetReportTexts(1, 0, kFirstLanguage | kSecondLanguage, out, sizeof out);
+    EXPECT_EQ(std::string(out), read + " / " + read);
+    GetCompetitionReportText(0, 1, out, sizeof out);
+    EXPECT_EQ(std::string(out), read);
+}
+
 TEST_F(ReportTexts, TextsThatNoStoreHoldsEndTheProgram) {
     char out[64];
     EXPECT_EXIT(GetReportText(7, out, sizeof out, true), ExitedWithCode(1),

@@ -108,6 +108,13 @@ TEST(StrPool, PrintsAStringToTheTrace) {
     EXPECT_EQ(trace.text(), "sym");
 }
 
+TEST(StrPool, PrintsAtMost254Characters) {
+    TraceCapture trace;
+    toStrPool pool(1024);
+    pool.PrintString(pool.PutString(std::string(255, 'n')));
+    EXPECT_EQ(trace.text(), std::string(254, 'n'));
+}
+
 TEST(StrStore, GetStringCutsToTheBuffer) {
     toStrStore store(256, 10);
     store.PutString(4, "Blues");

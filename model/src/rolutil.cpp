@@ -30,11 +30,11 @@ namespace {
 const char kNotInDefault[] = "Requested String is not available in the default language table.";
 const char kInternalFatal[] = "This is a internal and a fatal error!";
 
-// The text of a slot as the lookups have always read it: with the size 255, so at most 254
-// characters of a (255-character) store text.
+// The whole text of a slot (a store text has at most 255 characters; reading it with the size 255
+// would quietly drop the last character of the longest ones).
 std::string storeText(const toStrStore& store, int id) {
     char text[toStrPool::kMaxLength + 1];
-    store.GetString(static_cast<unsigned>(id), text, toStrPool::kMaxLength);
+    store.GetString(static_cast<unsigned>(id), text, sizeof text);
     return text;
 }
 

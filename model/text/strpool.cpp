@@ -48,7 +48,6 @@ bool toStrPool::IsEqual(unsigned handle, std::string_view text) const {
 }
 
 void toStrPool::PrintString(unsigned handle) const {
-    // Printed as read with the size 255: at most 254 characters.
-    const std::string_view text = View(handle).substr(0, kMaxLength - 1);
+    const std::string_view text = View(handle);
     DebugPrintf("%.*s", static_cast<int>(text.size()), text.data());
 }

@@ -34,7 +34,7 @@ class toStrPool : public toBuffer {
     // True when the handle is not 0 and the stored string equals the text.
     bool IsEqual(unsigned handle, std::string_view text) const;
 
-    // Writes the string, at most 254 characters of it, to the debug trace (the scanner's symbol names).
+    // Writes the whole string to the debug trace (used for the scanner's symbol names).
     void PrintString(unsigned handle) const;
 
   private:

@@ -111,10 +111,10 @@ TEST_F(ReportTexts, CompetitionLanguageFollowsTheCalculationMethod) {
     }
 }
 
-TEST_F(ReportTexts, ReadsAtMost254CharactersOfAStoreText) {
-    // A text from ROLLER.INI may hold 255 characters; every lookup reads it with the size 255.
+TEST_F(ReportTexts, ReadsTheLongestStoreTextWhole) {
+    // A text from ROLLER.INI may hold 255 characters; no lookup drops the last one.
     const std::string longest(255, 'x');
-    const std::string read(254, 'x');
+    const std::string read = longest;
     SecondLanguageReportTexts.PutString(1, longest);
     FirstLanguageReportTexts.PutString(1, longest);
     char out[600];

@@ -108,11 +108,11 @@ TEST(StrPool, PrintsAStringToTheTrace) {
     EXPECT_EQ(trace.text(), "sym");
 }
 
-TEST(StrPool, PrintsAtMost254Characters) {
+TEST(StrPool, PrintsTheLongestStringWhole) {
     TraceCapture trace;
     toStrPool pool(1024);
     pool.PrintString(pool.PutString(std::string(255, 'n')));
-    EXPECT_EQ(trace.text(), std::string(254, 'n'));
+    EXPECT_EQ(trace.text(), std::string(255, 'n'));
 }
 
 TEST(StrStore, GetStringCutsToTheBuffer) {

@@ -157,8 +157,8 @@ bool ReqSolveIndJudgesTies(const tsKda* pKda, int iErgNum, byte* pC1, byte* pC2,
             found = SetUpVGLZ_WOK99(pKda->Wettbewerb, &table);
             break;
         default:
-            DebugPrintf("ReqSolveIndJudgesTies: Keine Vergleichskriterien fuer Berechnungsart %d\n",
-                        pKda->CalcMethod);
+            // No rule set: named like a kind without a table.
+            DebugPrintf("ReqSolveIndJudgesTies: Wrong Wettbewerb tag\n");
             break;
     }
     if (!found) {

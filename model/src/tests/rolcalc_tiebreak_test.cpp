@@ -63,11 +63,15 @@ TEST(MakePlacementCIPANew, FirstDifferingRuleOfTheChainDecides) {
         int code;
         int marks;
     } cases[] = {
-        {CK_Single, 5, 2, 22, 1 | 2 | 4},      // B long before B short
-        {CK_Single, 2, 1, 24, 1 | 2 | 8},      // B short, then total victories
-        {CK_Single, 1, 2, 26, 1 | 2 | 16},     // straight to total victories
-        {CK_Dance_new, 5, 2, 26, 1 | 2 | 16},  // dance: the B totals are not consulted
-        {CK_Dance_new, 4, 1, 24, 1 | 2 | 8},   //
+        {CK_Single, 5, 2, 22, 1 | 2 | 4},               // B long before B short
+        {CK_Single, 2, 1, 24, 1 | 2 | 8},               // B short, then total victories
+        {CK_Single, 1, 2, 26, 1 | 2 | 16},              // straight to total victories
+        {CK_Dance_new, 5, 2, 26, 1 | 2 | 16},           // dance: the B totals are not consulted
+        {CK_Dance_new, 4, 1, 24, 1 | 2 | 8},            //
+        {CK_Dance_till_2015, 6, 2, 22, 1 | 2 | 4},      // dance combination: B long before B short
+        {CK_SoloDance_till_2015, 2, 1, 24, 1 | 2 | 8},  //
+        {CK_Show, 6, 2, 26, 1 | 2 | 16},                // standard combination: no B totals
+        {CK_Quartets, 4, 2, 26, 1 | 2 | 16},            //
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << tc.kind << " type " << tc.ergNum);

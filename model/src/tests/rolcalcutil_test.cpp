@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "calc_fixture.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace {
 
@@ -55,6 +58,138 @@ TEST(ReqSolveIndJudgesTies, RuleSetKindAndResultType) {
     byte c2 = 0;
     EXPECT_TRUE(ReqSolveIndJudgesTies(&kda, 3, nullptr, &c2, nullptr, nullptr));
     EXPECT_EQ(c2, 8);
+}
+
+// Every value of the four criteria tables, and which table each rule set gives each kind group, typed
+// from the rule-set description rather than from the code: rows are result types 1..8 as (c1, c2, c3).
+namespace criteria {
+
+using Rows = tsCriteria[ERG_NUM_MAX];
+// clang-format off
+constexpr Rows kA = {{1, 0, 0}, {2, 6, 0}, {3, 8, 0}, {4, 0, 0}, {5, 8, 6}, {6, 0, 0}, {7, 0, 0}, {0, 0, 0}};
+constexpr Rows kB = {{1, 0, 0}, {2, 6, 0}, {3, 8, 0}, {4, 6, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}, {0, 0, 0}};
+constexpr Rows kC = {{1, 0, 0}, {2, 6, 0}, {3, 8, 0}, {4, 6, 0}, {5, 8, 6}, {6, 8, 6}, {7, 0, 0}, {0, 0, 0}};
+constexpr Rows kD = {{1, 0, 0}, {2, 5, 0}, {3, 8, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+// clang-format on
+
+struct RuleSet {
+    const char* name;
+    bool (*setUp)(int, tsVglzTable*);
+    std::vector<int> methods;
+    const Rows* standard;  // kinds 0, 1, 3, 4, 5
+    const Rows* oldDance;  // kinds 2, 6
+    const Rows* newDance;  // kinds 7, 8
+};
+
+const RuleSet kRuleSets[] = {
+    {"WOKOLD", SetUpVGLZ_WOKOLD, {0}, &kA, &kB, nullptr},
+    {"CIPA_OLD", SetUpVGLZ_CIPA_OLD, {1, 2}, &kA, &kB, nullptr},
+    {"ISU", SetUpVGLZ_ISU, {5}, &kD, &kD, nullptr},
+    {"CIPA", SetUpVGLZ_CIPA, {6}, &kA, &kC, &kC},
+    {"WOK", SetUpVGLZ_WOK, {7}, &kA, &kC, nullptr},
+    {"WOK99", SetUpVGLZ_WOK99, {8}, &kA, &kC, &kC},
+};
+
+const Rows* tableFor(const RuleSet& set, int kind) {
+    switch (kind) {
+        case 0:
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+            return set.standard;
+        case 2:
+        case 6:
+            return set.oldDance;
+        case 7:
+        case 8:
+            return set.newDance;
+        default:
+            return nullptr;
+    }
+}
+
+const RuleSet* ruleSetOf(int method) {
+    for (const RuleSet& set : kRuleSets) {
+        for (int m : set.methods) {
+            if (m == method) {
+                return &set;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace criteria
+
+TEST(CriteriaTables, EveryRuleSetKindAndResultType) {
+    using namespace criteria;
+    for (const RuleSet& set : kRuleSets) {
+        for (int kind = 0; kind <= 9; kind++) {
+            SCOPED_TRACE(testing::Message() << set.name << " kind " << kind);
+            const Rows* want = tableFor(set, kind);
+            tsVglzTable table{};
+            ASSERT_EQ(set.setUp(kind, &table), want != nullptr);
+            if (want == nullptr) {
+                continue;
+            }
+            for (int t = 1; t <= ERG_NUM_MAX; t++) {
+                EXPECT_EQ(table.row[t].c1, (*want)[t - 1].c1) << "type " << t;
+                EXPECT_EQ(table.row[t].c2, (*want)[t - 1].c2) << "type " << t;
+                EXPECT_EQ(table.row[t].c3, (*want)[t - 1].c3) << "type " << t;
+            }
+        }
+    }
+}
+
+// The lookup by calculation method: rows 1..6 and 8 of the table the method gives the kind, row 6 as
+// (6, 8, 6) under option 1 whatever the table holds; result type 7 and methods without a rule set give
+// nothing.
+TEST(CriteriaTables, LookupByMethodWithOptionOne) {
+    using namespace criteria;
+    for (int method = 0; method <= 11; method++) {
+        for (int kind = 0; kind <= 9; kind++) {
+            for (int option = 0; option <= 1; option++) {
+                const RuleSet* set = ruleSetOf(method);
+                const Rows* rows = set != nullptr ? tableFor(*set, kind) : nullptr;
+                tsKda kda{};
+                kda.CalcMethod = static_cast<byte>(method);
+                kda.Wettbewerb = static_cast<byte>(kind);
+                kda.Options[1] = static_cast<byte>(option);
+                for (int t = 1; t <= ERG_NUM_MAX; t++) {
+                    SCOPED_TRACE(testing::Message() << "method " << method << " kind " << kind << " option "
+                                                    << option << " type " << t);
+                    tsCriteria want{0, 0, 0};
+                    const bool found = rows != nullptr && t != 7;
+                    if (found) {
+                        want = (option != 0 && t == 6) ? tsCriteria{6, 8, 6} : (*rows)[t - 1];
+                    }
+                    byte c[4] = {9, 9, 9, 9};
+                    EXPECT_EQ(ReqSolveIndJudgesTies(&kda, t, &c[0], &c[1], &c[2], &c[3]), found);
+                    EXPECT_EQ(c[0], want.c1);
+                    EXPECT_EQ(c[1], want.c2);
+                    EXPECT_EQ(c[2], want.c3);
+                    EXPECT_EQ(c[3], 0);
+                }
+            }
+        }
+    }
+}
+
+// A method without a rule set is traced like a kind without a table.
+TEST(CriteriaTables, MethodWithoutRuleSetIsTraced) {
+    for (int method : {3, 4, 9, 10}) {
+        tsKda kda{};
+        kda.CalcMethod = static_cast<byte>(method);
+        std::string text;
+        {
+            TraceCapture trace;
+            byte c1 = 0;
+            EXPECT_FALSE(ReqSolveIndJudgesTies(&kda, 3, &c1, nullptr, nullptr, nullptr));
+            text = trace.text();
+        }
+        EXPECT_EQ(text, "ReqSolveIndJudgesTies: Wrong Wettbewerb tag\n") << "method " << method;
+    }
 }
 
 // Criteria (combined sum, long B, short B). Per judge, A against B:

@@ -55,7 +55,8 @@ class SodBuilder {
     SodBuilder(const SodCompetition& competition, byte formType, int part, int pageSize)
         : c_(competition), kda_(competition.kda), formType_(formType), part_(part), pageSize_(pageSize) {}
 
-    // Gives false (after the message) when the form has nothing to list its skaters against.
+    // Gives false when the part's order is empty, or (after the message) when the form has nothing to
+    // list its skaters against.
     bool plan() {
         const bool dance = isDanceKind(kda_.Wettbewerb);
         elements_ = kda_.CompulsoryCount + kda_.AdditionalCompulsoryItems;
@@ -65,13 +66,18 @@ class SodBuilder {
             sheets_ = kda_.CompulsoryCount + (dance ? kda_.AdditionalCompulsoryItems : 0);
             figuresPerPage_ = 1;
         }
+        // An empty order is refused first and without a message: the caller then asks whether the
+        // order was entered.
+        skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
+        if (skaters_ <= 0) {
+            return false;
+        }
         // The rotation of the compulsory order divides by the number of elements.
         if (part_ == 1 && (elements_ <= 0 || sheets_ <= 0)) {
             Notify(kErrorCaption, kNoFiguresText);
             return false;
         }
-        skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
-        return skaters_ > 0;
+        return true;
     }
 
     std::string build(const SodTimestamp& now) {

@@ -315,6 +315,16 @@ TEST(SodText, EmptySkatingOrderRefusesSilently) {
 
     EXPECT_FALSE(buildSodText(f.competition(), 22, kSodTestTime).has_value());
     EXPECT_TRUE(notifier.messages().empty());
+
+    // A compulsory form without figures says nothing either while its order is empty.
+    SodFixture singles(CK_Single, "Cup", "X");
+    singles.kda.PartFlags[PART_COMPULSORY] = 1;
+    singles.competitor(1, {"A"});
+    for (const byte formType : {byte{1}, byte{45}}) {
+        SCOPED_TRACE(static_cast<int>(formType));
+        EXPECT_FALSE(buildSodText(singles.competition(), formType, kSodTestTime).has_value());
+    }
+    EXPECT_TRUE(notifier.messages().empty());
 }
 
 TEST(DoubleQuotes, DoublesEveryQuoteWithinTheBuffer) {

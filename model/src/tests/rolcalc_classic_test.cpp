@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct CycleCase {
     int method;
     std::vector<Placed> want;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
 
 // Method 0, singles: separate majority tied (1) -> total victories tied (3) -> long programme of singles
 // goes on by the points: 32 | 400 for all (5) -> same place 1 for all three, code 99.
@@ -248,6 +251,8 @@ struct KindCase {
     bool compulsory;
     bool bMarks;  // B totals decide rather than points
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 const KindCase kKindCases[] = {
     {"SinglesLong", CK_Single, 3, false, false},

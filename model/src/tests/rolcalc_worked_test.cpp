@@ -8,6 +8,7 @@
 // 16 total victories, 32 points.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct WorkedCase {
     std::vector<Placed> ranked;
     std::vector<Appended> appended;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
 
 // Plain majority, short programme (criteria: short sum, then short B), J = 3, threshold 15.
 //   C1 (50,50) (48,48) (52,52) -> 10000  9600 10400

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,8 @@ struct GrammarCase {
     int errors;
     const char* traced;  // a part of the trace
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<GrammarCase> kGrammarCases = {
     {"section name with other case", "[Printer]\nname = 'x';\n[output]\n", 7,

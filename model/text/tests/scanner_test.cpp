@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ struct TokenCase {
     std::string symbols;
     int errors;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
 
 std::string repeat(const std::string& text, int times) {
     std::string out;

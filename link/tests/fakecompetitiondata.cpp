@@ -28,7 +28,7 @@ std::vector<FakeEvent> FakeCompetitionData::sampleEvents() {
     figures.marks = 1;
     figures.supportsResult = false;
     figures.rulesFlag = false;
-    figures.items = {{"Circle", 1}, {"Eight", 2}, {"Loop", 3}};
+    figures.items = {{"Circle", 1}, {"Eight", 2}, {"Loop; \xC4", 3}};
     figures.judges = {{"A", "AUT"}, {"B", "BEL"}, {"C", "CZE"}, {"D", "DEN"}, {"E", "ESP"}};
     figures.order = {{"Kim", "KOR", "", false, false, u""}, {"Lee", "KOR", "SEO", false, false, u""}};
     events.push_back(figures);

@@ -53,8 +53,8 @@ class FakeCompetitionData : public ICompetitionData {
   public:
     // Three events: 1 a long programme with three skaters, three judges and texts that need the
     // options (Windows-1252 umlauts, commas and semicolons); 2 three compulsory figures under
-    // international rules with two skaters, five judges and no result; 3 a combined event with
-    // nothing in it.
+    // international rules (the third one's name needs the options too) with two skaters, five judges
+    // and no result; 3 a combined event with nothing in it.
     static std::vector<FakeEvent> sampleEvents();
 
     FakeCompetitionData() : events(sampleEvents()) {}

@@ -58,6 +58,19 @@ class RecordingOwner : public RemoteControllerOwner {
         std::lock_guard<std::mutex> guard(mutex_);
         return logLines_;
     }
+    size_t logCount() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return logLines_.size();
+    }
+    // The lines logged from index `from` up to and including the first `last` among them, once it
+    // has been logged (bounded wait).
+    std::vector<std::string> logSince(size_t from, const std::string& last) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto find = [&] { return std::find(logLines_.begin() + from, logLines_.end(), last); };
+        changed_.wait_for(lock, 3s, [&] { return find() != logLines_.end(); });
+        const auto end = find();
+        return {logLines_.begin() + from, end == logLines_.end() ? end : end + 1};
+    }
     std::vector<std::pair<_Competition*, int>> marksEvents() {
         std::lock_guard<std::mutex> guard(mutex_);
         return marksEvents_;
@@ -209,7 +222,8 @@ TEST_F(RemoteProtocol, AnswersEveryCommandAndItsFailure) {
         {"EVENT", {"ERROR,0;"}},
         // Item names go unconverted into the extended event line, judges' nations as they are.
         {"EVENTX,2",
-         {"EVENT,2,Figures,2,3,1,Circle,1,2,Eight,2,3,Loop,3,FIGURES", "JUDGES,2,5,AUT,BEL,CZE,DEN,ESP"}},
+         {"EVENT,2,Figures,2,3,1,Circle,1,2,Eight,2,3,Loop\x11 \xC4,3,FIGURES",
+          "JUDGES,2,5,AUT,BEL,CZE,DEN,ESP"}},
         {"EVENTX,1",
          {"EVENT,1,Damen\x11 K\xC3\xBCr,3,1,1,Long\x10 Program,1,SINGLES_LONG", "JUDGES,1,3,GER,CHN,F\xC4R"}},
         {"EVENTX,3", {"EVENT,3,Combined,0,0,", "JUDGES,3,0"}},
@@ -289,6 +303,62 @@ TEST_F(RemoteProtocol, AnswersEveryCommandAndItsFailure) {
     const auto events = owner_.marksEvents();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1], std::make_pair(FakeCompetitionData::competitionToken(), 102));
+}
+
+TEST_F(RemoteProtocol, LogsEveryCommandInTheOperatorsVocabulary) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> log;  // between the two RECV lines and the next wait
+    };
+    const std::vector<Case> cases = {
+        // The response to the identification is the first command.
+        {"OK", {"Skipping unknown command OK ..."}},
+        {"EVENT,1",
+         {"Doing EVENT", "---- : 1 -> ", "---- : Event: 1 Damen; K\xFCr", "---- : Event: Skaters 3",
+          "---- : Event: Items 1", "---- : Event: Marks 2", "---- : Event: Judges 3",
+          "---- : Event: order command and mark input supported? Yes",
+          "---- : Event: result command supported? Yes",
+          "SEND: EVENT,1,Damen\x11 K\xC3\xBCr,3,1,2,3,Y,Y,SINGLES_LONG"}},
+        {"EVENT,2",
+         {"Doing EVENT", "---- : 2 -> ", "---- : Event: 2 Figures", "---- : Event: Skaters 2",
+          "---- : Event: Items 3", "---- : Event: Marks 1", "---- : Event: Judges 5",
+          "---- : Event: order command and mark input supported? Yes",
+          "---- : Event: result command supported? No", "SEND: EVENT,2,Figures,2,3,1,5,Y,N,FIGURES"}},
+        {"EVENTX,9,x", {"Doing EVENT", "---- : 9 -> x", "SEND: ERROR,9;"}},
+        {"JUDGES,2",
+         {"Doing JUDGES", "---- : 2 -> ", "---- : Judges: Event 2", "---- : Judges: Judges 5",
+          "---- : Judges: Judge 1 AUT", "---- : Judges: Judge 2 BEL", "---- : Judges: Judge 3 CZE",
+          "---- : Judges: Judge 4 DEN", "---- : Judges: Judge 5 ESP", "---- : Judges: Judge 1 A",
+          "---- : Judges: Judge 2 B", "---- : Judges: Judge 3 C", "---- : Judges: Judge 4 D",
+          "---- : Judges: Judge 5 E", "SEND: JUDGES,2,5,AUT,BEL,CZE,DEN,ESP,NAMES,A,B,C,D,E"}},
+        {"ITEM,2,3,z",
+         {"Doing ITEM", "---- : 2 3 -> z", "---- : Item: Event 2", "---- : Item: Item 3 \"Loop; \xC4\"",
+          "---- : Item: Start 3", "SEND: ITEM,2,3,Loop\x11 \xC3\x84,3"}},
+        {"SKATER,1,2,q",
+         {"Doing SKATER", "---- : Event: 1  Skater: 2  -> q", "---- : Skater: Event 1",
+          "---- : Skater: Name 2 \"Rossi\" \"ITA\"", "SEND: SKATER,1,2,Rossi,ITA,N,WD"}},
+        {"SKATERINFO,1,5", {"Doing SKATERINFO", "---- : Event: 1  Skater: 5  -> "}},
+        {"ORDER,3", {"---- : 3 -> ", "SEND: ERROR,3"}},
+        {"RESULTS,2,", {"---- : 2 -> ", "SEND: ERROR,2"}},
+        {"EVENTS_REQ",
+         {"SEND: EVENTS_START", "SEND: EVENTS_ITEM,1,Damen\x10 K\xC3\xBCr", "SEND: EVENTS_ITEM,2,Figures",
+          "SEND: EVENTS_ITEM,3,Combined", "SEND: EVENTS_END"}},
+        {"ERROR,7", {"Doing ERROR"}},
+    };
+    identify();
+    for (const Case& c : cases) {
+        const size_t from = owner_.logCount();
+        server_.sendLine(c.line);
+        auto lines = owner_.logSince(from, "Waiting for next Command...");
+        const auto received = std::find(lines.begin(), lines.end(), "RECV: " + c.line);
+        ASSERT_NE(received, lines.end()) << c.line;
+        lines.erase(lines.begin(), received);
+        std::vector<std::string> expected = {"RECV: " + c.line,
+                                             "RECV: CMD: <" + c.line.substr(0, c.line.find(',')) + ">"};
+        expected.insert(expected.end(), c.log.begin(), c.log.end());
+        expected.push_back("Waiting for next Command...");
+        EXPECT_EQ(lines, expected) << c.line;
+    }
 }
 
 TEST_F(RemoteProtocol, TextOptionsApplyWhereTheyBelong) {

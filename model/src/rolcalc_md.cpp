@@ -10,6 +10,7 @@
 
 #include "platform/sys/debug.h"
 #include "rolcalc.h"
+#include "rolcalc_chain.h"
 #include "rolcalcutil.h"
 
 namespace {
@@ -40,31 +41,14 @@ bool bMarksDecide(const tsKda* pKda, int iErgNum) {
     }
 }
 
-void setCode(Erg* pErg, int iFirst, int iLast, int iCode) {
-    for (int k = iFirst; k <= iLast; k++) {
-        ergEntry(pErg, k).code = static_cast<int16>(iCode);
-    }
-}
+using rolcalc_chain::setCode;
 
-class MdChain {
+class MdChain : private rolcalc_chain::Chain {
   public:
-    MdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov)
-        : kda_(pKda), erg_(pErg), tov_(pTov), bound_(calcCompetitorCount(pKda)) {}
+    MdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov) : Chain(pKda, pErg, pTov) {}
 
     void run() {
-        const int last = erg_->AnzGewLf;
-        int s = 1;
-        while (s <= last) {
-            int von = 0, bis = 0, next = 0;
-            if (FindTieRun(erg_, s, last, &von, &bis, &next, COL_MAJORITY)) {
-                DebugPrintf("MD: Gleichheit gefunden %d %d\n", von, bis);
-                step(Smd, von, bis);
-            } else {
-                DebugPrintf("MD: keine Gleichheit %d %d\n", s, last);
-            }
-            DebugPrintf("MD: NEXT Parameter / Term. %d %d\n", next, last);
-            s = next;
-        }
+        forEachMajorityRun(true, [this](int von, int bis) { step(Smd, von, bis); });
     }
 
   private:
@@ -102,11 +86,6 @@ class MdChain {
             default:
                 return SharePlace;
         }
-    }
-
-    void sortAndNumber(int iColumn, int a, int b) {
-        SortByColumn(erg_, true, iColumn, a, b, bound_);
-        NumberPlaces(erg_, a, b);
     }
 
     void sharePlace(int a, int b) {
@@ -179,11 +158,6 @@ class MdChain {
             sharePlace(a, b);
         }
     }
-
-    const tsKda* kda_;
-    Erg* erg_;
-    const Tov* tov_;
-    int bound_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/sys/debug.h"
 #include "rolcalc.h"
+#include "rolcalc_chain.h"
 #include "rolcalcutil.h"
 
 namespace {
@@ -22,29 +23,17 @@ constexpr int CODE_POINTS = 28;
 constexpr int CODE_TIED_AFTER_POINTS = 39;
 constexpr int CODE_SAME_PLACE = 99;
 
-void setCode(Erg* pErg, int iFirst, int iLast, int iCode) {
-    for (int k = iFirst; k <= iLast; k++) {
-        ergEntry(pErg, k).code = static_cast<int16>(iCode);
-    }
-}
+using rolcalc_chain::setCode;
 
-class SmdChain {
+class SmdChain : private rolcalc_chain::Chain {
   public:
-    SmdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov)
-        : kda_(pKda), erg_(pErg), tov_(pTov), bound_(calcCompetitorCount(pKda)) {}
+    SmdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov) : Chain(pKda, pErg, pTov) {}
 
     void run() {
-        const int last = erg_->AnzGewLf;
-        int s = 1;
-        while (s <= last) {
-            int von = 0, bis = 0, next = 0;
-            if (FindTieRun(erg_, s, last, &von, &bis, &next, COL_MAJORITY)) {
-                setCode(erg_, von, bis, CODE_MAJORITY_RUN);
-                DebugPrintf("MD: Gleichheit gefunden %d %d\n", von, bis);
-                step(Smd, von, bis);
-            }
-            s = next;
-        }
+        forEachMajorityRun(false, [this](int von, int bis) {
+            setCode(erg_, von, bis, CODE_MAJORITY_RUN);
+            step(Smd, von, bis);
+        });
     }
 
   private:
@@ -138,8 +127,7 @@ class SmdChain {
             if (s == Smd) {
                 CalcTiesSmd(erg_, tov_, from, b, COL_SEPARATE);
             }
-            SortByColumn(erg_, true, d.column, from, b, bound_);
-            NumberPlaces(erg_, from, b);
+            sortAndNumber(d.column, from, b);
             int von = 0, bis = 0, next = 0;
             if (!FindTieRun(erg_, from, b, &von, &bis, &next, d.column)) {
                 return;
@@ -154,11 +142,6 @@ class SmdChain {
             from = next;
         }
     }
-
-    const tsKda* kda_;
-    Erg* erg_;
-    const Tov* tov_;
-    int bound_;
 };
 
 }  // namespace

@@ -59,36 +59,16 @@ bool isStyleDanceCompetition(const tsKda* pKda) {
 }
 
 void cModOrder::init() {
-    cntSkater = 0;
-    Wettbewerb = 0;
-    std::memset(skaters, 0, sizeof skaters);
-    std::memset(skord, 0, sizeof skord);
-    std::memset(CNL, 0, sizeof CNL);
-    iOrderIndex = 0;
+    clearModel();
     iOptionIndex = 0;
-    cntOptions = 0;
 }
 
 void cModOrder::load(OrderSource* pComp, int iIdx) {
-    ROLMOD_ASSERT(pComp != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= 3);
     init();
-    tsKda* pKda = pComp->getKDA();
-    tsTeilnehmer* pTene = pComp->getCompetitorList();
-    ROLMOD_ASSERT(pKda != NULL);
-    ROLMOD_ASSERT(pTene != NULL);
-
-    cntSkater = rolorder::competitorCount(pKda);
-    Wettbewerb = pKda->Wettbewerb;
-    for (int i = 0; i < cntSkater; ++i) {
-        rolorder::makeDisplayName(&pTene[i], !isSingleSkaterKind(Wettbewerb), skaters[i].name);
-        rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
-    }
-    rolorder::loadPositions(skord, pKda, iIdx, cntSkater);
-    iOrderIndex = iIdx;
+    const rolorder::SourceRecords source = openPart(pComp, iIdx);
+    loadSkaters(source, iIdx);
     iOptionIndex = 0;
-    cntOptions = 0;
-    CNLPrepare(pComp, pKda);
+    CNLPrepare(pComp, source.pKda);
     DebugPrintf("cModOrder::load: part %d, %d skaters, %d option lists\n", iIdx, cntSkater, cntOptions);
 }
 
@@ -130,56 +110,9 @@ void cModOrder::CNLPrepare(OrderSource* pComp, const tsKda* pKda) {
     }
 }
 
-void cModOrder::save(OrderSource* pComp) {
-    ROLMOD_ASSERT(pComp != NULL);
-    ROLMOD_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
-    tsKda* pKda = pComp->getKDA();
-    ROLMOD_ASSERT(pKda != NULL);
-    DebugPrintf("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
-    rolorder::savePositions(skord, pKda, iOrderIndex, cntSkater);
-}
-
-bool cModOrder::isNumCollectComplete() const {
-    return rolorder::isComplete(skord, cntSkater);
-}
-
-void cModOrder::clearOrder() {
-    std::memset(skord, 0, sizeof skord);
-}
-
-void cModOrder::getSkaterName(int iIdx, char* pszName, size_t size) const {
-    ROLMOD_ASSERT(pszName != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    rolorder::copyOut(pszName, size, skaters[iIdx - 1].name, ORDER_NAME_LEN);
-}
-
-void cModOrder::getSkaterNation(int iIdx, char* pszNation, size_t size) const {
-    ROLMOD_ASSERT(pszNation != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    rolorder::copyOut(pszNation, size, skaters[iIdx - 1].nation, NATION_LEN);
-}
-
-int cModOrder::getStartNumber(int iIdx) const {
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    return rolorder::startNumber(skord, iIdx);
-}
-
-bool cModOrder::CNLCanEnter(int iComp, int iNumber, int* pHolder) const {
-    return rolorder::canEnter(skord, cntSkater, iComp, iNumber, pHolder);
-}
-
 void cModOrder::CNLEnter(int iComp, int iNumber) {
     ROLMOD_ASSERT(iOptionIndex >= 0 && iOptionIndex < CN_MAX);
-    const char* name = iComp >= 1 && iComp <= cntSkater ? skaters[iComp - 1].name : "";
-    rolorder::enter(skord, cntSkater, iComp, iNumber, name);
-}
-
-bool cModOrder::CNLTryEnter(int iComp, int iNumber, int* pHolder) {
-    if (!CNLCanEnter(iComp, iNumber, pHolder)) {
-        return false;
-    }
-    CNLEnter(iComp, iNumber);
-    return true;
+    enterSkater(iComp, iNumber);
 }
 
 void cModOrder::getOption(int a, char* pszOption, size_t size) const {
@@ -194,10 +127,4 @@ void cModOrder::setOption(int a) {
     if (a >= 0 && a < cntOptions) {
         iOptionIndex = a;
     }
-}
-
-int cModOrder::getSkaterOfRow(int iRow, int iOpt) const {
-    ROLMOD_ASSERT(iOpt >= 0 && iOpt < CN_MAX);
-    ROLMOD_ASSERT(iRow >= 1 && iRow <= cntSkater);
-    return CNL[iOpt].TeneNum[iRow - 1];
 }

@@ -67,10 +67,9 @@ void cModOrderAutoAll::clear() {
 void cModOrderAutoAll::load(OrderSource* pComp) {
     ROLMOD_ASSERT(pComp != NULL);
     clear();
-    tsKda* pKda = pComp->getKDA();
-    tsTeilnehmer* pTene = pComp->getCompetitorList();
-    ROLMOD_ASSERT(pKda != NULL);
-    ROLMOD_ASSERT(pTene != NULL);
+    const rolorder::SourceRecords source = rolorder::openSource(pComp);
+    const tsKda* pKda = source.pKda;
+    const tsTeilnehmer* pTene = source.pTene;
 
     cntSkater = rolorder::competitorCount(pKda);
     Wettbewerb = pKda->Wettbewerb;

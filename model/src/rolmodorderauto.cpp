@@ -55,40 +55,18 @@ RankingChoice chooseRanking(const tsKda* pKda) {
 }  // namespace
 
 void cModOrderAuto::init() {
-    cntSkater = 0;
-    Wettbewerb = 0;
-    std::memset(skaters, 0, sizeof skaters);
-    std::memset(skord, 0, sizeof skord);
-    std::memset(CNL, 0, sizeof CNL);
-    iOrderIndex = 0;
-    cntOptions = 0;
+    clearModel();
     groupBuilder.reset();
     lastError.clear();
 }
 
 void cModOrderAuto::load(OrderSource* pComp, int iIdx) {
-    ROLMOD_ASSERT(pComp != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= 3);
     init();
-    tsKda* pKda = pComp->getKDA();
-    tsTeilnehmer* pTene = pComp->getCompetitorList();
-    ROLMOD_ASSERT(pKda != NULL);
-    ROLMOD_ASSERT(pTene != NULL);
-
-    cntSkater = rolorder::competitorCount(pKda);
-    Wettbewerb = pKda->Wettbewerb;
+    const rolorder::SourceRecords source = openPart(pComp, iIdx);
     groupBuilder.reset();
-    groupBuilder.setMaxSkatersPerGroup(getMaxGroupSize(Wettbewerb));
-    const bool solo = isSingleSkaterKind(Wettbewerb);
-    for (int i = 0; i < cntSkater; ++i) {
-        rolorder::copyCode(skaters[i].association, pTene[i].Club, 4);
-        rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
-        rolorder::makeDisplayName(&pTene[i], !solo, skaters[i].name);
-    }
-    rolorder::loadPositions(skord, pKda, iIdx, cntSkater);
-    iOrderIndex = iIdx;
-    cntOptions = 0;
-    CNLPrepare(pComp, pKda);
+    groupBuilder.setMaxSkatersPerGroup(getMaxGroupSize(Wettbewerb));  // throws for an unknown kind
+    loadSkaters(source, iIdx);
+    CNLPrepare(pComp, source.pKda);
     groupBuilder.setCntSkater(CNL[0].count);
 }
 
@@ -119,69 +97,19 @@ void cModOrderAuto::CNLPrepare(OrderSource* pComp, const tsKda* pKda) {
     DebugPrintf("[%d Skaters] %s\n", CNL[0].count, CNL[0].title);
 }
 
-void cModOrderAuto::save(OrderSource* pComp) {
-    ROLMOD_ASSERT(pComp != NULL);
-    ROLMOD_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
-    tsKda* pKda = pComp->getKDA();
-    ROLMOD_ASSERT(pKda != NULL);
-    DebugPrintf("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
-    rolorder::savePositions(skord, pKda, iOrderIndex, cntSkater);
-}
-
-void cModOrderAuto::clearOrder() {
-    std::memset(skord, 0, sizeof skord);
-}
-
-bool cModOrderAuto::isNumCollectComplete() const {
-    return rolorder::isComplete(skord, cntSkater);
-}
-
 int cModOrderAuto::getCntSkaterOfOption(int iOptIdx) const {
     ROLMOD_ASSERT(iOptIdx >= 0 && iOptIdx < CN_MAX);
     return CNL[iOptIdx].count;
 }
 
-void cModOrderAuto::getSkaterName(int iIdx, char* pszName, size_t size) const {
-    ROLMOD_ASSERT(pszName != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    rolorder::copyOut(pszName, size, skaters[iIdx - 1].name, ORDER_NAME_LEN);
-}
-
-void cModOrderAuto::getSkaterNation(int iIdx, char* pszNation, size_t size) const {
-    ROLMOD_ASSERT(pszNation != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    rolorder::copyOut(pszNation, size, skaters[iIdx - 1].nation, NATION_LEN);
-}
-
 void cModOrderAuto::getSkaterAssociation(int iIdx, char* pszAssoc, size_t size) const {
     ROLMOD_ASSERT(pszAssoc != NULL);
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    rolorder::copyOut(pszAssoc, size, skaters[iIdx - 1].association, NATION_LEN);
-}
-
-int cModOrderAuto::getStartNumber(int iIdx) const {
-    ROLMOD_ASSERT(iIdx > 0 && iIdx <= cntSkater);
-    return rolorder::startNumber(skord, iIdx);
+    rolorder::copyOut(pszAssoc, size, skaterAt(iIdx).association, NATION_LEN);
 }
 
 void cModOrderAuto::CNLEnter(int iComp, int iNumber) {
     DebugPrintf("cModOrderAuto::CNLEnter started\n");
-    const char* name = iComp >= 1 && iComp <= cntSkater ? skaters[iComp - 1].name : "";
-    rolorder::enter(skord, cntSkater, iComp, iNumber, name);
-}
-
-bool cModOrderAuto::CNLTryEnter(int iComp, int iNumber, int* pHolder) {
-    if (!rolorder::canEnter(skord, cntSkater, iComp, iNumber, pHolder)) {
-        return false;
-    }
-    CNLEnter(iComp, iNumber);
-    return true;
-}
-
-int cModOrderAuto::getSkaterOfRow(int iRow, int iOpt) const {
-    ROLMOD_ASSERT(iOpt >= 0 && iOpt < CN_MAX);
-    ROLMOD_ASSERT(iRow >= 1 && iRow <= cntSkater);
-    return CNL[iOpt].TeneNum[iRow - 1];
+    enterSkater(iComp, iNumber);
 }
 
 bool cModOrderAuto::drawGroups() {

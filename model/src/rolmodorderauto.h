@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolmodordercommon.h"
-#include "model/src/rolmodordersource.h"
+#include "model/src/rolmodorderbase.h"
 #include "model/src/rolrandom.h"
 
-class cModOrderAuto {
+class cModOrderAuto : public cModOrderBase {
   public:
     cModOrderAuto() { init(); }
 
@@ -20,25 +19,11 @@ class cModOrderAuto {
     // Copies part iIdx (1..3) of the competition and lists the competitors of the previous part's
     // stored ranking, best first. invalid_argument "Unknown competition kind!" for a kind outside 0..8.
     void load(OrderSource* pComp, int iIdx);
-    // Writes the positions into the part's table; positions above the competitor count are cleared.
-    // The caller saves the competition file.
-    void save(OrderSource* pComp);
 
-    void clearOrder();
-    bool isComplete() const { return isNumCollectComplete(); }
-    bool isNumCollectComplete() const;
-
-    int getCntSkater() const { return cntSkater; }
     int getCntSkaterOfOption(int iOptIdx) const;
-    void getSkaterName(int iIdx, char* pszName, size_t size) const;
-    void getSkaterNation(int iIdx, char* pszNation, size_t size) const;
     void getSkaterAssociation(int iIdx, char* pszAssoc, size_t size) const;
-    int getStartNumber(int iIdx) const;
-    // As the manual model: refused, with the holder, when another competitor holds the position.
-    bool CNLTryEnter(int iComp, int iNumber, int* pHolder);
-    int getCntOptions() const { return cntOptions; }
+    using cModOrderBase::getSkaterOfRow;
     int getSkaterOfRow(int iRow) const { return getSkaterOfRow(iRow, 0); }
-    int getSkaterOfRow(int iRow, int iOpt) const;
 
     int getMaxSkatersPerGroup() const { return groupBuilder.getMaxSkatersPerGroup(); }
     void setMaxSkatersPerGroup(int n) { groupBuilder.setMaxSkatersPerGroup(n); }
@@ -63,22 +48,9 @@ class cModOrderAuto {
     const std::string& getLastError() const { return lastError; }
 
   private:
-    struct Skater {
-        char name[ORDER_NAME_LEN];
-        char nation[NATION_LEN];
-        char association[NATION_LEN];
-    };
-
     void CNLPrepare(OrderSource* pComp, const tsKda* pKda);
-    void CNLEnter(int iComp, int iNumber);
+    void CNLEnter(int iComp, int iNumber) override;
 
-    int cntSkater;
-    byte Wettbewerb;
-    Skater skaters[TMaxTene];
-    int skord[TMaxTene];
-    tsCNL CNL[CN_MAX];
-    int iOrderIndex;
-    int cntOptions;
     tcGroupBuilder groupBuilder;
     tcLotteryWheel lotteryWheel;
     std::string lastError;

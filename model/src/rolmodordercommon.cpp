@@ -14,6 +14,15 @@ void rolModAssertFailed(const char* condition, const char* file, int line) {
 
 namespace rolorder {
 
+SourceRecords openSource(OrderSource* pComp) {
+    ROLMOD_ASSERT(pComp != NULL);
+    tsKda* pKda = pComp->getKDA();
+    tsTeilnehmer* pTene = pComp->getCompetitorList();
+    ROLMOD_ASSERT(pKda != NULL);
+    ROLMOD_ASSERT(pTene != NULL);
+    return {pKda, pTene};
+}
+
 int competitorCount(const tsKda* pKda) {
     const int n = pKda->CompetitorCount;
     return n < 0 ? 0 : (n > TMaxTene ? TMaxTene : n);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/src/rolmodordersource.h"
 #include "model/src/rolresult.h"
 #include "model/src/roltypes.h"
 
@@ -34,6 +35,14 @@ struct tsCNL {
 };
 
 namespace rolorder {
+
+// The header and the competitor array of a loaded competition.
+struct SourceRecords {
+    tsKda* pKda;
+    tsTeilnehmer* pTene;
+};
+// The source's records; ends the program when the source or either record is missing.
+SourceRecords openSource(OrderSource* pComp);
 
 // The header's competitor count, limited to 0..TMaxTene so that a damaged header cannot take a model
 // beyond its arrays.

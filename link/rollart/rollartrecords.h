@@ -3,6 +3,7 @@
 // two program-wide lists that the synchronisation dialog shows and keeps between its uses.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One RollArt competition. Name and place are the bytes the database stores (UTF-8).

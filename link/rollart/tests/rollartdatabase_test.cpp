@@ -195,7 +195,11 @@ TEST(RollartDatabasePath, DefaultIsInTheHomeFolder) {
     const std::string home = saved != nullptr ? saved : "";
     setenv("HOME", "/home/judge", 1);
     const std::string path = defaultRollartDatabasePath();
-    setenv("HOME", home.c_str(), 1);
+    if (saved != nullptr) {
+        setenv("HOME", home.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
 
     EXPECT_EQ(path, "/home/judge/RollartSystem/rolljudge2022.s3db");
 }

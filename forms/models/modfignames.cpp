@@ -167,7 +167,7 @@ void cFigGroupTemplates::setFigureCount(int entry, int count) {
 
 void cFigGroupTemplates::setFigure(int entry, int slot, int number, byte aOnly) {
     if (valid(entry) && slot >= 0 && slot < kSlots) {
-        entries_[entry].slots[slot] = {number, aOnly};
+        entries_[entry].figures[slot] = {number, aOnly};
     }
 }
 
@@ -179,7 +179,7 @@ void cFigGroupTemplates::buildText(int entry) {
     std::string text;
     for (int slot = 0; slot < e.figureCount; ++slot) {
         char piece[24];
-        std::snprintf(piece, sizeof piece, e.slots[slot].aOnly ? "%d a" : "%d a/b", e.slots[slot].number);
+        std::snprintf(piece, sizeof piece, e.figures[slot].aOnly ? "%d a" : "%d a/b", e.figures[slot].number);
         if (!text.empty()) {
             text += ' ';
         }
@@ -213,9 +213,9 @@ void cFigGroupTemplates::getFigure(int entry, int slot, int* pNumber, byte* pAOn
         return;
     }
     if (pNumber != nullptr) {
-        *pNumber = entries_[entry].slots[slot].number;
+        *pNumber = entries_[entry].figures[slot].number;
     }
     if (pAOnly != nullptr) {
-        *pAOnly = entries_[entry].slots[slot].aOnly;
+        *pAOnly = entries_[entry].figures[slot].aOnly;
     }
 }

@@ -71,7 +71,7 @@ class cFigGroupTemplates {
         char title[kTitleSize];
         char text[kTextSize];
         int figureCount;
-        Slot slots[kSlots];
+        Slot figures[kSlots];
     };
 
     cFigGroupTemplates();

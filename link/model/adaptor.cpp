@@ -486,10 +486,10 @@ namespace {
 
 // The result of a bound event's result type, loaded into the event's buffer; its ranked count.
 bool loadEventResult(const AdaptorEvent& ev, int* count) {
-    const int type = ev.resultType();
-    if (!ev || !ev.bound() || type < 1 || type > 6) {
+    if (!ev || !ev.bound() || ev.resultType() < 1) {
         return false;
     }
+    const int type = ev.resultType();
     ev.rec->loadResult(ev.competition, type);
     put(count, clampCount(ev.rec->getResultBuffer().AnzGewLf, TMaxTene));
     return true;
@@ -526,8 +526,7 @@ bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, 
 bool AdaptorScorvaneExt::getResultItem(int controllerNo, int event, int row, int* place, std::string* name,
                                        std::string* nation, std::string* association, std::string* text) {
     const AdaptorEvent ev(controllerNo, event);
-    const int type = ev ? ev.resultType() : 0;
-    if (!ev || !ev.bound() || type < 1 || type > 6) {
+    if (!ev || !ev.bound() || ev.resultType() < 1) {
         return false;
     }
     _Competition::CriticalSection lock(ev.competition);

@@ -192,11 +192,15 @@ void XMLCALL endElement(void* userData, const XML_Char* name) {
         state->supportMarkInputAndOrder = readFlag(state->buffer);
     } else if (std::strcmp(name, "support-result") == 0) {
         state->supportResult = readFlag(state->buffer);
-    } else if (std::strcmp(name, "entity") == 0) {
+    } else if (std::strcmp(name, "entity") == 0 && state->inEntity && state->refusal.empty()) {
         finishEntity(state);
     } else if (std::strcmp(name, "events") == 0) {
         state->inEvents = false;
     }
+}
+
+bool startsWithUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
 struct ParserFree {
@@ -236,10 +240,14 @@ bool parseFile(const std::string& path, ReaderState& state, std::string* errorTe
         return fail(errorText, "Can't open " + path + ": " + std::strerror(error) + "\n");
     }
     char block[kBlockSize];
-    for (;;) {
+    for (bool first = true;; first = false) {
         const size_t n = std::fread(block, 1, sizeof block, file.get());
         if (std::ferror(file.get())) {
             return fail(errorText, "Read error\n");
+        }
+        // The parser would follow a UTF-16 byte-order mark whatever it was told.
+        if (first && startsWithUtf16Mark(std::string_view(block, n))) {
+            return fail(errorText, "Parse error at line 1:\nthe file is encoded in UTF-16, not in UTF-8\n");
         }
         const bool done = std::feof(file.get()) != 0;
         if (XML_Parse(parser.get(), block, static_cast<int>(n), done) == XML_STATUS_ERROR) {

@@ -19,6 +19,8 @@
 #include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"
 #include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
 
 namespace {
 
@@ -121,6 +123,13 @@ int main(int argc, char** argv) {
     std::vector<int> indexes;
     for (const std::string& file : options.competitions) {
         const std::string path = competitionPath(options, file);
+        // The championship lists a competition whose file failed to load; a test wants it refused.
+        _Competition probe;
+        probe.setCompFileName(path.c_str());
+        if (probe.load() != ROLDRV_OK) {
+            std::cerr << "remote_harness: can't load " << path << "\n";
+            return 1;
+        }
         byte loaded = 0;
         championship->loadCompetition(path.c_str(), &loaded);
         const int index = championship->findCompetition(path.c_str());

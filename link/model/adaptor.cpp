@@ -28,8 +28,7 @@ AdaptorEvent::AdaptorEvent(int controllerNo, int event) : rec(getModelRemoteMgmr
         return;
     }
     competition = found;
-    competition->getKDA(&kda);
-    competition->getCompetitorList(&competitors);
+    competitionRecords(competition, &kda, &competitors);
 }
 
 int AdaptorEvent::part() const {
@@ -53,6 +52,22 @@ int AdaptorEvent::skaterAt(int position) const {
         return 0;
     }
     return kda->SkatingOrder[part() - 1][position - 1];
+}
+
+bool AdaptorEvent::inOrder(int position) const {
+    return position >= 1 && position <= orderCount();
+}
+
+void competitionRecords(_Competition* competition, tsKda** kda, tsTeilnehmer** competitors) {
+    competition->getKDA(kda);
+    competition->getCompetitorList(competitors);
+}
+
+int skaterInOrder(const tsKda* kda, int part, int position) {
+    if (part < 1 || part > 3 || position < 1 || position > CountSkatersInOrder(kda, part - 1)) {
+        return 0;
+    }
+    return kda->SkatingOrder[part - 1][position - 1];
 }
 
 int AdaptorEvent::competitorCount() const {
@@ -212,7 +227,8 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
     const int kind = kda->Wettbewerb;
     const int part = ev.part();
     const bool english = isEnglishCalcMethod(kda->CalcMethod);
-    const bool compulsoryItem = part == 1 && item >= 1 && item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
+    const bool compulsoryItem =
+        part == 1 && item >= 1 && item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
     char text[128] = {};
     if (isDanceKindNumber(kind)) {
         if (compulsoryItem) {
@@ -424,8 +440,7 @@ bool AdaptorScorvaneExt::getSkater(int controllerNo, int event, int position, st
     }
     {
         _Competition::CriticalSection lock(ev.competition);
-        const int count = ev.orderCount();
-        if (count <= 0 || position < 1 || position > count) {
+        if (!ev.inOrder(position)) {
             return false;
         }
         const int skater = ev.skaterAt(position);
@@ -556,8 +571,7 @@ bool AdaptorScorvaneExt::getSkaterInfo(int controllerNo, int event, int position
         return false;
     }
     _Competition::CriticalSection lock(ev.competition);
-    const int count = ev.orderCount();
-    if (count <= 0 || position < 1 || position > count) {
+    if (!ev.inOrder(position)) {
         return false;
     }
     const int skater = ev.skaterAt(position);

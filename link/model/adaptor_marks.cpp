@@ -58,9 +58,9 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sR
         }
         comp->calcCompulsoryResults(skater, &place1);
         const int kind = ev.kda->Wettbewerb;
-        const bool danceBeforeShort = (kind == CK_Dance_till_2015 || kind == CK_Dance_new ||
-                                       kind == CK_SoloDance_new) &&
-                                      ev.kda->PartFlags[PART_SHORT] != 0;
+        const bool danceBeforeShort =
+            (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
+            ev.kda->PartFlags[PART_SHORT] != 0;
         if (item != figures || danceBeforeShort) {
             place1 = 0;
         }
@@ -204,8 +204,7 @@ void fillSkatingOrderRegister(_Competition* competition, int part) {
     _Competition::CriticalSection lock(competition);
     tsKda* kda = nullptr;
     tsTeilnehmer* competitors = nullptr;
-    competition->getKDA(&kda);
-    competition->getCompetitorList(&competitors);
+    competitionRecords(competition, &kda, &competitors);
     const int count = CountSkatersInOrder(kda, part - 1);
     if (count <= 0) {
         return;
@@ -240,13 +239,8 @@ void fillSkaterRegister(_Competition* competition, int part, int position) {
         _Competition::CriticalSection lock(competition);
         tsKda* kda = nullptr;
         tsTeilnehmer* competitors = nullptr;
-        competition->getKDA(&kda);
-        competition->getCompetitorList(&competitors);
-        const int count = CountSkatersInOrder(kda, part - 1);
-        if (count <= 0 || position < 1 || position > count) {
-            return;
-        }
-        const int skater = kda->SkatingOrder[part - 1][position - 1];
+        competitionRecords(competition, &kda, &competitors);
+        const int skater = skaterInOrder(kda, part, position);
         if (skater < 1 || skater > std::clamp<int>(kda->CompetitorCount, 0, TMaxTene)) {
             return;
         }

@@ -64,8 +64,8 @@ void buildFreeSkatingEvents(Builder& b) {
     const bool shortPart = b.has(PART_SHORT);
     const bool longPart = b.has(PART_LONG);
     if (compulsory) {
-        b.add({1, 1, u"Figures", u"Pflicht", u"Name of the Compulsory Figure", u"Name of the Compulsory Figure",
-               b.compulsoryCount(), 1});
+        b.add({1, 1, u"Figures", u"Pflicht", u"Name of the Compulsory Figure",
+               u"Name of the Compulsory Figure", b.compulsoryCount(), 1});
     }
     if (shortPart) {
         b.add({2, 2, u"Freeskating", u"Kürlaufen", u"Short Programme", u"Kurzkür", 1, 2});

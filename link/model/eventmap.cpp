@@ -242,7 +242,8 @@ void ModelRemoteMgmr::clrCompetitionByControllerNo(int controllerNo) {
         int bound = 0;
         vEventRec_[i]->getControllerNo(&bound);
         if (bound == controllerNo) {
-            DebugPrintf("ModelRemoteMgmr::clrCompetitionByControllerNo: cleared index %d\n", static_cast<int>(i));
+            DebugPrintf("ModelRemoteMgmr::clrCompetitionByControllerNo: cleared index %d\n",
+                        static_cast<int>(i));
             vEventRec_[i]->setCompetitionListId(0);
             vEventRec_[i]->setControllerNo(0);
         }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr size_t kBlockSize = 2048;
-constexpr size_t kTextUnits = 79;     // a field text, without its terminator
+constexpr size_t kTextUnits = 79;      // a field text, without its terminator
 constexpr size_t kBufferUnits = 1023;  // the character data of one element, without its terminator
 
 struct ReaderState {
@@ -124,8 +124,8 @@ void XMLCALL characterData(void* userData, const XML_Char* s, int len) {
     auto* state = static_cast<ReaderState*>(userData);
     // Text may come in several pieces; it is gathered up to the buffer's size.
     if (state->buffer.size() < kBufferUnits) {
-        state->buffer = cut(state->buffer + utf8ToUtf16(std::string_view(s, static_cast<size_t>(len))),
-                            kBufferUnits);
+        state->buffer =
+            cut(state->buffer + utf8ToUtf16(std::string_view(s, static_cast<size_t>(len))), kBufferUnits);
     }
 }
 

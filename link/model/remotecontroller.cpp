@@ -99,7 +99,8 @@ void RemoteController::release(int controllerNo) {
 }
 
 void RemoteController::updateConnectedFlag() {
-    getModelRemoteCtrl()->setConnected(controllers_[0].link->connected() || controllers_[1].link->connected());
+    getModelRemoteCtrl()->setConnected(controllers_[0].link->connected() ||
+                                       controllers_[1].link->connected());
 }
 
 bool RemoteController::isConnected(int controllerNo) const {

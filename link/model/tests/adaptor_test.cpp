@@ -133,7 +133,8 @@ TEST_F(Adaptor, AnUnboundEventAnswersFromItsRecord) {
     EXPECT_EQ(name, "Unknown Item");
     int skaters = -1, items = -1, marks = -1, judges = -1;
     std::string type = "x";
-    EXPECT_TRUE(adaptor_.getEvent(1, shortEvent, &name, &skaters, &items, &marks, &judges, nullptr, nullptr, &type));
+    EXPECT_TRUE(
+        adaptor_.getEvent(1, shortEvent, &name, &skaters, &items, &marks, &judges, nullptr, nullptr, &type));
     EXPECT_EQ(name, "Spring Cup Freeskating");
     EXPECT_EQ(skaters, 3);
     EXPECT_EQ(items, 1);
@@ -168,7 +169,10 @@ TEST_F(Adaptor, AnEventNumberOutsideTheMapIsRefusedBySlot) {
     const sRemoteMarkLine marks = marksOf({50, 50, 50});
     const std::function<bool(int)> slots[] = {
         [&](int e) { return adaptor_.getChampionshipItem(1, e, &text); },
-        [&](int e) { return adaptor_.getEvent(1, e, &text, &number, &number, &number, &number, nullptr, nullptr, &text); },
+        [&](int e) {
+            return adaptor_.getEvent(1, e, &text, &number, &number, &number, &number, nullptr, nullptr,
+                                     &text);
+        },
         [&](int e) { return adaptor_.getItem(1, e, 1, &text, &number, nullptr); },
         [&](int e) { return adaptor_.getJury(1, e, &number, &text, &text, &text, &text); },
         [&](int e) { return adaptor_.getJudge(1, e, 1, &text, &text); },
@@ -203,7 +207,8 @@ TEST_F(Adaptor, ABoundEventAnswersFromItsCompetitionAndFillsTheRegisters) {
     std::string name, type;
     int skaters = 0, items = 0, marks = 0, judges = 0;
     bool order = false, result = false;
-    ASSERT_TRUE(adaptor_.getEvent(1, shortEvent, &name, &skaters, &items, &marks, &judges, &order, &result, &type));
+    ASSERT_TRUE(
+        adaptor_.getEvent(1, shortEvent, &name, &skaters, &items, &marks, &judges, &order, &result, &type));
     EXPECT_EQ(skaters, 3);
     EXPECT_EQ(items, 1);
     EXPECT_EQ(marks, 2);
@@ -256,7 +261,8 @@ TEST_F(Adaptor, TheCombinedEventLeavesTheSkatingOrderRegisterAlone) {
     getRegisterSkatingOrder()->add(77, "Sentinel", "XX", 1);
     int items = 0;
     std::string type = "x";
-    ASSERT_TRUE(adaptor_.getEvent(1, eventOf(6), nullptr, nullptr, &items, nullptr, nullptr, nullptr, nullptr, &type));
+    ASSERT_TRUE(adaptor_.getEvent(1, eventOf(6), nullptr, nullptr, &items, nullptr, nullptr, nullptr, nullptr,
+                                  &type));
     EXPECT_EQ(items, 1);
     EXPECT_EQ(type, "");
     ASSERT_EQ(getRegisterSkatingOrder()->getCount(), 1);
@@ -264,7 +270,8 @@ TEST_F(Adaptor, TheCombinedEventLeavesTheSkatingOrderRegisterAlone) {
     getRegisterSkatingOrder()->getEntry(0, &skater, nullptr, 0, nullptr, 0, nullptr);
     EXPECT_EQ(skater, 77);
     // The compulsory event has as many items as figures.
-    ASSERT_TRUE(adaptor_.getEvent(1, eventOf(1), nullptr, nullptr, &items, nullptr, nullptr, nullptr, nullptr, &type));
+    ASSERT_TRUE(adaptor_.getEvent(1, eventOf(1), nullptr, nullptr, &items, nullptr, nullptr, nullptr, nullptr,
+                                  &type));
     EXPECT_EQ(items, 2);
     EXPECT_EQ(type, "FIGURES");
 }
@@ -311,14 +318,38 @@ TEST_F(Adaptor, MarksThatDoNotFitTheEventAreRefusedAndNothingIsStored) {
         std::function<bool()> put;
     };
     const Case cases[] = {
-        {"B marks for the compulsory part", [&] { return putB(figures, 1, marksOf({50, 50, 50})); }},
-        {"figure 3 of 2", [&] { return putA(figures, 3, 1, marksOf({50, 50, 50})); }},
-        {"two marks for three judges", [&] { return putB(shortEvent, 1, marksOf({50, 50})); }},
-        {"ten marks", [&] { return putB(shortEvent, 1, marksOf({5, 5, 5, 5, 5, 5, 5, 5, 5, 5})); }},
-        {"item 2 of the short part", [&] { return putA(shortEvent, 2, 1, marksOf({50, 50, 50})); }},
-        {"an empty place of the order", [&] { return putB(shortEvent, 4, marksOf({50, 50, 50})); }},
-        {"position 97", [&] { return putB(shortEvent, 97, marksOf({50, 50, 50})); }},
-        {"a mark the competition refuses", [&] { return putB(shortEvent, 1, marksOf({50, 101, 50})); }},
+        {"B marks for the compulsory part",
+         [&] {
+             return putB(figures, 1, marksOf({50, 50, 50}));
+         }},
+        {"figure 3 of 2",
+         [&] {
+             return putA(figures, 3, 1, marksOf({50, 50, 50}));
+         }},
+        {"two marks for three judges",
+         [&] {
+             return putB(shortEvent, 1, marksOf({50, 50}));
+         }},
+        {"ten marks",
+         [&] {
+             return putB(shortEvent, 1, marksOf({5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
+         }},
+        {"item 2 of the short part",
+         [&] {
+             return putA(shortEvent, 2, 1, marksOf({50, 50, 50}));
+         }},
+        {"an empty place of the order",
+         [&] {
+             return putB(shortEvent, 4, marksOf({50, 50, 50}));
+         }},
+        {"position 97",
+         [&] {
+             return putB(shortEvent, 97, marksOf({50, 50, 50}));
+         }},
+        {"a mark the competition refuses",
+         [&] {
+             return putB(shortEvent, 1, marksOf({50, 101, 50}));
+         }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);

@@ -35,8 +35,8 @@ std::shared_ptr<cEventRec> record(const std::u16string& display, const std::u16s
 std::string xmllintValue(const std::string& path, const std::string& xpath) {
     const std::string out = path + ".xpath";
     int status = -1;
-    EXPECT_TRUE(RunAndWait({"sh", "-c", "exec xmllint --xpath \"$1\" \"$2\" > \"$3\"", "sh", xpath, path, out},
-                           status));
+    EXPECT_TRUE(RunAndWait(
+        {"sh", "-c", "exec xmllint --xpath \"$1\" \"$2\" > \"$3\"", "sh", xpath, path, out}, status));
     EXPECT_EQ(status, 0);
     std::string value = fileBytes(out);
     if (!value.empty() && value.back() == '\n') {
@@ -78,44 +78,41 @@ TEST_F(EventMapFile, WriterPutsDownTheGoldenBytesThatAnotherReaderAccepts) {
     manager_.addEventRec(record(u"Cup & <Trophy> Z\u00FCrich's", u"Cup & <Trophy>", 2, 2));
     manager_.addEventRec(record(u"Cup ", u"Cup", 6, 6));
     ASSERT_TRUE(manager_.writeRmteCntrlFile());
-    const std::string entity2 =
-        "  <entity>\r\n"
-        "    <display-name>Cup </display-name>\r\n"
-        "    <competition-name>Cup</competition-name>\r\n"
-        "    <competition-data-file>DATA001B.ROL</competition-data-file>\r\n"
-        "    <number-of-skaters>12</number-of-skaters>\r\n"
-        "    <name-first-item>Short &quot;A&quot;</name-first-item>\r\n"
-        "    <number-of-items>1</number-of-items>\r\n"
-        "    <number-of-marks>2</number-of-marks>\r\n"
-        "    <number-of-judges>5</number-of-judges>\r\n"
-        "    <support-mark-input-and-order>true</support-mark-input-and-order>\r\n"
-        "    <support-result>false</support-result>\r\n"
-        "    <index-event>6</index-event>\r\n"
-        "    <index-result>6</index-result>\r\n"
-        "  </entity>\r\n";
+    const auto entity = [](const std::string& display, const std::string& competition, const char* index) {
+        return "  <entity>\r\n"
+               "    <display-name>" +
+               display +
+               "</display-name>\r\n"
+               "    <competition-name>" +
+               competition +
+               "</competition-name>\r\n"
+               "    <competition-data-file>DATA001B.ROL</competition-data-file>\r\n"
+               "    <number-of-skaters>12</number-of-skaters>\r\n"
+               "    <name-first-item>Short &quot;A&quot;</name-first-item>\r\n"
+               "    <number-of-items>1</number-of-items>\r\n"
+               "    <number-of-marks>2</number-of-marks>\r\n"
+               "    <number-of-judges>5</number-of-judges>\r\n"
+               "    <support-mark-input-and-order>true</support-mark-input-and-order>\r\n"
+               "    <support-result>false</support-result>\r\n"
+               "    <index-event>" +
+               index +
+               "</index-event>\r\n"
+               "    <index-result>" +
+               index +
+               "</index-result>\r\n"
+               "  </entity>\r\n";
+    };
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<events>\r\n"
-        "  <entity>\r\n"
-        "    <display-name>Cup &amp; &lt;Trophy&gt; Z\xC3\xBCrich's</display-name>\r\n"
-        "    <competition-name>Cup &amp; &lt;Trophy&gt;</competition-name>\r\n"
-        "    <competition-data-file>DATA001B.ROL</competition-data-file>\r\n"
-        "    <number-of-skaters>12</number-of-skaters>\r\n"
-        "    <name-first-item>Short &quot;A&quot;</name-first-item>\r\n"
-        "    <number-of-items>1</number-of-items>\r\n"
-        "    <number-of-marks>2</number-of-marks>\r\n"
-        "    <number-of-judges>5</number-of-judges>\r\n"
-        "    <support-mark-input-and-order>true</support-mark-input-and-order>\r\n"
-        "    <support-result>false</support-result>\r\n"
-        "    <index-event>2</index-event>\r\n"
-        "    <index-result>2</index-result>\r\n"
-        "  </entity>\r\n" +
-        entity2 + "</events>\r\n";
+        "<events>\r\n" +
+        entity("Cup &amp; &lt;Trophy&gt; Z\xC3\xBCrich's", "Cup &amp; &lt;Trophy&gt;", "2") +
+        entity("Cup ", "Cup", "6") + "</events>\r\n";
     EXPECT_EQ(fileBytes(mapPath()), expected);
     int status = -1;
     ASSERT_TRUE(RunAndWait({"xmllint", "--noout", mapPath()}, status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(xmllintValue(mapPath(), "string(/events/entity[1]/display-name)"), "Cup & <Trophy> Z\xC3\xBCrich's");
+    EXPECT_EQ(xmllintValue(mapPath(), "string(/events/entity[1]/display-name)"),
+              "Cup & <Trophy> Z\xC3\xBCrich's");
 }
 
 TEST_F(EventMapFile, AnEmptyListWritesNothingAndLeavesAnOldFile) {
@@ -161,8 +158,9 @@ TEST_F(EventMapFile, WhatIsWrittenIsReadBack) {
             (b.*getter)(&y);
             EXPECT_EQ(x, y);
         }
-        for (auto getter : {&cEventRec::getNumberOfItems, &cEventRec::getNumberOfMarks, &cEventRec::getNumberOfJudges,
-                            &cEventRec::getNumberOfSkaters, &cEventRec::getIndexEvent, &cEventRec::getIndexResult}) {
+        for (auto getter :
+             {&cEventRec::getNumberOfItems, &cEventRec::getNumberOfMarks, &cEventRec::getNumberOfJudges,
+              &cEventRec::getNumberOfSkaters, &cEventRec::getIndexEvent, &cEventRec::getIndexResult}) {
             int x = -1, y = -2;
             (a.*getter)(&x);
             (b.*getter)(&y);
@@ -178,16 +176,19 @@ TEST_F(EventMapFile, WhatIsWrittenIsReadBack) {
 }
 
 TEST_F(EventMapFile, FieldsAreReadByTheirOwnRules) {
-    writeBytes(mapPath(),
-               "<?xml version=\"1.0\"?>\n<events>\n"
-               "<entity><display-name> A </display-name><number-of-judges> 5 </number-of-judges>"
-               "<support-result>TRUE</support-result><support-mark-input-and-order>1</support-mark-input-and-order>"
-               "<number-of-skaters>97</number-of-skaters><number-of-items>x</number-of-items>"
-               "<index-event>3</index-event><unknown>9</unknown></entity>\n"
-               "<entity><number-of-judges>x</number-of-judges><support-result>yes</support-result>"
-               "<number-of-marks>3</number-of-marks><number-of-items>-1</number-of-items>"
-               "<display-name>" + std::string(200, 'd') + "</display-name></entity>\n"
-               "</events>\n");
+    writeBytes(
+        mapPath(),
+        "<?xml version=\"1.0\"?>\n<events>\n"
+        "<entity><display-name> A </display-name><number-of-judges> 5 </number-of-judges>"
+        "<support-result>TRUE</support-result><support-mark-input-and-order>1</support-mark-input-and-order>"
+        "<number-of-skaters>97</number-of-skaters><number-of-items>x</number-of-items>"
+        "<index-event>3</index-event><unknown>9</unknown></entity>\n"
+        "<entity><number-of-judges>x</number-of-judges><support-result>yes</support-result>"
+        "<number-of-marks>3</number-of-marks><number-of-items>-1</number-of-items>"
+        "<display-name>" +
+            std::string(200, 'd') +
+            "</display-name></entity>\n"
+            "</events>\n");
     ASSERT_TRUE(read()) << error_;
     ASSERT_EQ(manager_.getEventCount(), 2);
     EXPECT_EQ(text(0, &cEventRec::getDisplayName), u" A ");  // texts as they stand

@@ -1,6 +1,6 @@
 // remote_harness as a program: a championship folder, a fake judging server here, and the log it prints.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,8 +36,10 @@ class HarnessRun {
         pointers.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         if (posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0) {
             pid_ = -1;
         }
@@ -78,9 +80,9 @@ TEST(RemoteHarness, DrivesACompetitionThroughTheRealAdaptorUntilTheServerCloses)
     spec.name = "Cup, Z\xFCrich";
     const std::string path = writeCompetitionFile(folder.path(), 2, spec);
     LoopbackPeer server;
-    HarnessRun run(folder, {"--folder", folder.path(), "--competition", "DATA002B.ROL", "--host", "127.0.0.1",
-                            "--port", std::to_string(server.port()), "--controller", "2", "--utf8", "0",
-                            "--escape", "0"});
+    HarnessRun run(
+        folder, {"--folder", folder.path(), "--competition", "DATA002B.ROL", "--host", "127.0.0.1", "--port",
+                 std::to_string(server.port()), "--controller", "2", "--utf8", "0", "--escape", "0"});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(server.accept(10000)) << run.err();
     server.sendLine("WHO?");
@@ -99,11 +101,13 @@ TEST(RemoteHarness, DrivesACompetitionThroughTheRealAdaptorUntilTheServerCloses)
     EXPECT_EQ(run.wait(), 0) << run.err();
 
     const std::string out = run.out();
-    EXPECT_NE(out.find("[2] Connected to 127.0.0.1:" + std::to_string(server.port()) + "\n"), std::string::npos)
+    EXPECT_NE(out.find("[2] Connected to 127.0.0.1:" + std::to_string(server.port()) + "\n"),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("[2] SEND: ACCEPT_B,1,3,1\n"), std::string::npos) << out;
-    EXPECT_NE(fileBytes(folder.file("remctrl.xml")).find("<competition-name>Cup, Z\xC3\xBCrich</competition-name>"),
-              std::string::npos);
+    EXPECT_NE(
+        fileBytes(folder.file("remctrl.xml")).find("<competition-name>Cup, Z\xC3\xBCrich</competition-name>"),
+        std::string::npos);
     _Competition saved;
     saved.setCompFileName(path.c_str());
     ASSERT_EQ(saved.load(), ROLDRV_OK);

@@ -166,7 +166,8 @@ TEST_F(MarksRoadOverLoopback, MarksAreAcceptedStoredSavedPublishedAndLogged) {
     _Competition* held = nullptr;
     EXPECT_EQ(getModelRemoteMgmr()->queryActiveEvent(&held, 1), 0);
     const std::vector<std::string> log = view_.lines();
-    EXPECT_NE(std::find(log.begin(), log.end(), "1 ---- : marks are valid and are successfully saved"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "1 ---- : marks are valid and are successfully saved"),
+              log.end());
 }
 
 TEST_F(MarksRoadOverLoopback, AFailedSaveIsRejectedAndTheCompetitionStaysUsable) {

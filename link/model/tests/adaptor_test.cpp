@@ -276,6 +276,49 @@ TEST_F(Adaptor, TheCombinedEventLeavesTheSkatingOrderRegisterAlone) {
     EXPECT_EQ(type, "FIGURES");
 }
 
+TEST_F(Adaptor, CompulsoryItemsNameTheirFigureAndTheSkaterWhoStartsThem) {
+    struct Case {
+        int calcMethod;
+        int starts[3];
+        bool rulesFlag;
+    };
+    // Five skaters over three figures: the blocks are 1 and 2 long; methods 2, 6 and 8 put the longer
+    // blocks first.
+    const Case cases[] = {{6, {1, 3, 5}, false}, {7, {1, 2, 4}, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.calcMethod);
+        resetRemoteState();
+        CompetitionSpec spec;
+        spec.calcMethod = test.calcMethod;
+        spec.compulsory = true;
+        spec.figures = 3;
+        spec.skaters = {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}};
+        open(spec);
+        tsKda* kda = kdaOf(*comp_);
+        const int16 ids[3] = {1, 5, 0};
+        for (int i = 0; i < 3; ++i) {
+            kda->CompulsoryIds[i] = ids[i];
+            kda->FootLetters[i] = 'r';
+        }
+        for (int item = 1; item <= 3; ++item) {
+            std::string name = "untouched";
+            int start = 0;
+            bool rules = !test.rulesFlag;
+            ASSERT_TRUE(adaptor_.getItem(1, eventOf(1), item, &name, &start, &rules));
+            EXPECT_EQ(start, test.starts[item - 1]) << "item " << item;
+            EXPECT_EQ(rules, test.rulesFlag);
+            char expected[128] = {};
+            if (ids[item - 1] > 0) {
+                getSingleFigureName(ids[item - 1], 'r', expected, sizeof expected);
+            }
+            EXPECT_EQ(name, expected) << "item " << item;
+        }
+        std::string name = "untouched";
+        ASSERT_TRUE(adaptor_.getItem(1, eventOf(1), 4, &name, nullptr, nullptr));
+        EXPECT_EQ(name, "untouched");  // no such figure
+    }
+}
+
 TEST_F(Adaptor, ResultsAreReadFromTheFileIntoTheEventsBuffer) {
     open(CompetitionSpec{});
     const int shortEvent = eventOf(2);

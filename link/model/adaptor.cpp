@@ -312,7 +312,7 @@ bool AdaptorScorvaneExt::getChampionshipItem(int controllerNo, int event, std::s
 
 bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name, int* skaters, int* items,
                                   int* marks, int* judges, bool* supportsOrderAndMarkInput,
-                                  bool* supportsResult, std::string* typeCode_) {
+                                  bool* supportsResult, std::string* code) {
     const AdaptorEvent ev(controllerNo, event);
     if (!ev) {
         return false;
@@ -334,7 +334,7 @@ bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name
         put(supportsOrderAndMarkInput, flag);
         ev.rec->getSupportResult(&flag);
         put(supportsResult, flag);
-        put(typeCode_, std::string());
+        put(code, std::string());
         return true;
     }
     const int part = ev.part();
@@ -352,7 +352,7 @@ bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name
         put(judges, ev.judgeCount());
         put(supportsOrderAndMarkInput, partPresent(ev.kda, part));
         put(supportsResult, resultSupported(ev.kda, part));
-        put(typeCode_, typeCode(ev.kda->Wettbewerb, part));
+        put(code, typeCode(ev.kda->Wettbewerb, part));
     }
     fillSkatingOrderRegister(ev.competition, part);
     return true;

@@ -121,4 +121,27 @@ TEST(RtfTableRenderer, TableWithoutRowsWritesNothingNotEvenItsHeader) {
     EXPECT_EQ(render(ceremony, table), "");
 }
 
+// A table of victories of 96 competitors: 100 columns, a row definition past 1024 bytes, nothing cut.
+TEST(RtfTableRenderer, WideAndLongTablesAreWrittenWhole) {
+    GridTable table;
+    for (int c = 0; c < TTblDtaCntainr::kMaxColumns; ++c) {
+        table.addColumn(2, TDC_ALIGN_RIGHT);
+    }
+    table.cells.assign(96, std::vector<std::string>(TTblDtaCntainr::kMaxColumns, "10"));
+    table.cells[95][99] = "last";
+    table.setRowCount(96);
+    TRenderTableRtf lists;
+    const std::string doc = render(lists, table);
+    const size_t rowDefEnd = doc.find('\n');
+    EXPECT_GT(rowDefEnd, 1024u);
+    size_t rows = 0;
+    for (size_t at = 0; (at = doc.find("\\row\n", at)) != std::string::npos; at += 5) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 96u);
+    EXPECT_TRUE(doc.ends_with("\\f3\\fs20 last\\cell \\row\n"));
+    EXPECT_TRUE(doc.substr(0, rowDefEnd).ends_with("\\cellx31482\\cellx31800"));
+}
+
+
 }  // namespace

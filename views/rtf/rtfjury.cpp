@@ -14,7 +14,9 @@ constexpr int kDivisor = 16;
 constexpr int kGap = 30;
 constexpr int kHalfPoints = 22;
 
-bool isPanelSize(int judges) { return judges == 1 || judges == 3 || judges == 5 || judges == 7 || judges == 9; }
+bool isPanelSize(int judges) {
+    return judges == 1 || judges == 3 || judges == 5 || judges == 7 || judges == 9;
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ void RtfJuryTable(std::string& doc, const tsKda* pKda, int halfPoints, bool with
     const int judges = pKda->JudgeCount < _COUNT_MAX_MARK_ ? pKda->JudgeCount : _COUNT_MAX_MARK_;
     for (int j = 1; j <= judges; ++j) {
         const tsOfficial& judge = pKda->Judges[j - 1];
-        row(RtfReportTextNumbered(179, international, j), readField(judge.Name), RtfShortNation(judge.Nation));
+        row(RtfReportTextNumbered(179, international, j), readField(judge.Name),
+            RtfShortNation(judge.Nation));
         ++rows;
     }
     // With fewer than nine judges the ninth slot holds the calculator.

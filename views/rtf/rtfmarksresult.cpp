@@ -82,7 +82,8 @@ class MarksResultDoc {
         RtfParagraphFont(doc_, 80);
         RtfParagraphEnd(doc_);
 
-        const std::string statisticsDef = RtfRowDefinition(kStatisticsWidths, kDivisor, kGap, RTF_ROW_CENTRED);
+        const std::string statisticsDef =
+            RtfRowDefinition(kStatisticsWidths, kDivisor, kGap, RTF_ROW_CENTRED);
         doc_ += statisticsDef;
         statisticsHeaderRow();
         for (int j = 1; j <= RtfJuryRowCount(pKda_); ++j) {
@@ -178,7 +179,8 @@ class MarksResultDoc {
     void statisticsRow(int j) {
         const auto texts = RtfJuryRowTexts(pKda_, src_.international(), j);
         for (int k = 0; k < 7; ++k) {
-            RtfCell(doc_, k == 3 ? "\\pard \\qr \\intbl \\f3\\fs18 " : "\\pard \\ql \\intbl \\f3\\fs18 ", texts[k]);
+            RtfCell(doc_, k == 3 ? "\\pard \\qr \\intbl \\f3\\fs18 " : "\\pard \\ql \\intbl \\f3\\fs18 ",
+                    texts[k]);
         }
         std::string values[6];
         if (j >= 1 && j <= src_.judges()) {

@@ -8,7 +8,9 @@
 namespace {
 
 // Font sizes in tenths of a point as rich-text half-points.
-int halfPoints(int tenths) { return tenths * 2 / 10; }
+int halfPoints(int tenths) {
+    return tenths * 2 / 10;
+}
 
 const char* paragraphAlignment(char alignment) {
     switch (alignment) {
@@ -141,9 +143,13 @@ void TRenderTableRtf::writeBand(const TTblDtaCntainr& table, Band band) {
     *doc_ += "\\row\n";
 }
 
-void TRenderTableRtf::writeHeader(const TTblDtaCntainr& table) { writeBand(table, Band::Header); }
+void TRenderTableRtf::writeHeader(const TTblDtaCntainr& table) {
+    writeBand(table, Band::Header);
+}
 
-void TRenderTableRtf::writeFooter(const TTblDtaCntainr& table) { writeBand(table, Band::Footer); }
+void TRenderTableRtf::writeFooter(const TTblDtaCntainr& table) {
+    writeBand(table, Band::Footer);
+}
 
 void TRenderTableRtf::writeRow(const TTblDtaCntainr& table, int row) {
     assert(doc_ != nullptr);

@@ -28,7 +28,9 @@ RtfResultSource::RtfResultSource(_Competition* pComp, int resultNumber) : result
     }
 }
 
-int RtfResultSource::rankedCount() const { return std::clamp<int>(result_->AnzGewLf, 0, TMaxTene); }
+int RtfResultSource::rankedCount() const {
+    return std::clamp<int>(result_->AnzGewLf, 0, TMaxTene);
+}
 
 std::string RtfResultSource::pointsText(const tsErgEntry& line) const {
     char text[64] = "";
@@ -46,7 +48,9 @@ std::string RtfResultSource::pointsText(const tsErgEntry& line) const {
 
 namespace {
 // Below 200 the code names the rule that decided the place; from 200 on it is a withdrawal reason.
-bool decidedByRule(const tsErgEntry& line) { return (line.code & 0xff) < 200; }
+bool decidedByRule(const tsErgEntry& line) {
+    return (line.code & 0xff) < 200;
+}
 }  // namespace
 
 std::string RtfResultSource::majorityText(const tsErgEntry& line) {

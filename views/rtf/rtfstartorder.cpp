@@ -72,7 +72,8 @@ struct StartOrderDoc {
             doc += "\\cell ";
             RtfCellNations(doc, kTextCell, longNames, pKda, pTene, c);
             doc += "\\cell ";
-            RtfCellAssociation(doc, kTextCell, pKda, pTene, c, pKda->Options[kOptionAssociation] != 0, longNames);
+            RtfCellAssociation(doc, kTextCell, pKda, pTene, c, pKda->Options[kOptionAssociation] != 0,
+                               longNames);
             doc += "\\cell ";
         } else {
             for (int cell = 0; cell < 3; ++cell) {

@@ -13,11 +13,17 @@
 
 const char kRtfAuthor[] = "Scorvane";
 
-void RtfClearBuffer(std::string& doc) { doc.clear(); }
+void RtfClearBuffer(std::string& doc) {
+    doc.clear();
+}
 
-void RtfBeginDocument(std::string& doc) { doc += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"; }
+void RtfBeginDocument(std::string& doc) {
+    doc += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n";
+}
 
-void RtfBeginDocumentF3(std::string& doc) { doc += "{\\rtf1\\ansi\\ansicpg1252\\deff3\\deflang1031\n"; }
+void RtfBeginDocumentF3(std::string& doc) {
+    doc += "{\\rtf1\\ansi\\ansicpg1252\\deff3\\deflang1031\n";
+}
 
 void RtfFontTable(std::string& doc) {
     doc += "{\\fonttbl\n";
@@ -42,13 +48,21 @@ void RtfInfoBlock(std::string& doc, std::string_view author) {
     doc += "}\n";
 }
 
-void RtfParagraphFont(std::string& doc, int fontSize) { RtfAppendf(doc, "\\pard\\plain\\f3\\fs%d ", fontSize / 5); }
+void RtfParagraphFont(std::string& doc, int fontSize) {
+    RtfAppendf(doc, "\\pard\\plain\\f3\\fs%d ", fontSize / 5);
+}
 
-void RtfParagraphEnd(std::string& doc) { doc += "\\par\n"; }
+void RtfParagraphEnd(std::string& doc) {
+    doc += "\\par\n";
+}
 
-void RtfEndDocumentPar(std::string& doc) { doc += "\\par\\pard\\ql}\n\n"; }
+void RtfEndDocumentPar(std::string& doc) {
+    doc += "\\par\\pard\\ql}\n\n";
+}
 
-void RtfEndDocument(std::string& doc) { doc += "}\n\n"; }
+void RtfEndDocument(std::string& doc) {
+    doc += "}\n\n";
+}
 
 void RtfTitleLine(std::string& doc, std::string_view a, std::string_view b, std::string_view c) {
     doc += "\\par\\qc{\\f3\\fs24\\b ";
@@ -93,7 +107,9 @@ std::string RtfRowDefinition(std::span<const int> widths, int divisor, int gap, 
     return def;
 }
 
-bool RtfIsCompetitor(const tsKda* pKda, int n) { return n >= 1 && n <= pKda->CompetitorCount && n <= TMaxTene; }
+bool RtfIsCompetitor(const tsKda* pKda, int n) {
+    return n >= 1 && n <= pKda->CompetitorCount && n <= TMaxTene;
+}
 
 namespace {
 
@@ -161,8 +177,8 @@ void RtfCellNations(std::string& doc, std::string_view prefix, bool longNames, c
     }
 }
 
-void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* pKda, const tsTeilnehmer* pTene,
-                        int n, bool show, bool longNames) {
+void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* pKda,
+                        const tsTeilnehmer* pTene, int n, bool show, bool longNames) {
     const tsTeilnehmer& tn = competitor(pTene, n);
     doc += prefix;
     if (show) {
@@ -185,7 +201,8 @@ std::string RtfFileText(const std::string& doc) {
 void RtfWriteFile(const std::string& doc) {
     const std::string text = RtfFileText(doc);
     try {
-        WriteFileReplacing("roller.rtf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        WriteFileReplacing("roller.rtf",
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception& e) {
         DebugPrintf("RtfWriteFile: %s\n", e.what());
     }
@@ -214,9 +231,13 @@ std::string RtfCompetitionTexts(const tsKda* pKda, int base, int offset) {
     return text;
 }
 
-std::string RtfShortNation(const char (&nation)[NATION_LEN]) { return readField(nation, 4); }
+std::string RtfShortNation(const char (&nation)[NATION_LEN]) {
+    return readField(nation, 4);
+}
 
-void RtfThrowUnknownKind() { throw std::runtime_error("Unknown competition kind!"); }
+void RtfThrowUnknownKind() {
+    throw std::runtime_error("Unknown competition kind!");
+}
 
 void RtfCell(std::string& doc, std::string_view prefix, std::string_view text) {
     doc += prefix;

@@ -52,8 +52,8 @@ void RtfCellNames(std::string& doc, std::string_view prefix, const tsKda* pKda, 
 void RtfCellNations(std::string& doc, std::string_view prefix, bool longNames, const tsKda* pKda,
                     const tsTeilnehmer* pTene, int n);
 // The association code (or its long name) when show is set; the prefix alone otherwise.
-void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* pKda, const tsTeilnehmer* pTene,
-                        int n, bool show, bool longNames);
+void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* pKda,
+                        const tsTeilnehmer* pTene, int n, bool show, bool longNames);
 
 // True when n is a competitor of the competition: numbers read from stored orders and results are
 // used only within 1..competitor count.

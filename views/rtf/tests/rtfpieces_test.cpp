@@ -87,9 +87,12 @@ TEST(RtfPieces, CellEdgesAndRowDefinitions) {
     EXPECT_EQ(RtfCellEdge(420, 16, -3, 30), 420);
     EXPECT_EQ(RtfCellEdge(0, 16, 3, 30), 300);
     const int widths[] = {3, 1, 30, 25, 8, 1};
-    EXPECT_EQ(RtfRowDefinition(widths, 16, 30, RTF_ROW_CENTRED),
-              "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\\cellx3150\\cellx5430\\cellx6180\\cellx6300\n");
-    EXPECT_EQ(RtfRowDefinition(widths, 16, 30, RTF_ROW_RIGHT).substr(0, 32), "\\trowd \\trgaph30\\trqr\\trleft-30\\");
+    EXPECT_EQ(
+        RtfRowDefinition(widths, 16, 30, RTF_ROW_CENTRED),
+        "\\trowd "
+        "\\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\\cellx3150\\cellx5430\\cellx6180\\cellx6300\n");
+    EXPECT_EQ(RtfRowDefinition(widths, 16, 30, RTF_ROW_RIGHT).substr(0, 32),
+              "\\trowd \\trgaph30\\trqr\\trleft-30\\");
     const int twoWithGap[] = {3, 0, 20};
     EXPECT_EQ(RtfRowDefinition(twoWithGap, 10, 30, RTF_ROW_LEFT),
               "\\trowd \\trgaph30\\trleft-30\\cellx462\\cellx462\\cellx3372\n");
@@ -148,7 +151,8 @@ TEST_F(Cells, LongNamesComeFromTheAbbreviationsOfTheCompetitionsLocale) {
     const std::string path = folder.file("ROLABBRV.XML");
     std::ofstream(path, std::ios::binary)
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n"
-           "<entity type=\"CLUB\" locale=\"GER\"><short>GER</short><full>Gr\xC3\xBCn {West}</full></entity>\r\n"
+           "<entity type=\"CLUB\" locale=\"GER\"><short>GER</short><full>Gr\xC3\xBCn "
+           "{West}</full></entity>\r\n"
            "<entity type=\"CLUB\" locale=\"000\"><short>GER</short><full>Germany</full></entity>\r\n"
            "</abbreviations>\r\n";
     LoadAbbreviations(path, true);

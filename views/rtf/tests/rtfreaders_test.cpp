@@ -12,8 +12,8 @@
 
 #include "model/src/rolJuryPlacement.h"
 #include "model/src/rolcalc.h"
-#include "model/src/rolorderutil.h"
 #include "model/src/rolchampionship.h"
+#include "model/src/rolorderutil.h"
 #include "model/src/rolutil.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
@@ -47,9 +47,13 @@ std::string norm(const std::vector<std::string>& lines) {
     }
     return joined;
 }
-std::string norm(const std::string& line) { return norm(std::vector<std::string>{line}); }
+std::string norm(const std::string& line) {
+    return norm(std::vector<std::string>{line});
+}
 
-std::string num(int value) { return std::to_string(value); }
+std::string num(int value) {
+    return std::to_string(value);
+}
 // A value in units of 10^-decimals, as the documents print it (values here are never negative).
 std::string fixed(long value, int decimals) {
     const long unit = decimals == 1 ? 10 : 1000;
@@ -171,14 +175,28 @@ struct View {
 
     Table resultTable(int r) const {
         const auto s = scored(r);
-        Row header{"", "", norm(report(150, intl)), norm(report(152, intl)), intl ? "" : norm(report(153, intl)),
-                   norm(report(173, intl)), norm(report(165, intl)), norm(report(175, intl)), ""};
+        Row header{"",
+                   "",
+                   norm(report(150, intl)),
+                   norm(report(152, intl)),
+                   intl ? "" : norm(report(153, intl)),
+                   norm(report(173, intl)),
+                   norm(report(165, intl)),
+                   norm(report(175, intl)),
+                   ""};
         judgeNumbers(header);
         Table t{header};
         for (int i = 1; i <= s->erg.AnzGewLf; ++i) {
             const tsErgEntry& e = s->erg.entries[i - 1];
-            Row row{num(e.place), "", names(e.skater), nations(e.skater), norm(readField(tene[e.skater - 1].Club)),
-                    points(*s, e), fixed(e.value[COL_MAJORITY], 1), rule(e), ""};
+            Row row{num(e.place),
+                    "",
+                    names(e.skater),
+                    nations(e.skater),
+                    norm(readField(tene[e.skater - 1].Club)),
+                    points(*s, e),
+                    fixed(e.value[COL_MAJORITY], 1),
+                    rule(e),
+                    ""};
             judgePlaces(row, *s, e);
             t.push_back(row);
         }
@@ -196,10 +214,15 @@ struct View {
         const int rows = std::max<int>(kda->JudgeCount, 5);  // the samples name an assistant
         for (int i = 1; i <= rows; ++i) {
             Row row(7);
-            if (i == 1) row[0] = norm(report(176, intl));
-            if (i == 2) row = {norm(readField(kda->Referee.Name)), norm(readField(kda->Referee.Nation, 4))};
-            if (i == 4) row[0] = norm(report(177, intl));
-            if (i == 5) row = {norm(readField(kda->AssistantReferee.Name)), norm(readField(kda->AssistantReferee.Nation, 4))};
+            if (i == 1)
+                row[0] = norm(report(176, intl));
+            if (i == 2)
+                row = {norm(readField(kda->Referee.Name)), norm(readField(kda->Referee.Nation, 4))};
+            if (i == 4)
+                row[0] = norm(report(177, intl));
+            if (i == 5)
+                row = {norm(readField(kda->AssistantReferee.Name)),
+                       norm(readField(kda->AssistantReferee.Nation, 4))};
             row.resize(7);
             if (i <= kda->JudgeCount) {
                 row[3] = norm(numbered(179, intl, i));
@@ -230,14 +253,24 @@ struct View {
     std::vector<Table> marksList(int r) const {
         const auto s = scored(r);
         const bool dance = isDanceCompetition(kda);
-        Row header{"", "", norm(report(150, intl)), norm(report(152, intl)), norm(report(165, intl)),
-                   norm(report(175, intl)), "S.M.V.", dance ? "B-FD" : "B-L", dance ? "B-OD" : "B-S", "Tot. V",
-                   norm(report(173, intl)), ""};
+        Row header{"",
+                   "",
+                   norm(report(150, intl)),
+                   norm(report(152, intl)),
+                   norm(report(165, intl)),
+                   norm(report(175, intl)),
+                   "S.M.V.",
+                   dance ? "B-FD" : "B-L",
+                   dance ? "B-OD" : "B-S",
+                   "Tot. V",
+                   norm(report(173, intl)),
+                   ""};
         judgeNumbers(header);
         Table t{header};
         for (int i = 1; i <= s->erg.AnzGewLf; ++i) {
             const tsErgEntry& e = s->erg.entries[i - 1];
-            Row row{num(e.place), "", names(e.skater), nations(e.skater), fixed(e.value[COL_MAJORITY], 1), rule(e)};
+            Row row{num(e.place), "", names(e.skater), nations(e.skater), fixed(e.value[COL_MAJORITY], 1),
+                    rule(e)};
             const int bits[] = {2, 4, 8, 16};
             for (int k = 0; k < 4; ++k) {
                 row.push_back(e.value[COL_RULE_MARKS] & bits[k] ? fixed(e.value[COL_SEPARATE + k], 1) : "");
@@ -251,7 +284,8 @@ struct View {
     }
 
     Table jury() const {
-        Table t{{norm(report(176, intl)), norm(readField(kda->Referee.Name)), norm(readField(kda->Referee.Nation, 4))},
+        Table t{{norm(report(176, intl)), norm(readField(kda->Referee.Name)),
+                 norm(readField(kda->Referee.Nation, 4))},
                 {norm(report(177, intl)), norm(readField(kda->AssistantReferee.Name)),
                  norm(readField(kda->AssistantReferee.Nation, 4))},
                 {"", "", ""}};
@@ -287,7 +321,9 @@ class VictoriesTable : public TTblDtaCntainr {
     void getCellData(std::string& text, int column, int row, int) const override {
         text = column == 0 ? readField(view_.tene[row].Names[0]) : num(tovCell(&tov_, row + 1, column));
     }
-    void getHeaderData(int column, std::string& text) const override { text = column == 0 ? "" : num(column); }
+    void getHeaderData(int column, std::string& text) const override {
+        text = column == 0 ? "" : num(column);
+    }
     void getFooterData(int, std::string& text) const override { text.clear(); }
 
     Table expected() const {
@@ -315,7 +351,11 @@ SampleSpec pairsSpec() {
     SampleSpec spec;  // pairs, national rules, five judges, short and long programme
     spec.skaters = {
         {{"Fran\xE7ois {Jr.} \\ \x8Cuvre", "Ana \x80uro"}, {"FRA", "GER"}, "RSC {1}"},
-        {{"Lucie Dupr\xE9", "Marc\xB7" "Antoine"}, {"BEL", "BEL"}, "R\\V"},
+        {{"Lucie Dupr\xE9",
+          "Marc\xB7"
+          "Antoine"},
+         {"BEL", "BEL"},
+         "R\\V"},
         {{"Anna Berger", "Ben Olt"}, {"GER", "AUT"}, "TSV"},
         {{"Eva \\par Stoll", "Kai {\\b} Rhee"}, {"SUI", "SUI"}, "RC"},
         {{"Mia Lund", "Ole Lund"}, {"NOR", "NOR"}, "OSK"},
@@ -332,8 +372,10 @@ SampleSpec singlesSpec() {
     spec.compulsory = true;
     spec.shortPart = false;
     spec.figures = 2;
-    spec.skaters = {{{"Ren\xE9 {A}"}, {"FRA"}, "C1"}, {{"Jan \\ Novak"}, {"CZE"}, "C2"},
-                    {{"Ines \xB7 Sol"}, {"ESP"}, "C3"},  {{"Olga Petrova"}, {"RUS"}, "C4"},
+    spec.skaters = {{{"Ren\xE9 {A}"}, {"FRA"}, "C1"},
+                    {{"Jan \\ Novak"}, {"CZE"}, "C2"},
+                    {{"Ines \xB7 Sol"}, {"ESP"}, "C3"},
+                    {{"Olga Petrova"}, {"RUS"}, "C4"},
                     {{"Tom \x80"}, {"GBR"}, "C5"}};
     return spec;
 }
@@ -364,7 +406,8 @@ struct Read {
 };
 
 // Reads the HTML files back with the script beside this test, in one run.
-std::map<std::string, Read> readAll(const std::vector<std::string>& htmlFiles, const std::string& reportPath) {
+std::map<std::string, Read> readAll(const std::vector<std::string>& htmlFiles,
+                                    const std::string& reportPath) {
     std::vector<std::string> argv{"python3", VIEWS_RTF_TEST_DIR "/read_tables.py", reportPath};
     argv.insert(argv.end(), htmlFiles.begin(), htmlFiles.end());
     int status = -1;
@@ -435,15 +478,22 @@ class ExternalReaders : public ::testing::Test {
         add("order_singles", [&](std::string& d) { RtfStartingOrder(d, &singles_->comp, 1); },
             {s.startList(1), s.figures()});
         for (int r : {2, 3, 5}) {
-            add("result_pairs_" + num(r), [&](std::string& d) { RtfResultList(d, &pairs_->comp, r); }, p.resultList(r));
+            add(
+                "result_pairs_" + num(r), [&](std::string& d) { RtfResultList(d, &pairs_->comp, r); },
+                p.resultList(r));
         }
-        add("marks_pairs_5", [&](std::string& d) { RtfMarksResultList(d, &pairs_->comp, 5); }, p.marksList(5));
+        add(
+            "marks_pairs_5", [&](std::string& d) { RtfMarksResultList(d, &pairs_->comp, 5); },
+            p.marksList(5));
         add("jury_pairs", [&](std::string& d) { RtfJuryList(d, &pairs_->comp); }, {p.jury()});
         for (int r : {6, 7}) {
-            add("result_singles_" + num(r), [&](std::string& d) { RtfResultList(d, &singles_->comp, r); },
+            add(
+                "result_singles_" + num(r), [&](std::string& d) { RtfResultList(d, &singles_->comp, r); },
                 s.resultList(r));
         }
-        add("marks_singles_7", [&](std::string& d) { RtfMarksResultList(d, &singles_->comp, 7); }, s.marksList(7));
+        add(
+            "marks_singles_7", [&](std::string& d) { RtfMarksResultList(d, &singles_->comp, 7); },
+            s.marksList(7));
         addListCopy(p);
         addFullCompetition();
     }
@@ -452,7 +502,8 @@ class ExternalReaders : public ::testing::Test {
     void addFullCompetition() {
         full_ = std::make_unique<SampleCompetition>(fullSpec());
         View f(full_->comp);
-        add("result_full_2", [&](std::string& d) { RtfResultList(d, &full_->comp, 2); }, f.resultList(2));
+        add(
+            "result_full_2", [&](std::string& d) { RtfResultList(d, &full_->comp, 2); }, f.resultList(2));
         fullTov_ = std::make_unique<Tov>();
         full_->comp.loadResult(2, nullptr, fullTov_.get());
         VictoriesTable victories(f, *fullTov_);
@@ -486,8 +537,10 @@ class ExternalReaders : public ::testing::Test {
         Table rows{{"No", "Name {x}", "Nation"}};
         for (int c = 1; c <= view.kda->CompetitorCount; ++c) {
             const tsTeilnehmer& tn = view.tene[c - 1];
-            table.cells.push_back({num(c), readField(tn.Names[0]) + "\n" + readField(tn.Names[1]), readField(tn.Nations[0])});
-            rows.push_back({num(c), norm({readField(tn.Names[0]), readField(tn.Names[1])}), norm(readField(tn.Nations[0]))});
+            table.cells.push_back(
+                {num(c), readField(tn.Names[0]) + "\n" + readField(tn.Names[1]), readField(tn.Nations[0])});
+            rows.push_back({num(c), norm({readField(tn.Names[0]), readField(tn.Names[1])}),
+                            norm(readField(tn.Nations[0]))});
         }
         rows.push_back({"", norm("\x80 \\ end"), ""});
         table.setRowCount(view.kda->CompetitorCount);
@@ -518,8 +571,11 @@ class ExternalReaders : public ::testing::Test {
         for (const Expected& e : docs_) {
             std::ofstream(here_.file(e.name + ".rtf"), std::ios::binary) << e.rtf;
         }
-        std::vector<std::string> argv{"timeout", "300", "soffice", "-env:UserInstallation=file://" + here_.file("profile"),
-                                      "--headless", "--norestore", "--convert-to", "html", "--outdir", here_.file("html")};
+        std::vector<std::string> argv{"timeout",      "300",
+                                      "soffice",      "-env:UserInstallation=file://" + here_.file("profile"),
+                                      "--headless",   "--norestore",
+                                      "--convert-to", "html",
+                                      "--outdir",     here_.file("html")};
         for (const Expected& e : docs_) {
             argv.push_back(here_.file(e.name + ".rtf"));
         }
@@ -569,8 +625,9 @@ TEST_F(ExternalReaders, UnrtfReadsEveryCellTextInOrder) {
         files.push_back(rtf + ".html");
         std::ofstream(rtf, std::ios::binary) << e.rtf;
         int status = -1;
-        ASSERT_TRUE(RunAndWait({"sh", "-c", "timeout 60 unrtf --html \"$1\" > \"$2\" 2>/dev/null", "sh", rtf, files.back()},
-                               status));
+        ASSERT_TRUE(RunAndWait(
+            {"sh", "-c", "timeout 60 unrtf --html \"$1\" > \"$2\" 2>/dev/null", "sh", rtf, files.back()},
+            status));
         ASSERT_EQ(status, 0) << e.name;
     }
     const auto read = readAll(files, here_.file("unrtf.txt"));
@@ -583,8 +640,9 @@ TEST_F(ExternalReaders, UnrtfReadsEveryCellTextInOrder) {
         size_t at = 0;
         for (const std::string& cell : nonEmptyCells(docs_[i].tables)) {
             const size_t found = text.find("|" + cell + "|", at);
-            ASSERT_NE(found, std::string::npos) << "\"" << cell << "\" not read after position " << at << " of\n"
-                                                << text.substr(at, 300);
+            ASSERT_NE(found, std::string::npos)
+                << "\"" << cell << "\" not read after position " << at << " of\n"
+                << text.substr(at, 300);
             at = found + cell.size() + 1;
         }
     }

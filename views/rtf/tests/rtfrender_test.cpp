@@ -81,7 +81,8 @@ TEST(RtfTableRenderer, RowsOfBothFamilies) {
     TRenderTableRtf lists;
     EXPECT_EQ(render(lists, table),
               "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx462\\cellx3372\n"
-              "\\pard \\qr \\intbl \\f3\\fs20 1\\cell \\pard \\ql \\intbl \\f3\\fs20 a\\par\\pard\\intbl b\\cell \\row\n");
+              "\\pard \\qr \\intbl \\f3\\fs20 1\\cell \\pard \\ql \\intbl \\f3\\fs20 a\\par\\pard\\intbl "
+              "b\\cell \\row\n");
     TRenderTableRtf3 ceremony;
     EXPECT_EQ(render(ceremony, table),
               "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx462\\cellx3372\n"
@@ -101,10 +102,14 @@ TEST(RtfTableRenderer, HeaderAndFooterEachOpenedByTheRowDefinition) {
     TRenderTableRtf lists;
     const std::string rowDef = "\\trowd \\trgaph30\\trleft-30\\cellx462\\cellx3372\n";
     EXPECT_EQ(render(lists, table),
-              rowDef + "\\pard \\qr \\intbl \\f3\\fs18 No\\cell \\pard \\ql \\intbl \\f3\\fs18 Name \\{x\\}\\cell \\row\n" +
+              rowDef +
+                  "\\pard \\qr \\intbl \\f3\\fs18 No\\cell \\pard \\ql \\intbl \\f3\\fs18 Name \\{x\\}\\cell "
+                  "\\row\n" +
                   rowDef +
-                  "\\pard \\qr \\intbl \\f3\\fs20 1\\cell \\pard \\ql \\intbl \\f3\\fs20 a\\par\\pard\\intbl b\\cell \\row\n" +
-                  rowDef + "\\pard \\qr \\intbl \\f3\\fs16 \\cell \\pard \\ql \\intbl \\f3\\fs16 end\\cell \\row\n");
+                  "\\pard \\qr \\intbl \\f3\\fs20 1\\cell \\pard \\ql \\intbl \\f3\\fs20 a\\par\\pard\\intbl "
+                  "b\\cell \\row\n" +
+                  rowDef +
+                  "\\pard \\qr \\intbl \\f3\\fs16 \\cell \\pard \\ql \\intbl \\f3\\fs16 end\\cell \\row\n");
     table.placement = TDC_ALIGN_RIGHT;
     EXPECT_EQ(render(lists, table).substr(0, 32), "\\trowd \\trgaph30\\trqr\\trleft-30\\");
 }
@@ -142,6 +147,5 @@ TEST(RtfTableRenderer, WideAndLongTablesAreWrittenWhole) {
     EXPECT_TRUE(doc.ends_with("\\f3\\fs20 last\\cell \\row\n"));
     EXPECT_TRUE(doc.substr(0, rowDefEnd).ends_with("\\cellx31482\\cellx31800"));
 }
-
 
 }  // namespace

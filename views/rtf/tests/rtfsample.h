@@ -31,7 +31,9 @@ struct SampleSpec {
 };
 
 // Marks in tenths that differ from competitor to competitor and judge to judge, with a few ties.
-inline int sampleMark(int n, int judge, int salt) { return 30 + (n * 7 + judge * 3 + salt * 11) % 41; }
+inline int sampleMark(int n, int judge, int salt) {
+    return 30 + (n * 7 + judge * 3 + salt * 11) % 41;
+}
 
 class SampleCompetition {
     TempFolder folder_;
@@ -39,8 +41,8 @@ class SampleCompetition {
   public:
     explicit SampleCompetition(const SampleSpec& spec) {
         const std::string path = folder_.file("DATA001B.ROL");
-        EXPECT_TRUE(createCompetitionFile(path.c_str(), "Spring Cup \xB7 2024", "Freiburg", "5.-7. April 2024",
-                                          "Senioren K\xFCr", 1, spec.kind, spec.method));
+        EXPECT_TRUE(createCompetitionFile(path.c_str(), "Spring Cup \xB7 2024", "Freiburg",
+                                          "5.-7. April 2024", "Senioren K\xFCr", 1, spec.kind, spec.method));
         comp.setCompFileName(path.c_str());
         EXPECT_EQ(comp.load(), ROLDRV_OK);
         tsKda* kda = kdaOf(comp);
@@ -59,7 +61,9 @@ class SampleCompetition {
         kda->Options[0] = 1;  // association column
         writeField(kda->Referee.Name, "Hilde M\xFCller");
         writeField(kda->Referee.Nation, "GER     ");
-        writeField(kda->AssistantReferee.Name, "Jos\xE9 {P} Pe\xF1" "a");
+        writeField(kda->AssistantReferee.Name,
+                   "Jos\xE9 {P} Pe\xF1"
+                   "a");
         writeField(kda->AssistantReferee.Nation, "ESP");
         for (int j = 1; j <= spec.judges; ++j) {
             writeField(kda->Judges[j - 1].Name, "Judge \\" + std::to_string(j) + " \x80");
@@ -138,7 +142,9 @@ class SampleCompetition {
 // Runs the test in a folder of its own, since the writers put roller.rtf into the current folder.
 class InTempFolder {
   public:
-    InTempFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+    InTempFolder() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.path());
+    }
     ~InTempFolder() { std::filesystem::current_path(previous_); }
     std::string file(const std::string& name) const { return folder_.file(name); }
 

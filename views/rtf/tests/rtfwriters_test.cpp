@@ -102,16 +102,18 @@ TEST_F(Writers, StartListCountsFilledPositionsAndStarsWhatIsNoCompetitor) {
 
     const auto rows = rowsAfter(doc, kStartListDef);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (Row{std::string(kNumberCell) + "1", kNumberCell,
-                            std::string(kTextCell) + "Skater 2\\line Partner \\\\ \\{2\\}",
-                            std::string(kTextCell) + "N2\\line ", std::string(kTextCell) + "RSC", kTextCell}));
-    EXPECT_EQ(rows[1], (Row{kNumberCell, kNumberCell, std::string(kTextCell) + "*", std::string(kTextCell) + "*",
-                            std::string(kTextCell) + "*", kTextCell}));
+    EXPECT_EQ(rows[0],
+              (Row{std::string(kNumberCell) + "1", kNumberCell,
+                   std::string(kTextCell) + "Skater 2\\line Partner \\\\ \\{2\\}",
+                   std::string(kTextCell) + "N2\\line ", std::string(kTextCell) + "RSC", kTextCell}));
+    EXPECT_EQ(rows[1], (Row{kNumberCell, kNumberCell, std::string(kTextCell) + "*",
+                            std::string(kTextCell) + "*", std::string(kTextCell) + "*", kTextCell}));
     EXPECT_EQ(rows[2][0], std::string(kNumberCell) + "3");
     EXPECT_EQ(rows[2][2], std::string(kTextCell) + "Skater 1");
     EXPECT_EQ(doc.find("Skater 3"), std::string::npos);
 
-    const std::string title = "\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} Orden de salida Programa Corto}\\par\\par\n";
+    const std::string title =
+        "\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} Orden de salida Programa Corto}\\par\\par\n";
     EXPECT_TRUE(doc.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff3\\deflang1031\n{\\fonttbl"));
     EXPECT_NE(doc.find(title), std::string::npos);
     EXPECT_TRUE(doc.ends_with("\\row\n\\pard\\plain\\f3\\fs16 \\par\n\\par\\pard\\ql}\n\n"));
@@ -145,12 +147,14 @@ TEST_F(Writers, SinglesCompulsoryAppendixListsFiguresWithAnIdAndWhereEachStarts)
         RtfStartingOrder(doc, &comp, 1);
         const auto rows = rowsAfter(doc, kFiguresDef);
         ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0], (Row{std::string("\\pard \\ql \\intbl \\f3\\fs18 ") + c.label, "\\pard \\qc \\intbl \\f3\\fs18 12",
+        EXPECT_EQ(rows[0], (Row{std::string("\\pard \\ql \\intbl \\f3\\fs18 ") + c.label,
+                                "\\pard \\qc \\intbl \\f3\\fs18 12",
                                 "\\pard \\ql \\intbl \\f3\\fs18 " + RtfEscape(figureName(12, 'l'))}));
         EXPECT_EQ(rows[1][1], "\\pard \\qc \\intbl \\f3\\fs18 5");
-        EXPECT_NE(doc.find(std::string("\\pard\\plain\\f3\\fs16 \\par\n\\pard\\plain\\f3\\fs16 \\qc \\f3\\fs18 ") + c.starts +
-                           "\\par\n\n\\par\\pard\\ql}\n\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            doc.find(std::string("\\pard\\plain\\f3\\fs16 \\par\n\\pard\\plain\\f3\\fs16 \\qc \\f3\\fs18 ") +
+                     c.starts + "\\par\n\n\\par\\pard\\ql}\n\n"),
+            std::string::npos);
     }
     // The other parts have no appendix.
     setOrder(kda, PART_LONG, {1});
@@ -190,12 +194,14 @@ TEST_F(Writers, StartListTitlesAreEachKindsOwnAndTheClosingParagraph) {
     struct Case {
         byte kind;
         int base;
-    } cases[] = {{CK_Single, 10}, {CK_Quartets, 10}, {CK_Dance_till_2015, 60}, {CK_SoloDance_till_2015, 270},
-                 {CK_Dance_new, 370}, {CK_SoloDance_new, 450}};
+    } cases[] = {{CK_Single, 10},          {CK_Quartets, 10},
+                 {CK_Dance_till_2015, 60}, {CK_SoloDance_till_2015, 270},
+                 {CK_Dance_new, 370},      {CK_SoloDance_new, 450}};
     for (const Case& c : cases) {
         kda->Wettbewerb = c.kind;
         RtfStartingOrder(doc, &comp, 2);
-        EXPECT_NE(doc.find("Senior \\bullet{} " + RtfEscape(RtfCompetitionTexts(kda, c.base, 1)) + "}"), std::string::npos)
+        EXPECT_NE(doc.find("Senior \\bullet{} " + RtfEscape(RtfCompetitionTexts(kda, c.base, 1)) + "}"),
+                  std::string::npos)
             << int(c.kind);
     }
     kda->Wettbewerb = CK_SoloDance_till_2015;
@@ -252,9 +258,9 @@ TEST_F(Writers, ResultWithoutJudgesHasNineColumnsAndTheRefereeRows) {
     const std::string juryDef = cellxRow({20, 8, 2, 15, 1, 20, 8}, "\\trqc");
     auto jury = rowsAfter(doc, juryDef);
     ASSERT_EQ(jury.size(), 3u);
-    EXPECT_EQ(jury[0], (Row{"\\pard \\ql \\intbl \\f3\\fs18 J.Arbitro", "\\pard \\ql \\f3\\fs18 ", "\\pard \\ql \\f3\\fs18 ",
-                            "\\pard \\qr \\f3\\fs18 ", "\\pard \\ql \\f3\\fs18 ", "\\pard \\ql \\f3\\fs18 ",
-                            "\\pard \\ql \\f3\\fs18 "}));
+    EXPECT_EQ(jury[0], (Row{"\\pard \\ql \\intbl \\f3\\fs18 J.Arbitro", "\\pard \\ql \\f3\\fs18 ",
+                            "\\pard \\ql \\f3\\fs18 ", "\\pard \\qr \\f3\\fs18 ", "\\pard \\ql \\f3\\fs18 ",
+                            "\\pard \\ql \\f3\\fs18 ", "\\pard \\ql \\f3\\fs18 "}));
     EXPECT_EQ(jury[1][0], "\\pard \\ql \\intbl \\f3\\fs18 Ref");
     EXPECT_EQ(jury[1][1], "\\pard \\ql \\f3\\fs18 GER ");
 
@@ -265,7 +271,8 @@ TEST_F(Writers, ResultWithoutJudgesHasNineColumnsAndTheRefereeRows) {
     EXPECT_EQ(jury[3][0], "\\pard \\ql \\intbl \\f3\\fs18 Assistente");
     EXPECT_EQ(jury[4][0], "\\pard \\ql \\intbl \\f3\\fs18 Assi");
     EXPECT_TRUE(doc.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff3\\deflang1031\n{\\fonttbl\n"));
-    EXPECT_NE(doc.find("}}\n{\\info\n{\\author Scorvane}\n}\n\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} "), std::string::npos);
+    EXPECT_NE(doc.find("}}\n{\\info\n{\\author Scorvane}\n}\n\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} "),
+              std::string::npos);
     EXPECT_TRUE(doc.ends_with("\\row\n\\par\\pard\\ql}\n\n"));
 }
 
@@ -274,12 +281,13 @@ TEST_F(Writers, FigureResultsAreTitledByKindWithTheFiguresNumber) {
         byte kind;
         int base;
         const char* subtitle;
-    } cases[] = {{CK_Single, 20, "Figure 2"}, {CK_Dance_till_2015, 90, "Dance 2"}, {CK_SoloDance_new, 480, "Dance 2"}};
+    } cases[] = {
+        {CK_Single, 20, "Figure 2"}, {CK_Dance_till_2015, 90, "Dance 2"}, {CK_SoloDance_new, 480, "Dance 2"}};
     for (const Case& c : cases) {
         kda->Wettbewerb = c.kind;
         RtfResultList(doc, &comp, 8);
-        EXPECT_NE(doc.find("\\b Senior \\bullet{} " + RtfEscape(RtfCompetitionTexts(kda, c.base, 0)) + " \\bullet{} " +
-                           c.subtitle + "}"),
+        EXPECT_NE(doc.find("\\b Senior \\bullet{} " + RtfEscape(RtfCompetitionTexts(kda, c.base, 0)) +
+                           " \\bullet{} " + c.subtitle + "}"),
                   std::string::npos)
             << int(c.kind);
     }
@@ -314,8 +322,8 @@ class StoredResult : public Writers {
         comp.saveResult(2, &erg, tov.get());
     }
 
-    static tsErgEntry line(int skater, int place, int code, int majority, int points, int thousandths, int flags = 0,
-                           std::initializer_list<int> breakdown = {0, 0, 0, 0}) {
+    static tsErgEntry line(int skater, int place, int code, int majority, int points, int thousandths,
+                           int flags = 0, std::initializer_list<int> breakdown = {0, 0, 0, 0}) {
         tsErgEntry e{};
         e.skater = static_cast<int16>(skater);
         e.place = static_cast<int16>(place);
@@ -351,8 +359,7 @@ TEST_F(StoredResult, NumberCellsReasonsAndNumbersThatAreNoCompetitor) {
     EXPECT_EQ(rows[2][7], "\\pard \\qc \\intbl \\f3\\fs22 ");
     // Competitor 4 of 3: empty name, nation, association and judges' places.
     EXPECT_EQ((Row(rows[3].begin() + 2, rows[3].begin() + 5)), (Row{kTextCell, kTextCell, kTextCell}));
-    EXPECT_EQ((Row(rows[3].begin() + 9, rows[3].end())),
-              (Row(3, "\\pard \\qc \\intbl \\f3\\fs20 ")));
+    EXPECT_EQ((Row(rows[3].begin() + 9, rows[3].end())), (Row(3, "\\pard \\qc \\intbl \\f3\\fs20 ")));
     EXPECT_EQ(rows[3][0], "\\pard \\qr \\intbl \\f3\\fs22 3");
 }
 
@@ -375,9 +382,11 @@ TEST_F(StoredResult, PlaceMarksBreakdownOnlyWhereItsRuleWasUsed) {
     ASSERT_EQ(rows.size(), 4u);
     ASSERT_EQ(rows[0].size(), 15u);
     const std::string small = "\\pard \\qc \\intbl \\f3\\fs16 ";
-    EXPECT_EQ((Row(rows[1].begin() + 6, rows[1].begin() + 10)), (Row{small + "1.5", small, small, small + "4.0"}));
+    EXPECT_EQ((Row(rows[1].begin() + 6, rows[1].begin() + 10)),
+              (Row{small + "1.5", small, small, small + "4.0"}));
     EXPECT_EQ((Row(rows[2].begin() + 6, rows[2].begin() + 10)), (Row{small, small, small, small}));
-    EXPECT_EQ((Row(rows[3].begin() + 6, rows[3].begin() + 10)), (Row{small, small + "0.7", small + "0.3", small}));
+    EXPECT_EQ((Row(rows[3].begin() + 6, rows[3].begin() + 10)),
+              (Row{small, small + "0.7", small + "0.3", small}));
     EXPECT_EQ(rows[1][10], "\\pard \\qr \\intbl \\f3\\fs22  100.000");
     EXPECT_EQ(rows[1][3], std::string(kTextCell) + "N1");
     // Not in the file and not in this document: the place marks have no roller.rtf of their own.
@@ -390,9 +399,12 @@ TEST_F(Writers, PlaceMarksHeadingsByKindAndColumnsByPanel) {
         const char* second;
         const char* third;
         int base;
-    } cases[] = {{CK_Single, "B-L", "B-S", 40},        {CK_Show, "B-L", "B-S", 40},
-                 {CK_Dance_till_2015, "B-FD", "B-OD", 90}, {CK_SoloDance_till_2015, "B-FD", "B-OSP", 300},
-                 {CK_Dance_new, "B-FD", "B-SD", 400},      {CK_SoloDance_new, "B-FD", "B-SD", 480}};
+    } cases[] = {{CK_Single, "B-L", "B-S", 40},
+                 {CK_Show, "B-L", "B-S", 40},
+                 {CK_Dance_till_2015, "B-FD", "B-OD", 90},
+                 {CK_SoloDance_till_2015, "B-FD", "B-OSP", 300},
+                 {CK_Dance_new, "B-FD", "B-SD", 400},
+                 {CK_SoloDance_new, "B-FD", "B-SD", 480}};
     kda->JudgeCount = 9;
     std::initializer_list<int> widths = {3, 1, 26, 8, 6, 8, 5, 5, 5, 5, 10, 1, 3, 3, 3, 3, 3, 3, 3, 3, 3};
     for (const Case& c : cases) {
@@ -406,7 +418,8 @@ TEST_F(Writers, PlaceMarksHeadingsByKindAndColumnsByPanel) {
         EXPECT_EQ(header[0][8], std::string("\\pard \\qc \\intbl {\\f3\\fs15\\b ") + c.third + "}");
         EXPECT_EQ(header[0][20], "\\pard \\qc \\intbl {\\f3\\fs16\\b 9}");
         EXPECT_NE(doc.find(RtfEscape(RtfCompetitionTexts(kda, c.base, 2))), std::string::npos);
-        const auto statistics = rowsAfter(doc, cellxRow({20, 8, 2, 15, 1, 20, 8, 3, 3, 3, 6, 5, 4}, "\\trqc"));
+        const auto statistics =
+            rowsAfter(doc, cellxRow({20, 8, 2, 15, 1, 20, 8, 3, 3, 3, 6, 5, 4}, "\\trqc"));
         ASSERT_EQ(statistics.size(), 10u);  // its header and nine judges
         for (const Row& row : statistics) {
             EXPECT_EQ(row.size(), 13u);
@@ -446,11 +459,14 @@ TEST_F(Panel, RefereeAssistantJudgesAndCalculatorWithEmptyRowsBetween) {
     writeField(kda->AssistantReferee.Name, "Assi");
     kda->JudgeCount = 3;
     RtfJuryList(doc, &comp);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Referee|Ref \\{R\\}|ITA", "Assistant|Assi|", "||", "Judge 1|J1|GER ",
-                                                  "Judge 2|J2|GER ", "Judge 3|J3|GER ", "||", "Calculator|Calc|GER "}));
+    EXPECT_EQ(labels(),
+              (std::vector<std::string>{"Referee|Ref \\{R\\}|ITA", "Assistant|Assi|", "||", "Judge 1|J1|GER ",
+                                        "Judge 2|J2|GER ", "Judge 3|J3|GER ", "||", "Calculator|Calc|GER "}));
     EXPECT_TRUE(doc.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n{\\fonttbl\n"));
-    EXPECT_NE(doc.find("\\pard\\f0\\fs20\\par\n\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} Panel / Panel}\\par\\par\n{\n"),
-              std::string::npos);
+    EXPECT_NE(
+        doc.find(
+            "\\pard\\f0\\fs20\\par\n\\par\\qc{\\f3\\fs24\\b Senior \\bullet{} Panel / Panel}\\par\\par\n{\n"),
+        std::string::npos);
     EXPECT_TRUE(doc.ends_with("\\row\n}\\par\\pard\\par\\pard\\ql}\n\n"));
     EXPECT_EQ(fileText(here.file("roller.rtf")), RtfFileText(doc));
 }

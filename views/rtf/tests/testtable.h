@@ -33,7 +33,9 @@ class GridTable : public TTblDtaCntainr {
     int getFooterFontSize() const override { return 80; }
     char getTableAlignment() const override { return placement; }
     int getBodyFontSize() const override { return 100; }
-    int getCellLines(int column, int row) const override { return static_cast<int>(lines(column, row).size()); }
+    int getCellLines(int column, int row) const override {
+        return static_cast<int>(lines(column, row).size());
+    }
     void getCellData(std::string& text, int column, int row, int line) const override {
         text = lines(column, row).at(line);
     }

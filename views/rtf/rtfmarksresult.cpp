@@ -57,20 +57,7 @@ class MarksResultDoc {
     }
 
     void build(int resultNumber) {
-        const bool figureResult = src_.figure() > 0;
-        const int base = titleBase(pKda_->Wettbewerb);
-        RtfClearBuffer(doc_);
-        RtfBeginDocumentF3(doc_);
-        RtfFontTable(doc_);
-        RtfInfoBlock(doc_, kRtfAuthor);
-        const std::string title = RtfCompetitionTexts(pKda_, base, figureResult ? 0 : resultNumber - 1);
-        std::string subtitle;
-        if (figureResult) {
-            subtitle = (isDanceCompetition(pKda_) ? "Dance " : "Figure ") + std::to_string(src_.figure());
-        }
-        RtfTitleLine(doc_, readField(pKda_->CompetitionName), title, subtitle);
-        RtfParagraphFont(doc_, 80);
-        RtfParagraphEnd(doc_);
+        RtfResultDocumentOpening(doc_, src_, titleBase(pKda_->Wettbewerb), resultNumber);
 
         const std::string rowDef = RtfRowDefinition(widths_, kDivisor, kGap, RTF_ROW_LEFT);
         doc_ += rowDef;

@@ -47,33 +47,13 @@ void TRenderTextRtf::draw(const TTextDataContainer& caption, bool paragraphAfter
     }
     const int h = halfPoints(caption.getFontSize());
     beforeDraw();
-    *doc_ += "\\par";
+    *doc_ += style_.opening;
     *doc_ += paragraphAlignment(caption.getAlignment());
-    RtfAppendf(*doc_, "{\\f3\\fs%d\\b ", h);
+    RtfAppendf(*doc_, style_.fontFormat, h);
     RtfAppendText(*doc_, text);
     *doc_ += "}\\par\n";
     if (paragraphAfter) {
-        *doc_ += "\\par\n";
-    }
-    afterDraw();
-}
-
-void TRenderTextRtf3::draw(const TTextDataContainer& caption, bool paragraphAfter) {
-    assert(doc_ != nullptr);
-    std::string text;
-    caption.getText(text);
-    if (text.empty()) {
-        return;
-    }
-    const int h = halfPoints(caption.getFontSize());
-    beforeDraw();
-    *doc_ += "\\pard\\plain\\f0\\fs12";
-    *doc_ += paragraphAlignment(caption.getAlignment());
-    RtfAppendf(*doc_, "\\f3\\fs%d{\\b ", h);
-    RtfAppendText(*doc_, text);
-    *doc_ += "}\\par\n";
-    if (paragraphAfter) {
-        *doc_ += "\\pard\\plain\\par\n";
+        *doc_ += style_.paragraphAfter;
     }
     afterDraw();
 }

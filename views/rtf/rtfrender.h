@@ -15,6 +15,7 @@
 
 class TRenderTextRtf {
   public:
+    TRenderTextRtf() : style_{"\\par", "{\\f3\\fs%d\\b ", "\\par\n"} {}
     virtual ~TRenderTextRtf() = default;
     virtual void setBuffer(std::string& doc) { doc_ = &doc; }
     virtual void beforeDraw() {}
@@ -24,12 +25,26 @@ class TRenderTextRtf {
     virtual void draw(const TTextDataContainer& caption, bool paragraphAfter);
 
   protected:
+    // The two families differ only in the paragraph that opens a caption, where the font size goes
+    // and the paragraph written after it.
+    struct CaptionStyle {
+        const char* opening;
+        const char* fontFormat;
+        const char* paragraphAfter;
+    };
+    explicit TRenderTextRtf(CaptionStyle style) : style_(style) {}
+
     std::string* doc_ = nullptr;
+
+  private:
+    CaptionStyle style_;
 };
 
 class TRenderTextRtf3 : public TRenderTextRtf {
   public:
-    void draw(const TTextDataContainer& caption, bool paragraphAfter) override;
+    TRenderTextRtf3()
+        : TRenderTextRtf(CaptionStyle{"\\pard\\plain\\f0\\fs12", "\\f3\\fs%d{\\b ", "\\pard\\plain\\par\n"}) {
+    }
 };
 
 class TRenderTableRtf : public TIRenderTable {

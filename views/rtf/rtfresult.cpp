@@ -52,20 +52,7 @@ class ResultDoc {
     }
 
     void build(int resultNumber) {
-        const bool figureResult = src_.figure() > 0;
-        const int base = titleBase(pKda_->Wettbewerb, figureResult);
-        RtfClearBuffer(doc_);
-        RtfBeginDocumentF3(doc_);
-        RtfFontTable(doc_);
-        RtfInfoBlock(doc_, kRtfAuthor);
-        const std::string title = RtfCompetitionTexts(pKda_, base, figureResult ? 0 : resultNumber - 1);
-        std::string subtitle;
-        if (figureResult) {
-            subtitle = (isDanceCompetition(pKda_) ? "Dance " : "Figure ") + std::to_string(src_.figure());
-        }
-        RtfTitleLine(doc_, readField(pKda_->CompetitionName), title, subtitle);
-        RtfParagraphFont(doc_, 80);
-        RtfParagraphEnd(doc_);
+        RtfResultDocumentOpening(doc_, src_, titleBase(pKda_->Wettbewerb, src_.figure() > 0), resultNumber);
 
         const std::string rowDef = RtfRowDefinition(widths_, kDivisor, kGap, RTF_ROW_LEFT);
         doc_ += rowDef;
@@ -104,24 +91,10 @@ class ResultDoc {
     }
 
     void resultRow(const tsErgEntry& line) {
-        const int c = line.skater;
-        const bool valid = RtfIsCompetitor(pKda_, c);
         RtfAppendf(doc_, "\\pard \\qr \\intbl \\f3\\fs22 %d\\cell ", line.place);
         doc_ += "\\pard \\ql \\intbl \\f3\\fs16 \\cell ";
-        if (valid) {
-            const tsTeilnehmer* pTene = src_.competitors();
-            RtfCellNames(doc_, kTextCell, pKda_, pTene, c);
-            doc_ += "\\cell ";
-            RtfCellNations(doc_, kTextCell, longNames_, pKda_, pTene, c);
-            doc_ += "\\cell ";
-            RtfCellAssociation(doc_, kTextCell, pKda_, pTene, c, pKda_->Options[kOptionAssociation] != 0,
-                               longNames_);
-            doc_ += "\\cell ";
-        } else {
-            for (int k = 0; k < 3; ++k) {
-                RtfCell(doc_, kTextCell, {});
-            }
-        }
+        RtfCompetitorCells(doc_, kTextCell, pKda_, src_.competitors(), line.skater, longNames_,
+                           pKda_->Options[kOptionAssociation] != 0, {});
         RtfCell(doc_, "\\pard \\qr \\intbl \\f3\\fs22 ", src_.pointsText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::majorityText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::ruleText(line));

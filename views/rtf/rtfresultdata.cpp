@@ -76,6 +76,23 @@ std::string RtfResultSource::judgePlaceText(int judge, const tsErgEntry& line) c
     return std::to_string(placement_.placeOfSkaterByJudge(judge, line.skater));
 }
 
+void RtfResultDocumentOpening(std::string& doc, const RtfResultSource& src, int titleBase, int resultNumber) {
+    const tsKda* pKda = src.kda();
+    RtfClearBuffer(doc);
+    RtfBeginDocumentF3(doc);
+    RtfFontTable(doc);
+    RtfInfoBlock(doc, kRtfAuthor);
+    const bool figureResult = src.figure() > 0;
+    const std::string title = RtfCompetitionTexts(pKda, titleBase, figureResult ? 0 : resultNumber - 1);
+    std::string subtitle;
+    if (figureResult) {
+        subtitle = (isDanceCompetition(pKda) ? "Dance " : "Figure ") + std::to_string(src.figure());
+    }
+    RtfTitleLine(doc, readField(pKda->CompetitionName), title, subtitle);
+    RtfParagraphFont(doc, 80);
+    RtfParagraphEnd(doc);
+}
+
 int RtfJuryRowCount(const tsKda* pKda) {
     int rows = std::max<int>(pKda->JudgeCount, 3);
     if (fieldLength(pKda->AssistantReferee.Name, NAME_LEN) > 0) {

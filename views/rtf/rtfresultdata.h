@@ -47,6 +47,11 @@ class RtfResultSource {
     cJudgesPlacement placement_;
 };
 
+// Empties doc and writes the opening of a result document: frame, font table, information block,
+// the title line (competition name; report text titleBase + result number - 1, or titleBase itself
+// and "Dance n" / "Figure n" for a single figure) and an empty paragraph.
+void RtfResultDocumentOpening(std::string& doc, const RtfResultSource& src, int titleBase, int resultNumber);
+
 // The panel below a result table: the number of rows (the judges, at least 3, at least 5 when an
 // assistant is named) and the seven texts of row i: referee and assistant label, name and nation in
 // the first two cells, then the judge's label, name and nation in cells 4, 6 and 7.

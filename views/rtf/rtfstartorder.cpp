@@ -67,20 +67,8 @@ struct StartOrderDoc {
         doc += "\\cell ";
         doc += kNumberCell;
         doc += "\\cell ";
-        if (valid) {
-            RtfCellNames(doc, kTextCell, pKda, pTene, c);
-            doc += "\\cell ";
-            RtfCellNations(doc, kTextCell, longNames, pKda, pTene, c);
-            doc += "\\cell ";
-            RtfCellAssociation(doc, kTextCell, pKda, pTene, c, pKda->Options[kOptionAssociation] != 0,
-                               longNames);
-            doc += "\\cell ";
-        } else {
-            for (int cell = 0; cell < 3; ++cell) {
-                doc += kTextCell;
-                doc += "*\\cell ";
-            }
-        }
+        RtfCompetitorCells(doc, kTextCell, pKda, pTene, c, longNames, pKda->Options[kOptionAssociation] != 0,
+                           "*");
         doc += kTextCell;
         doc += "\\cell ";
         doc += "\\row\n";

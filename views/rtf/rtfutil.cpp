@@ -186,6 +186,23 @@ void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* 
     }
 }
 
+void RtfCompetitorCells(std::string& doc, std::string_view prefix, const tsKda* pKda,
+                        const tsTeilnehmer* pTene, int n, bool longNames, bool showAssociation,
+                        std::string_view missing) {
+    if (!RtfIsCompetitor(pKda, n)) {
+        for (int cell = 0; cell < 3; ++cell) {
+            RtfCell(doc, prefix, missing);
+        }
+        return;
+    }
+    RtfCellNames(doc, prefix, pKda, pTene, n);
+    doc += "\\cell ";
+    RtfCellNations(doc, prefix, longNames, pKda, pTene, n);
+    doc += "\\cell ";
+    RtfCellAssociation(doc, prefix, pKda, pTene, n, showAssociation, longNames);
+    doc += "\\cell ";
+}
+
 std::string RtfFileText(const std::string& doc) {
     std::string text;
     text.reserve(doc.size() + doc.size() / 16);

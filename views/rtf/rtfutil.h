@@ -55,6 +55,12 @@ void RtfCellNations(std::string& doc, std::string_view prefix, bool longNames, c
 void RtfCellAssociation(std::string& doc, std::string_view prefix, const tsKda* pKda,
                         const tsTeilnehmer* pTene, int n, bool show, bool longNames);
 
+// The three cells of competitor n: names, nations and association (shown when showAssociation).
+// A number that is no competitor (see RtfIsCompetitor) gets the prefix and `missing` in each.
+void RtfCompetitorCells(std::string& doc, std::string_view prefix, const tsKda* pKda,
+                        const tsTeilnehmer* pTene, int n, bool longNames, bool showAssociation,
+                        std::string_view missing);
+
 // True when n is a competitor of the competition: numbers read from stored orders and results are
 // used only within 1..competitor count.
 bool RtfIsCompetitor(const tsKda* pKda, int n);

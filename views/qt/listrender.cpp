@@ -10,21 +10,6 @@
 #include "ui/qtext.h"
 #include "views/qt/listfont.h"
 
-namespace {
-
-QPainter& painterOf(QPainter* painter, const char* who) {
-    if (painter == nullptr) {
-        throw std::logic_error(std::string(who) + ": no painter to draw on");
-    }
-    return *painter;
-}
-
-// Line and paragraph height of a font h twips high: 1.2 and 1.44 times, truncated.
-int lineHeightOf(int h) { return static_cast<int>(1.2 * h); }
-int paragraphHeightOf(int h) { return static_cast<int>(1.44 * h); }
-
-}  // namespace
-
 double listPainterDpi(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     return device != nullptr ? device->logicalDpiY() : 96.0;
@@ -35,12 +20,31 @@ int listTextExtent(const QPainter& painter, const QFont& font, const std::string
     return qRound(metrics.horizontalAdvance(fromAnsi(text)));
 }
 
-// ---- TRenderText ----------------------------------------------------------------------------------
+// ---- TRenderPlace ---------------------------------------------------------------------------------
 
-void TRenderText::setOrigin(int x, int y) {
+void TRenderPlace::setOrigin(int x, int y) {
     originX_ = currentX_ = x;
     originY_ = currentY_ = y;
 }
+
+QPainter& TRenderPlace::painter() const {
+    if (painter_ == nullptr) {
+        throw std::logic_error("list renderer: no painter to draw on");
+    }
+    return *painter_;
+}
+
+QFont TRenderPlace::useFont(int sizeTenths, unsigned char style) {
+    QPainter& p = painter();
+    int h = 0;
+    const QFont font = listFont(sizeTenths, style, listPainterDpi(p), &h);
+    lineHeight_ = static_cast<int>(1.2 * h);
+    paragraphHeight_ = static_cast<int>(1.44 * h);
+    p.setFont(font);
+    return font;
+}
+
+// ---- TRenderText ----------------------------------------------------------------------------------
 
 void TRenderText::draw(const TTextDataContainer& caption, bool paragraphAfter) {
     std::string text;
@@ -48,30 +52,26 @@ void TRenderText::draw(const TTextDataContainer& caption, bool paragraphAfter) {
     if (text.empty()) {
         return;
     }
-    QPainter& painter = painterOf(painter_, "TRenderText::draw");
+    QPainter& p = painter();
     const char alignment = caption.getAlignment();
-    int h = 0;
-    const QFont font = listFont(caption.getFontSize(), LIST_FONT_BOLD, listPainterDpi(painter), &h);
-    lineHeight_ = lineHeightOf(h);
-    paragraphHeight_ = paragraphHeightOf(h);
-    painter.save();
-    painter.setFont(font);
+    p.save();
+    const QFont font = useFont(caption.getFontSize(), LIST_FONT_BOLD);
     beforeDraw();
 
-    const int extent = listTextExtent(painter, font, text);
+    const int extent = listTextExtent(p, font, text);
     int x = currentX_;
     if (alignment == TDC_ALIGN_RIGHT) {
         x = currentX_ + width_ - extent;
     } else if (alignment == TDC_ALIGN_CENTER) {
         x = currentX_ + (width_ - extent) / 2;
     }
-    painter.drawText(QPoint(x, currentY_), fromAnsi(text));
+    p.drawText(QPoint(x, currentY_), fromAnsi(text));
 
     currentY_ += lineHeight_;
     if (paragraphAfter) {
         currentY_ += (2 * paragraphHeight_) / 3;
     }
-    painter.restore();
+    p.restore();
     afterDraw();
 }
 
@@ -82,11 +82,6 @@ int TRenderTable::cellEdge(int x, int divisor, int width, int gap) const {
         return x;
     }
     return x + width * (1440 / divisor) + gap;
-}
-
-void TRenderTable::setOrigin(int x, int y) {
-    originX_ = currentX_ = x;
-    originY_ = currentY_ = y;
 }
 
 int TRenderTable::columnsOf(const TTblDtaCntainr& table) const {
@@ -116,33 +111,25 @@ void TRenderTable::layoutColumns(const TTblDtaCntainr& table) {
     }
 }
 
-void TRenderTable::useFont(int sizeTenths, bool bold) {
-    QPainter& painter = painterOf(painter_, "TRenderTable::draw");
-    int h = 0;
-    painter.setFont(listFont(sizeTenths, bold ? LIST_FONT_BOLD : 0, listPainterDpi(painter), &h));
-    lineHeight_ = lineHeightOf(h);
-    paragraphHeight_ = paragraphHeightOf(h);
-}
-
 void TRenderTable::drawCellText(const std::string& text, char alignment, int y, int column) {
     if (text.empty() || column < 0 || column >= kMaxColumns) {
         return;
     }
-    QPainter& painter = painterOf(painter_, "TRenderTable::drawCellText");
+    QPainter& p = painter();
     const ColumnPosition& position = columns_[column];
     int x = position.left;
     if (alignment == TDC_ALIGN_RIGHT || alignment == TDC_ALIGN_CENTER) {
-        const int extent = listTextExtent(painter, painter.font(), text);
+        const int extent = listTextExtent(p, p.font(), text);
         x = alignment == TDC_ALIGN_RIGHT ? position.right - extent : position.centre - extent / 2;
     }
-    painter.drawText(QPoint(x + tableOffset_, y), fromAnsi(text));
+    p.drawText(QPoint(x + tableOffset_, y), fromAnsi(text));
 }
 
 void TRenderTable::drawBand(const TTblDtaCntainr& table, Band band) {
     const bool header = band == Band::Header;
-    QPainter& painter = painterOf(painter_, "TRenderTable::draw");
-    painter.save();
-    useFont(header ? table.getHeaderFontSize() : table.getFooterFontSize(), true);
+    QPainter& p = painter();
+    p.save();
+    useFont(header ? table.getHeaderFontSize() : table.getFooterFontSize(), LIST_FONT_BOLD);
     const int count = columnsOf(table);
     for (int i = 0; i < count; i++) {
         std::string text;
@@ -153,7 +140,7 @@ void TRenderTable::drawBand(const TTblDtaCntainr& table, Band band) {
         }
         drawCellText(text, table.getColumnAlignment(i), currentY_, i);
     }
-    painter.restore();
+    p.restore();
     currentY_ += paragraphHeight_;
 }
 
@@ -184,18 +171,18 @@ void TRenderTable::draw(const TTblDtaCntainr& table) {
     if (rows <= 0) {
         return;
     }
-    QPainter& painter = painterOf(painter_, "TRenderTable::draw");
+    QPainter& p = painter();
     layoutColumns(table);
     beforeRows(table);
     if (table.hasHeader()) {
         drawHeader(table);
     }
-    painter.save();
-    useFont(table.getBodyFontSize(), false);
+    p.save();
+    useFont(table.getBodyFontSize(), 0);
     for (int row = 0; row < rows; row++) {
         drawRow(table, row);
     }
-    painter.restore();
+    p.restore();
     if (table.hasFooter()) {
         drawFooter(table);
     }

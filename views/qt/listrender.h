@@ -15,25 +15,24 @@
 class QFont;
 class QPainter;
 
-// One caption line after another, each on its baseline.
-class TRenderText {
+// What both renderers keep: the painter, the width they draw in, where they started (the origin),
+// the baseline of the next line, and the line and paragraph heights of the last font they used.
+class TRenderPlace {
   public:
-    virtual ~TRenderText() = default;
+    virtual ~TRenderPlace() = default;
     virtual void setOrigin(int x, int y);
     virtual void setWidth(int width) { width_ = width; }
-    virtual int getHeightUsed() const { return currentY_ - originY_; }
     virtual void setDC(QPainter* painter) { painter_ = painter; }
-    virtual void beforeDraw() {}
-    virtual void afterDraw() {}
-    // The caption in bold at its size and alignment, its baseline at the current y, which then moves
-    // one line down, and two thirds of a paragraph more when paragraphAfter is set. A caption with an
-    // empty text draws nothing and leaves the current y.
-    virtual void draw(const TTextDataContainer& caption, bool paragraphAfter);
-
+    virtual int getHeightUsed() const { return currentY_ - originY_; }
     int getLineHeight() const { return lineHeight_; }
     int getParagraphHeight() const { return paragraphHeight_; }
 
-  private:
+  protected:
+    QPainter& painter() const;
+    // The list font at sizeTenths, made for the painter's device: line height 1.2 and paragraph
+    // height 1.44 times its height, truncated, from now on.
+    QFont useFont(int sizeTenths, unsigned char style);
+
     int width_ = 0;
     int lineHeight_ = 0;
     int paragraphHeight_ = 0;
@@ -41,12 +40,25 @@ class TRenderText {
     int originX_ = 0;
     int currentY_ = 0;
     int currentX_ = 0;
+
+  private:
     QPainter* painter_ = nullptr;
+};
+
+// One caption line after another, each on its baseline.
+class TRenderText : public TRenderPlace {
+  public:
+    virtual void beforeDraw() {}
+    virtual void afterDraw() {}
+    // The caption in bold at its size and alignment, its baseline at the current y, which then moves
+    // one line down, and two thirds of a paragraph more when paragraphAfter is set. A caption with an
+    // empty text draws nothing and leaves the current y.
+    virtual void draw(const TTextDataContainer& caption, bool paragraphAfter);
 };
 
 // A whole table: header row (bold), body rows (regular), footer row (bold), placed left or centred in
 // the width and followed by some space.
-class TRenderTable : public TIRenderTable {
+class TRenderTable : public TIRenderTable, public TRenderPlace {
   public:
     static constexpr int kMaxColumns = TTblDtaCntainr::kMaxColumns;
 
@@ -61,13 +73,9 @@ class TRenderTable : public TIRenderTable {
     void draw(const TTblDtaCntainr& table) override;
     // The right edge of the cell after one ending at x (x itself for a width of 0 or below).
     virtual int cellEdge(int x, int divisor, int width, int gap) const;
-    virtual void setOrigin(int x, int y);
-    virtual void setWidth(int width) { width_ = width; }
-    virtual void setDC(QPainter* painter) { painter_ = painter; }
     // Column width units per inch (10 in every list) and twips between columns.
     virtual void setUnitDivisor(int divisor) { unitDivisor_ = divisor; }
     virtual void setColumnGap(int gap) { columnGap_ = gap; }
-    virtual int getHeightUsed() const { return currentY_ - originY_; }
     virtual void layoutColumns(const TTblDtaCntainr& table);
     virtual void beforeRows(const TTblDtaCntainr&) {}
     // The text at the column's left edge, right edge or centre (by alignment), its baseline at y; the
@@ -80,29 +88,17 @@ class TRenderTable : public TIRenderTable {
 
     int getTableWidth() const { return tableWidth_; }
     int getTableOffset() const { return tableOffset_; }
-    int getLineHeight() const { return lineHeight_; }
-    int getParagraphHeight() const { return paragraphHeight_; }
     const ColumnPosition& getColumnPosition(int column) const { return columns_.at(column); }
 
   private:
     enum class Band { Header, Footer };
     void drawBand(const TTblDtaCntainr& table, Band band);
-    // Makes the font current and takes the line and paragraph heights from it.
-    void useFont(int sizeTenths, bool bold);
     int columnsOf(const TTblDtaCntainr& table) const;
 
-    int width_ = 0;
-    int lineHeight_ = 0;
-    int paragraphHeight_ = 0;
     int unitDivisor_ = 10;
     int columnGap_ = 60;
-    int originY_ = 0;
-    int originX_ = 0;
-    int currentY_ = 0;
-    int currentX_ = 0;
     int tableOffset_ = 0;
     int tableWidth_ = 0;
-    QPainter* painter_ = nullptr;
     std::array<ColumnPosition, kMaxColumns> columns_{};
 };
 

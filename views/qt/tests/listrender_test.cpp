@@ -23,6 +23,16 @@ struct Page {
         }
         return true;
     }
+    // A table renderer on this page: columns of 1/10 inch, 100 twips apart, in the preview's width.
+    TRenderTable tableAt(int x, int y) {
+        TRenderTable renderer;
+        renderer.setDC(&painter);
+        renderer.setUnitDivisor(10);
+        renderer.setColumnGap(100);
+        renderer.setOrigin(x, y);
+        renderer.setWidth(8640);
+        return renderer;
+    }
     QImage image;
     QPainter painter;
 };
@@ -63,12 +73,7 @@ TEST(RenderTable, ColumnsArePlacedFromTheOriginAndCentredInTheWidth) {
     Page page;
     GridTable table = twoColumns();
     table.cells = {{"1.", "Anna"}};
-    TRenderTable renderer;
-    renderer.setDC(&page.painter);
-    renderer.setUnitDivisor(10);
-    renderer.setColumnGap(100);
-    renderer.setOrigin(1440, 1440);
-    renderer.setWidth(8640);
+    TRenderTable renderer = page.tableAt(1440, 1440);
     table.setRowCount(1);
     renderer.draw(table);
     EXPECT_EQ(renderer.getColumnPosition(0).left, 1490);
@@ -114,12 +119,7 @@ TEST(RenderTable, RowsAdvanceByTheTallestCell) {
         table.setRowSpacing(c.rowSpacing);
         table.setSpaceAfter(c.spaceAfter);
         table.setHasHeader(c.header);
-        TRenderTable renderer;
-        renderer.setDC(&page.painter);
-        renderer.setUnitDivisor(10);
-        renderer.setColumnGap(100);
-        renderer.setOrigin(1440, 2000);
-        renderer.setWidth(8640);
+        TRenderTable renderer = page.tableAt(1440, 2000);
         renderer.draw(table);
         EXPECT_EQ(renderer.getHeightUsed(), c.expected)
             << c.rowSpacing << c.spaceAfter << c.header;
@@ -131,10 +131,7 @@ TEST(RenderTable, NoRowsDrawsNothingNotEvenTheHeader) {
     GridTable table = twoColumns();
     table.setHasHeader(true);
     table.setHasFooter(true);
-    TRenderTable renderer;
-    renderer.setDC(&page.painter);
-    renderer.setOrigin(1440, 1440);
-    renderer.setWidth(8640);
+    TRenderTable renderer = page.tableAt(1440, 1440);
     renderer.draw(table);
     EXPECT_EQ(renderer.getHeightUsed(), 0);
     EXPECT_TRUE(page.blank());

@@ -133,9 +133,9 @@ TEST_F(ListView, PreviewShowsTheListWithoutHeadlines) {
     const int dpiX = form.pictureDpiX();
     const int dpiY = form.pictureDpiY();
     EXPECT_EQ(form.picture().size(), makePreviewImage(dpiX, dpiY).size());
-    if (dpiX == 96 && dpiY == 96) {
-        EXPECT_EQ(form.picture().size(), QSize(793, 1122));
-    }
+    // The offscreen screen has 96 pixels per inch.
+    EXPECT_EQ(dpiX, 96);
+    EXPECT_EQ(form.picture().size(), QSize(793, 1122));
 
     // The same list drawn by hand with and without the headlines: the preview is the one without.
     auto drawn = [&](bool headlines) {

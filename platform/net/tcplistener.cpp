@@ -166,32 +166,55 @@ void TcpListener::acceptLoop() {
             }
             continue;
         }
+        try {
+            serveAccepted(fd, peer);
+        } catch (const std::exception& e) {
+            // Nothing here may end the program: the one client goes, the server stays.
+            DebugPrintf("TcpListener::acceptLoop: a connection is dropped: %s\n", e.what());
+        }
+    }
+}
+
+void TcpListener::serveAccepted(int fd, const sockaddr_storage& peer) {
+    // Owns the descriptor until a session has taken it.
+    auto connection = std::unique_ptr<TcpConnection>();
+    try {
         reapFinished();
         std::string host;
         int port = 0;
         describePeer(peer, host, port);
-        if (maxConnections_ > 0 && openSessions() >= static_cast<size_t>(maxConnections_)) {
-            DebugPrintf("TcpListener::acceptLoop: refused %s:%d, the server is busy\n", host.c_str(), port);
-            ::close(fd);
-            continue;
+        connection = std::make_unique<TcpConnection>(fd, host, port);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (maxConnections_ > 0 && openSessions() >= static_cast<size_t>(maxConnections_)) {
+        DebugPrintf("TcpListener::acceptLoop: refused %s:%d, the server is busy\n",
+                    connection->peerAddress().c_str(), connection->peerPort());
+        return;
+    }
+    auto session = std::make_unique<Session>();
+    session->connection = std::move(connection);
+    Session* s = session.get();
+    std::function<void()> serve = [this, s] {
+        try {
+            handler_(*s->connection);
+        } catch (const std::exception& e) {
+            DebugPrintf("TcpListener: connection of %s:%d ends on: %s\n",
+                        s->connection->peerAddress().c_str(), s->connection->peerPort(), e.what());
         }
-        auto session = std::make_unique<Session>();
-        session->connection = std::make_unique<TcpConnection>(fd, host, port);
-        Session* s = session.get();
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            sessions_.push_back(std::move(session));
-        }
-        s->thread = std::thread([this, s] {
-            try {
-                handler_(*s->connection);
-            } catch (const std::exception& e) {
-                DebugPrintf("TcpListener: connection of %s:%d ends on: %s\n",
-                            s->connection->peerAddress().c_str(), s->connection->peerPort(), e.what());
-            }
-            // The peer sees the end now; the descriptor closes when the session is reaped.
-            s->connection->shutdown();
-            s->finished = true;
-        });
+        // The peer sees the end now; the descriptor closes when the session is reaped.
+        s->connection->shutdown();
+        s->finished = true;
+    };
+    std::lock_guard<std::mutex> guard(mutex_);
+    sessions_.push_back(std::move(session));
+    try {
+        s->thread = threadStarter_ ? threadStarter_(std::move(serve)) : std::thread(std::move(serve));
+    } catch (const std::exception& e) {
+        // The session never ran: its connection closes with it.
+        DebugPrintf("TcpListener::acceptLoop: no thread for %s:%d, connection closed: %s\n",
+                    s->connection->peerAddress().c_str(), s->connection->peerPort(), e.what());
+        sessions_.pop_back();
     }
 }

@@ -10,9 +10,13 @@
 
 #include "platform/net/tcpconnection.h"
 
+struct sockaddr_storage;
+
 class TcpListener {
   public:
     using Handler = std::function<void(TcpConnection&)>;
+    // Starts the thread that serves one connection. Tests put in one that fails.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
     TcpListener();
     ~TcpListener();
@@ -31,15 +35,19 @@ class TcpListener {
     bool active() const { return acceptThread_.joinable(); }
     // The port listened on (the chosen one when started with 0).
     int port() const { return port_; }
+    // Only while stopped.
+    void setThreadStarter(ThreadStarter starter) { threadStarter_ = std::move(starter); }
 
   private:
     struct Session;
 
     void acceptLoop();
+    void serveAccepted(int fd, const sockaddr_storage& peer);
     void reapFinished();
     size_t openSessions();
 
     Handler handler_;
+    ThreadStarter threadStarter_;
     int maxConnections_ = 0;
     int listenFd_ = -1;
     int wakeFds_[2] = {-1, -1};  // written by stop() to end the accept loop's wait

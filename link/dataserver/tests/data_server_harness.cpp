@@ -1,0 +1,201 @@
+// Runs the data-interface server alone on 127.0.0.1 over a championship folder, for the tests and
+// the benchmark:
+//   data_server_harness --folder DIR --competition FILE --tcp-port P --http-port Q
+//                       [--result N] [--part K] [--skater S] [--write-sample] [--log]
+// It loads the competition and fills the registers as a stored set of marks and a called skater do:
+// the skating order of part K (1..3, default 2), the stored result N (1..8, default 2) with skater S's
+// individual result, and skater S (default: the first of the order) as the current skater, each
+// announced in the notification queue. Then it starts both servers, prints one line
+// "tcp <port> http <port>" (the chosen ports when 0 was given) and serves until SIGINT or SIGTERM,
+// stops both servers and ends with 0. --write-sample first writes the sample competition as FILE;
+// --log prints the server's log lines. Errors end it with 1 and a message on stderr.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "link/dataserver/dataserver.h"
+#include "link/dataserver/tests/samplechampionship.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolorderutil.h"
+#include "model/src/rolregisters.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+struct Options {
+    std::string folder;
+    std::string competition;
+    int tcpPort = -1;
+    int httpPort = -1;
+    int result = 2;
+    int part = 2;
+    int skater = 0;
+    bool writeSample = false;
+    bool log = false;
+};
+
+int number(const std::string& option, const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < 0 || value > 65535) {
+        throw std::invalid_argument("Bad number for " + option + ": " + text);
+    }
+    return static_cast<int>(value);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; i++) {
+        const std::string option = argv[i];
+        if (option == "--write-sample") {
+            options.writeSample = true;
+            continue;
+        }
+        if (option == "--log") {
+            options.log = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            throw std::invalid_argument("Missing value for " + option);
+        }
+        const char* value = argv[++i];
+        if (option == "--folder") {
+            options.folder = value;
+        } else if (option == "--competition") {
+            options.competition = value;
+        } else if (option == "--tcp-port") {
+            options.tcpPort = number(option, value);
+        } else if (option == "--http-port") {
+            options.httpPort = number(option, value);
+        } else if (option == "--result") {
+            options.result = number(option, value);
+        } else if (option == "--part") {
+            options.part = number(option, value);
+        } else if (option == "--skater") {
+            options.skater = number(option, value);
+        } else {
+            throw std::invalid_argument("Unknown option " + option);
+        }
+    }
+    if (options.folder.empty() || options.competition.empty() || options.tcpPort < 0 ||
+        options.httpPort < 0) {
+        throw std::invalid_argument(
+            "Usage: data_server_harness --folder DIR --competition FILE --tcp-port P --http-port Q "
+            "[--result N] [--part K] [--skater S] [--write-sample] [--log]");
+    }
+    if (options.result < 1 || options.result > ERG_NUM_MAX || options.part < 1 || options.part > PART_COUNT) {
+        throw std::invalid_argument("--result takes 1..8 and --part 1..3");
+    }
+    return options;
+}
+
+_Competition* loadCompetition(const Options& options) {
+    _Championship* championship = getChampionship();
+    championship->setChampHome(options.folder.c_str());
+    const std::string path =
+        options.competition.front() == '/' ? options.competition : options.folder + "/" + options.competition;
+    byte loaded = 0;
+    championship->loadCompetition(path.c_str(), &loaded);
+    _Competition* comp = nullptr;
+    championship->getCurrentCompetition(&comp);
+    if (loaded == 0 || comp == nullptr) {
+        throw std::runtime_error("Can't load the competition " + path);
+    }
+    return comp;
+}
+
+// "+++ name +++" for a skater called back, the partner after a slash where there is one.
+std::string displayName(const tsTeilnehmer& tn, int part) {
+    std::string name = readField(tn.Names[0]);
+    const std::string partner = readField(tn.Names[1]);
+    if (!partner.empty()) {
+        name += " / " + partner;
+    }
+    return tn.CalledBack[part] != 0 ? "+++ " + name + " +++" : name;
+}
+
+void fillRegisters(_Competition* comp, const Options& options) {
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp->getKDA(&kda);
+    comp->getCompetitorList(&tene);
+    const int part = options.part - 1;
+    const int count = CountSkatersInOrder(kda, part);
+    int skater = options.skater;
+    char eventId[REGISTER_EVENT_ID_SIZE] = {};
+    comp->getEventId(eventId, sizeof eventId, options.part);
+    {
+        RegistersLock lock;
+        RegisterSkatingOrder* order = getRegisterSkatingOrder();
+        order->clear();
+        for (int p = 1; p <= count; p++) {
+            const int s = kda->SkatingOrder[part][p - 1];
+            const bool valid = s >= 1 && s <= kda->CompetitorCount;
+            order->add(s, valid ? displayName(tene[s - 1], part).c_str() : "",
+                       valid ? readField(tene[s - 1].Nations[0]).c_str() : "", p);
+            skater = skater == 0 && valid ? s : skater;
+        }
+        RegisterSkater* current = getRegisterSkater();
+        current->clear();
+        if (skater >= 1 && skater <= kda->CompetitorCount) {
+            int position = 0;
+            comp->getSkatingOrderPosition(part, skater, &position);
+            current->setSkater(skater, displayName(tene[skater - 1], part).c_str(),
+                               readField(tene[skater - 1].Nations[0]).c_str(), position);
+            current->setEventId(eventId);
+        }
+    }
+    getQueueDataInterface()->pushCurrentSkater();
+    auto result = std::make_unique<Erg>();
+    comp->loadResult(options.result, result.get(), nullptr);
+    int id = 0;
+    comp->getCompetitionId(&id);
+    publishResultRegisters(kda, tene, result.get(), skater, id, options.part);
+    getQueueDataInterface()->pushIndividualResult();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = parseOptions(argc, argv);
+        if (options.writeSample) {
+            writeSampleCompetition(options.folder, options.competition);
+        }
+        fillRegisters(loadCompetition(options), options);
+
+        // The signals are taken by sigwait below; blocked before any server thread exists, so none
+        // of them is ended by one.
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+        DataInterfaceServer::Settings settings;
+        settings.address = "127.0.0.1";
+        settings.tcpPort = options.tcpPort;
+        settings.httpPort = options.httpPort;
+        DataInterfaceServer server(settings);
+        if (options.log) {
+            server.setLogSink([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+        }
+        server.startServers();
+        std::printf("tcp %d http %d\n", server.tcpPort(), server.httpPort());
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&signals, &signal);
+        server.stopServers();
+        std::fflush(stdout);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "data_server_harness: %s\n", e.what());
+        return 1;
+    }
+}

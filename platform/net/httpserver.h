@@ -48,10 +48,6 @@ class HttpServer {
     void stop() { listener_.stop(); }
     bool active() const { return listener_.active(); }
     int port() const { return listener_.port(); }
-    // Only while stopped.
-    void setThreadStarter(TcpListener::ThreadStarter starter) {
-        listener_.setThreadStarter(std::move(starter));
-    }
 
   private:
     void serve(TcpConnection& connection);

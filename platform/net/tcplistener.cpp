@@ -223,6 +223,9 @@ void TcpListener::serveAccepted(int fd, const sockaddr_storage& peer) {
     try {
         std::function<void()> run = [this, w] { workerLoop(w); };
         w->thread = threadStarter_ ? threadStarter_(std::move(run)) : std::thread(std::move(run));
+        // Counted as waiting from now on, so that the next client does not start a thread of its
+        // own before this one has begun to run.
+        ++idleWorkers_;
     } catch (const std::exception& e) {
         // Nobody will serve this client: its connection closes with its session.
         DebugPrintf("TcpListener::acceptLoop: no thread for %s:%d, connection closed: %s\n",
@@ -235,8 +238,9 @@ void TcpListener::serveAccepted(int fd, const sockaddr_storage& peer) {
 
 void TcpListener::workerLoop(Worker* worker) {
     std::unique_lock<std::mutex> lock(mutex_);
+    // The thread comes counted as waiting (by serveAccepted), and counts itself again after every
+    // connection.
     for (;;) {
-        ++idleWorkers_;
         const bool haveWork =
             work_.wait_for(lock, kIdleThreadWait, [this] { return stopping_ || !waiting_.empty(); });
         --idleWorkers_;
@@ -255,6 +259,7 @@ void TcpListener::workerLoop(Worker* worker) {
         if (it != sessions_.end()) {
             sessions_.erase(it);
         }
+        ++idleWorkers_;
     }
     worker->finished = true;
 }

@@ -393,9 +393,11 @@ TEST_F(DataServerTest, AThousandDroppedConnectionsLeaveNothingBehind) {
             client.send(http ? std::string("GET /wrg/order HTTP/1.0\r\n") : makeFrame("STL?|1"));
         }
     }
-    // Both listeners with their wake-up pipes, and at most the limit of sessions not yet reaped.
+    // Both listeners with their threads and wake-up pipes, no more connection threads than each
+    // server's limit of connections, those connections, and a client each listener may just be
+    // closing.
     EXPECT_LE(countEntries("/proc/self/task"), threadsBefore + 2 + 16 + 1);
-    EXPECT_LE(countEntries("/proc/self/fd"), descriptorsBefore + 2 * 3 + 16 + 1);
+    EXPECT_LE(countEntries("/proc/self/fd"), descriptorsBefore + 2 * 3 + 16 + 1 + 2);
     server_->stopServers();
     EXPECT_EQ(countEntries("/proc/self/task"), threadsBefore);
     EXPECT_EQ(countEntries("/proc/self/fd"), descriptorsBefore);

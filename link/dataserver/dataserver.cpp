@@ -8,6 +8,9 @@
 
 namespace {
 
+// Room for one record in the answer, so that a whole list is built without copying it again and again.
+constexpr size_t kRecordSizeGuess = 192;
+
 // The member "message" with a value, as the scoreboards read it.
 std::string messageBody(const char* value) {
     return std::string("{   \"message\": \"") + value + "\"}";
@@ -91,12 +94,14 @@ void DataInterfaceServer::answerRequest(TcpConnection& connection, const std::st
     std::string answer = makeFrame(echo);
     if (request->command == "STL") {
         const std::vector<OrderLine> order = copySkatingOrder();
+        answer.reserve(answer.size() + order.size() * kRecordSizeGuess);
         for (const OrderLine& line : order) {
             answer += makeFrame(skatingOrderRecord(line));
         }
         log("sending " + std::to_string(order.size()) + " order items");
     } else if (request->command == "RES") {
         const ResultCopy result = copyResult();
+        answer.reserve(answer.size() + result.rows.size() * kRecordSizeGuess);
         for (const ScoreLine& line : result.rows) {
             answer += makeFrame(resultRecord(line, result.judges));
         }

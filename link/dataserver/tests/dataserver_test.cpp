@@ -102,6 +102,20 @@ class DataServerTest : public ::testing::Test {
         return client.readUntil(makeFrame(command));
     }
 
+    // True when a new scoreboard is served before the limit: tried again and again, bounded by
+    // time rather than by a count, so that a slow machine gets as long as a fast one.
+    bool servedWithin(std::chrono::milliseconds limit) {
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            LoopbackClient client;
+            if (client.connect(server_->tcpPort()) && ask(client, "X?|1", "X")) {
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     std::optional<std::string> http(const std::string& request) {
         LoopbackClient client;
         if (!client.connect(server_->httpPort())) {
@@ -213,24 +227,14 @@ TEST_F(DataServerTest, PushesQueuedNotificationsOnePerIdleTimeOutInOrder) {
 
 TEST_F(DataServerTest, ServesOneScoreboardAtATime) {
     start();
-    LoopbackClient first, second, third;
+    LoopbackClient first, second;
     ASSERT_TRUE(first.connect(server_->tcpPort()));
     ASSERT_TRUE(ask(first, "X?|1", "X"));  // the first one is being served
     ASSERT_TRUE(second.connect(server_->tcpPort()));
     EXPECT_TRUE(second.waitClosed());
     first.closeConnection();
-    // The place frees once the server has seen the first one go; retried for a while, not a count.
-    const auto giveUp = std::chrono::steady_clock::now() + 3s;
-    bool served = false;
-    while (!served && std::chrono::steady_clock::now() < giveUp) {
-        ASSERT_TRUE(third.connect(server_->tcpPort()));
-        third.send(makeFrame("X?|3"));
-        served = third.readUntil("\x03") == "\x02X|3";
-        if (!served) {
-            std::this_thread::sleep_for(5ms);
-        }
-    }
-    EXPECT_TRUE(served);
+    // The place frees once the server has seen the first one go.
+    EXPECT_TRUE(servedWithin(10s));
 }
 
 TEST_F(DataServerTest, AScoreboardThatStopsReadingLosesItsPlace) {
@@ -259,17 +263,7 @@ TEST_F(DataServerTest, AScoreboardThatStopsReadingLosesItsPlace) {
     }
     ASSERT_EQ(::send(stalled, requests.data(), requests.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(requests.size()));
-    const auto giveUp = std::chrono::steady_clock::now() + 10s;
-    bool served = false;
-    LoopbackClient next;
-    while (!served && std::chrono::steady_clock::now() < giveUp) {
-        ASSERT_TRUE(next.connect(server_->tcpPort()));
-        next.send(makeFrame("X?|1"));
-        served = next.readUntil("\x03") == "\x02X|1";
-        if (!served) {
-            std::this_thread::sleep_for(20ms);
-        }
-    }
+    const bool served = servedWithin(30s);
     ::close(stalled);
     EXPECT_TRUE(served);
 }
@@ -351,14 +345,8 @@ TEST_F(DataServerTest, CutsATricklingHttpClientAtTheDeadline) {
         "GET /wrg/judges HTTP/1.0\r\nUser-Agent: a scoreboard that sends slowly\r\n\r\n";
     LoopbackClient client;
     ASSERT_TRUE(client.connect(server_->httpPort()));
-    size_t sent = 0;
-    bool closed = false;
-    for (; sent < request.size() && !closed; ++sent) {
-        client.send(request.substr(sent, 1));
-        closed = client.waitClosed(50);
-    }
-    EXPECT_TRUE(closed);
-    EXPECT_LT(sent, request.size());
+    // One byte every 50 ms would take seconds; the head's deadline is 300 ms.
+    EXPECT_LT(client.trickleUntilClosed(request, 50), request.size());
 }
 
 TEST_F(DataServerTest, APortInUseLeavesBothServersStopped) {

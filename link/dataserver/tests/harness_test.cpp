@@ -144,15 +144,16 @@ TEST_F(HarnessTest, ServesTheCompetitionToCurlPythonAndAScoreboard) {
     ASSERT_GT(harness.tcpPort(), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(harness.httpPort());
 
-    // python reads the body as JSON; curl --compressed takes the answer as it is.
-    const std::string readMessage =
-        " | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())[\"message\"])'";
-    EXPECT_EQ(commandOutput("curl -s -S --max-time 5 --compressed " + url + "/wrg/judges" + readMessage),
-              "judges\n");
-    EXPECT_EQ(commandOutput("curl -s -S --max-time 5 " + url + "/wrg/order" + readMessage), "order\n");
-    EXPECT_EQ(commandOutput("curl -s -S --max-time 5 " + url + "/wrg/other" +
-                            " | python3 -c 'import json,sys; print(json.loads(sys.stdin.read()))'"),
-              "{}\n");
+    // curl fetches the bodies (--compressed: it takes the answer's headers as they are) and python
+    // reads each of them as JSON, one line per body.
+    const std::string bodies = folder_ + "/body";
+    EXPECT_EQ(
+        commandOutput("curl -s -S --max-time 5 --compressed -o " + bodies + "1 " + url + "/wrg/judges -o " +
+                      bodies + "2 " + url + "/wrg/order -o " + bodies + "3 " + url + "/wrg/other" +
+                      " && python3 -c 'import json,sys; [print(json.loads(open(f).read())) for f in "
+                      "sys.argv[1:]]' " +
+                      bodies + "1 " + bodies + "2 " + bodies + "3"),
+        "{'message': 'judges'}\n{'message': 'order'}\n{}\n");
     EXPECT_EQ(commandOutput("curl -s -S --max-time 5 -o /dev/null -w '%{http_code} %{content_type}' " + url +
                             "/wrg/judges"),
               "200 text/json; charset=utf-8");

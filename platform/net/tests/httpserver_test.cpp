@@ -105,14 +105,7 @@ TEST_F(HttpServerTest, ATricklingClientIsCutAtTheDeadlineOfItsHead) {
     const std::string head = "GET /wrg/judges HTTP/1.0\r\nHost: a-rather-slow-scoreboard.example\r\n\r\n";
     LoopbackClient client;
     ASSERT_TRUE(client.connect(server_.port()));
-    size_t sent = 0;
-    bool closed = false;
-    for (; sent < head.size() && !closed; ++sent) {
-        client.send(head.substr(sent, 1));
-        closed = client.waitClosed(50);
-    }
-    EXPECT_TRUE(closed);
-    EXPECT_LT(sent, head.size());
+    EXPECT_LT(client.trickleUntilClosed(head, 50), head.size());
 }
 
 TEST_F(HttpServerTest, AnswersHeadWithoutTheBody) {

@@ -20,11 +20,10 @@
 
 #include "link/dataserver/dataserver.h"
 #include "link/dataserver/tests/samplechampionship.h"
+#include "link/model/adaptor.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "model/src/rolorderutil.h"
 #include "model/src/rolregisters.h"
-#include "platform/text/fixedfield.h"
 
 namespace {
 
@@ -110,48 +109,24 @@ _Competition* loadCompetition(const Options& options) {
     return comp;
 }
 
-// "+++ name +++" for a skater called back, the partner after a slash where there is one.
-std::string displayName(const tsTeilnehmer& tn, int part) {
-    std::string name = readField(tn.Names[0]);
-    const std::string partner = readField(tn.Names[1]);
-    if (!partner.empty()) {
-        name += " / " + partner;
-    }
-    return tn.CalledBack[part] != 0 ? "+++ " + name + " +++" : name;
-}
-
+// As a judging server does: asks for the part's order, calls skater S up (by default the one at
+// position 1), and has his marks stored, which publishes result N with his individual result.
 void fillRegisters(_Competition* comp, const Options& options) {
     tsKda* kda = nullptr;
     tsTeilnehmer* tene = nullptr;
     comp->getKDA(&kda);
     comp->getCompetitorList(&tene);
-    const int part = options.part - 1;
-    const int count = CountSkatersInOrder(kda, part);
     int skater = options.skater;
-    char eventId[REGISTER_EVENT_ID_SIZE] = {};
-    comp->getEventId(eventId, sizeof eventId, options.part);
-    {
-        RegistersLock lock;
-        RegisterSkatingOrder* order = getRegisterSkatingOrder();
-        order->clear();
-        for (int p = 1; p <= count; p++) {
-            const int s = kda->SkatingOrder[part][p - 1];
-            const bool valid = s >= 1 && s <= kda->CompetitorCount;
-            order->add(s, valid ? displayName(tene[s - 1], part).c_str() : "",
-                       valid ? readField(tene[s - 1].Nations[0]).c_str() : "", p);
-            skater = skater == 0 && valid ? s : skater;
-        }
-        RegisterSkater* current = getRegisterSkater();
-        current->clear();
-        if (skater >= 1 && skater <= kda->CompetitorCount) {
-            int position = 0;
-            comp->getSkatingOrderPosition(part, skater, &position);
-            current->setSkater(skater, displayName(tene[skater - 1], part).c_str(),
-                               readField(tene[skater - 1].Nations[0]).c_str(), position);
-            current->setEventId(eventId);
-        }
+    int position = 1;
+    if (skater == 0) {
+        skater = kda->SkatingOrder[options.part - 1][0];
+    } else if (skater > kda->CompetitorCount) {
+        throw std::invalid_argument("No skater " + std::to_string(skater) + " in the competition");
+    } else {
+        comp->getSkatingOrderPosition(options.part - 1, skater, &position);
     }
-    getQueueDataInterface()->pushCurrentSkater();
+    fillSkatingOrderRegister(comp, options.part);
+    fillSkaterRegister(comp, options.part, position);
     auto result = std::make_unique<Erg>();
     comp->loadResult(options.result, result.get(), nullptr);
     int id = 0;

@@ -124,7 +124,7 @@ class Harness {
     int httpPort_ = 0;
 };
 
-class HarnessTest : public ::testing::Test {
+class DataServerHarnessTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-ds-XXXXXX").string();
@@ -138,7 +138,7 @@ class HarnessTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(HarnessTest, ServesTheCompetitionToCurlPythonAndAScoreboard) {
+TEST_F(DataServerHarnessTest, ServesTheCompetitionToCurlPythonAndAScoreboard) {
     Harness harness(folder_);
     ASSERT_GT(harness.httpPort(), 0);
     ASSERT_GT(harness.tcpPort(), 0);

@@ -68,9 +68,9 @@ namespace {
 // rotated, when it has no order of its own. False for kinds of 9 and above.
 bool sharesCompulsoryOrder(_Competition* pComp, const tsKda* pKda, int part) {
     const byte kind = pKda->Wettbewerb;
-    return (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) && part == PART_SHORT &&
-           !pComp->hasSegmentSkatingOrder(PART_SHORT) && pKda->PartFlags[PART_COMPULSORY] != 0 &&
-           CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
+    return (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
+           part == PART_SHORT && !pComp->hasSegmentSkatingOrder(PART_SHORT) &&
+           pKda->PartFlags[PART_COMPULSORY] != 0 && CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
 }
 
 }  // namespace

@@ -23,10 +23,10 @@ int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m);
 
 // The competitor at start position k (1..TMaxTene) of the part's order. For the couple dances and the
 // solo dance with a style dance (kinds 2, 7, 8), a short part without an order of its own is skated in
-// the compulsory order, rotated (RotatedOrderPositionFor) as the element after the compulsory dances. *pHasOrder becomes true
-// when the order read holds skaters and is otherwise left alone; a part or position out of range gives
-// competitor 0 and clears it. Returns the number of skaters of the order used. Kinds of 9 and above
-// throw std::invalid_argument "Wrong Competition Kind given".
+// the compulsory order, rotated (RotatedOrderPositionFor) as the element after the compulsory dances.
+// *pHasOrder becomes true when the order read holds skaters and is otherwise left alone; a part or position
+// out of range gives competitor 0 and clears it. Returns the number of skaters of the order used. Kinds of 9
+// and above throw std::invalid_argument "Wrong Competition Kind given".
 int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder);
 
 // The highest position 1..competitor count of the part's order (0..2) that holds a competitor; 0 for an

@@ -38,7 +38,8 @@ const std::string kUnderline30(30, '_');
 
 void TXDCCeremonyList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, ceremonyCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(pKda_,
+                              competitionReportTexts(pKda_, ceremonyCaptionBase(pKda_->Wettbewerb), offset));
 }
 
 TTDCCeremonyTable::TTDCCeremonyTable(_Competition* pComp, int part) : part_(part) {
@@ -107,7 +108,8 @@ void TTDCCeremonyList::getCellData(std::string& text, int column, int row, int l
     }
 }
 
-TTDCCeremony321List::TTDCCeremony321List(_Competition* pComp, int part) : TTDCCeremonyList(pComp, part, true) {}
+TTDCCeremony321List::TTDCCeremony321List(_Competition* pComp, int part)
+    : TTDCCeremonyList(pComp, part, true) {}
 
 void TTDCCeremony321List::setResult(const Erg* pResult) {
     TTDCCeremonyTable::setResult(pResult);
@@ -126,7 +128,9 @@ TTDCCeremonyCersList1::TTDCCeremonyCersList1(_Competition* pComp, int part) : TT
     setRowCount(2);
 }
 
-int TTDCCeremonyCersList1::getCellLines(int column, int) const { return column == 0 ? 3 : 1; }
+int TTDCCeremonyCersList1::getCellLines(int column, int) const {
+    return column == 0 ? 3 : 1;
+}
 
 void TTDCCeremonyCersList1::getCellData(std::string& text, int column, int row, int line) const {
     static const char* const kLabels[2][3] = {{"Championnat:", "Championship:", "Campionato:"},
@@ -151,23 +155,29 @@ struct Announcement {
 };
 const Announcement kAnnouncements[] = {
     {0,
-     {"Premier et Champion d'Europe, m\xE9" "daille d'or:", "European Champion and winner of the gold medal:",
-      "Campe\xF3n de Europa, medalla de oro:"}},
+     {"Premier et Champion d'Europe, m\xE9"
+      "daille d'or:",
+      "European Champion and winner of the gold medal:", "Campe\xF3n de Europa, medalla de oro:"}},
     {2,
-     {"La (Les) m\xE9" "daille(s) est (sont) remise(s):", "The medal(s) is (are) given by:",
-      "Entrega(n) la(s) medalla(s):"}},
+     {"La (Les) m\xE9"
+      "daille(s) est (sont) remise(s):",
+      "The medal(s) is (are) given by:", "Entrega(n) la(s) medalla(s):"}},
     {5,
-     {"Second, m\xE9" "daille d'argent:", "Winner of the silver medal:",
-      "Segondo/a clasificado/a, medalla de plata:"}},
+     {"Second, m\xE9"
+      "daille d'argent:",
+      "Winner of the silver medal:", "Segondo/a clasificado/a, medalla de plata:"}},
     {7,
-     {"La (Les) m\xE9" "daille(s) est (sont) remise(s):", "The medal(s) is (are) given by:",
-      "Entrega(n) la(s) medalla(s):"}},
+     {"La (Les) m\xE9"
+      "daille(s) est (sont) remise(s):",
+      "The medal(s) is (are) given by:", "Entrega(n) la(s) medalla(s):"}},
     {10,
-     {"Troisi\xE8me, m\xE9" "daille de bronze:", "Winner of the bronze medal:",
-      "Tercer/a clasificado/a, medalla de bronze:"}},
+     {"Troisi\xE8me, m\xE9"
+      "daille de bronze:",
+      "Winner of the bronze medal:", "Tercer/a clasificado/a, medalla de bronze:"}},
     {12,
-     {"La (Les) m\xE9" "daille(s) est (sont) remise(s):", "The medal(s) is (are) given by:",
-      "Entrega(n) la(s) medalla(s):"}},
+     {"La (Les) m\xE9"
+      "daille(s) est (sont) remise(s):",
+      "The medal(s) is (are) given by:", "Entrega(n) la(s) medalla(s):"}},
     {15,
      {"Le champion d'Europe recoit la coupe de la CERS remise par:",
       "The European champion receives the cup of the CERS given by:",
@@ -184,8 +194,12 @@ const Announcement* announcementOf(int row) {
 }
 
 // Rows of the medal cells and their places.
-int medalPlaceOfRow(int row) { return row == 0 ? 1 : row == 5 ? 2 : row == 10 ? 3 : 0; }
-bool isPresenterRow(int row) { return row == 2 || row == 7 || row == 12 || row == 15; }
+int medalPlaceOfRow(int row) {
+    return row == 0 ? 1 : row == 5 ? 2 : row == 10 ? 3 : 0;
+}
+bool isPresenterRow(int row) {
+    return row == 2 || row == 7 || row == 12 || row == 15;
+}
 
 }  // namespace
 
@@ -257,14 +271,6 @@ void TTDCCeremonyCersList3::getCellData(std::string& text, int column, int row, 
 }
 
 namespace lists {
-
-bool canSelectCeremony(_Competition* pComp, int part) {
-    if (pComp == nullptr) {
-        return false;
-    }
-    _Competition::CriticalSection lock(pComp);
-    return pComp->hasResultType(part);
-}
 
 CeremonyListContent::CeremonyListContent(_Competition* pComp, int part, Ceremony form)
     : ListContent(pComp),

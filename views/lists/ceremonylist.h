@@ -86,8 +86,6 @@ namespace lists {
 
 enum class Ceremony { WinnerFirst = 1, ThirdFirst = 2, European = 3 };
 
-bool canSelectCeremony(_Competition* pComp, int part);
-
 class CeremonyListContent : public ListContent {
   public:
     CeremonyListContent(_Competition* pComp, int part, Ceremony form);

@@ -43,7 +43,9 @@ int TTDCCompList::getBodyFontSize() const {
     return n <= 60 ? 90 : 80;
 }
 
-int TTDCCompList::getCellLines(int, int) const { return isSingleSkaterCompetition(pKda_) ? 1 : 2; }
+int TTDCCompList::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
 
 namespace {
 
@@ -147,7 +149,7 @@ void TTDCCompList::getHeaderData(int column, std::string& text) const {
             if (column == 4) {
                 text = dance ? "CD" : "CF";
             } else if (column == 5) {
-                text = kind == CK_Dance_till_2015        ? "OD"
+                text = kind == CK_Dance_till_2015       ? "OD"
                        : kind == CK_SoloDance_till_2015 ? "OSP"
                        : isStyleDanceKind(kind)         ? "SD"
                                                         : "SP";

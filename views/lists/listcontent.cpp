@@ -8,9 +8,13 @@ CompetitionCaption::CompetitionCaption(_Competition* pComp, int part) : pComp_(p
     pComp_->getKDA(&pKda_);
 }
 
-void ListTable::getHeaderData(int /*column*/, std::string& text) const { text.clear(); }
+void ListTable::getHeaderData(int /*column*/, std::string& text) const {
+    text.clear();
+}
 
-void ListTable::getFooterData(int /*column*/, std::string& text) const { text.clear(); }
+void ListTable::getFooterData(int /*column*/, std::string& text) const {
+    text.clear();
+}
 
 const TTblDtaCntainr& ListContent::table() const {
     for (const ListItem& item : items_) {
@@ -19,6 +23,14 @@ const TTblDtaCntainr& ListContent::table() const {
         }
     }
     throw std::logic_error("The list has no table");
+}
+
+bool canSelectResultType(_Competition* pComp, int type) {
+    if (pComp == nullptr) {
+        return false;
+    }
+    _Competition::CriticalSection lock(pComp);
+    return pComp->hasResultType(type);
 }
 
 std::string textOf(const TTextDataContainer& caption) {

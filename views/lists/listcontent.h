@@ -53,9 +53,9 @@ class ListTable : public TTblDtaCntainr {
 // One step of a page, in drawing order.
 struct ListItem {
     enum Kind {
-        Caption,       // a caption line, drawn with paragraph-after
-        Table,         // a table, started at the current height
-        TableContinued // a table drawn by the same table renderer as the one before it
+        Caption,        // a caption line, drawn with paragraph-after
+        Table,          // a table, started at the current height
+        TableContinued  // a table drawn by the same table renderer as the one before it
     };
     Kind kind;
     const TTextDataContainer* caption = nullptr;
@@ -77,7 +77,9 @@ class ListContent {
     const TTblDtaCntainr& table() const;
 
   protected:
-    void addCaption(const TTextDataContainer& caption) { items_.push_back({ListItem::Caption, &caption, nullptr}); }
+    void addCaption(const TTextDataContainer& caption) {
+        items_.push_back({ListItem::Caption, &caption, nullptr});
+    }
     void addTable(const TTblDtaCntainr& table) { items_.push_back({ListItem::Table, nullptr, &table}); }
     void addTableContinued(const TTblDtaCntainr& table) {
         items_.push_back({ListItem::TableContinued, nullptr, &table});
@@ -88,6 +90,10 @@ class ListContent {
     _Competition::CriticalSection lock_;
     std::vector<ListItem> items_;
 };
+
+// The points, table-of-victories and award nodes of result type 1..6 show a page when the competition
+// has that result type; false for a null competition.
+bool canSelectResultType(_Competition* pComp, int type);
 
 // The caption text of a container as a string.
 std::string textOf(const TTextDataContainer& caption);

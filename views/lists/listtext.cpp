@@ -12,25 +12,37 @@
 
 namespace lists {
 
-int competitorCount(const tsKda* pKda) { return std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene); }
+int competitorCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene);
+}
 
-int judgeCount(const tsKda* pKda) { return std::clamp<int>(pKda->JudgeCount, 0, _COUNT_MAX_MARK_); }
+int judgeCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->JudgeCount, 0, _COUNT_MAX_MARK_);
+}
 
-int compulsoryCount(const tsKda* pKda) { return std::clamp<int>(pKda->CompulsoryCount, 0, CNT_MARKS_COMP); }
+int compulsoryCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->CompulsoryCount, 0, CNT_MARKS_COMP);
+}
 
 int rotationLength(const tsKda* pKda) {
     return std::clamp<int>(pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems, 0, CNT_MARKS_COMP);
 }
 
-bool isInternational(const tsKda* pKda) { return isInternationalCalcMethod(pKda->CalcMethod); }
+bool isInternational(const tsKda* pKda) {
+    return isInternationalCalcMethod(pKda->CalcMethod);
+}
 
-bool showsAssociation(const tsKda* pKda) { return pKda->Options[0] != 0; }
+bool showsAssociation(const tsKda* pKda) {
+    return pKda->Options[0] != 0;
+}
 
 bool hasPart(const tsKda* pKda, int part) {
     return part >= 0 && part < PART_COUNT && pKda->PartFlags[part] != 0;
 }
 
-bool isCompetitorNumber(const tsKda* pKda, int n) { return n >= 1 && n <= competitorCount(pKda); }
+bool isCompetitorNumber(const tsKda* pKda, int n) {
+    return n >= 1 && n <= competitorCount(pKda);
+}
 
 const tsTeilnehmer* competitorAt(const tsKda* pKda, const tsTeilnehmer* pTene, int n) {
     return isCompetitorNumber(pKda, n) ? &pTene[n - 1] : nullptr;
@@ -54,7 +66,9 @@ int startListLength(_Competition* pComp, int part) {
     return pKda->Wettbewerb > CK_SoloDance_new ? 0 : GetStartListLength(pComp, part);
 }
 
-int rankedCount(const Erg& result) { return std::clamp<int>(result.AnzGewLf, 0, TMaxTene); }
+int rankedCount(const Erg& result) {
+    return std::clamp<int>(result.AnzGewLf, 0, TMaxTene);
+}
 
 int appendedCount(const Erg& result) {
     return std::clamp<int>(result.cntAppended, 0, TMaxTene - rankedCount(result));
@@ -73,7 +87,9 @@ const tsErgEntry* findEntryOf(const Erg& result, int n) {
     return nullptr;
 }
 
-bool isRuleCode(const tsErgEntry& entry) { return (entry.code & 0xFF) < 200; }
+bool isRuleCode(const tsErgEntry& entry) {
+    return (entry.code & 0xFF) < 200;
+}
 
 void loadResultOrEmpty(_Competition* pComp, int type, Erg* pResult, Tov* pTov) {
     *pResult = Erg{};
@@ -113,7 +129,9 @@ std::string competitionReportText(const tsKda* pKda, int id) {
     return text;
 }
 
-std::string competitionName(const tsKda* pKda) { return readField(pKda->CompetitionName); }
+std::string competitionName(const tsKda* pKda) {
+    return readField(pKda->CompetitionName);
+}
 
 std::string competitionCaption(const tsKda* pKda, const std::string& text) {
     return competitionName(pKda) + " \xB7 " + text;
@@ -135,6 +153,8 @@ std::string fixed(int value, int width, int decimals) {
     return text;
 }
 
-std::string number(int value) { return std::to_string(value); }
+std::string number(int value) {
+    return std::to_string(value);
+}
 
 }  // namespace lists

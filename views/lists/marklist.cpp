@@ -26,7 +26,9 @@ TTDCMarkListSkater::TTDCMarkListSkater(_Competition* pComp)
     setSpaceAfterFactor(0.25);
 }
 
-int TTDCMarkListSkater::getCellLines(int, int) const { return isSingleSkaterCompetition(pKda_) ? 1 : 2; }
+int TTDCMarkListSkater::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
 
 void TTDCMarkListSkater::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();

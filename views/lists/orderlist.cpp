@@ -29,7 +29,8 @@ int orderCaptionBase(byte kind) {
 }  // namespace
 
 void TXDCOrderList::getText(std::string& text) const {
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, orderCaptionBase(pKda_->Wettbewerb), part_ - 1));
+    text = competitionCaption(pKda_,
+                              competitionReportTexts(pKda_, orderCaptionBase(pKda_->Wettbewerb), part_ - 1));
 }
 
 TTDCOrderList::TTDCOrderList(_Competition* pComp, int part)
@@ -46,7 +47,9 @@ TTDCOrderList::TTDCOrderList(_Competition* pComp, int part)
     addColumn(8, TDC_ALIGN_LEFT);
 }
 
-int TTDCOrderList::getCellLines(int, int) const { return isSingleSkaterCompetition(pKda_) ? 1 : 2; }
+int TTDCOrderList::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
 
 void TTDCOrderList::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();
@@ -97,7 +100,9 @@ TTDCElementList::TTDCElementList(_Competition* pComp) {
     addColumn(10, TDC_ALIGN_LEFT);
 }
 
-TTDCFigsList::TTDCFigsList(_Competition* pComp) : TTDCElementList(pComp) { setRowCount(compulsoryCount(pKda_)); }
+TTDCFigsList::TTDCFigsList(_Competition* pComp) : TTDCElementList(pComp) {
+    setRowCount(compulsoryCount(pKda_));
+}
 
 void TTDCFigsList::getCellData(std::string& text, int column, int row, int /*line*/) const {
     text.clear();
@@ -116,7 +121,9 @@ void TTDCFigsList::getCellData(std::string& text, int column, int row, int /*lin
     }
 }
 
-TTDCDanceList::TTDCDanceList(_Competition* pComp) : TTDCElementList(pComp) { setRowCount(rotationLength(pKda_)); }
+TTDCDanceList::TTDCDanceList(_Competition* pComp) : TTDCElementList(pComp) {
+    setRowCount(rotationLength(pKda_));
+}
 
 void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*line*/) const {
     text.clear();
@@ -130,7 +137,9 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
         if (compulsory) {
             text = numberedReportText(181, international_, row + 1);
         } else {
-            text = reportText(kind == CK_Dance_till_2015 ? 221 : kind == CK_SoloDance_till_2015 ? 182 : 224,
+            text = reportText(kind == CK_Dance_till_2015       ? 221
+                              : kind == CK_SoloDance_till_2015 ? 182
+                                                               : 224,
                               international_);
         }
     } else if (column == 1 && id > 0) {

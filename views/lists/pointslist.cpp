@@ -21,13 +21,16 @@ int pointsCaptionBase(byte kind) {
     }
 }
 
-bool isResultType(int part) { return part >= 1 && part <= MAX_SUM_LINES; }
+bool isResultType(int part) {
+    return part >= 1 && part <= MAX_SUM_LINES;
+}
 
 }  // namespace
 
 void TXDCPointsList::getText(std::string& text) const {
     const int offset = isResultType(part_) ? part_ - 1 : 0;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, pointsCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(pKda_,
+                              competitionReportTexts(pKda_, pointsCaptionBase(pKda_->Wettbewerb), offset));
 }
 
 TTDCPointsList::TTDCPointsList(_Competition* pComp, int part) : part_(part) {
@@ -47,7 +50,9 @@ TTDCPointsList::TTDCPointsList(_Competition* pComp, int part) : part_(part) {
     addColumn(6, TDC_ALIGN_RIGHT);
 }
 
-int TTDCPointsList::getCellLines(int, int) const { return isSingleSkaterCompetition(pKda_) ? 1 : 2; }
+int TTDCPointsList::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
 
 void TTDCPointsList::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();
@@ -84,14 +89,6 @@ void TTDCPointsList::getHeaderData(int column, std::string& text) const {
 }
 
 namespace lists {
-
-bool canSelectPoints(_Competition* pComp, int part) {
-    if (pComp == nullptr) {
-        return false;
-    }
-    _Competition::CriticalSection lock(pComp);
-    return pComp->hasResultType(part);
-}
 
 PointsListContent::PointsListContent(_Competition* pComp, int part)
     : ListContent(pComp), caption_(pComp, part), table_(pComp, part) {

@@ -32,9 +32,6 @@ class TTDCPointsList : public lists::ListTable {
 
 namespace lists {
 
-// The points node of result type 1..6 shows a page when the competition has that result type.
-bool canSelectPoints(_Competition* pComp, int part);
-
 class PointsListContent : public ListContent {
   public:
     PointsListContent(_Competition* pComp, int part);

@@ -14,7 +14,9 @@ using namespace lists;
 
 namespace {
 
-bool isSingleFigurePart(int part) { return part >= 7 && part <= 10; }
+bool isSingleFigurePart(int part) {
+    return part >= 7 && part <= 10;
+}
 
 int resultCaptionBase(byte kind) {
     switch (kind) {
@@ -45,13 +47,16 @@ std::string ruleText(int code) {
 }
 
 // The first n characters of a nation field.
-std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) { return readField(nation).substr(0, n); }
+std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
+    return readField(nation).substr(0, n);
+}
 
 }  // namespace
 
 void TXDCResList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, resultCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(pKda_,
+                              competitionReportTexts(pKda_, resultCaptionBase(pKda_->Wettbewerb), offset));
 }
 
 void TXDCPlacemList::getText(std::string& text) const {
@@ -70,13 +75,23 @@ void TXDCPlacemList::getText(std::string& text) const {
     text = competitionCaption(pKda_, title);
 }
 
-TTDCResultRows::TTDCResultRows(_Competition* pComp, int part, const char* traceName)
+TTDCResultRows::TTDCResultRows(_Competition* pComp, int part, const char* traceName,
+                               std::initializer_list<Column> columns)
     : pComp_(pComp), part_(part), longNames_(getLongClubNames() != 0), traceName_(traceName) {
     pComp_->getKDA(&pKda_);
     pComp_->getCompetitorList(&pTene_);
     international_ = isInternational(pKda_);
     setHasHeader(true);
     setHasFooter(false);
+    for (const Column& column : columns) {
+        const bool association = column.show == Show::Association || column.show == Show::AssociationCode;
+        // Under international rules the association column shrinks to nothing.
+        addColumn(association && international_ ? 1 : column.width, column.alignment);
+        shows_.push_back(column.show);
+    }
+    for (int k = 1; k <= judgeColumns(); k++) {
+        addColumn(3, TDC_ALIGN_RIGHT);
+    }
 }
 
 void TTDCResultRows::setResult(const Erg* pResult) {
@@ -88,7 +103,9 @@ void TTDCResultRows::setResult(const Erg* pResult) {
     setRowCount(ranked + withdrawn);
 }
 
-int TTDCResultRows::getCellLines(int, int) const { return isSingleSkaterCompetition(pKda_) ? 1 : 2; }
+int TTDCResultRows::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
 
 int TTDCResultRows::judgeColumns() const {
     const int judges = judgeCount(pKda_);
@@ -103,14 +120,8 @@ const tsErgEntry* TTDCResultRows::entryOfRow(int row) const {
     return entry != nullptr && isCompetitorNumber(pKda_, entry->skater) ? entry : nullptr;
 }
 
-bool TTDCResultRows::isRankedRow(int row) const { return pResult_ != nullptr && row < rankedCount(*pResult_); }
-
-const tsTeilnehmer* TTDCResultRows::competitorOf(const tsErgEntry& entry) const {
-    return competitorAt(pKda_, pTene_, entry.skater);
-}
-
 int TTDCResultRows::pointsOf(const tsErgEntry& entry) const {
-    const tsTeilnehmer* tn = competitorOf(entry);
+    const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, entry.skater);
     if (isSingleFigurePart(part_)) {
         long sum = 0;
         getFigureMarkSum(tn, part_ - 6, &sum);
@@ -119,130 +130,7 @@ int TTDCResultRows::pointsOf(const tsErgEntry& entry) const {
     return part_ >= 1 && part_ <= 6 ? tn->Totals[part_ - 1] : 0;
 }
 
-std::string TTDCResultRows::judgePlace(int judge, const tsErgEntry& entry) const {
-    if (judge > judgeCount(pKda_)) {
-        return "*";
-    }
-    return pPlacement_ != nullptr ? number(pPlacement_->placeOfSkaterByJudge(judge, entry.skater)) : "";
-}
-
-std::string TTDCResultRows::nationText(const tsTeilnehmer& tn, int line) const {
-    return clubText(tn.Nations[line], longNames_, international_);
-}
-
-void TTDCResultRows::addJudgeColumns() {
-    for (int k = 1; k <= judgeColumns(); k++) {
-        addColumn(3, TDC_ALIGN_RIGHT);
-    }
-}
-
-void TTDCResultRows::judgeHeader(int judge, std::string& text) const {
-    if (judge >= 1 && judge <= judgeColumns()) {
-        text = number(judge);
-    }
-}
-
-// ---- Result table -----------------------------------------------------------------------------------
-
 namespace {
-enum ResultColumn { RC_PLACE, RC_NAME, RC_NATION, RC_ASSOC, RC_POINTS, RC_MV, RC_RULE, RC_JUDGE1 };
-}
-
-TTDCResultList::TTDCResultList(_Competition* pComp, int part) : TTDCResultRows(pComp, part, "TTDCResultList") {
-    addColumn(3, TDC_ALIGN_RIGHT);
-    addColumn(28, TDC_ALIGN_LEFT);
-    addColumn(21, TDC_ALIGN_LEFT);
-    addColumn(international_ ? 1 : 8, TDC_ALIGN_LEFT);
-    addColumn(10, TDC_ALIGN_LEFT);
-    addColumn(6, TDC_ALIGN_LEFT);
-    addColumn(8, TDC_ALIGN_LEFT);
-    addJudgeColumns();
-}
-
-void TTDCResultList::getCellData(std::string& text, int column, int row, int line) const {
-    text.clear();
-    const tsErgEntry* entry = entryOfRow(row);
-    if (entry == nullptr || line < 0 || line > 1) {
-        return;
-    }
-    const tsTeilnehmer& tn = *competitorOf(*entry);
-    const bool ranked = isRankedRow(row);
-    if (column == RC_NAME) {
-        text = readField(tn.Names[line]);
-    } else if (column == RC_NATION) {
-        text = nationText(tn, line);
-    } else if (line != 0) {
-        return;
-    } else if (column == RC_PLACE) {
-        text = ranked ? number(entry->place) : "*";
-    } else if (column == RC_ASSOC) {
-        // The association follows the header's flag; long names only show the name for the code.
-        if (!international_ && showsAssociation(pKda_)) {
-            text = clubText(tn.Club, longNames_, international_);
-        }
-    } else if (column == RC_POINTS) {
-        if (ranked) {
-            text = fixed(pointsOf(*entry), 8, 3);
-        }
-    } else if (column == RC_MV) {
-        if (isRuleCode(*entry)) {
-            text = fixed(entry->value[COL_MAJORITY], 5, 1);
-        }
-    } else if (column == RC_RULE) {
-        if (isRuleCode(*entry)) {
-            text = ruleText(entry->code);
-        }
-    } else if (column >= RC_JUDGE1 && ranked) {
-        text = judgePlace(column - RC_JUDGE1 + 1, *entry);
-    }
-}
-
-void TTDCResultList::getHeaderData(int column, std::string& text) const {
-    text.clear();
-    switch (column) {
-        case RC_NAME:
-            text = reportText(150, international_);
-            break;
-        case RC_NATION:
-            text = reportText(152, international_);
-            break;
-        case RC_ASSOC:
-            if (!international_ && showsAssociation(pKda_)) {
-                text = reportText(153, international_);
-            }
-            break;
-        case RC_POINTS:
-            text = reportText(173, international_);
-            break;
-        case RC_MV:
-            text = reportText(165, international_);
-            break;
-        case RC_RULE:
-            text = reportText(175, international_);
-            break;
-        default:
-            judgeHeader(column - RC_JUDGE1 + 1, text);
-            break;
-    }
-}
-
-// ---- Place-mark table -------------------------------------------------------------------------------
-
-namespace {
-enum PlacemColumn {
-    PC_PLACE,
-    PC_NAME,
-    PC_NATION,
-    PC_ASSOC,
-    PC_MV,
-    PC_RULE,
-    PC_SMV,
-    PC_BL,
-    PC_BS,
-    PC_7C,
-    PC_POINTS,
-    PC_JUDGE1
-};
 
 // The tie-break columns: the value column of the result line and the rule bit that shows it.
 struct TieColumn {
@@ -250,98 +138,156 @@ struct TieColumn {
     int flag;
     const char* header;
 };
-constexpr TieColumn kTieColumns[] = {
-    {COL_SEPARATE, 2, "SMV"}, {COL_B_LONG, 4, "B-L"}, {COL_B_SHORT, 8, "B-S"}, {COL_TOTAL_VICTORIES, 16, "7c"}};
+constexpr TieColumn kTieColumns[] = {{COL_SEPARATE, 2, "SMV"},
+                                     {COL_B_LONG, 4, "B-L"},
+                                     {COL_B_SHORT, 8, "B-S"},
+                                     {COL_TOTAL_VICTORIES, 16, "7c"}};
+
 }  // namespace
 
-TTDCPlacemList::TTDCPlacemList(_Competition* pComp, int part) : TTDCResultRows(pComp, part, "TTDCPlacemList") {
-    addColumn(3, TDC_ALIGN_RIGHT);
-    addColumn(28, TDC_ALIGN_LEFT);
-    addColumn(21, TDC_ALIGN_LEFT);
-    addColumn(international_ ? 1 : 8, TDC_ALIGN_LEFT);
-    addColumn(6, TDC_ALIGN_LEFT);
-    addColumn(8, TDC_ALIGN_LEFT);
-    for (int k = 0; k < 4; k++) {
-        addColumn(5, TDC_ALIGN_LEFT);
+void TTDCResultRows::lineCell(std::string& text, Show show, const tsErgEntry& entry, bool ranked) const {
+    const tsTeilnehmer& tn = *competitorAt(pKda_, pTene_, entry.skater);
+    switch (show) {
+        case Show::Place:
+            text = ranked ? number(entry.place) : "*";
+            break;
+        case Show::Association:
+        case Show::AssociationCode:
+            // The association follows the header's flag; long names only show the name for the code.
+            if (!international_ && showsAssociation(pKda_)) {
+                text = show == Show::Association ? clubText(tn.Club, longNames_, international_)
+                                                 : readField(tn.Club);
+            }
+            break;
+        case Show::Points:
+            if (ranked) {
+                text = fixed(pointsOf(entry), 8, 3);
+            }
+            break;
+        case Show::MajorityValue:
+            if (isRuleCode(entry)) {
+                text = fixed(entry.value[COL_MAJORITY], 5, 1);
+            }
+            break;
+        case Show::Rule:
+            if (isRuleCode(entry)) {
+                text = ruleText(entry.code);
+            }
+            break;
+        case Show::SeparateMajority:
+        case Show::BTotalLong:
+        case Show::BTotalShort:
+        case Show::TotalVictories: {
+            const TieColumn& tie =
+                kTieColumns[static_cast<int>(show) - static_cast<int>(Show::SeparateMajority)];
+            if ((entry.value[COL_RULE_MARKS] & tie.flag) != 0) {
+                text = fixed(entry.value[tie.value], 3, 1);
+            }
+            break;
+        }
+        default:
+            break;
     }
-    addColumn(10, TDC_ALIGN_LEFT);
-    addJudgeColumns();
 }
 
-void TTDCPlacemList::getCellData(std::string& text, int column, int row, int line) const {
+void TTDCResultRows::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();
     const tsErgEntry* entry = entryOfRow(row);
-    if (entry == nullptr || line < 0 || line > 1) {
+    if (entry == nullptr || line < 0 || line > 1 || column < 0) {
         return;
     }
-    const tsTeilnehmer& tn = *competitorOf(*entry);
-    const bool ranked = isRankedRow(row);
-    if (column == PC_NAME) {
-        text = readField(tn.Names[line]);
-    } else if (column == PC_NATION) {
-        text = nationText(tn, line);
-    } else if (line != 0) {
+    const tsTeilnehmer& tn = *competitorAt(pKda_, pTene_, entry->skater);
+    const bool ranked = row < rankedCount(*pResult_);
+    const int fixedColumns = static_cast<int>(shows_.size());
+    if (column >= fixedColumns) {
+        // Judge k's own place; "*" for a judge beyond the panel; nothing for withdrawn rows.
+        const int judge = column - fixedColumns + 1;
+        if (line == 0 && ranked && judge <= judgeColumns()) {
+            text =
+                pPlacement_ != nullptr ? number(pPlacement_->placeOfSkaterByJudge(judge, entry->skater)) : "";
+        }
         return;
-    } else if (column == PC_PLACE) {
-        text = ranked ? number(entry->place) : "*";
-    } else if (column == PC_ASSOC) {
-        if (!international_ && showsAssociation(pKda_)) {
-            text = readField(tn.Club);
-        }
-    } else if (column == PC_MV) {
-        if (isRuleCode(*entry)) {
-            text = fixed(entry->value[COL_MAJORITY], 5, 1);
-        }
-    } else if (column == PC_RULE) {
-        if (isRuleCode(*entry)) {
-            text = ruleText(entry->code);
-        }
-    } else if (column >= PC_SMV && column <= PC_7C) {
-        const TieColumn& tie = kTieColumns[column - PC_SMV];
-        if ((entry->value[COL_RULE_MARKS] & tie.flag) != 0) {
-            text = fixed(entry->value[tie.value], 3, 1);
-        }
-    } else if (column == PC_POINTS) {
-        if (ranked) {
-            text = fixed(pointsOf(*entry), 8, 3);
-        }
-    } else if (column >= PC_JUDGE1 && ranked) {
-        text = judgePlace(column - PC_JUDGE1 + 1, *entry);
+    }
+    const Show show = shows_[static_cast<size_t>(column)];
+    if (show == Show::Name) {
+        text = readField(tn.Names[line]);
+    } else if (show == Show::Nation) {
+        text = clubText(tn.Nations[line], longNames_, international_);
+    } else if (line == 0) {
+        lineCell(text, show, *entry, ranked);
     }
 }
 
-void TTDCPlacemList::getHeaderData(int column, std::string& text) const {
+void TTDCResultRows::getHeaderData(int column, std::string& text) const {
     text.clear();
-    switch (column) {
-        case PC_NAME:
+    const int fixedColumns = static_cast<int>(shows_.size());
+    if (column < 0) {
+        return;
+    }
+    if (column >= fixedColumns) {
+        if (column - fixedColumns < judgeColumns()) {
+            text = number(column - fixedColumns + 1);
+        }
+        return;
+    }
+    switch (shows_[static_cast<size_t>(column)]) {
+        case Show::Name:
             text = reportText(150, international_);
             break;
-        case PC_NATION:
+        case Show::Nation:
             text = reportText(152, international_);
             break;
-        case PC_ASSOC:
+        case Show::Association:
+        case Show::AssociationCode:
             if (!international_ && showsAssociation(pKda_)) {
                 text = reportText(153, international_);
             }
             break;
-        case PC_MV:
-            text = reportText(165, international_);
-            break;
-        case PC_RULE:
-            text = reportText(175, international_);
-            break;
-        case PC_POINTS:
+        case Show::Points:
             text = reportText(173, international_);
             break;
+        case Show::MajorityValue:
+            text = reportText(165, international_);
+            break;
+        case Show::Rule:
+            text = reportText(175, international_);
+            break;
+        case Show::SeparateMajority:
+        case Show::BTotalLong:
+        case Show::BTotalShort:
+        case Show::TotalVictories:
+            text = kTieColumns[static_cast<int>(shows_[static_cast<size_t>(column)]) -
+                               static_cast<int>(Show::SeparateMajority)]
+                       .header;
+            break;
         default:
-            if (column >= PC_SMV && column <= PC_7C) {
-                text = kTieColumns[column - PC_SMV].header;
-            } else {
-                judgeHeader(column - PC_JUDGE1 + 1, text);
-            }
             break;
     }
 }
+
+TTDCResultList::TTDCResultList(_Competition* pComp, int part)
+    : TTDCResultRows(pComp, part, "TTDCResultList",
+                     {{Show::Place, 3, TDC_ALIGN_RIGHT},
+                      {Show::Name, 28, TDC_ALIGN_LEFT},
+                      {Show::Nation, 21, TDC_ALIGN_LEFT},
+                      {Show::Association, 8, TDC_ALIGN_LEFT},
+                      {Show::Points, 10, TDC_ALIGN_LEFT},
+                      {Show::MajorityValue, 6, TDC_ALIGN_LEFT},
+                      {Show::Rule, 8, TDC_ALIGN_LEFT}}) {}
+
+TTDCPlacemList::TTDCPlacemList(_Competition* pComp, int part)
+    : TTDCResultRows(pComp, part, "TTDCPlacemList",
+                     {{Show::Place, 3, TDC_ALIGN_RIGHT},
+                      {Show::Name, 28, TDC_ALIGN_LEFT},
+                      {Show::Nation, 21, TDC_ALIGN_LEFT},
+                      {Show::AssociationCode, 8, TDC_ALIGN_LEFT},
+                      {Show::MajorityValue, 6, TDC_ALIGN_LEFT},
+                      {Show::Rule, 8, TDC_ALIGN_LEFT},
+                      {Show::SeparateMajority, 5, TDC_ALIGN_LEFT},
+                      {Show::BTotalLong, 5, TDC_ALIGN_LEFT},
+                      {Show::BTotalShort, 5, TDC_ALIGN_LEFT},
+                      {Show::TotalVictories, 5, TDC_ALIGN_LEFT},
+                      {Show::Points, 10, TDC_ALIGN_LEFT}}) {}
 
 // ---- Jury panel -------------------------------------------------------------------------------------
 
@@ -352,8 +298,8 @@ struct CheckColumn {
     const char* header;
     int item;
 };
-constexpr CheckColumn kCheckColumns[] = {{3, "3", JC_TOP3_HITS},     {3, "10", JC_TOP10_HITS},
-                                         {3, "MS", JC_DIFFERING},    {5, "AC", JC_ACCURACY},
+constexpr CheckColumn kCheckColumns[] = {{3, "3", JC_TOP3_HITS},        {3, "10", JC_TOP10_HITS},
+                                         {3, "MS", JC_DIFFERING},       {5, "AC", JC_ACCURACY},
                                          {5, "avg", JC_MEAN_DEVIATION}, {4, "CM", JC_DEVIATION_SUM}};
 constexpr int kFirstCheckColumn = 7;
 }  // namespace

@@ -4,6 +4,9 @@
 // the deciding rule and every judge's own place, then the withdrawn competitors, and under the table
 // the panel of officials. The place-mark page shows the tie-break values in place of nothing more and
 // adds six agreement figures per judge to the panel.
+#include <initializer_list>
+#include <vector>
+
 #include "model/src/rolJuryPlacement.h"
 #include "model/src/rolresult.h"
 #include "views/lists/listcontent.h"
@@ -24,7 +27,8 @@ class TXDCPlacemList : public lists::CompetitionCaption {
 
 // The rows shared by the result and the place-mark table: result line r + 1 in row r, ranked lines
 // first, withdrawn ones after them. A line whose competitor number is not one of the competition's
-// competitors is shown as an empty row.
+// competitors is shown as an empty row. The two tables differ only in their columns, each of which
+// shows one thing of the line; every judge column follows them.
 class TTDCResultRows : public lists::ListTable {
   public:
     // Stores the record and sets the row count to its ranked and withdrawn lines.
@@ -35,22 +39,40 @@ class TTDCResultRows : public lists::ListTable {
     char getTableAlignment() const override { return TDC_ALIGN_CENTER; }
     int getBodyFontSize() const override { return 100; }
     int getCellLines(int column, int row) const override;
+    void getCellData(std::string& text, int column, int row, int line) const override;
+    void getHeaderData(int column, std::string& text) const override;
     // The number of judge columns: the largest odd number not above the number of judges.
     int judgeColumns() const;
 
   protected:
-    TTDCResultRows(_Competition* pComp, int part, const char* traceName);
+    enum class Show {
+        Place,
+        Name,
+        Nation,
+        Association,      // the long name with long club names
+        AssociationCode,  // always the code
+        Points,
+        MajorityValue,
+        Rule,
+        SeparateMajority,
+        BTotalLong,
+        BTotalShort,
+        TotalVictories,
+    };
+    struct Column {
+        Show show;
+        int width;
+        char alignment;
+    };
+    TTDCResultRows(_Competition* pComp, int part, const char* traceName,
+                   std::initializer_list<Column> columns);
+
+  private:
     // The line of row r with a competitor of the competition, or nullptr.
     const tsErgEntry* entryOfRow(int row) const;
-    bool isRankedRow(int row) const;
-    const tsTeilnehmer* competitorOf(const tsErgEntry& entry) const;
     // The competitor's points of the result type, or of the single figure times 100.
     int pointsOf(const tsErgEntry& entry) const;
-    // "%d" of judge k's place, "*" for a judge beyond the panel.
-    std::string judgePlace(int judge, const tsErgEntry& entry) const;
-    std::string nationText(const tsTeilnehmer& tn, int line) const;
-    void addJudgeColumns();
-    void judgeHeader(int judge, std::string& text) const;
+    void lineCell(std::string& text, Show show, const tsErgEntry& entry, bool ranked) const;
 
     _Competition* pComp_;
     tsKda* pKda_ = nullptr;
@@ -61,20 +83,17 @@ class TTDCResultRows : public lists::ListTable {
     bool international_;
     bool longNames_;
     const char* traceName_;
+    std::vector<Show> shows_;
 };
 
 class TTDCResultList : public TTDCResultRows {
   public:
     TTDCResultList(_Competition* pComp, int part);
-    void getCellData(std::string& text, int column, int row, int line) const override;
-    void getHeaderData(int column, std::string& text) const override;
 };
 
 class TTDCPlacemList : public TTDCResultRows {
   public:
     TTDCPlacemList(_Competition* pComp, int part);
-    void getCellData(std::string& text, int column, int row, int line) const override;
-    void getHeaderData(int column, std::string& text) const override;
 };
 
 // The panel under the result: referee and assistant on the left, the judges on the right, at least

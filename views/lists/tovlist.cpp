@@ -57,7 +57,9 @@ void TOVSortingOrder::setOrder(_Competition* pComp, int ergNum, int part, int co
     }
 }
 
-int TOVSortingOrder::getSkater(int row) const { return row >= 1 && row <= count_ ? skaters_[row - 1] : 0; }
+int TOVSortingOrder::getSkater(int row) const {
+    return row >= 1 && row <= count_ ? skaters_[row - 1] : 0;
+}
 
 namespace {
 
@@ -80,7 +82,8 @@ int tovCaptionBase(byte kind) {
 
 void TXDCTovList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, tovCaptionBase(pKda_->Wettbewerb), offset));
+    text =
+        competitionCaption(pKda_, competitionReportTexts(pKda_, tovCaptionBase(pKda_->Wettbewerb), offset));
 }
 
 TTDCTovList::TTDCTovList(_Competition* pComp, int part, int varCols)
@@ -153,7 +156,8 @@ void TTDCTovList::getHeaderData(int column, std::string& text) const {
         text = reportText(150, international_);
     } else if (column == 2) {
         text = reportText(152, international_);
-    } else if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_ && pRowMap_ != nullptr) {
+    } else if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_ &&
+               pRowMap_ != nullptr) {
         text = number(pRowMap_[column - kFirstSkaterColumn]);
     } else if (column == kFirstSkaterColumn + varCols_) {
         text = reportText(165, international_);
@@ -161,14 +165,6 @@ void TTDCTovList::getHeaderData(int column, std::string& text) const {
 }
 
 namespace lists {
-
-bool canSelectTov(_Competition* pComp, int part) {
-    if (pComp == nullptr) {
-        return false;
-    }
-    _Competition::CriticalSection lock(pComp);
-    return pComp->hasResultType(part);
-}
 
 TovListContent::TovListContent(_Competition* pComp, int part)
     : ListContent(pComp), rows_(buildRows(pComp, part)), caption_(pComp, part), table_(pComp, part, rows_) {

@@ -65,8 +65,6 @@ class TTDCTovList : public lists::ListTable {
 
 namespace lists {
 
-bool canSelectTov(_Competition* pComp, int part);
-
 // The stored result and table of victories of result type 1..6; rows for the competitors of the
 // order with a valid sum line of the result type, also one withdrawn after his marks were entered.
 class TovListContent : public ListContent {

@@ -27,7 +27,9 @@ class ExportSheet {
     void text(std::uint32_t row, std::uint32_t column, const std::string& value) {
         sheet_->setStringCp1252(row, column, value);
     }
-    void integer(std::uint32_t row, std::uint32_t column, int value) { sheet_->setInteger(row, column, value); }
+    void integer(std::uint32_t row, std::uint32_t column, int value) {
+        sheet_->setInteger(row, column, value);
+    }
     void save(const char* path) const { book_.save(path); }
 
   private:
@@ -110,6 +112,21 @@ void writePlace(ExportSheet& sheet, std::uint32_t row, std::uint32_t column, con
     }
 }
 
+// Fills the sheet from the competition under its lock, then saves it after the lock is left.
+template <typename Fill>
+void exportSheet(_Competition* pComp, const char* path, const char16_t* sheetName, Fill fill) {
+    ExportSheet sheet(sheetName);
+    {
+        _Competition::CriticalSection lock(pComp);
+        tsKda* pKda = nullptr;
+        tsTeilnehmer* pTene = nullptr;
+        pComp->getKDA(&pKda);
+        pComp->getCompetitorList(&pTene);
+        fill(sheet, pKda, pTene);
+    }
+    sheet.save(path);
+}
+
 std::string ruleText(int code) {
     char text[kResultCodeTextSize] = {};
     GetResultCodeText(code, text, sizeof text);
@@ -119,13 +136,7 @@ std::string ruleText(int code) {
 }  // namespace
 
 void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
-    ExportSheet sheet(u"Result");
-    {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        tsTeilnehmer* pTene = nullptr;
-        pComp->getKDA(&pKda);
-        pComp->getCompetitorList(&pTene);
+    exportSheet(pComp, path, u"Result", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
         const bool compulsory = hasPart(pKda, PART_COMPULSORY);
         const bool shortPart = hasPart(pKda, PART_SHORT);
         const bool longPart = hasPart(pKda, PART_LONG);
@@ -140,7 +151,8 @@ void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
         if (compulsory && longPart) {
             loadExistingResult(pComp, 6, &combinedResult);
         }
-        sheet.header({"COMPETITION", "NAME1", "NATION1", "NAME2", "NATION2", "COMPULSORY", "FREE", "COMBINED", "TYPE"});
+        sheet.header({"COMPETITION", "NAME1", "NATION1", "NAME2", "NATION2", "COMPULSORY", "FREE", "COMBINED",
+                      "TYPE"});
         const std::string name = competitionName(pKda);
         for (int k = 1; k <= competitorCount(pKda); k++) {
             const auto row = static_cast<std::uint32_t>(k);
@@ -155,24 +167,18 @@ void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
             }
             sheet.text(row, 8, kindText(pKda->Wettbewerb));
         }
-    }
-    sheet.save(path);
+    });
 }
 
 void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
-    ExportSheet sheet(u"Result");
-    {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        tsTeilnehmer* pTene = nullptr;
-        pComp->getKDA(&pKda);
-        pComp->getCompetitorList(&pTene);
+    exportSheet(pComp, path, u"Result", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
         Erg result{};
         loadResultOrEmpty(pComp, resultType, &result);
-        sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE", "POINTS",
-                      "MV", "RULE"});
+        sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE",
+                      "POINTS", "MV", "RULE"});
         const std::string name = competitionName(pKda);
-        const std::string part = competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + resultType);
+        const std::string part =
+            competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + resultType);
         std::uint32_t row = 1;
         for (int k = 1; k <= competitorCount(pKda) && resultType >= 1 && resultType <= 6; k++) {
             const tsErgEntry* entry = rankedEntryOf(result, k);
@@ -191,21 +197,15 @@ void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
             }
             ++row;
         }
-    }
-    sheet.save(path);
+    });
 }
 
 void ExportOrderAsXLS(_Competition* pComp, const char* path, int part) {
-    ExportSheet sheet(u"Order");
-    {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        tsTeilnehmer* pTene = nullptr;
-        pComp->getKDA(&pKda);
-        pComp->getCompetitorList(&pTene);
+    exportSheet(pComp, path, u"Order", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
         sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "ORDER"});
         const std::string name = competitionName(pKda);
-        const std::string partText = competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + part);
+        const std::string partText =
+            competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + part);
         const int positions = part >= 1 && part <= PART_COUNT ? startListLength(pComp, part - 1) : 0;
         for (int q = 1; q <= positions; q++) {
             const auto row = static_cast<std::uint32_t>(q);
@@ -217,16 +217,11 @@ void ExportOrderAsXLS(_Competition* pComp, const char* path, int part) {
             }
             sheet.integer(row, 6, q);
         }
-    }
-    sheet.save(path);
+    });
 }
 
 void ExportJuryAsXLS(_Competition* pComp, const char* path) {
-    ExportSheet sheet(u"Order");
-    {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        pComp->getKDA(&pKda);
+    exportSheet(pComp, path, u"Order", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer*) {
         const bool international = isInternational(pKda);
         sheet.header({"COMPETITION", "COMPETITION_PART", "ROLE", "NO", "NAME", "NATION"});
         const std::string name = competitionName(pKda);
@@ -245,6 +240,5 @@ void ExportJuryAsXLS(_Competition* pComp, const char* path) {
         for (int j = 1; j <= judgeCount(pKda); j++) {
             official(static_cast<std::uint32_t>(2 + j), 179, number(j), pKda->Judges[j - 1]);
         }
-    }
-    sheet.save(path);
+    });
 }

@@ -72,8 +72,9 @@ TEST(OrderList, FiguresStartOneBlockFurtherByTheRotationOfTheMethod) {
         int method;
         const char* text;
     };
-    for (const Case& k : {Case{6, "Start of the figures : 1 : 5 : 8"}, Case{8, "Inicio de las figuras : 1 : 5 : 8"},
-                          Case{0, "Inicio de las figuras : 1 : 4 : 7"}}) {
+    for (const Case& k :
+         {Case{6, "Start of the figures : 1 : 5 : 8"}, Case{8, "Inicio de las figuras : 1 : 5 : 8"},
+          Case{0, "Inicio de las figuras : 1 : 4 : 7"}}) {
         c.kda()->CalcMethod = static_cast<byte>(k.method);
         const lists::OrderListContent list(c.comp(), 1);
         ASSERT_EQ(list.items().size(), 4u);
@@ -111,8 +112,8 @@ TEST(OrderList, DancePartOneListsTheCompulsoryDancesAndTheStyleDance) {
 
 TEST(CompetitorList, FontShrinksWithTheListAndTheEntryColumnFollowsTheParts) {
     ListCompetition c({CK_Single, 0, 3, true, false, true, 3, 2});
-    for (auto [count, size] : {std::pair{44, 120}, std::pair{45, 110}, std::pair{52, 100}, std::pair{60, 90},
-                               std::pair{61, 80}}) {
+    for (auto [count, size] :
+         {std::pair{44, 120}, std::pair{45, 110}, std::pair{52, 100}, std::pair{60, 90}, std::pair{61, 80}}) {
         c.kda()->CompetitorCount = static_cast<int16>(count);
         EXPECT_EQ(TTDCCompList(c.comp()).getBodyFontSize(), size) << count;
     }
@@ -175,7 +176,8 @@ TEST(JuryList, RowsForRefereeAssistantAndJudges) {
     EXPECT_EQ(lists::JuryListContent(c.comp()).table().getRowCount(), 5);
     for (int judges = -1; judges <= 11; judges++) {
         c.kda()->JudgeCount = static_cast<int16>(judges);
-        EXPECT_EQ(lists::canSelectJury(c.comp()), judges == 1 || judges == 3 || judges == 5 || judges == 7 || judges == 9)
+        EXPECT_EQ(lists::canSelectJury(c.comp()),
+                  judges == 1 || judges == 3 || judges == 5 || judges == 7 || judges == 9)
             << judges;
     }
 }
@@ -214,8 +216,9 @@ TEST(PlacemarkList, SingleFiguresAreComputedFromTheMarks) {
     EXPECT_TRUE(lists::hasResultList(c.comp(), 9));
     EXPECT_FALSE(lists::hasResultList(c.comp(), 10));
     const lists::ResultPageContent page(c.comp(), 8, true);
-    EXPECT_EQ(textOf(page, 0), "Free Skating \xB7 Placemarks Compulsory Figures Figure 2 / "
-                               "Clasificaci\xF3n por plazas Figuras Obligatorias Figura 2");
+    EXPECT_EQ(textOf(page, 0),
+              "Free Skating \xB7 Placemarks Compulsory Figures Figure 2 / "
+              "Clasificaci\xF3n por plazas Figuras Obligatorias Figura 2");
     ASSERT_EQ(page.table().getRowCount(), 4);
     // The points are the figure's mark sum; the panel carries the agreement columns.
     long sum = 0;
@@ -287,7 +290,9 @@ TEST(CeremonyList, TwoRankedCompetitors) {
     EXPECT_EQ(medals.getCellLines(2, 0), 2);
     EXPECT_EQ(cell(medals, 2, 0, 1), "Partner " + std::to_string(winner) + " / P" + std::to_string(winner));
     EXPECT_EQ(cell(medals, 2, 10), "");
-    EXPECT_EQ(cell(medals, 0, 10, 0), "Troisi\xE8me, m\xE9" "daille de bronze:");
+    EXPECT_EQ(cell(medals, 0, 10, 0),
+              "Troisi\xE8me, m\xE9"
+              "daille de bronze:");
     EXPECT_EQ(medals.getSpaceAfterFactor(), 2.0);
 }
 

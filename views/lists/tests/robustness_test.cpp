@@ -88,7 +88,8 @@ void buildEverything(ListCompetition& competition) {
         readAll(lists::ResultPageContent(comp, type, false));
         readAll(lists::PointsListContent(comp, type));
         readAll(lists::TovListContent(comp, type));
-        for (auto form : {lists::Ceremony::WinnerFirst, lists::Ceremony::ThirdFirst, lists::Ceremony::European}) {
+        for (auto form :
+             {lists::Ceremony::WinnerFirst, lists::Ceremony::ThirdFirst, lists::Ceremony::European}) {
             readAll(lists::CeremonyListContent(comp, type, form));
         }
     }
@@ -124,11 +125,15 @@ struct Damage {
     std::function<void(ListCompetition&)> check;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.label; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.label;
+}
 
 constexpr int kCompetitors = 5;
 
-void orderEntry(ListCompetition& c, int value) { c.kda()->SkatingOrder[PART_LONG][1] = static_cast<int16>(value); }
+void orderEntry(ListCompetition& c, int value) {
+    c.kda()->SkatingOrder[PART_LONG][1] = static_cast<int16>(value);
+}
 
 void expectSecondStartRowEmpty(ListCompetition& c) {
     const lists::OrderListContent list(c.comp(), 3);
@@ -156,7 +161,8 @@ void expectSecondResultRowEmpty(ListCompetition& c, int value) {
     TTDCPlacemList placemarks(c.comp(), 3);
     list.setResult(&result);
     placemarks.setResult(&result);
-    for (TTDCResultRows* table : {static_cast<TTDCResultRows*>(&list), static_cast<TTDCResultRows*>(&placemarks)}) {
+    for (TTDCResultRows* table :
+         {static_cast<TTDCResultRows*>(&list), static_cast<TTDCResultRows*>(&placemarks)}) {
         ASSERT_EQ(table->getRowCount(), kCompetitors);
         EXPECT_TRUE(rowIsEmpty(*table, 1));
         EXPECT_FALSE(rowIsEmpty(*table, 0));
@@ -203,8 +209,7 @@ const Damage kDamages[] = {
          const lists::ResultPageContent page(c.comp(), 3, false);
          EXPECT_LE(page.table().getRowCount(), TMaxTene);
      }},
-    {"kind 9",
-     [](ListCompetition& c) { c.kda()->Wettbewerb = 9; },
+    {"kind 9", [](ListCompetition& c) { c.kda()->Wettbewerb = 9; },
      [](ListCompetition& c) {
          for (int part = 1; part <= 3; part++) {
              EXPECT_FALSE(lists::canSelectOrder(c.comp(), part));

@@ -28,11 +28,13 @@ constexpr int kPlacemPoints = 10;
 struct Case {
     const char* label;
     CompetitionSetup setup;
-    int twin;  // competitor with the same marks as competitor 1
+    int twin;           // competitor with the same marks as competitor 1
     int lastPublished;  // the result type the last recalculation left in the result register
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ListsAgreeWithScoring : public ::testing::TestWithParam<Case> {};
 
@@ -72,7 +74,8 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
                 EXPECT_EQ(place, 1);
             } else {
                 const int before = std::stoi(cell(result, kPlace, r - 1));
-                EXPECT_TRUE(place == before || place == r + 1) << "row " << r << ": " << before << " then " << place;
+                EXPECT_TRUE(place == before || place == r + 1)
+                    << "row " << r << ": " << before << " then " << place;
             }
             EXPECT_EQ(cell(result, kName, r), "Skater " + std::to_string(page.result().entries[r].skater));
         }
@@ -97,7 +100,8 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
                 EXPECT_EQ(std::to_string(place), cell(result, kPlace, r));
                 EXPECT_EQ(lists::fixed(tenths, 5, 1), cell(result, kMV, r));
                 for (int k = 1; k <= judges; k++) {
-                    EXPECT_EQ(std::to_string(places[k - 1]), cell(result, kFirstJudge + k - 1, r)) << "judge " << k;
+                    EXPECT_EQ(std::to_string(places[k - 1]), cell(result, kFirstJudge + k - 1, r))
+                        << "judge " << k;
                 }
             }
         }
@@ -161,10 +165,11 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
 
 INSTANTIATE_TEST_SUITE_P(
     Competitions, ListsAgreeWithScoring,
-    ::testing::Values(Case{"singles, method 6, short and long", {CK_Single, 6, 5, false, true, true, 9, 0}, 4, 5},
-                      Case{"pairs, method 0, long only", {CK_Pairs, 0, 3, false, false, true, 7, 0}, 0, 3},
-                      Case{"dance, method 8, all parts", {CK_Dance_new, 8, 5, true, true, true, 8, 2}, 3, 5},
-                      Case{"singles, method 1, figures and long", {CK_Single, 1, 3, true, false, true, 6, 3}, 2, 3}),
+    ::testing::Values(
+        Case{"singles, method 6, short and long", {CK_Single, 6, 5, false, true, true, 9, 0}, 4, 5},
+        Case{"pairs, method 0, long only", {CK_Pairs, 0, 3, false, false, true, 7, 0}, 0, 3},
+        Case{"dance, method 8, all parts", {CK_Dance_new, 8, 5, true, true, true, 8, 2}, 3, 5},
+        Case{"singles, method 1, figures and long", {CK_Single, 1, 3, true, false, true, 6, 3}, 2, 3}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

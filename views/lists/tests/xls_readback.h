@@ -13,7 +13,7 @@
 #include "platform/sys/process.h"
 
 struct SheetCell {
-    std::string type;  // "text" or "number"
+    std::string type;   // "text" or "number"
     std::string value;  // UTF-8
 };
 

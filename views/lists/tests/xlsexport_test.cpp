@@ -23,7 +23,9 @@ void expectHeader(const ReadBack& book, std::initializer_list<const char*> names
     }
 }
 
-std::string utf8(const std::string& cp1252) { return cp1252ToUtf8(cp1252); }
+std::string utf8(const std::string& cp1252) {
+    return cp1252ToUtf8(cp1252);
+}
 
 TEST(XlsExport, OrderRowsAreTheStartListRows) {
     ListCompetition competition({CK_Pairs, 6, 3, false, true, true, 5, 0});
@@ -72,7 +74,8 @@ TEST(XlsExport, StyleDanceWithoutOwnOrderExportsTheRotatedCompulsoryOrder) {
     ASSERT_EQ(list.table().getRowCount(), 7);
     ASSERT_EQ(book.rows, 8);
     // Early rotation (method 8), third element of three over seven: position 6 skates first.
-    EXPECT_EQ(cell(list.table(), 1, 0), readField(competition.competitors()[competition.kda()->SkatingOrder[0][5] - 1].Names[0]));
+    EXPECT_EQ(cell(list.table(), 1, 0),
+              readField(competition.competitors()[competition.kda()->SkatingOrder[0][5] - 1].Names[0]));
     for (int q = 1; q <= 7; q++) {
         EXPECT_EQ(book.text(q, 2), utf8(cell(list.table(), 1, q - 1)));
         EXPECT_EQ(book.text(q, 1), "Style Dance");
@@ -87,8 +90,8 @@ TEST(XlsExport, ResultRowsArePlacesPointsAndRules) {
     ExportResultAsXLS(comp, path.c_str(), 5);
     const ReadBack book = readSpreadsheet(path);
     ASSERT_EQ(book.sheets, std::vector<std::string>{"Result"});
-    expectHeader(book, {"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE", "POINTS",
-                        "MV", "RULE"});
+    expectHeader(book, {"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE",
+                        "POINTS", "MV", "RULE"});
     const lists::ResultPageContent page(comp, 5, false);
     ASSERT_EQ(book.rows, 7);
     // Rows in the order of the competitor numbers; each with the result list's values.
@@ -138,8 +141,8 @@ TEST(XlsExport, DiplomasCarryThePlacesOfEveryResult) {
     ExportAsExcelForDiplomes(comp, path.c_str());
     const ReadBack book = readSpreadsheet(path);
     ASSERT_EQ(book.sheets, std::vector<std::string>{"Result"});
-    expectHeader(book,
-                 {"COMPETITION", "NAME1", "NATION1", "NAME2", "NATION2", "COMPULSORY", "FREE", "COMBINED", "TYPE"});
+    expectHeader(book, {"COMPETITION", "NAME1", "NATION1", "NAME2", "NATION2", "COMPULSORY", "FREE",
+                        "COMBINED", "TYPE"});
     ASSERT_EQ(book.rows, 6);
     const lists::ResultPageContent compulsory(comp, 1, false);
     const lists::ResultPageContent free(comp, 5, false);

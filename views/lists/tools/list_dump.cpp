@@ -192,17 +192,17 @@ int main(int argc, char** argv) {
             }
             content = std::make_unique<lists::ResultPageContent>(pComp, o.result, placemarks);
         } else if (name == "points") {
-            if (!lists::canSelectPoints(pComp, o.result)) {
+            if (!lists::canSelectResultType(pComp, o.result)) {
                 return refuse("the competition has no such result");
             }
             content = std::make_unique<lists::PointsListContent>(pComp, o.result);
         } else if (name == "tov") {
-            if (!lists::canSelectTov(pComp, o.result)) {
+            if (!lists::canSelectResultType(pComp, o.result)) {
                 return refuse("the competition has no such result");
             }
             content = std::make_unique<lists::TovListContent>(pComp, o.result);
         } else if (name == "award1" || name == "award2" || name == "award3") {
-            if (!lists::canSelectCeremony(pComp, o.result)) {
+            if (!lists::canSelectResultType(pComp, o.result)) {
                 return refuse("the competition has no such result");
             }
             const auto form = static_cast<lists::Ceremony>(name.back() - '0');
@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
                 return refuse("no such page");
             }
             std::printf("page %d of %d\n", o.page, paging.pageCount());
-            content = std::make_unique<lists::MarkListPageContent>(pComp, o.page - 1, paging.skatersPerPage());
+            content =
+                std::make_unique<lists::MarkListPageContent>(pComp, o.page - 1, paging.skatersPerPage());
         } else if (name != "diplomas") {
             return usage(("unknown list " + name).c_str());
         }

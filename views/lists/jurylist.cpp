@@ -55,7 +55,7 @@ std::string judgeRoleText(int judge, bool international) {
 }
 
 bool canSelectJury(_Competition* pComp) {
-    if (pComp == nullptr) {
+    if (!isListableCompetition(pComp)) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);

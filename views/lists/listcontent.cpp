@@ -25,13 +25,25 @@ const TTblDtaCntainr& ListContent::table() const {
     throw std::logic_error("The list has no table");
 }
 
-bool canSelectResultType(_Competition* pComp, int type) {
+bool isListableCompetition(_Competition* pComp) {
     if (pComp == nullptr) {
+        return false;
+    }
+    _Competition::CriticalSection lock(pComp);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    return pKda->Wettbewerb <= CK_SoloDance_new;
+}
+
+bool canSelectResultType(_Competition* pComp, int type) {
+    if (!isListableCompetition(pComp)) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
     return pComp->hasResultType(type);
 }
+
+bool canSelectAlways(_Competition* pComp) { return isListableCompetition(pComp); }
 
 std::string textOf(const TTextDataContainer& caption) {
     std::string text;

@@ -91,9 +91,15 @@ class ListContent {
     std::vector<ListItem> items_;
 };
 
+// A list shows a page only for a competition of a kind the program knows (0..8); never for a null one.
+bool isListableCompetition(_Competition* pComp);
+
 // The points, table-of-victories and award nodes of result type 1..6 show a page when the competition
-// has that result type; false for a null competition.
+// has that result type.
 bool canSelectResultType(_Competition* pComp, int type);
+
+// The competitor list and the mark list show a page for every listable competition.
+bool canSelectAlways(_Competition* pComp);
 
 // The caption text of a container as a string.
 std::string textOf(const TTextDataContainer& caption);

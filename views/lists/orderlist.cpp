@@ -181,15 +181,12 @@ void TXDCElementStartList::getText(std::string& text) const {
 namespace lists {
 
 bool canSelectOrder(_Competition* pComp, int part) {
-    if (pComp == nullptr || part < 1 || part > PART_COUNT) {
+    if (!isListableCompetition(pComp) || part < 1 || part > PART_COUNT) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    if (pKda->Wettbewerb > CK_SoloDance_new) {
-        return false;
-    }
     // The skaters of the order the part is skated in: its own, or the compulsory order it shares.
     int skaters = 0;
     if (startListLength(pComp, part - 1) > 0) {

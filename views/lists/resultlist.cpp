@@ -392,7 +392,7 @@ void TTDCJuryExtList::getHeaderData(int column, std::string& text) const {
 namespace lists {
 
 bool hasResultList(_Competition* pComp, int part) {
-    if (pComp == nullptr) {
+    if (!isListableCompetition(pComp)) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);

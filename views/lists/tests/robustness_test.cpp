@@ -211,6 +211,10 @@ const Damage kDamages[] = {
      }},
     {"kind 9", [](ListCompetition& c) { c.kda()->Wettbewerb = 9; },
      [](ListCompetition& c) {
+         EXPECT_FALSE(lists::canSelectAlways(c.comp()));
+         EXPECT_FALSE(lists::canSelectJury(c.comp()));
+         EXPECT_FALSE(lists::hasResultList(c.comp(), 3));
+         EXPECT_FALSE(lists::canSelectResultType(c.comp(), 3));
          for (int part = 1; part <= 3; part++) {
              EXPECT_FALSE(lists::canSelectOrder(c.comp(), part));
              EXPECT_EQ(lists::OrderListContent(c.comp(), part).table().getRowCount(), 0);

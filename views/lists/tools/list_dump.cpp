@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
             }
             content = std::make_unique<lists::OrderListContent>(pComp, o.part);
         } else if (name == "competitors") {
+            if (!lists::canSelectAlways(pComp)) {
+                return refuse("the competition is of a kind the program does not know");
+            }
             content = std::make_unique<lists::CompetitorListContent>(pComp);
         } else if (name == "jury") {
             if (!lists::canSelectJury(pComp)) {
@@ -208,6 +211,9 @@ int main(int argc, char** argv) {
             const auto form = static_cast<lists::Ceremony>(name.back() - '0');
             content = std::make_unique<lists::CeremonyListContent>(pComp, o.result, form);
         } else if (name == "marks") {
+            if (!lists::canSelectAlways(pComp)) {
+                return refuse("the competition is of a kind the program does not know");
+            }
             MarkListPaging paging;
             paging.paginate(pComp, kMarkListPreviewLines);
             if (o.page < 1 || (o.page > paging.pageCount() && paging.pageCount() > 0)) {

@@ -31,9 +31,9 @@ TEST_F(Headlines, AnswerTheHeaderFieldsCentredAt14Point4) {
     EXPECT_EQ(textOf(champ), "German Championship 2024");
     EXPECT_EQ(textOf(venue), "Freiburg");
     EXPECT_EQ(textOf(date), "5.-7. April 2024");
-    for (const TTextDataContainer* caption : {static_cast<const TTextDataContainer*>(&champ),
-                                              static_cast<const TTextDataContainer*>(&venue),
-                                              static_cast<const TTextDataContainer*>(&date)}) {
+    for (const TTextDataContainer* caption :
+         {static_cast<const TTextDataContainer*>(&champ), static_cast<const TTextDataContainer*>(&venue),
+          static_cast<const TTextDataContainer*>(&date)}) {
         EXPECT_EQ(caption->getAlignment(), TDC_ALIGN_CENTER);
         EXPECT_EQ(caption->getFontSize(), 144);
     }

@@ -25,12 +25,15 @@ std::string fileText(const std::string& path) {
 
 // Runs list_dump with the arguments, its output kept in files of the folder.
 DumpRun listDump(const std::string& folder, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {"/bin/sh", "-c", "\"$0\" \"$@\" >\"$OUT\" 2>\"$ERR\"", LIST_DUMP};
+    // Run in the folder: the copy of some lists also leaves roller.rtf in the current folder.
+    std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$DIR\" && \"$0\" \"$@\" >\"$OUT\" 2>\"$ERR\"",
+                                     LIST_DUMP};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = folder + "/dump.out";
     const std::string err = folder + "/dump.err";
     setenv("OUT", out.c_str(), 1);
     setenv("ERR", err.c_str(), 1);
+    setenv("DIR", folder.c_str(), 1);
     DumpRun run;
     EXPECT_TRUE(RunAndWait(argv, run.status));
     run.out = fileText(out);
@@ -94,6 +97,29 @@ TEST_F(ListDump, RefusesWhatCannotBeSelectedAndExportsWhatCan) {
     const ReadBack book = readSpreadsheet(xls);
     ASSERT_EQ(book.sheets, std::vector<std::string>{"Order"});
     EXPECT_EQ(book.rows, 4);
+}
+
+TEST_F(ListDump, WritesEveryListsRichTextReadableByAnotherReader) {
+    competition_.kda()->JudgeCount = 3;
+    ASSERT_EQ(competition_.comp()->save(), ROLDRV_OK);
+    for (const char* list : {"order", "competitors", "jury", "result", "placemarks", "points", "tov",
+                             "award1", "award2", "award3", "marks"}) {
+        SCOPED_TRACE(list);
+        const std::string rtf = competition_.folder() + "/" + list + ".rtf";
+        const DumpRun run = dump({"--list", list, "--part", "3", "--result", "3", "--rtf", rtf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string doc = fileText(rtf);
+        EXPECT_EQ(doc.rfind("{\\rtf1", 0), 0u);
+        // unrtf turns the document into plain text: a competitor's (or judge's) name is there.
+        const std::string text = competition_.folder() + "/" + list + ".txt";
+        int status = -1;
+        ASSERT_TRUE(
+            RunAndWait({"/bin/sh", "-c", "unrtf --text \"$0\" >\"$1\" 2>/dev/null", rtf, text}, status));
+        ASSERT_EQ(status, 0);
+        const std::string expected = std::string(list) == "jury" ? "Judge 1" : "Skater 2";
+        EXPECT_NE(fileText(text).find(expected), std::string::npos) << fileText(text);
+    }
+    EXPECT_EQ(dump({"--list", "diplomas", "--rtf", competition_.folder() + "/d.rtf"}).status, 1);
 }
 
 TEST_F(ListDump, MarkListPages) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,11 @@
 #include "views/lists/resultlist.h"
 #include "views/lists/tovlist.h"
 #include "views/lists/xlsexport.h"
+#include "views/rtf/rtfjury.h"
+#include "views/rtf/rtfrender.h"
+#include "views/rtf/rtfresult.h"
+#include "views/rtf/rtfstartorder.h"
+#include "views/rtf/rtfutil.h"
 
 namespace {
 
@@ -91,6 +97,87 @@ void printContent(const lists::ListContent& content) {
     }
 }
 
+// The list's rich-text document as its copy command makes it: the writers of the skating order,
+// panel, result and place marks, the renderers of the list containers for every other list.
+std::string richText(const std::string& name, const lists::ListContent& content, _Competition* pComp,
+                     int part, int result) {
+    std::string doc;
+    _Competition::CriticalSection lock(pComp);
+    if (name == "order") {
+        RtfStartingOrder(doc, pComp, part);
+        return doc;
+    }
+    if (name == "jury") {
+        RtfJuryList(doc, pComp);
+        return doc;
+    }
+    if (name == "result" || name == "placemarks") {
+        if (name == "result") {
+            RtfResultList(doc, pComp, result);
+        } else {
+            RtfMarksResultList(doc, pComp, result);
+        }
+        return doc;
+    }
+    const auto& items = content.items();
+    RtfClearBuffer(doc);
+    if (name.rfind("award", 0) == 0) {
+        const bool european = name == "award3";
+        RtfBeginDocumentF3(doc);
+        RtfFontTable(doc);
+        RtfInfoBlock(doc, kRtfAuthor);
+        RtfParagraphFont(doc, 100);
+        RtfParagraphEnd(doc);
+        TRenderTextRtf3 text;
+        text.setBuffer(doc);
+        text.draw(content.caption(), true);
+        RtfParagraphFont(doc, 80);
+        RtfParagraphEnd(doc);
+        TRenderTableRtf3 table;
+        table.setUnitDivisor(12);
+        table.setColumnGap(european ? 30 : 10);
+        table.setBuffer(doc);
+        for (size_t i = 1; i < items.size(); i++) {
+            if (i > 1) {
+                RtfParagraphFont(doc, 80);
+                RtfParagraphEnd(doc);
+            }
+            table.draw(*items[i].table);
+        }
+        if (european) {
+            RtfEndDocument(doc);
+        } else {
+            RtfEndDocumentPar(doc);
+        }
+        return doc;
+    }
+    const bool marks = name == "marks";
+    RtfBeginDocument(doc);
+    RtfFontTableAndParagraph(doc);
+    TRenderTextRtf text;
+    text.setBuffer(doc);
+    text.draw(content.caption(), true);
+    TRenderTableRtf table;
+    table.setUnitDivisor(marks ? 18 : name == "tov" ? 12 : 10);
+    table.setColumnGap(marks ? 100 : 30);
+    table.setBuffer(doc);
+    // The mark list: an empty 9-point paragraph after each table and one more after each competitor.
+    const auto* page = dynamic_cast<const lists::MarkListPageContent*>(&content);
+    const size_t perCompetitor =
+        page != nullptr && !page->competitors().empty() ? (items.size() - 1) / page->competitors().size() : 1;
+    for (size_t i = 1; i < items.size(); i++) {
+        table.draw(*items[i].table);
+        if (marks) {
+            doc += "\\pard\\plain \\fs18 \\par";
+            if (i % perCompetitor == 0) {
+                doc += "\\pard\\plain \\fs18 \\par";
+            }
+        }
+    }
+    RtfEndDocument(doc);
+    return doc;
+}
+
 struct Options {
     std::string folder;
     std::string competition;
@@ -138,10 +225,6 @@ int main(int argc, char** argv) {
     }
     if (o.folder.empty() || o.competition.empty() || o.list.empty()) {
         return usage("--folder, --competition and --list are needed");
-    }
-    if (!o.rtf.empty()) {
-        std::fprintf(stderr, "list_dump: rich text is not available in this build\n");
-        return 2;
     }
     std::filesystem::path file(o.competition);
     if (file.is_relative()) {
@@ -224,6 +307,16 @@ int main(int argc, char** argv) {
                 std::make_unique<lists::MarkListPageContent>(pComp, o.page - 1, paging.skatersPerPage());
         } else if (name != "diplomas") {
             return usage(("unknown list " + name).c_str());
+        }
+        if (!o.rtf.empty()) {
+            if (!content) {
+                return refuse("this list has no rich text");
+            }
+            std::ofstream out(o.rtf, std::ios::binary);
+            out << RtfFileText(richText(name, *content, pComp, o.part, o.result));
+            if (!out.flush()) {
+                return refuse(("cannot write " + o.rtf).c_str());
+            }
         }
         if (content) {
             printContent(*content);

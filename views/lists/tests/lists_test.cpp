@@ -1,6 +1,10 @@
 // The rows, cells and selection tests of the lists, case by case.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include "model/src/rolcalc.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolorderutil.h"
@@ -359,6 +363,28 @@ TEST(MarkList, MarkTablesShowTheJudgesOfThePanel) {
     EXPECT_EQ(cell(shortTable, 2, 1), " 0.0");
     const TTblDtaCntainr& other = *page.items()[4].table;
     EXPECT_EQ(cell(other, 1, 0), "-");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The competition's lock ------------------------------------------------------------------------
+
+TEST(ListContent, HoldsTheCompetitionsLockFromTheFirstReadToTheLast) {
+    ListCompetition c({CK_Single, 0, 3, false, false, true, 3, 0});
+    c.skateAndCalculate();
+    auto page = std::make_unique<lists::ResultPageContent>(c.comp(), 3, false);
+    // A remote controller storing marks now has to wait until the list is dropped.
+    auto store = std::async(std::launch::async, [&c] {
+        _Competition::CriticalSection lock(c.comp());
+        return true;
+    });
+    EXPECT_EQ(store.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(cell(page->table(), 0, 0), "1");
+    page.reset();
+    ASSERT_EQ(store.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(store.get());
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ bool canSelectResultType(_Competition* pComp, int type) {
     return pComp->hasResultType(type);
 }
 
-bool canSelectAlways(_Competition* pComp) { return isListableCompetition(pComp); }
+bool canSelectAlways(_Competition* pComp) {
+    return isListableCompetition(pComp);
+}
 
 std::string textOf(const TTextDataContainer& caption) {
     std::string text;

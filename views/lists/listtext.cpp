@@ -107,13 +107,22 @@ std::string reportText(int id, bool secondLanguage) {
     return text;
 }
 
-std::string numberedReportText(int id, bool secondLanguage, int n) {
-    std::string text = reportText(id, secondLanguage);
+std::string withNumber(std::string text, int n) {
     for (char& c : text) {
         if (c == '#') {
             c = static_cast<char>('0' + n);
         }
     }
+    return text;
+}
+
+std::string numberedReportText(int id, bool secondLanguage, int n) {
+    return withNumber(reportText(id, secondLanguage), n);
+}
+
+std::string resultCodeText(int code) {
+    char text[kResultCodeTextSize] = {};
+    GetResultCodeText(code, text, sizeof text);
     return text;
 }
 

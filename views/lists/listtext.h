@@ -54,6 +54,10 @@ void loadResultOrEmpty(_Competition* pComp, int type, Erg* pResult, Tov* pTov = 
 std::string reportText(int id, bool secondLanguage);
 // The text of id with every "#" replaced by the digit of n (judge, figure or dance 1..9).
 std::string numberedReportText(int id, bool secondLanguage, int n);
+// Every "#" of text replaced by the digit of n.
+std::string withNumber(std::string text, int n);
+// The fixed text of a result line's rule code (GetResultCodeText).
+std::string resultCodeText(int code);
 std::string competitionReportTexts(const tsKda* pKda, int base, int offset);
 std::string competitionReportText(const tsKda* pKda, int id);
 // "<competition name> · <text>", the middle dot the byte 0xB7.

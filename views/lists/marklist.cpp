@@ -153,6 +153,7 @@ void TTDCMarkListLong::markLine(int row, tsMarkLine* pLine) const {
 }
 
 void getMarkListPaging(_Competition* pComp, int linesPerPage, int* pSkatersPerPage, int* pPageCount) {
+    _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     const int lines = (isSingleSkaterCompetition(pKda) ? 1 : 2) + (hasPart(pKda, PART_COMPULSORY) ? 6 : 0) +

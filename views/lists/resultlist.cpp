@@ -4,7 +4,6 @@
 
 #include "model/src/rolcalc.h"
 #include "model/src/rolchampionship.h"
-#include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/jurylist.h"
@@ -40,12 +39,6 @@ int placemarkCaptionBase(byte kind) {
     return kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new ? 300 : 40;
 }
 
-std::string ruleText(int code) {
-    char text[kResultCodeTextSize] = {};
-    GetResultCodeText(code, text, sizeof text);
-    return text;
-}
-
 // The first n characters of a nation field.
 std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
     return readField(nation).substr(0, n);
@@ -63,12 +56,7 @@ void TXDCPlacemList::getText(std::string& text) const {
     const int base = placemarkCaptionBase(pKda_->Wettbewerb);
     std::string title;
     if (isSingleFigurePart(part_)) {
-        title = competitionReportTexts(pKda_, base + 6, 0);
-        for (char& c : title) {
-            if (c == '#') {
-                c = static_cast<char>('0' + part_ - 6);
-            }
-        }
+        title = withNumber(competitionReportTexts(pKda_, base + 6, 0), part_ - 6);
     } else {
         title = competitionReportTexts(pKda_, base, part_ >= 1 && part_ <= 6 ? part_ - 1 : 0);
     }
@@ -171,7 +159,7 @@ void TTDCResultRows::lineCell(std::string& text, Show show, const tsErgEntry& en
             break;
         case Show::Rule:
             if (isRuleCode(entry)) {
-                text = ruleText(entry.code);
+                text = resultCodeText(entry.code);
             }
             break;
         case Show::SeparateMajority:

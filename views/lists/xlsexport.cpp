@@ -4,7 +4,6 @@
 
 #include "model/src/rolcalc.h"
 #include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
 #include "platform/text/fixedfield.h"
 #include "platform/xls/workbook.h"
 #include "views/lists/listtext.h"
@@ -127,12 +126,6 @@ void exportSheet(_Competition* pComp, const char* path, const char16_t* sheetNam
     sheet.save(path);
 }
 
-std::string ruleText(int code) {
-    char text[kResultCodeTextSize] = {};
-    GetResultCodeText(code, text, sizeof text);
-    return text;
-}
-
 }  // namespace
 
 void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
@@ -193,7 +186,7 @@ void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
             sheet.text(row, 7, fixed(tn.Totals[resultType - 1], 8, 3));
             if (isRuleCode(*entry)) {
                 sheet.text(row, 8, fixed(entry->value[COL_MAJORITY], 5, 1));
-                sheet.text(row, 9, ruleText(entry->code));
+                sheet.text(row, 9, resultCodeText(entry->code));
             }
             ++row;
         }

@@ -159,6 +159,31 @@ TEST_F(ListView, PreviewShowsTheListWithoutHeadlines) {
     EXPECT_FALSE(form.picture() == makePreviewImage(dpiX, dpiY));
 }
 
+TEST(ListSteps, TablesContinueAndBlockCaptionsStandBelowTheirTable) {
+    QImage image = makePreviewImage(96, 96);
+    QPainter painter(&image);
+    setUpTwips(painter, 96, 96);
+    GridTable table;
+    table.addColumn(10, TDC_ALIGN_LEFT);
+    table.cells = {{"a"}, {"b\nc"}};
+    table.setRowCount(2);
+    const Caption block("Start of the figures", TDC_ALIGN_CENTER, 144);  // 621 twips with its paragraph
+    auto heightOf = [&](std::vector<TListStep> steps) {
+        return drawListSteps(painter, steps, TListArea{1440, 2000, kPreviewWidth}) - 2000;
+    };
+    const int one = heightOf({{TListStep::Table, nullptr, &table}});
+    EXPECT_GT(one, 0);
+    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table}, {TListStep::TableContinued, nullptr, &table}}), 2 * one);
+    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table}, {TListStep::Caption, &block, nullptr}}), one + 621);
+    // After a block's caption a continued table starts below the caption, not over it.
+    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table},
+                        {TListStep::Caption, &block, nullptr},
+                        {TListStep::TableContinued, nullptr, &table}}),
+              2 * one + 621);
+    // The first caption is the list's: drawn before the first table.
+    EXPECT_EQ(heightOf({{TListStep::Caption, &block, nullptr}, {TListStep::Table, nullptr, &table}}), 621 + one);
+}
+
 TEST(ListViewEmpty, NoCompetitionShowsAnEmptyPage) {
     TFormViewBitmap form;
     TTVHFormViewBitmapSample view(&form);

@@ -92,6 +92,8 @@ class TTVHFormViewBitmapSample : public TTVHFormViewBitmap {
 class CurrentSample {
   public:
     explicit CurrentSample(const SampleSpec& spec) : sample_(spec) {
+        // The lists take their texts from the built-in vocabulary.
+        InitBuiltInTables();
         char path[1040] = {};
         sample_.comp.getCompFileName(path, sizeof path);
         getChampionship()->loadCompetition(path);

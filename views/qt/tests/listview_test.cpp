@@ -111,6 +111,63 @@ bool lockIsFree(_Competition* pComp) {
     return taken.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
 
+void checkPositions(const std::multimap<std::string, Word>& words, double paperWidth) {
+    // Positions in twips on the paper / 20 = points. The frame starts one inch from the paper's
+    // edges: headlines at 1440, 1785 and 2130 (14.4 pt lines of 345), the caption after the date's
+    // paragraph at 2751, the table at 3372: header (12 pt, paragraph 345), then rows of two 288
+    // lines and 57 more.
+    const double offset = (paperWidth - 2880 - 4764) / 2;  // the centred table is 4764 wide
+    auto baselineIn = [](const Word& w, double twips) {
+        const double y = twips / 20;
+        // pdftotext's box runs from the ascent to the descent below the baseline (about a fifth of
+        // the size): within a point of where it belongs.
+        EXPECT_LT(w.yMin, y);
+        EXPECT_GT(w.yMax - y, 1.5);
+        EXPECT_LT(w.yMax - y, 4.0);
+    };
+    const Word& spring = only(words, "Spring");
+    baselineIn(spring, 1440);
+    baselineIn(only(words, "Freiburg"), 1785);
+    baselineIn(only(words, "April"), 2130);
+    const Word& sample = only(words, "Sample");
+    const Word& one = only(words, "1");
+    baselineIn(sample, 2751);
+    EXPECT_NEAR((sample.xMin + one.xMax) / 2, paperWidth / 40, 0.2);  // centred on the paper
+
+    baselineIn(only(words, "Name"), 3372);
+    // Left-aligned at the column's left edge, right-aligned ending at its right edge, centred on its
+    // centre; every edge shifted by the table's offset.
+    const Word& anna = only(words, "Anna");
+    EXPECT_NEAR(anna.xMin, (2022 + offset) / 20, 0.1);
+    baselineIn(anna, 3717);
+    baselineIn(only(words, "Paul"), 3717 + 288);
+    const Word& first = only(words, "1.");
+    EXPECT_NEAR(first.xMax, (1922 + offset) / 20, 0.1);
+    baselineIn(first, 3717);
+    const Word& second = only(words, "2.");
+    EXPECT_NEAR(second.xMax, (1922 + offset) / 20, 0.1);
+    baselineIn(second, 3717 + 633);
+    const Word& italy = only(words, "ITA");
+    EXPECT_NEAR((italy.xMin + italy.xMax) / 2, (5578 + offset) / 20, 0.1);
+}
+
+void checkFonts(const std::string& pdf) {
+    // The narrow face, embedded.
+    const std::string fonts = run("pdffonts '" + pdf + "' 2>&1");
+    std::istringstream lines(fonts);
+    std::string line;
+    int faces = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("LiberationSansNarrow") != std::string::npos) {
+            ++faces;
+            EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+        } else if (line.find("TrueType") != std::string::npos || line.find("Type 1") != std::string::npos) {
+            ADD_FAILURE() << "another face: " << line;
+        }
+    }
+    EXPECT_GE(faces, 2) << fonts;  // bold captions and header, regular body
+}
+
 class ListView : public ::testing::Test {
   protected:
     CurrentSample sample{sampleSpec()};
@@ -192,65 +249,20 @@ TEST(ListViewEmpty, NoCompetitionShowsAnEmptyPage) {
 }
 
 TEST_F(ListView, PrintedPagePlacesEveryTextAtItsTwips) {
-    PdfPrinter pdf;
-    TScriptedUiServices ui;
-    ui.answerModal(printRange(QAbstractPrintDialog::AllPages));
-    view.doPrint();
-    ASSERT_TRUE(pdf.written());
-    EXPECT_EQ(pageCount(pdf.path), 1);
-    const auto words = wordsOf(pdf.path);
-
-    // Positions in twips on the paper / 20 = points. The frame starts one inch from the paper's
-    // edges: headlines at 1440, 1785 and 2130 (14.4 pt lines of 345), the caption after the date's
-    // paragraph at 2751, the table at 3372: header (12 pt, paragraph 345), then rows of two 288
-    // lines and 57 more.
-    const double paperWidth = 210 / 25.4 * 1440;
-    const double offset = (paperWidth - 2880 - 4764) / 2;  // the centred table is 4764 wide
-    auto baselineIn = [](const Word& w, double twips) {
-        const double y = twips / 20;
-        EXPECT_LT(w.yMin, y);
-        EXPECT_GT(w.yMax, y);
-        EXPECT_LT(w.yMax - y, 5.0);  // the descent, not a line more
-    };
-    const Word& spring = only(words, "Spring");
-    baselineIn(spring, 1440);
-    baselineIn(only(words, "Freiburg"), 1785);
-    baselineIn(only(words, "April"), 2130);
-    const Word& sample = only(words, "Sample");
-    const Word& one = only(words, "1");
-    baselineIn(sample, 2751);
-    EXPECT_NEAR((sample.xMin + one.xMax) / 2, paperWidth / 40, 0.3);  // centred on the paper
-
-    baselineIn(only(words, "Name"), 3372);
-    // Left-aligned at the column's left edge, right-aligned ending at its right edge, centred on its
-    // centre; every edge shifted by the table's offset.
-    const Word& anna = only(words, "Anna");
-    EXPECT_NEAR(anna.xMin, (2022 + offset) / 20, 0.15);
-    baselineIn(anna, 3717);
-    baselineIn(only(words, "Paul"), 3717 + 288);
-    const Word& first = only(words, "1.");
-    EXPECT_NEAR(first.xMax, (1922 + offset) / 20, 0.15);
-    baselineIn(first, 3717);
-    const Word& second = only(words, "2.");
-    EXPECT_NEAR(second.xMax, (1922 + offset) / 20, 0.15);
-    baselineIn(second, 3717 + 633);
-    const Word& italy = only(words, "ITA");
-    EXPECT_NEAR((italy.xMin + italy.xMax) / 2, (5578 + offset) / 20, 0.15);
-
-    // The narrow face, embedded.
-    const std::string fonts = run("pdffonts '" + pdf.path + "' 2>&1");
-    std::istringstream lines(fonts);
-    std::string line;
-    int faces = 0;
-    while (std::getline(lines, line)) {
-        if (line.find("LiberationSansNarrow") != std::string::npos) {
-            ++faces;
-            EXPECT_NE(line.find(" yes "), std::string::npos) << line;
-        } else if (line.find("TrueType") != std::string::npos || line.find("Type 1") != std::string::npos) {
-            ADD_FAILURE() << "another face: " << line;
+    // The printer's own margins (the default ones, and wide uneven ones) move nothing on the paper.
+    for (const QMarginsF& margins : {QMarginsF(), QMarginsF(25, 30, 5, 5)}) {
+        PdfPrinter pdf;
+        if (!margins.isNull()) {
+            ASSERT_TRUE(pdf.printer().setPageMargins(margins, QPageLayout::Millimeter));
         }
+        TScriptedUiServices ui;
+        ui.answerModal(printRange(QAbstractPrintDialog::AllPages));
+        view.doPrint();
+        ASSERT_TRUE(pdf.written());
+        EXPECT_EQ(pageCount(pdf.path), 1);
+        checkPositions(wordsOf(pdf.path), pdf.printer().paperRect(QPrinter::Point).width() * 20);
+        checkFonts(pdf.path);
     }
-    EXPECT_GE(faces, 2) << fonts;  // bold captions and header, regular body
 }
 
 TEST_F(ListView, AllAndSelectionPrintOnePage) {

@@ -10,7 +10,7 @@
 //         bool canSelect() override { ... }
 //       protected:
 //         std::unique_ptr<TListPage> makePage(_Competition* pComp, int) override {
-//             return pComp ? std::make_unique<MyJuryPage>(pComp) : nullptr;   // null: an empty page
+//             return makeContentPage<lists::JuryListContent>(pComp);   // listcontentpage.h; null: empty page
 //         }
 //         void writeCopy(std::string& doc, _Competition* pComp) override { RtfJuryList(doc, pComp); }
 //         bool copyWritesFile() const override { return false; }   // the writer wrote roller.rtf

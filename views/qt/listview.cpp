@@ -34,19 +34,21 @@ class TReadLock {
     std::optional<_Competition::CriticalSection> lock_;
 };
 
-const TTextDataContainer* firstCaption(const TListPage& page) {
-    for (const TListStep& step : page.steps()) {
-        if (step.kind == TListStep::Caption && step.caption != nullptr) {
-            return step.caption;
+using lists::ListItem;
+
+const TTextDataContainer* firstCaption(const lists::ListContent& page) {
+    for (const ListItem& item : page.items()) {
+        if (item.kind == ListItem::Caption && item.caption != nullptr) {
+            return item.caption;
         }
     }
     return nullptr;
 }
 
-const TTblDtaCntainr* firstTable(const TListPage& page) {
-    for (const TListStep& step : page.steps()) {
-        if (step.kind != TListStep::Caption && step.table != nullptr) {
-            return step.table;
+const TTblDtaCntainr* firstTable(const lists::ListContent& page) {
+    for (const ListItem& item : page.items()) {
+        if (item.kind != ListItem::Caption && item.table != nullptr) {
+            return item.table;
         }
     }
     return nullptr;
@@ -54,7 +56,7 @@ const TTblDtaCntainr* firstTable(const TListPage& page) {
 
 }  // namespace
 
-int drawListSteps(QPainter& painter, const std::vector<TListStep>& steps, const TListArea& area,
+int drawListItems(QPainter& painter, const std::vector<ListItem>& steps, const TListArea& area,
                   const std::vector<const TTextDataContainer*>& headlines) {
     int y = area.y;
     TRenderText text;
@@ -68,7 +70,7 @@ int drawListSteps(QPainter& painter, const std::vector<TListStep>& steps, const 
         }
     }
     size_t next = 0;
-    if (!steps.empty() && steps.front().kind == TListStep::Caption && steps.front().caption != nullptr) {
+    if (!steps.empty() && steps.front().kind == ListItem::Caption && steps.front().caption != nullptr) {
         text.draw(*steps.front().caption, true);
         next = 1;
     }
@@ -82,8 +84,8 @@ int drawListSteps(QPainter& painter, const std::vector<TListStep>& steps, const 
     int tableTop = y;
     bool tableOpen = false;
     for (; next < steps.size(); next++) {
-        const TListStep& step = steps[next];
-        if (step.kind == TListStep::Caption) {
+        const ListItem& step = steps[next];
+        if (step.kind == ListItem::Caption) {
             if (step.caption != nullptr) {
                 text.setOrigin(area.x, y);
                 text.draw(*step.caption, true);
@@ -96,7 +98,7 @@ int drawListSteps(QPainter& painter, const std::vector<TListStep>& steps, const 
             continue;
         }
         // A continued table goes on where the table before it ended; after a caption it starts anew.
-        if (step.kind == TListStep::Table || !tableOpen) {
+        if (step.kind == ListItem::Table || !tableOpen) {
             tableTop = y;
             table.setOrigin(area.x, y);
         }
@@ -137,7 +139,7 @@ _Competition* TTVHFormViewBitmap::currentCompetition() {
 
 void TTVHFormViewBitmap::drawPage(QPainter& painter, _Competition* pComp, int pageIndex, const TListArea& area,
                                   bool printed) {
-    const std::unique_ptr<TListPage> page = makePage(pComp, pageIndex);
+    const std::unique_ptr<lists::ListContent> page = makePage(pComp, pageIndex);
     if (page == nullptr) {
         return;
     }
@@ -148,7 +150,7 @@ void TTVHFormViewBitmap::drawPage(QPainter& painter, _Competition* pComp, int pa
     if (printed && pComp != nullptr) {
         headlines = {&champ.emplace(pComp), &venue.emplace(pComp), &date.emplace(pComp)};
     }
-    drawListSteps(painter, page->steps(), area, headlines);
+    drawListItems(painter, page->items(), area, headlines);
 }
 
 void TTVHFormViewBitmap::doBefore() {
@@ -170,7 +172,7 @@ void TTVHFormViewBitmap::doBefore() {
 }
 
 std::string TTVHFormViewBitmap::printTitle(_Competition* pComp) {
-    const std::unique_ptr<TListPage> page = makePage(pComp, 0);
+    const std::unique_ptr<lists::ListContent> page = makePage(pComp, 0);
     std::string title;
     if (page != nullptr) {
         if (const TTextDataContainer* caption = firstCaption(*page)) {
@@ -212,7 +214,7 @@ void TTVHFormViewBitmap::doPrint() {
 }
 
 void TTVHFormViewBitmap::writeCopy(std::string& doc, _Competition* pComp) {
-    const std::unique_ptr<TListPage> page = makePage(pComp, 0);
+    const std::unique_ptr<lists::ListContent> page = makePage(pComp, 0);
     if (page == nullptr) {
         return;
     }

@@ -9,47 +9,29 @@
 //         explicit TTVHFormViewBitmapJury(TFormViewBitmap* form) : TTVHFormViewBitmap(form) {}
 //         bool canSelect() override { ... }
 //       protected:
-//         std::unique_ptr<TListPage> makePage(_Competition* pComp, int) override {
-//             return makeContentPage<lists::JuryListContent>(pComp);   // listcontentpage.h; null: empty page
+//         std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int) override {
+//             return makeListContent<lists::JuryListContent>(pComp);   // null: an empty page
 //         }
 //         void writeCopy(std::string& doc, _Competition* pComp) override { RtfJuryList(doc, pComp); }
 //         bool copyWritesFile() const override { return false; }   // the writer wrote roller.rtf
 //     };
 //
-// Every command reads the competition under its lock and lets go of it before any dialog: the print
-// dialog is answered first, then each page is made, drawn and dropped under the lock.
+// A page is the list's content (views/lists): its caption first, then its tables and blocks. Every
+// command reads the competition under its lock and lets go of it before any dialog: the print dialog
+// is answered first, then each page is made, drawn and dropped under the lock.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/treeviewhandler.h"
 #include "views/data/tabledata.h"
 #include "views/data/textdata.h"
+#include "views/lists/listcontent.h"
 
 class QPainter;
 class TFormViewBitmap;
 class _Competition;
-
-// One step of a page, in drawing order.
-struct TListStep {
-    enum Kind {
-        Caption,        // a caption line, drawn with paragraph-after
-        Table,          // a table, started at the current height
-        TableContinued  // a table drawn on by the table renderer of the one before it
-    };
-    Kind kind;
-    const TTextDataContainer* caption = nullptr;
-    const TTblDtaCntainr* table = nullptr;
-};
-
-// One list's page as one command draws it: made on the competition, used once and dropped. The
-// containers it points to live as long as it does.
-class TListPage {
-  public:
-    virtual ~TListPage() = default;
-    // The list's caption first, then its tables and blocks, in drawing order.
-    virtual const std::vector<TListStep>& steps() const = 0;
-};
 
 // Where a page goes: twips on a painter set up in twips (listpage.h).
 struct TListArea {
@@ -58,11 +40,22 @@ struct TListArea {
     int width = 0;
 };
 
-// Draws the steps from the area's top: the headlines (any may be null or empty) then the list's
-// caption on one text renderer, then each table and block: a table from the current height, a block's
-// caption below its table. Tables in columns of 1/10 inch, 100 twips apart. Answers the height reached.
-int drawListSteps(QPainter& painter, const std::vector<TListStep>& steps, const TListArea& area,
+// Draws a list's items from the area's top: the headlines (any may be null or empty) then the list's
+// caption on one text renderer, then each table and block: a table from the current height, a
+// continued table where the one before it ended, a block's caption below its table. Tables in columns
+// of 1/10 inch, 100 twips apart. Answers the height reached.
+int drawListItems(QPainter& painter, const std::vector<lists::ListItem>& items, const TListArea& area,
                   const std::vector<const TTextDataContainer*>& headlines = {});
+
+// The content of a list made on the competition and the further arguments, or null for a competition
+// the lists do not show (null, or of a kind the program does not know): what makePage answers.
+template <class Content, class... Args>
+std::unique_ptr<lists::ListContent> makeListContent(_Competition* pComp, Args&&... args) {
+    if (!lists::isListableCompetition(pComp)) {
+        return nullptr;
+    }
+    return std::make_unique<Content>(pComp, std::forward<Args>(args)...);
+}
 
 // The rich-text document of a list by the renderers: the document frame, the caption and the tables,
 // columns in 1/divisor inch, gap twips apart.
@@ -92,7 +85,7 @@ class TTVHFormViewBitmap : public TTreeViewHandler {
     // The page with the given index (0 for every list but the paged mark list), made on the
     // competition, which may be null: null draws an empty page. Called with the competition's lock
     // held; the page is dropped before the lock is let go.
-    virtual std::unique_ptr<TListPage> makePage(_Competition* pComp, int pageIndex) = 0;
+    virtual std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int pageIndex) = 0;
     // Draws the page in the area; the printed page has the headlines. A list that lays its page out
     // otherwise draws it here.
     virtual void drawPage(QPainter& painter, _Competition* pComp, int pageIndex, const TListArea& area,

@@ -208,7 +208,7 @@ TEST_F(ListView, PreviewShowsTheListWithoutHeadlines) {
         if (headlines) {
             lines = {&champ, &venue, &date};
         }
-        drawListSteps(painter, page.steps(), TListArea{1440, 1440, kPreviewWidth}, lines);
+        drawListItems(painter, page.items(), TListArea{1440, 1440, kPreviewWidth}, lines);
         return image;
     };
     EXPECT_TRUE(form.picture() == drawn(false));
@@ -216,7 +216,7 @@ TEST_F(ListView, PreviewShowsTheListWithoutHeadlines) {
     EXPECT_FALSE(form.picture() == makePreviewImage(dpiX, dpiY));
 }
 
-TEST(ListSteps, TablesContinueAndBlockCaptionsStandBelowTheirTable) {
+TEST(ListItems, TablesContinueAndBlockCaptionsStandBelowTheirTable) {
     QImage image = makePreviewImage(96, 96);
     QPainter painter(&image);
     setUpTwips(painter, 96, 96);
@@ -225,20 +225,21 @@ TEST(ListSteps, TablesContinueAndBlockCaptionsStandBelowTheirTable) {
     table.cells = {{"a"}, {"b\nc"}};
     table.setRowCount(2);
     const Caption block("Start of the figures", TDC_ALIGN_CENTER, 144);  // 621 twips with its paragraph
-    auto heightOf = [&](std::vector<TListStep> steps) {
-        return drawListSteps(painter, steps, TListArea{1440, 2000, kPreviewWidth}) - 2000;
+    using lists::ListItem;
+    auto heightOf = [&](std::vector<ListItem> items) {
+        return drawListItems(painter, items, TListArea{1440, 2000, kPreviewWidth}) - 2000;
     };
-    const int one = heightOf({{TListStep::Table, nullptr, &table}});
+    const int one = heightOf({{ListItem::Table, nullptr, &table}});
     EXPECT_GT(one, 0);
-    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table}, {TListStep::TableContinued, nullptr, &table}}), 2 * one);
-    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table}, {TListStep::Caption, &block, nullptr}}), one + 621);
+    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::TableContinued, nullptr, &table}}), 2 * one);
+    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::Caption, &block, nullptr}}), one + 621);
     // After a block's caption a continued table starts below the caption, not over it.
-    EXPECT_EQ(heightOf({{TListStep::Table, nullptr, &table},
-                        {TListStep::Caption, &block, nullptr},
-                        {TListStep::TableContinued, nullptr, &table}}),
+    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table},
+                        {ListItem::Caption, &block, nullptr},
+                        {ListItem::TableContinued, nullptr, &table}}),
               2 * one + 621);
     // The first caption is the list's: drawn before the first table.
-    EXPECT_EQ(heightOf({{TListStep::Caption, &block, nullptr}, {TListStep::Table, nullptr, &table}}), 621 + one);
+    EXPECT_EQ(heightOf({{ListItem::Caption, &block, nullptr}, {ListItem::Table, nullptr, &table}}), 621 + one);
 }
 
 TEST(ListViewEmpty, NoCompetitionShowsAnEmptyPage) {
@@ -319,7 +320,7 @@ TEST_F(ListView, CopyPutsTheDocumentOnTheClipboardAndIntoRollerRtf) {
     std::string expected;
     {
         SamplePage page(sample.competition(), 0);
-        writeRendererRoad(expected, *page.steps()[0].caption, {page.steps()[1].table});
+        writeRendererRoad(expected, *page.items()[0].caption, {page.items()[1].table});
     }
     ASSERT_NE(expected.find("Anna Berger"), std::string::npos);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();

@@ -52,18 +52,17 @@ class SampleTable : public TTblDtaCntainr {
     tsTeilnehmer* pTene_ = nullptr;
 };
 
-class SamplePage : public TListPage {
+class SamplePage : public lists::ListContent {
   public:
     SamplePage(_Competition* pComp, int pageIndex)
-        : caption_("Sample List " + std::to_string(pageIndex + 1)), table_(pComp) {
-        steps_ = {{TListStep::Caption, &caption_, nullptr}, {TListStep::Table, nullptr, &table_}};
+        : ListContent(pComp), caption_("Sample List " + std::to_string(pageIndex + 1)), table_(pComp) {
+        addCaption(caption_);
+        addTable(table_);
     }
-    const std::vector<TListStep>& steps() const override { return steps_; }
 
   private:
     Caption caption_;
     SampleTable table_;
-    std::vector<TListStep> steps_;
 };
 
 class TTVHFormViewBitmapSample : public TTVHFormViewBitmap {
@@ -77,7 +76,7 @@ class TTVHFormViewBitmapSample : public TTVHFormViewBitmap {
     std::vector<std::string> exports;
 
   protected:
-    std::unique_ptr<TListPage> makePage(_Competition* pComp, int pageIndex) override {
+    std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int pageIndex) override {
         pagesMade.push_back(pageIndex);
         return pComp != nullptr ? std::make_unique<SamplePage>(pComp, pageIndex) : nullptr;
     }

@@ -1,0 +1,37 @@
+#include "ui/lifecycle.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/sys/debug.h"
+#include "ui/slotguard.h"
+
+namespace {
+std::vector<std::function<void()>>& hooks() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+std::function<bool()>& connectedQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+}  // namespace
+
+void AddShutdownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+
+void RunShutdownHooks() {
+    auto& list = hooks();
+    while (!list.empty()) {
+        std::function<void()> hook = std::move(list.back());
+        list.pop_back();
+        try {
+            hook();
+        } catch (...) {
+            DebugPrintf("RunShutdownHooks: %s\n", escapedExceptionText(std::current_exception()).c_str());
+        }
+    }
+}
+
+void SetRemoteControllerConnectedQuery(std::function<bool()> query) { connectedQuery() = std::move(query); }
+
+bool IsRemoteControllerConnected() { return connectedQuery() ? connectedQuery()() : false; }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -23,6 +24,7 @@
 #include "app/forms.h"
 #include "app/menumapping.h"
 #include "app/navtree.h"
+#include "app/pictures.h"
 #include "app/windowstyle.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -36,7 +38,8 @@
 #include "ui/uiservices.h"
 
 namespace {
-constexpr int kTreeWidth = 185;
+// Wide enough for the longest captions of the trees at the usual font sizes; the splitter moves it.
+constexpr int kTreeWidth = 290;
 constexpr char kTitle[] = "Scorvane";
 
 const char* yesNo(bool value) { return value ? "true" : "false"; }
@@ -214,8 +217,10 @@ void TFormApplication::createToolBar() {
     ToolBtnOpenChamp = button("ToolBtnOpenChamp", QStyle::SP_DirOpenIcon, "Open Championship Folder");
     ToolBar1->addSeparator();
     ToolBtnClpCopy = button("ToolBtnClpCopy", QStyle::SP_FileDialogContentsView, "Copy");
+    ToolBtnClpCopy->setIcon(CopyIcon());
     ToolBar1->addSeparator();
     ToolBtnPrint = button("ToolBtnPrint", QStyle::SP_DialogSaveButton, "Print");
+    ToolBtnPrint->setIcon(PrintIcon());
     ToolBar1->addSeparator();
     ToolBtnSeek = button("ToolBtnSeek", QStyle::SP_FileDialogDetailedView, "Seek");
     ToolBtnInjured = button("ToolBtnInjured", QStyle::SP_MessageBoxWarning, "Injured");
@@ -259,6 +264,9 @@ void TFormApplication::createPanes() {
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setMinimumWidth(120);
+    // A caption is never cut: the column grows with it and the tree scrolls sideways instead.
+    TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView1->header()->setStretchLastSection(false);
     TreeView1->onEnter = [this] { slotGuard([this] { TreeView1Enter(); }); };
 
     auto* panel3 = new QWidget(Splitter2);

@@ -57,7 +57,7 @@ QPixmap AboutPicture(const QSize& size) {
     QPixmap pixmap = gradientPicture(size, QColor(255, 255, 255), QColor(205, 222, 245));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = size.height() * 0.55;
+    const qreal side = size.height() * 0.42;
     drawSkate(p, QRectF(size.width() - side - size.width() * 0.05, size.height() - side - size.height() * 0.06, side,
                         side),
               QColor(24, 64, 140), QColor(230, 60, 50));
@@ -74,4 +74,43 @@ QPixmap LogoPicture(const QSize& size) {
     drawSkate(p, QRectF((size.width() - side) / 2, (size.height() - side) / 2 + size.height() * 0.05, side, side),
               QColor(24, 64, 140), QColor(24, 64, 140));
     return pixmap;
+}
+
+namespace {
+QPixmap iconCanvas() {
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+}  // namespace
+
+QIcon PrintIcon() {
+    QPixmap pixmap = iconCanvas();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5.5, 1.5, 9, 6));   // paper going in
+    p.setBrush(QColor(150, 150, 155));
+    p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);  // body
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5.5, 12.5, 9, 6));  // printed sheet
+    p.drawLine(QPointF(7, 15), QPointF(13, 15));
+    p.drawLine(QPointF(7, 17), QPointF(12, 17));
+    return QIcon(pixmap);
+}
+
+QIcon CopyIcon() {
+    QPixmap pixmap = iconCanvas();
+    QPainter p(&pixmap);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    for (const QPointF& corner : {QPointF(2.5, 2.5), QPointF(7.5, 6.5)}) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(corner, QSizeF(10, 11)));
+        for (int line = 0; line < 3; ++line) {
+            const qreal y = corner.y() + 3 + line * 2.5;
+            p.drawLine(QPointF(corner.x() + 2, y), QPointF(corner.x() + 8, y));
+        }
+    }
+    return QIcon(pixmap);
 }

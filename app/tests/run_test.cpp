@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,4 +188,12 @@ TEST_F(RunTest, RollerIniIsFoundThroughRollerHome) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(contains(r.trace, "LocateFile: " + (root_ / "rollerhome" / "ROLLER.INI").string())) << r.trace;
     EXPECT_EQ(r.boxes, "");
+}
+
+TEST_F(RunTest, AnErrorThatEndsStartUpIsShownAndGivesExitCodeOne) {
+    TRunSettings settings{0, true, []() -> std::optional<std::string> { throw std::runtime_error("folder lookup broke"); }};
+    const RunResult r = run({}, settings);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.boxes, "Error|folder lookup broke\n");
+    EXPECT_TRUE(fs::exists(root_ / "cwd" / "ROLLER.STS"));
 }

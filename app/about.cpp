@@ -2,12 +2,10 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include "app/pictures.h"
 #include "app/windowstyle.h"
 #include "ui/modalresult.h"
-#include "ui/qtext.h"
 #include "ui/slotguard.h"
 
 namespace {
@@ -31,26 +29,17 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
 void TFormAbout::setVersionInfo(const char* version, const char* date, const char* time) {
     fields_ = MakeVersionFields(version, date, time);
-    Label3->setText(fromAnsi(fields_.versionLine()));
-    Label4->setText(fromAnsi(fields_.createdLine()));
+    showVersionLines(fields_, Label3, Label4);
 }
 
 void TFormAbout::showEvent(QShowEvent* event) {
-    std::string text;
-    getProductName(text);
-    LblTitle->setText(fromAnsi(text));
-    getCreditLine(text);
-    LblCredit->setText(fromAnsi(text));
+    showProductTexts(LblTitle, LblCredit);
     QDialog::showEvent(event);
 }
 
 void TFormAbout::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, width() - 1, height() - 1);
-    p.drawRect(1, 1, width() - 3, height() - 3);
+    drawWindowFrame(this, 2);
 }
 
 void TFormAbout::mousePressEvent(QMouseEvent* event) {

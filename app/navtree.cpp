@@ -176,6 +176,15 @@ TNavNode NavigationTreeOf(_Competition& competition) {
     return NavigationTreeOfKind(kda->Wettbewerb, competition.hasSkaterInfo());
 }
 
+std::vector<int> NavigationIds(const TNavNode& root) {
+    std::vector<int> ids{root.id};
+    for (const TNavNode& child : root.children) {
+        const std::vector<int> below = NavigationIds(child);
+        ids.insert(ids.end(), below.begin(), below.end());
+    }
+    return ids;
+}
+
 std::string DumpNavigationTree(const TNavNode& root) {
     std::string out;
     dump(root, 0, out);

@@ -23,5 +23,8 @@ TNavNode NavigationTreeOf(_Competition& competition);
 // The name of the builder that makes a kind's tree, as the traces call it ("buildMenuSingle").
 const char* NavigationBuilderName(int kind);
 
+// The ids of every node, in tree order.
+std::vector<int> NavigationIds(const TNavNode& root);
+
 // One line per node, "caption (id)", indented by two blanks per level.
 std::string DumpNavigationTree(const TNavNode& root);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -12,7 +11,6 @@
 #include "app/pictures.h"
 #include "app/windowstyle.h"
 #include "platform/sys/debug.h"
-#include "ui/qtext.h"
 #include "ui/slotguard.h"
 
 namespace {
@@ -71,8 +69,7 @@ TFormSplash::TFormSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Q
 
 void TFormSplash::setVersionInfo(const char* version, const char* date, const char* time) {
     fields_ = MakeVersionFields(version, date, time);
-    Label3->setText(fromAnsi(fields_.versionLine()));
-    Label4->setText(fromAnsi(fields_.createdLine()));
+    showVersionLines(fields_, Label3, Label4);
 }
 
 void TFormSplash::setStatusText(const QString& text) { StatusBar1->showMessage(text); }
@@ -92,20 +89,13 @@ void TFormSplash::repaintNow() {
 }
 
 void TFormSplash::showEvent(QShowEvent* event) {
-    std::string text;
-    getProductName(text);
-    LblTitle->setText(fromAnsi(text));
-    getCreditLine(text);
-    LblCredit->setText(fromAnsi(text));
+    showProductTexts(LblTitle, LblCredit);
     QWidget::showEvent(event);
 }
 
 void TFormSplash::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, width() - 1, height() - 1);
+    drawWindowFrame(this, 1);
 }
 
 void TFormSplash::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,11 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
+
+#include "app/versioninfo.h"
+#include "ui/qtext.h"
 
 QFont arialFont(int pointSize, bool bold, bool italic) {
     QFont font(QStringLiteral("Arial"));
@@ -39,4 +43,26 @@ QPoint centredOnScreen(const QSize& size) {
     }
     const QRect area = screen->geometry();
     return QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+void showProductTexts(QLabel* title, QLabel* credit) {
+    std::string text;
+    getProductName(text);
+    title->setText(fromAnsi(text));
+    getCreditLine(text);
+    credit->setText(fromAnsi(text));
+}
+
+void showVersionLines(const TVersionFields& fields, QLabel* version, QLabel* created) {
+    version->setText(fromAnsi(fields.versionLine()));
+    created->setText(fromAnsi(fields.createdLine()));
+}
+
+void drawWindowFrame(QWidget* widget, int thickness) {
+    QPainter p(widget);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < thickness; ++i) {
+        p.drawRect(i, i, widget->width() - 1 - 2 * i, widget->height() - 1 - 2 * i);
+    }
 }

@@ -10,15 +10,6 @@
 #include "mainwindow_fixture.h"
 #include "ui/treeviewmodel.h"
 
-namespace {
-void collectIds(const TNavNode& node, std::set<int>& ids) {
-    ids.insert(node.id);
-    for (const TNavNode& child : node.children) {
-        collectIds(child, ids);
-    }
-}
-}  // namespace
-
 TEST(MenuMappingTable, EveryIdOnceWithItsPartNumbers) {
     std::map<int, int> rowsOfId;
     for (const TMappingRow& row : MappingTable()) {
@@ -47,9 +38,7 @@ TEST(MenuMappingTable, EveryIdOnceWithItsPartNumbers) {
 
     // Every node of every tree has its row (or is one of the nodes without a page by design).
     for (int kind = 0; kind <= 8; ++kind) {
-        std::set<int> ids;
-        collectIds(NavigationTreeOfKind(kind, true), ids);
-        for (int id : ids) {
+        for (int id : NavigationIds(NavigationTreeOfKind(kind, true))) {
             EXPECT_TRUE(rowsOfId.count(id) == 1 || id == 3) << "kind " << kind << " id " << id;
         }
     }

@@ -16,13 +16,6 @@ std::string golden(const std::string& name) {
     text << in.rdbuf();
     return text.str();
 }
-
-void collectIds(const TNavNode& node, std::multiset<int>& ids) {
-    ids.insert(node.id);
-    for (const TNavNode& child : node.children) {
-        collectIds(child, ids);
-    }
-}
 }  // namespace
 
 TEST(NavigationTree, EveryKindAndFileVersionAgainstItsGoldenDump) {
@@ -40,8 +33,8 @@ TEST(NavigationTree, EveryKindAndFileVersionAgainstItsGoldenDump) {
             const std::string name = std::string(shapes[kind]) + (version >= 3 ? "_skaterinfo" : "");
             const TNavNode tree = NavigationTreeOf(comp);
             EXPECT_EQ(DumpNavigationTree(tree), golden(name)) << "kind " << kind << " version " << version;
-            std::multiset<int> ids;
-            collectIds(tree, ids);
+            const std::vector<int> list = NavigationIds(tree);
+            const std::multiset<int> ids(list.begin(), list.end());
             for (int id : ids) {
                 EXPECT_EQ(ids.count(id), 1u) << "id " << id << " twice in kind " << kind;
             }

@@ -26,11 +26,11 @@
 #include "app/navtree.h"
 #include "app/pictures.h"
 #include "app/windowstyle.h"
+#include "link/model/remotecontroller.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
 #include "ui/datapage.h"
-#include "ui/lifecycle.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/treeviewhandler.h"
@@ -888,7 +888,7 @@ void TFormApplication::closeEvent(QCloseEvent* event) {
 }
 
 void TFormApplication::FormCloseQuery(QCloseEvent* event) {
-    if (!IsRemoteControllerConnected()) {
+    if (!getModelRemoteCtrl()->isConnected()) {
         event->accept();
         return;
     }

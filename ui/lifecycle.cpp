@@ -11,10 +11,6 @@ std::vector<std::function<void()>>& hooks() {
     static std::vector<std::function<void()>> list;
     return list;
 }
-std::function<bool()>& connectedQuery() {
-    static std::function<bool()> query;
-    return query;
-}
 }  // namespace
 
 void AddShutdownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
@@ -31,7 +27,3 @@ void RunShutdownHooks() {
         }
     }
 }
-
-void SetRemoteControllerConnectedQuery(std::function<bool()> query) { connectedQuery() = std::move(query); }
-
-bool IsRemoteControllerConnected() { return connectedQuery() ? connectedQuery()() : false; }

@@ -4,14 +4,8 @@
 //     AddShutdownHook([this] { stopServers(); });
 // The program runs every hook once, the last registered first, on the GUI thread before the
 // championship and the windows are destroyed, however it ends (File > Exit or the closed window).
-// The remote controller tells the main window whether it is connected, which keeps the window open:
-//     SetRemoteControllerConnectedQuery([] { return getModelRemoteCtrl()->isConnected(); });
 #include <functional>
 
 void AddShutdownHook(std::function<void()> hook);
 // Runs the hooks not run yet; an exception of one hook is traced and the others still run.
 void RunShutdownHooks();
-
-void SetRemoteControllerConnectedQuery(std::function<bool()> query);
-// False while nobody has told otherwise.
-bool IsRemoteControllerConnected();

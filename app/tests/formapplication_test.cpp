@@ -15,6 +15,7 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
+#include "link/model/remotecontroller.h"
 #include "ui/lifecycle.h"
 #include "ui/treeviewmodel.h"
 
@@ -224,7 +225,7 @@ TEST_F(MainWindowTest, FocusArrivingInTheTreeSelectsNothing) {
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
-    SetRemoteControllerConnectedQuery([] { return true; });
+    getModelRemoteCtrl()->setConnected(true);
     EXPECT_FALSE(main_->close());
     EXPECT_TRUE(main_->isVisible());
     ASSERT_FALSE(ui_.shown().empty());
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
     AddShutdownHook([&] { ++stopped; });
     main_->Exit1Click();  // File > Exit ends the program all the same, after the workers stop
     EXPECT_EQ(stopped, 1);
-    SetRemoteControllerConnectedQuery(nullptr);
+    getModelRemoteCtrl()->setConnected(false);
     EXPECT_TRUE(main_->close());
 }
 

@@ -9,6 +9,7 @@
 #include "app/forms.h"
 #include "app/startup.h"
 #include "model/src/rolchampionship.h"
+#include "link/model/remotecontroller.h"
 #include "model/src/rolcompetition.h"
 #include "ui/treeviewmodel.h"
 
@@ -36,6 +37,7 @@ void MainWindowTest::TearDown() {
         champ->removeCompetition(comp);
     }
     champ->clearRemoteMarksEvent();
+    getModelRemoteCtrl()->setConnected(false);
     getTreeViewModel().reset();
     getForms().destroyAll();
     page_.reset();

@@ -1,5 +1,6 @@
 #include "ui/lifecycle.h"
 
+#include <atomic>
 #include <exception>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "ui/slotguard.h"
 
 namespace {
+std::atomic<bool> shuttingDown{false};
+
 std::vector<std::function<void()>>& hooks() {
     static std::vector<std::function<void()>> list;
     return list;
@@ -15,7 +18,10 @@ std::vector<std::function<void()>>& hooks() {
 
 void AddShutdownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
 
+bool IsShuttingDown() { return shuttingDown; }
+
 void RunShutdownHooks() {
+    shuttingDown = true;
     auto& list = hooks();
     while (!list.empty()) {
         std::function<void()> hook = std::move(list.back());

@@ -906,6 +906,9 @@ void TFormApplication::FormCloseQuery(QCloseEvent* event) {
 
 void TFormApplication::showEvent(QShowEvent* event) {
     DebugPrintf("TFormApplication::FormShow: \n");
+    if (DataPane->count() == 0) {
+        dockInformationPage("FormLogoInfo");  // nothing open yet
+    }
     QMainWindow::showEvent(event);
 }
 

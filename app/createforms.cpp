@@ -7,6 +7,11 @@
 #include "app/forms.h"
 #include "app/logopages.h"
 #include "app/setlanguage.h"
+#include "forms/competition_page.h"
+#include "forms/components_page.h"
+#include "forms/fignames_page.h"
+#include "forms/newcompetition_dialog.h"
+#include "forms/relation_dialog.h"
 
 namespace {
 template <class T>
@@ -24,16 +29,16 @@ TFormApplication* CreateForms() {
     // FormMarkInput
     // FormRichEdit
     // FormViewBitmap
-    // FormNewCompetition
-    // FormCompetition
+    create<TFormNewCompetition>("FormNewCompetition");
+    create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd
     // FrmSkatingOrder
-    // FormCompComponents
-    // FormCompFigsNames
+    create<TFormCompComponents>("FormCompComponents");
+    create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
     // FormSelectCompetitor
     // FormGDS
-    // FormCompRelation
+    create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo

@@ -4,6 +4,9 @@
 
 #include "app/forms.h"
 #include "app/setlanguage.h"
+#include "forms/competition_page.h"
+#include "forms/components_page.h"
+#include "forms/fignames_page.h"
 #include "ui/treeviewmodel.h"
 
 namespace {
@@ -54,7 +57,7 @@ std::vector<TMappingRow> makeTable() {
     return {
         // ids                         page window               handler                              part numbers
         {{2},                          "FormLogoInfo",           pageOnly,                            {}},
-        {{4},                          "FormCompetition",        OFF /* TTVHFormCompetition */,       {}},
+        {{4},                          "FormCompetition",        make<TTVHFormCompetition, TFormCompetition>, {}},
         {range(5, 11),                 "FormCompetitorAdd",      OFF /* TTVHFormCompetitorAdd */,     {}},
         {{12},                         "FormSkaterInfo",         OFF /* TTVHFormSkaterInfo */,        {}},
         {{14, 15, 16},                 "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {1, 2, 3}},
@@ -63,8 +66,8 @@ std::vector<TMappingRow> makeTable() {
         {{20, 21},                     "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {2, 3}},
         {{25, 26, 27, 28},             "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {1, 2, 2, 3}},
         {{32, 34, 35, 37, 39, 40, 41}, "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {3, 2, 3, 3, 1, 2, 3}},
-        {range(43, 49),                "FormCompComponents",     OFF /* TTVHFormCompComponents */,    {}},
-        {{50, 51, 52},                 "FormCompFigsNames",      OFF /* TTVHFormCompFigsNames */,     {}},
+        {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
+        {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
         {{53},                         "FormJury",               OFF /* TTVHFormJury */,              {}},
         {{55, 58},                     "FormMarkInput",          OFF /* TTVHFormMarkInputComp */,     {}},
         {{56, 59, 60},                 "FormMarkInput",          OFF /* TTVHFormMarkInputShort */,    {}},

@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     EXPECT_EQ(window, getForms().find("FrmSetLanguage"));
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->canSelect());
-    for (int id : {4, 53, 66, 69, 89, 152, 62, 143}) {  // pages not built yet, groups, unmapped
+    for (int id : {53, 66, 69, 89, 152, 62, 143}) {  // pages not built yet, groups, unmapped
         model.get(id, &window, &handler);
         EXPECT_EQ(window, nullptr) << id;
         EXPECT_EQ(handler, nullptr) << id;

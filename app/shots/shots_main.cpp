@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scorvane_shots <output folder>\n");
         return 2;
     }
-    outDir = argv[1];
+    outDir = fs::absolute(argv[1]);
     fs::create_directories(outDir);
+    // The status file the program writes at its end lands beside the pictures, not in the sources.
+    fs::current_path(outDir);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TScriptedUiServices ui;  // nothing waits for an answer

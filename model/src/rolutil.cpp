@@ -151,6 +151,13 @@ std::optional<std::string> locate(std::string_view name, bool search) {
                 return path;
             }
         }
+        // The championship's data folder: where the abbreviation editor saves when the program's
+        // own folder is read-only, as it is in an installation.
+        if (const std::optional<std::string> data = GetDataDirectory()) {
+            if (auto path = findInFolder(asFolder(*data), name)) {
+                return path;
+            }
+        }
     }
     if (auto path = findInFolder(asFolder(GetProgramFolder()), name)) {
         return path;
@@ -283,6 +290,10 @@ void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_
 }
 
 // ---- Data files -----------------------------------------------------------------------------------
+
+std::optional<std::string> FindFileInFolder(const std::string& folder, std::string_view name) {
+    return findInFolder(folder.empty() ? folder : asFolder(folder), name);
+}
 
 std::string LocateFile(std::string_view name, bool search, bool* found) {
     const std::optional<std::string> path = locate(name, search);

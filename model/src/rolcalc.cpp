@@ -75,30 +75,29 @@ void clearTov(Tov* pTov, int iCount) {
 }
 
 // Judge by judge, as CompareCompetitors does: 10 to the one ahead, 5 each when nothing separates them,
-// 0 in both cells of a pair in which someone does not take part. The sweep over the later competitors
-// compares four keys at once where the processor has AVX2.
+// 0 in both cells of a pair in which someone does not take part. Every cell of the competitors' rows
+// is written once, the diagonal with 0. The sweep over the later competitors compares four keys at once
+// where the processor has AVX2.
 __attribute__((target_clones("avx2", "default"))) void fillTov(const tsGathered& g, Tov* pTov) {
-    clearTov(pTov, g.count);
     const int all = 10 * g.judges;
-    for (int i = 1; i < g.count; i++) {
-        if (!g.taking[i]) {
-            continue;
-        }
+    for (int i = 1; i <= g.count; i++) {
+        tovCell(pTov, i, i) = 0;
         // Halves of a point for i against every later competitor: 2 per judge who has i ahead, 1 per
         // judge who sees no difference. Without branches, as who is ahead cannot be predicted.
         int32 halves[TMaxTene + 1] = {};
-        for (int j = 0; j < g.judges; j++) {
-            const int64_t mine = g.keys[j][i];
-            const int64_t* theirs = g.keys[j];
-            for (int k = i + 1; k <= g.count; k++) {
-                halves[k] += static_cast<int32>(mine > theirs[k]) + static_cast<int32>(mine >= theirs[k]);
+        if (g.taking[i]) {
+            for (int j = 0; j < g.judges; j++) {
+                const int64_t mine = g.keys[j][i];
+                const int64_t* theirs = g.keys[j];
+                for (int k = i + 1; k <= g.count; k++) {
+                    halves[k] += static_cast<int32>(mine > theirs[k]) + static_cast<int32>(mine >= theirs[k]);
+                }
             }
         }
         for (int k = i + 1; k <= g.count; k++) {
-            if (g.taking[k]) {
-                tovCell(pTov, i, k) = static_cast<int16>(5 * halves[k]);
-                tovCell(pTov, k, i) = static_cast<int16>(all - 5 * halves[k]);
-            }
+            const bool both = g.taking[i] && g.taking[k];
+            tovCell(pTov, i, k) = static_cast<int16>(both ? 5 * halves[k] : 0);
+            tovCell(pTov, k, i) = static_cast<int16>(both ? all - 5 * halves[k] : 0);
         }
     }
 }
@@ -126,12 +125,15 @@ void rankTakingPart(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, con
                     }
                 }
             }
-            // 10 for a majority won, 5 for one tied, counted without branches: the outcome is random.
+            // 10 for a majority won, 5 for one tied, counted without branches over every competitor
+            // taking part (the outcome is random), then without the competitor himself.
+            auto outcome = [threshold](int points) {
+                return static_cast<int>(points > threshold) + static_cast<int>(points >= threshold);
+            };
             for (int j = 1; j <= iCount; j++) {
-                const int points = row[j - 1];
-                score += (j != i && pTaking[j]) * 5 *
-                         (static_cast<int>(points > threshold) + static_cast<int>(points >= threshold));
+                score += static_cast<int>(pTaking[j]) * outcome(row[j - 1]);
             }
+            score = 5 * (score - outcome(row[i - 1]));
             entry.value[COL_MAJORITY] = static_cast<int16>(score);
         }
         DebugPrintf("\n");

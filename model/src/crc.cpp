@@ -102,6 +102,25 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i co
     return _mm_xor_si128(_mm_xor_si128(low, high), next);
 }
 
+// Four remainders of consecutive 16-byte blocks, the first holding the highest powers, as one.
+__attribute__((target("pclmul,sse2"))) inline __m128i combine(__m128i k128, __m128i x0, __m128i x1, __m128i x2,
+                                                             __m128i x3) {
+    return fold(fold(fold(x0, k128, x1), k128, x2), k128, x3);
+}
+
+// Folds the whole 16-byte blocks from done on into the remainder x and gives the register. The
+// remainder equals the data so far modulo P, so its 16 bytes give the same register as the data; the
+// last bytes go through the tables.
+__attribute__((target("pclmul,sse2"))) uint16_t finish(__m128i k128, __m128i x, const uint8_t* p, size_t done,
+                                                      size_t length) {
+    for (; done + 16 <= length; done += 16) {
+        x = fold(x, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done)));
+    }
+    uint8_t rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
+    return crc16::tables(crc16::tables(0, rest, sizeof rest), p + done, length - done);
+}
+
 __attribute__((target("pclmul,sse2"))) uint16_t foldBlocks(uint16_t value, const uint8_t* p, size_t length) {
     // The register stands for the two bytes that would have been fed before: add it to the first two.
     const __m128i k128 = lane(kFold128);
@@ -122,18 +141,9 @@ __attribute__((target("pclmul,sse2"))) uint16_t foldBlocks(uint16_t value, const
             x2 = fold(x2, k512, load(p + done + 32));
             x3 = fold(x3, k512, load(p + done + 48));
         }
-        x = fold(x, k128, x1);
-        x = fold(x, k128, x2);
-        x = fold(x, k128, x3);
+        x = combine(k128, x, x1, x2, x3);
     }
-    for (; done + 16 <= length; done += 16) {
-        x = fold(x, k128, load(p + done));
-    }
-    // The remainder equals the data so far modulo P: its 16 bytes give the same register.
-    uint8_t rest[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
-    value = crc16::tables(0, rest, sizeof rest);
-    return crc16::tables(value, p + done, length - done);
+    return finish(k128, x, p, done, length);
 }
 
 // The same folding four 16-byte lanes at a time in 64-byte registers (AVX-512 with the wide carry-less
@@ -178,21 +188,11 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,pclmul,sse2"))) uint16_t fold
     for (; done + 64 <= length; done += 64) {
         z0 = fold4(z0, k512, _mm512_loadu_si512(p + done));
     }
-    // The four lanes, the first holding the highest powers, become one remainder.
-    alignas(64) uint8_t four[64];
-    _mm512_store_si512(four, z0);
-    const auto part = [&four](int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(four + 16 * i)); };
-    __m128i x = part(0);
-    x = fold(x, k128, part(1));
-    x = fold(x, k128, part(2));
-    x = fold(x, k128, part(3));
-    for (; done + 16 <= length; done += 16) {
-        x = fold(x, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done)));
-    }
-    uint8_t rest[16];
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
-    value = crc16::tables(0, rest, sizeof rest);
-    return crc16::tables(value, p + done, length - done);
+    // The four lanes become one remainder.
+    alignas(64) uint8_t lanes[64];
+    _mm512_store_si512(lanes, z0);
+    const auto part = [&lanes](int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16 * i)); };
+    return finish(k128, combine(k128, part(0), part(1), part(2), part(3)), p, done, length);
 }
 
 bool detectFolding() {

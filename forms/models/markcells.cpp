@@ -495,6 +495,14 @@ void TInputMultipleMarkLines::resetPosition() {
     lines_[0].placeAtField(1);
 }
 
+void TInputMultipleMarkLines::placeAt(int line, int field) {
+    if (line < 0 || line >= lines_used_) {
+        return;
+    }
+    current_ = line;
+    lines_[line].placeAtField(field);
+}
+
 void TInputMultipleMarkLines::afterLineExit() {
     const int e = lines_[current_].takeExit();
     if (e == TMarkInputLine::kLeftExit && current_ > 0) {

@@ -205,6 +205,8 @@ class TInputMultipleMarkLines {
     void show();
     // Line 0, field 1, cursor on its first digit.
     void resetPosition();
+    // The line (0..lines in use - 1) and field become current, the cursor on the field's first digit.
+    void placeAt(int line, int field);
     int currentLine() const { return current_; }
     TMarkInputLine& line(int i) { return lines_[i]; }
     const TMarkInputLine& line(int i) const { return lines_[i]; }

@@ -2,7 +2,13 @@
 
 #include <cassert>
 #include <cstdio>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string_view>
+
+#include "platform/sys/debug.h"
+#include "platform/sys/filereplace.h"
 
 namespace {
 
@@ -157,12 +163,13 @@ bool SaveAbbreviations(cGlossant* store, const std::string& path) {
     text += kTail;
     const std::string bytes = withCrLf(text);
 
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    // Through a temporary file: a failed write leaves the earlier file whole, since a malformed
+    // abbreviation file stops both programs at start-up.
+    try {
+        WriteFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const std::runtime_error& error) {
+        DebugPrintf("SaveAbbreviations: %s\n", error.what());
         return false;
     }
-    // A short write (a full disk) must not be reported as a saved file.
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return true;
 }

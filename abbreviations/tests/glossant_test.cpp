@@ -1,7 +1,11 @@
 #include "abbreviations/glossant.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -268,10 +272,30 @@ TEST_F(AbbreviationStore, TheWalkFillsOnlyWhatTheBuffersHold) {
 
 TEST_F(AbbreviationStore, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(SaveAbbreviations(&store_, (dir_ / "no" / "such" / "folder.xml").string()));
-    // A full device must not pass for a saved file.
-    if (fs::exists("/dev/full")) {
-        add(&store_, {u"RSC", u"Club", u"", u"", u"GER", u"CLUB"});
-        EXPECT_FALSE(SaveAbbreviations(&store_, "/dev/full"));
+}
+
+TEST_F(AbbreviationStore, AFailedWriteLeavesTheEarlierFileWhole) {
+    const std::string earlier = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n</abbreviations>\r\n";
+    writeFile(earlier);
+    add(&store_, {u"RSC", u"Roller Sport Club", u"", u"", u"GER", u"CLUB"});
+    // A child whose files may not grow past a few bytes stands for a full disk (root ignores
+    // permissions, so a read-only folder would prove nothing).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveAbbreviations(&store_, path_) ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream in(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(entry.path().string(), path_) << "a temporary file was left behind";
     }
 }
 

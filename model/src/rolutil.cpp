@@ -151,6 +151,13 @@ std::optional<std::string> locate(std::string_view name, bool search) {
                 return path;
             }
         }
+        // The championship's data folder: where the abbreviation editor saves when the program's
+        // own folder is read-only, as it is in an installation.
+        if (const std::optional<std::string> data = GetDataDirectory()) {
+            if (auto path = findInFolder(asFolder(*data), name)) {
+                return path;
+            }
+        }
     }
     if (auto path = findInFolder(asFolder(GetProgramFolder()), name)) {
         return path;

@@ -43,8 +43,9 @@ void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_
 //  1. the current folder: the name as the folder lists it;
 //  2. with search: the folder named by ROLLER_HOME (at most 255 characters of it, a '/' added unless
 //     it is empty or ends in one);
-//  3. the program's own folder;
-//  4. with search: the current folder, then the folders of PATH, as a full path.
+//  3. with search: the data folder (GetDataDirectory: the documents folder's "roller");
+//  4. the program's own folder;
+//  5. with search: the current folder, then the folders of PATH, as a full path.
 // In each folder an exact name wins; failing that, a regular file whose name differs only in letter
 // case is taken (files copied from other systems). Nothing found: the name as given, and *found (when
 // given) is false. Traces "LocateFile: %s\n".

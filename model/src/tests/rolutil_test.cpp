@@ -155,14 +155,16 @@ class LocateFileTest : public ::testing::Test {
         char pattern[] = "/tmp/locatefile-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
-        for (const char* folder : {"cwd", "home", "bin", "bin2"}) {
+        for (const char* folder : {"cwd", "home", "bin", "bin2", "docs", "docs/roller"}) {
             fs::create_directory(root_ / folder);
         }
         saved_cwd_ = fs::current_path();
         fs::current_path(root_ / "cwd");
         save("ROLLER_HOME", saved_home_);
         save("PATH", saved_path_);
+        save("XDG_DOCUMENTS_DIR", saved_docs_);
         ::unsetenv("ROLLER_HOME");
+        ::setenv("XDG_DOCUMENTS_DIR", (root_ / "docs").c_str(), 1);
         ::setenv("PATH", ((root_ / "bin").string() + ":" + (root_ / "bin2").string()).c_str(), 1);
         // A name only this test uses, so that a file put into the program folder meets no other.
         unique_ = "locate-" + std::to_string(::getpid()) + ".ini";
@@ -171,6 +173,7 @@ class LocateFileTest : public ::testing::Test {
         fs::current_path(saved_cwd_);
         restore("ROLLER_HOME", saved_home_);
         restore("PATH", saved_path_);
+        restore("XDG_DOCUMENTS_DIR", saved_docs_);
         if (!program_file_.empty()) {
             fs::remove(program_file_);
         }
@@ -189,6 +192,8 @@ class LocateFileTest : public ::testing::Test {
     static std::string locate(const std::string& name, bool search, bool* found) {
         return LocateFile(name, search, found);
     }
+
+    std::string program_file() const { return program_file_.string(); }
 
     fs::path root_;
     std::string unique_;
@@ -211,6 +216,7 @@ class LocateFileTest : public ::testing::Test {
     fs::path program_file_;
     std::optional<std::string> saved_home_;
     std::optional<std::string> saved_path_;
+    std::optional<std::string> saved_docs_;
 };
 
 }  // namespace
@@ -276,10 +282,22 @@ TEST_F(LocateFileTest, PathOnlyWhenSearching) {
     EXPECT_EQ(locate("ROLLER.INI", true, &found), (root_ / "bin" / "roller.ini").string());
 }
 
+TEST_F(LocateFileTest, DataFolderOnlyWhenSearching) {
+    touch(root_ / "docs" / "roller" / "RolAbbrv.xml");
+    bool found = false;
+    EXPECT_EQ(locate("ROLABBRV.XML", true, &found), (root_ / "docs" / "roller" / "RolAbbrv.xml").string());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(locate("ROLABBRV.XML", false, &found), "ROLABBRV.XML");
+    EXPECT_FALSE(found);
+}
+
 TEST_F(LocateFileTest, LooksInItsOrder) {
     const std::string name = unique_;
     touch(root_ / "bin" / name);
     touchInProgramFolder();
+    EXPECT_EQ(locate(name, true, nullptr), program_file());
+    touch(root_ / "docs" / "roller" / name);
+    EXPECT_EQ(locate(name, true, nullptr), (root_ / "docs" / "roller" / name).string());
     touch(root_ / "home" / name);
     setHome((root_ / "home").string());
     EXPECT_EQ(locate(name, true, nullptr), (root_ / "home" / name).string());

@@ -1,0 +1,75 @@
+#include "abbreviations/savetarget.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/sys/debug.h"
+#include "platform/sys/folders.h"
+
+namespace {
+
+constexpr const char* kFileName = "rolabbrv.xml";
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file in folder whose name is kFileName in any letter case (the first in byte order), else the
+// name in the spelling the editor has always written.
+std::string fileIn(const std::string& folder) {
+    std::optional<std::string> best;
+    if (DIR* listing = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            if (::strcasecmp(entry->d_name, kFileName) == 0 && (!best || entry->d_name < *best)) {
+                best = entry->d_name;
+            }
+        }
+        ::closedir(listing);
+    }
+    return folder + "/" + best.value_or(kFileName);
+}
+
+std::string withoutTrailingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+}  // namespace
+
+bool IsWritableLocation(const std::string& folder, const std::string& path) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return false;
+    }
+    return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string AbbreviationSaveTarget(const std::string& loadedPath, bool found, const WritableCheck& writable) {
+    if (found && writable(folderOf(loadedPath), loadedPath)) {
+        return loadedPath;
+    }
+    std::string folder;
+    const char* home = std::getenv("ROLLER_HOME");
+    if (home != nullptr && *home != '\0') {
+        folder = withoutTrailingSlash(home);
+    } else if (const std::optional<std::string> data = GetDataDirectory()) {
+        folder = *data;
+    } else {
+        DebugPrintf("AbbreviationSaveTarget: no folder to save into\n");
+        return {};
+    }
+    if (makeDirectoryPath(folder) != 0) {
+        DebugPrintf("AbbreviationSaveTarget: cannot create %s\n", folder.c_str());
+        return {};
+    }
+    return fileIn(folder);
+}

@@ -1,0 +1,127 @@
+#include "abbreviations/savetarget.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "abbreviations/glossant.h"
+#include "model/src/rolutil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch world: an empty current folder, the documents folder, a ROLLER_HOME candidate, an
+// "installation" folder and an empty PATH. Everything is put back afterwards.
+class SaveTarget : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/savetarget-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        for (const char* folder : {"cwd", "docs", "home", "install", "bin"}) {
+            fs::create_directory(root_ / folder);
+        }
+        savedCwd_ = fs::current_path();
+        fs::current_path(root_ / "cwd");
+        for (const char* name : {"ROLLER_HOME", "XDG_DOCUMENTS_DIR", "PATH"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        ::unsetenv("ROLLER_HOME");
+        ::setenv("XDG_DOCUMENTS_DIR", (root_ / "docs").c_str(), 1);
+        ::setenv("PATH", (root_ / "bin").c_str(), 1);
+    }
+    void TearDown() override {
+        fs::current_path(savedCwd_);
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+        fs::remove_all(root_);
+    }
+
+    static void touch(const fs::path& path) { std::ofstream(path) << "old"; }
+
+    fs::path root_;
+
+  private:
+    fs::path savedCwd_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+}  // namespace
+
+TEST_F(SaveTarget, WritesWhereTheMainProgramLooksFirst) {
+    struct Case {
+        const char* name;
+        const char* loaded;      // relative to the scratch root, or "" when nothing was found
+        bool writable;           // what the folder of the loaded file allows
+        const char* rollerHome;  // relative to the scratch root, or nullptr
+        const char* expected;    // relative to the scratch root
+    };
+    const Case cases[] = {
+        {"found and writable", "home/RolAbbrv.XML", true, "home", "home/RolAbbrv.XML"},
+        {"found read-only, no ROLLER_HOME", "install/ROLABBRV.XML", false, nullptr, "docs/roller/rolabbrv.xml"},
+        {"found read-only, ROLLER_HOME set", "install/ROLABBRV.XML", false, "home", "home/rolabbrv.xml"},
+        {"not found, no ROLLER_HOME", "", true, nullptr, "docs/roller/rolabbrv.xml"},
+        {"not found, ROLLER_HOME set", "", true, "home", "home/rolabbrv.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "docs" / "roller");
+        for (const char* folder : {"home", "install"}) {
+            fs::remove_all(root_ / folder);
+            fs::create_directory(root_ / folder);
+        }
+        if (c.rollerHome != nullptr) {
+            ::setenv("ROLLER_HOME", (root_ / c.rollerHome).c_str(), 1);
+        } else {
+            ::unsetenv("ROLLER_HOME");
+        }
+        const bool found = *c.loaded != '\0';
+        const std::string loaded = found ? (root_ / c.loaded).string() : "ROLABBRV.XML";
+        if (found) {
+            touch(loaded);
+        }
+        const std::string target = AbbreviationSaveTarget(
+            loaded, found, [&](const std::string&, const std::string&) { return c.writable; });
+        EXPECT_EQ(target, (root_ / c.expected).string());
+
+        // What the editor writes there is what the main program then loads.
+        cGlossant store;
+        ASSERT_TRUE(AddAbbreviation(&store, u"RSC", u"Club", u"", u"", u"GER", u"CLUB"));
+        ASSERT_TRUE(SaveAbbreviations(&store, target));
+        bool located = false;
+        const std::string path = LocateFile("ROLABBRV.XML", true, &located);
+        EXPECT_TRUE(located);
+        EXPECT_EQ(fs::canonical(path), fs::canonical(target));
+    }
+}
+
+TEST_F(SaveTarget, AnotherSpellingInTheFallbackFolderIsReplacedNotDoubled) {
+    ::setenv("ROLLER_HOME", (root_ / "home").c_str(), 1);
+    touch(root_ / "home" / "ROLABBRV.XML");
+    EXPECT_EQ(AbbreviationSaveTarget("ROLABBRV.XML", false), (root_ / "home" / "ROLABBRV.XML").string());
+}
+
+TEST_F(SaveTarget, TheDataFolderIsCreatedLevelByLevel) {
+    ::setenv("XDG_DOCUMENTS_DIR", (root_ / "new" / "docs").c_str(), 1);
+    const std::string target = AbbreviationSaveTarget("ROLABBRV.XML", false);
+    EXPECT_EQ(target, (root_ / "new" / "docs" / "roller" / "rolabbrv.xml").string());
+    EXPECT_TRUE(fs::is_directory(root_ / "new" / "docs" / "roller"));
+}
+
+TEST_F(SaveTarget, ALoadedFileInAWritableFolderIsKeptByTheRealCheck) {
+    touch(root_ / "install" / "rolabbrv.xml");
+    const std::string loaded = (root_ / "install" / "rolabbrv.xml").string();
+    EXPECT_EQ(AbbreviationSaveTarget(loaded, true), loaded);
+}

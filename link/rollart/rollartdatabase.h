@@ -1,0 +1,32 @@
+#pragma once
+// Read access to the RollArt judging system's database, an SQLite file that the other system keeps and
+// owns: the program opens it read only, never creates it, reads two tables and writes nothing.
+#include <string>
+
+// The setting that names the database file, and its default.
+inline constexpr const char* kRollartDatabaseSetting = "Rollart/DatabaseFile";
+// $HOME/RollartSystem/rolljudge2022.s3db
+std::string defaultRollartDatabasePath();
+
+// The one text of every failure of the database access: open, prepare or a step that neither gives a
+// row nor ends the statement (a locked or damaged file must never pass for a short list).
+inline constexpr const char* kRollartDatabaseError = "Can not open rollart database!";
+
+// One connection in the program at a time, used from one thread. Every failure throws
+// std::runtime_error with kRollartDatabaseError.
+class RollartDatabaseAPI {
+  public:
+    // Opens the file read only (closing a connection still held first); waits up to 2 s for a lock.
+    static void openDatabase(const std::string& path);
+    // Each read empties its program-wide list, then fills it. A failed read leaves the list empty,
+    // never partly filled.
+    static void readCompetitions();
+    static void readAthletes();
+    // Closes the connection when one is held.
+    static void closeDatabase();
+    static bool isOpen();
+
+    // The whole exchange the synchronisation dialog makes: open, read the competitions, read the
+    // athletes, close. The connection is closed again whichever way it ends.
+    static void readAll(const std::string& path);
+};

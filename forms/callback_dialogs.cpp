@@ -35,13 +35,13 @@ QString competitorName(const tsKda* pKda, const tsTeilnehmer& tn) {
     return name;
 }
 
-QString fileNameOf(const _Competition* pComp) {
+}  // namespace
+
+void showCompetitionSaveError(const _Competition* pComp, int rc, const QString& what) {
     char file[_Competition::kNameSize] = {};
     pComp->getCompFileName(file, sizeof file);
-    return QString::fromLocal8Bit(file);
+    showErrorBox(QStringLiteral("%1: can't write to file %2 (error %3)!").arg(what, QString::fromLocal8Bit(file)).arg(rc));
 }
-
-}  // namespace
 
 bool callBackCompetitor(_Competition* pComp, int competitor) {
     assert(pComp != NULL && "pComp != NULL");
@@ -81,7 +81,7 @@ bool callBackCompetitor(_Competition* pComp, int competitor) {
     DebugPrintf("callBackCompetitor: competitor %d flag %d [rc=%d]\n", competitor, setFlag ? 1 : 0, rc);
     if (rc != 0) {
         // The operator must not be told of a change the file does not hold.
-        showErrorBox(QStringLiteral("Can't save the competition to file %1 (error %2)!").arg(fileNameOf(pComp)).arg(rc));
+        showCompetitionSaveError(pComp, rc, QStringLiteral("The call-back could not be saved"));
         return true;  // the record in memory did change: the page shows it
     }
     uiServices().messageBox(setFlag ? QStringLiteral("Competitor %1 has been called back!").arg(name)

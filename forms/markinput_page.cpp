@@ -45,12 +45,6 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QString fileNameOf(const _Competition* pComp) {
-    char file[_Competition::kNameSize] = {};
-    pComp->getCompFileName(file, sizeof file);
-    return QString::fromLocal8Bit(file);
-}
-
 }  // namespace
 
 TFormMarkInput::TFormMarkInput(QWidget* parent) : TDataPage(QStringLiteral("FormMarkInput"), parent) {
@@ -311,9 +305,7 @@ bool TFormMarkInput::saveMarks(_Competition* pComp) {
     const int rc = storeMarkEntry(pComp, part_, Atn, figure_, judges, a, part_ == kMarkPartCompulsory ? nullptr : b);
     if (rc != 0) {
         // The marks stay on the page, so that Enter can store them again once the file is writable.
-        showErrorBox(QStringLiteral("The marks could not be saved: can't write to file %1 (error %2)!")
-                         .arg(fileNameOf(pComp))
-                         .arg(rc));
+        showCompetitionSaveError(pComp, rc, QStringLiteral("The marks could not be saved"));
         lines_.focusCurrentField();
         return false;
     }

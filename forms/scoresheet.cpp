@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,9 +127,11 @@ TFormGDS::TFormGDS(QWidget* parent) : QWidget(parent, Qt::Window) {
     header->addWidget(SpeedButton1, 0, 5);
     header->addWidget(LabelName2, 1, 2);
     header->addWidget(LabelNation2, 1, 3);
-    header->addWidget(ChkBx1Compulsory, 0, 6);
-    header->addWidget(ChkBx2Short, 1, 6);
-    header->addWidget(ChkBx3Long, 2, 6);
+    auto* parts = new QHBoxLayout;
+    parts->addWidget(ChkBx1Compulsory);
+    parts->addWidget(ChkBx2Short);
+    parts->addWidget(ChkBx3Long);
+    header->addLayout(parts, 1, 4, 1, 2);
     header->setColumnStretch(2, 3);
     header->setColumnStretch(3, 1);
     header->setColumnStretch(4, 1);
@@ -169,6 +172,7 @@ TFormGDS::TFormGDS(QWidget* parent) : QWidget(parent, Qt::Window) {
     PageControl1->addTab(Memo1, QStringLiteral("Results"));
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(header);
     layout->addWidget(PageControl1, 1);
     setFixedSize(900, 480);  // the window keeps its size

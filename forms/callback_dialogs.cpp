@@ -152,4 +152,11 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget* parent) : QDialog(parent) 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
+    FormRemoveFromResult = this;
+}
+
+TFormRemoveFromResult::~TFormRemoveFromResult() {
+    if (FormRemoveFromResult == this) {
+        FormRemoveFromResult = nullptr;
+    }
 }

@@ -17,6 +17,8 @@ void showCompetitionSaveError(const _Competition* pComp, int rc, const QString& 
 class TFormRemoveFromResult : public QDialog {
   public:
     explicit TFormRemoveFromResult(QWidget* parent = nullptr);
+    ~TFormRemoveFromResult() override;
 };
 
+// The one removal form: the last one created, until it is destroyed.
 extern TFormRemoveFromResult* FormRemoveFromResult;

@@ -110,6 +110,13 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget* parent) : QDialog(parent) 
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
             guarded(this, &TFormSelectCompetitor::StringGrid1DblClick));
+    FormSelectCompetitor = this;
+}
+
+TFormSelectCompetitor::~TFormSelectCompetitor() {
+    if (FormSelectCompetitor == this) {
+        FormSelectCompetitor = nullptr;
+    }
 }
 
 void TFormSelectCompetitor::fill(_Competition* pComp) {

@@ -10,6 +10,7 @@ class _Competition;
 class TFormSelectCompetitor : public QDialog {
   public:
     explicit TFormSelectCompetitor(QWidget* parent = nullptr);
+    ~TFormSelectCompetitor() override;
 
     // Fills the list from the competition and shows the dialog. After OK the chosen competitor
     // (1-based; the grid's current row, so callers compare it with the competitor count) goes into
@@ -33,5 +34,5 @@ class TFormSelectCompetitor : public QDialog {
     int selected_ = 0;
 };
 
-// The one picker, created at start-up.
+// The one picker: the last one created, until it is destroyed.
 extern TFormSelectCompetitor* FormSelectCompetitor;

@@ -63,11 +63,15 @@ TFormMarkInput::TFormMarkInput(QWidget* parent) : TDataPage(QStringLiteral("Form
         lines_.bindLabel(j + 1, labelPorts_[j].get());
     }
     setActiveControl(MarkEdits[0]);
+    FormMarkInput = this;
 }
 
 TFormMarkInput::~TFormMarkInput() {
     for (TMarkEdit* edit : MarkEdits) {
         edit->setOwner(nullptr);
+    }
+    if (FormMarkInput == this) {
+        FormMarkInput = nullptr;
     }
 }
 
@@ -440,8 +444,8 @@ void TFormMarkInput::mousePressEvent(QMouseEvent* e) {
 // ---- Handlers ---------------------------------------------------------------------------------------
 
 void TTVHFormMarkInput::doBefore() {
-    if (FormMarkInput != nullptr) {
-        FormMarkInput->configure(part_);
+    if (page() != nullptr) {
+        page()->configure(part_);
     }
 }
 
@@ -452,7 +456,7 @@ bool TTVHFormMarkInput::canSelect() {
 }
 
 void TTVHFormMarkInput::doInjured() {
-    if (FormMarkInput != nullptr) {
-        FormMarkInput->injured();
+    if (page() != nullptr) {
+        page()->injured();
     }
 }

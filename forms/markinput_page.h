@@ -95,13 +95,14 @@ class TFormMarkInput : public TDataPage, public TMarkEditOwner {
     std::unique_ptr<TMarkLabel> labelPorts_[9];
 };
 
-// The one page, created at start-up.
+// The one page: the last one created, until it is destroyed.
 extern TFormMarkInput* FormMarkInput;
 
-// The handlers of the three mark-input nodes.
+// The handlers of the three mark-input nodes. Each works on the page it is given, or on the program's
+// page when given none.
 class TTVHFormMarkInput : public TTreeViewHandler {
   public:
-    explicit TTVHFormMarkInput(int part) : part_(part) {}
+    TTVHFormMarkInput(TFormMarkInput* page, int part) : page_(page), part_(part) {}
     void doBefore() override;
     void doAfter() override {}
     void doPrint() override {}
@@ -113,20 +114,23 @@ class TTVHFormMarkInput : public TTreeViewHandler {
     void doDiscard() override {}
 
   private:
+    TFormMarkInput* page() const { return page_ != nullptr ? page_ : FormMarkInput; }
+
+    TFormMarkInput* page_;
     int part_;
 };
 
 class TTVHFormMarkInputComp : public TTVHFormMarkInput {
   public:
-    TTVHFormMarkInputComp() : TTVHFormMarkInput(kMarkPartCompulsory) {}
+    explicit TTVHFormMarkInputComp(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartCompulsory) {}
 };
 
 class TTVHFormMarkInputShort : public TTVHFormMarkInput {
   public:
-    TTVHFormMarkInputShort() : TTVHFormMarkInput(kMarkPartShort) {}
+    explicit TTVHFormMarkInputShort(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartShort) {}
 };
 
 class TTVHFormMarkInputLong : public TTVHFormMarkInput {
   public:
-    TTVHFormMarkInputLong() : TTVHFormMarkInput(kMarkPartLong) {}
+    explicit TTVHFormMarkInputLong(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartLong) {}
 };

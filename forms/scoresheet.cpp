@@ -180,6 +180,13 @@ TFormGDS::TFormGDS(QWidget* parent) : QWidget(parent, Qt::Window) {
     StringGrid1->installEventFilter(this);
     Memo1->installEventFilter(this);
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TFormGDS::SpeedButton1Click));
+    FormGDS = this;
+}
+
+TFormGDS::~TFormGDS() {
+    if (FormGDS == this) {
+        FormGDS = nullptr;
+    }
 }
 
 void TFormGDS::setCell(int column, int row, const QString& text) {

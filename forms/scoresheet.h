@@ -17,6 +17,7 @@ class TFormGDS : public QWidget {
     static constexpr int kRows = 18;  // the title row and rows 1..17
 
     explicit TFormGDS(QWidget* parent = nullptr);
+    ~TFormGDS() override;
 
     // Fills caption, header and grid for competitor (1-based); does not show the window. A competition
     // the championship has not loaded only resets the caption; a competitor outside 1..count leaves
@@ -51,5 +52,5 @@ class TFormGDS : public QWidget {
     QPlainTextEdit* Memo1;
 };
 
-// The one score sheet, created at start-up.
+// The one score sheet: the last one created, until it is destroyed.
 extern TFormGDS* FormGDS;

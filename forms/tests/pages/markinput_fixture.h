@@ -32,19 +32,17 @@ class MarkPageFixture : public MarkCompetitionFixture {
         getChampionship()->setCurrentCompetition(index);
         getChampionship()->getCurrentCompetition(&pc_);
         ASSERT_NE(pc_, nullptr);
+        // Each window makes itself the program's one on creation, as at start-up.
         picker_ = std::make_unique<TFormSelectCompetitor>();
         sheet_ = std::make_unique<TFormGDS>();
         page_ = std::make_unique<TFormMarkInput>();
-        FormSelectCompetitor = picker_.get();
-        FormGDS = sheet_.get();
-        FormMarkInput = page_.get();
+        ASSERT_EQ(FormSelectCompetitor, picker_.get());
+        ASSERT_EQ(FormGDS, sheet_.get());
+        ASSERT_EQ(FormMarkInput, page_.get());
         page_->resize(page_->minimumSize());
     }
 
     void TearDown() override {
-        FormMarkInput = nullptr;
-        FormGDS = nullptr;
-        FormSelectCompetitor = nullptr;
         page_.reset();
         sheet_.reset();
         picker_.reset();

@@ -136,7 +136,7 @@ class _Competition {
     bool setLongMarksA(int iSkater, int cntMarks, const int* piMarks);
     bool setLongMarksB(int iSkater, int cntMarks, const int* piMarks);
     // Sum the part and the combined lines of iSkater, bring the valid flags up to date, save the file.
-    // Return the file driver's status of the save (0 written).
+    // Return the driver's status of the save (0 when the file was written).
     int saveCompulsoryMarks(int iSkater);
     int saveShortMarks(int iSkater);
     int saveLongMarks(int iSkater);

@@ -74,7 +74,8 @@ bool storeMarks(_Competition* pComp, const char* pszOperation, int iSkater, int 
     return true;
 }
 
-// The sums of one part of iSkater (partSums), his combined sums, the flags, then the file.
+// The sums of one part of iSkater (partSums), his combined sums, the flags, then the file; the
+// driver's status of the save.
 int saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
                void (*partSums)(const tsKda*, tsTeilnehmer*, int)) {
     _Competition::CriticalSection lock(pComp);

@@ -7,11 +7,15 @@
 #include "app/forms.h"
 #include "app/logopages.h"
 #include "app/setlanguage.h"
+#include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
+#include "forms/competitorpicker.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/scoresheet.h"
 
 namespace {
 template <class T>
@@ -26,7 +30,7 @@ TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
     // FormSelCompetition
-    // FormMarkInput
+    create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     // FormViewBitmap
     create<TFormNewCompetition>("FormNewCompetition");
@@ -36,8 +40,12 @@ TFormApplication* CreateForms() {
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
-    // FormSelectCompetitor
-    // FormGDS
+    create<TFormSelectCompetitor>("FormSelectCompetitor");
+    TFormGDS* sheet = create<TFormGDS>("FormGDS");
+    main->showScoreSheet = [sheet](_Competition* pComp, int skater) {
+        sheet->updateForm(pComp, skater);
+        sheet->show();
+    };
     create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
@@ -48,7 +56,7 @@ TFormApplication* CreateForms() {
     // FrmRemoteController
     // FrmRemAddComp
     // FrmDlgBackup
-    // FormRemoveFromResult
+    create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto

@@ -11,7 +11,8 @@
 
 #include "ui/qtext.h"
 
-TLogRelay::TLogRelay(QPlainTextEdit* log) : log_(log), shared_(std::make_shared<Shared>()) {
+TLogRelay::TLogRelay(QPlainTextEdit* log, Bytes bytes)
+    : log_(log), bytes_(bytes), shared_(std::make_shared<Shared>()) {
     log_->setMaximumBlockCount(kMaxLines);
 }
 
@@ -21,7 +22,10 @@ TLogRelay::~TLogRelay() {
     shared_->lines.clear();
 }
 
-QString TLogRelay::lineText(const std::string& line) {
+QString TLogRelay::lineText(const std::string& line, Bytes bytes) {
+    if (bytes == Bytes::Ansi) {
+        return fromAnsi(line);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
     return utf8.hasError() ? fromAnsi(line) : text;
@@ -67,7 +71,7 @@ void TLogRelay::drain() {
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) {
-        texts << lineText(line);
+        texts << lineText(line, bytes_);
     }
     log_->appendPlainText(texts.join(QLatin1Char('\n')));
 }

@@ -17,21 +17,24 @@ class TLogRelay {
   public:
     static constexpr int kMaxLines = 5000;
 
+    // How the bytes of a line are read: UTF-8 when they are valid UTF-8 and Windows-1252 otherwise
+    // (a judging server's names arrive in either form), or always Windows-1252.
+    enum class Bytes { Utf8OrAnsi, Ansi };
+
     // The relay keeps the log capped; the log must outlive the relay's last drain (it does as its
     // parent window's member).
-    explicit TLogRelay(QPlainTextEdit* log);
+    explicit TLogRelay(QPlainTextEdit* log, Bytes bytes = Bytes::Utf8OrAnsi);
     ~TLogRelay();
     TLogRelay(const TLogRelay&) = delete;
     TLogRelay& operator=(const TLogRelay&) = delete;
 
-    // Any thread. The line's bytes are UTF-8 when they are valid UTF-8, Windows-1252 otherwise (a
-    // peer's names arrive in either form).
+    // Any thread.
     void add(const std::string& line);
     // GUI thread: moves the waiting lines into the log now.
     void drain();
 
     // The text of a line as the log shows it.
-    static QString lineText(const std::string& line);
+    static QString lineText(const std::string& line, Bytes bytes = Bytes::Utf8OrAnsi);
 
   private:
     struct Shared {
@@ -41,6 +44,7 @@ class TLogRelay {
         bool gone = false;
     };
     QPlainTextEdit* log_;
+    const Bytes bytes_;
     // Shared with the posted drains, so that a drain that arrives after the relay is gone does nothing.
     std::shared_ptr<Shared> shared_;
 };

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
@@ -12,6 +14,11 @@
 #include "forms/fignames_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 
 namespace {
 template <class T>
@@ -45,15 +52,25 @@ TFormApplication* CreateForms() {
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup
     // FormRemoveFromResult
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w)
+            w->stopControllers();
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w)
+            w->stopServers();
+    });
     return main;
 }

@@ -46,8 +46,8 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
     const std::string path = (folder / fileName).string();
-    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
-                          kind, 6);
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name,
+                          number, kind, 6);
     return path;
 }
 
@@ -129,6 +129,16 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+
+    // The remote links' windows, over the two open competitions.
+    for (const char* name :
+         {"FrmRemoteController", "FrmRemAddComp", "FrmDataInterfaceServer", "FormRollartSync"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
 
     getForms().destroyAll();
     return 0;

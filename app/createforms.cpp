@@ -65,12 +65,14 @@ TFormApplication* CreateForms() {
     // The remote links' worker threads stop before the championship goes; a window destroyed
     // earlier has stopped its own.
     AddShutdownHook([w = QPointer(remoteController)] {
-        if (w)
+        if (w) {
             w->stopControllers();
+        }
     });
     AddShutdownHook([w = QPointer(dataInterface)] {
-        if (w)
+        if (w) {
             w->stopServers();
+        }
     });
     return main;
 }

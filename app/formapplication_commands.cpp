@@ -22,8 +22,7 @@ bool chooseCompetitionFile() {
     if (auto* dialog = getForms().get<QDialog>("FormSelCompetition")) {
         return uiServices().showModal(*dialog) == mrOk;
     }
-    FileDialogRequest request{"Open Competition",
-                              QString::fromLocal8Bit(getChampionship()->getChampHomePtr()), QString(),
+    FileDialogRequest request{"Open Competition", QString::fromLocal8Bit(getChampionship()->getChampHomePtr()), QString(),
                               "Competition files|*.ROL;*.rol", ".ROL"};
     if (!uiServices().openFileDialog(request)) {
         return false;

@@ -46,8 +46,8 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
     const std::string path = (folder / fileName).string();
-    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name,
-                          number, kind, 6);
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
+                          kind, 6);
     return path;
 }
 

@@ -23,6 +23,7 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
+#include "views/qt/formviewbitmap.h"
 
 namespace {
 template <class T>
@@ -39,7 +40,7 @@ TFormApplication* CreateForms() {
     // FormSelCompetition
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
-    // FormViewBitmap
+    create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd

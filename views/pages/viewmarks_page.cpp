@@ -71,6 +71,7 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     Label1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Label2 = makeLabel(Panel1, "Label2");
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Label2->setFixedWidth(28);
     Label3 = makeLabel(Panel1, "Label3");
     Label4 = makeLabel(Panel1, "Label4");
@@ -93,6 +94,7 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     auto* header = new QGridLayout(Panel1);
     header->setContentsMargins(8, 4, 8, 4);
     header->setVerticalSpacing(2);
+    header->setHorizontalSpacing(12);
     header->addWidget(Label1, 0, 0);
     header->addWidget(Label2, 0, 1);
     header->addWidget(Label3, 0, 2);
@@ -106,8 +108,10 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     header->addWidget(SpeedButton1, 0, 7, 2, 1, Qt::AlignVCenter);
     header->setColumnStretch(2, 4);
     header->setColumnStretch(3, 1);
-    header->setColumnMinimumWidth(2, 220);
-    header->setColumnMinimumWidth(3, 48);
+    // Room for a whole name of the record's 40 characters and a nation code.
+    const QFontMetrics boldMetrics(bold);
+    header->setColumnMinimumWidth(2, boldMetrics.horizontalAdvance(QStringLiteral("Anna-Katharina Oberhuber-Schmidt")));
+    header->setColumnMinimumWidth(3, boldMetrics.horizontalAdvance(QStringLiteral("WWWWWW")));
 
     StringGrid1 = new QTableWidget(kViewMarksRows - 1, kViewMarksColumns, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -147,7 +151,8 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     layout->setSpacing(0);
     layout->addWidget(Panel1);
     layout->addWidget(StringGrid1, 1);
-    setMinimumSize(691, std::max(392, kPanelHeight + StringGrid1->minimumHeight()));
+    setMinimumSize(std::max(691, Panel1->minimumSizeHint().width()),
+                   std::max(392, kPanelHeight + StringGrid1->minimumHeight()));
     setActiveControl(StringGrid1);
 
     connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TFormViewMarks::SpeedButton1Click));

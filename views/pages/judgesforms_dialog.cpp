@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "model/src/rolchampionship.h"
@@ -150,6 +151,9 @@ void TFormGenJudgesForms::showEvent(QShowEvent* event) {
     ListBoxForms->clearSelection();
     ListBoxForms->setCurrentRow(-1);
     BitBtnOk->setEnabled(false);
+    if (const QScreen* shown = screen()) {
+        move(shown->availableGeometry().center() - rect().center());
+    }
     QDialog::showEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "views/pages/viewmarks_page.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 

@@ -12,6 +12,8 @@
 #include "forms/fignames_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "views/pages/judgesforms_dialog.h"
+#include "views/pages/viewmarks_page.h"
 
 namespace {
 template <class T>
@@ -42,9 +44,9 @@ TFormApplication* CreateForms() {
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
-    // FormGenJudgesForms
+    create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
-    // FormViewMarks
+    create<TFormViewMarks>("FormViewMarks");
     // FrmRemoteController
     // FrmRemAddComp
     // FrmDlgBackup

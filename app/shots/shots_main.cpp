@@ -21,6 +21,7 @@
 #include "model/src/roltypes.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,29 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
 void open(TFormApplication* main, const std::string& path) {
     getChampionship()->setCompToSwitchOrLoad(path.c_str());
     main->openChosenCompetition();
+}
+
+// Three skaters in the long programme, the first with marks, so the pages of one competitor have
+// someone to show.
+void addSkaters(_Competition* comp) {
+    tsKda* kda = nullptr;
+    tsTeilnehmer* skaters = nullptr;
+    comp->getKDA(&kda);
+    comp->getCompetitorList(&skaters);
+    const char* const names[] = {"Anna-Katharina Oberhuber", "Lucia Fern\xE1ndez", "Mette S\xF8rensen"};
+    const char* const nations[] = {"AUT", "ESP", "DEN"};
+    kda->JudgeCount = 5;
+    kda->PartFlags[PART_LONG] = 1;
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(skaters[i].Names[0], NAME_LEN, "%s", names[i]);
+        std::snprintf(skaters[i].Nations[0], NATION_LEN, "%s", nations[i]);
+        skaters[i].PartFlags[PART_LONG] = 1;
+        kda->SkatingOrder[PART_LONG][i] = static_cast<int16>(i + 1);
+    }
+    kda->CompetitorCount = 3;
+    const int marks[] = {52, 54, 51, 55, 53};
+    comp->setLongMarksA(1, 5, marks);
+    comp->saveLongMarks(1);
 }
 
 // Every node of the tree of the current competition, one picture each.
@@ -128,7 +152,15 @@ int main(int argc, char** argv) {
     walkTree(main, "dance");
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
+    addSkaters(main->currentCompetition());
     walkTree(main, "singles");
+    if (auto* forms = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms")) {
+        forms->initDynamic();
+        forms->fillListBoxForms();
+        forms->show();
+        save(forms, "FormGenJudgesForms");
+        forms->hide();
+    }
 
     getForms().destroyAll();
     return 0;

@@ -102,17 +102,19 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     header->addWidget(Label4, 1, 2);
     header->addWidget(Label5, 0, 3);
     header->addWidget(Label6, 1, 3);
-    header->addWidget(Label7, 0, 4, 1, 3);
-    header->addWidget(ChkBx1Compulsory, 1, 4);
+    header->addWidget(Label7, 0, 4);
+    // The part boxes stacked two by two, so that the names keep the width.
+    header->addWidget(ChkBx1Compulsory, 0, 5);
     header->addWidget(ChkBx2Short, 1, 5);
     header->addWidget(ChkBx3Long, 1, 6);
     header->addWidget(SpeedButton1, 0, 7, 2, 1, Qt::AlignVCenter);
     header->setColumnStretch(2, 4);
     header->setColumnStretch(3, 1);
-    // Room for a whole name of the record's 40 characters and a nation code.
+    header->setColumnStretch(4, 1);
+    // Room for a usual name and a nation code; a longer name gets what the pane has to spare.
     const QFontMetrics boldMetrics(bold);
-    header->setColumnMinimumWidth(2, boldMetrics.horizontalAdvance(QStringLiteral("Anna-Katharina Oberhuber-Schmidt")));
-    header->setColumnMinimumWidth(3, boldMetrics.horizontalAdvance(QStringLiteral("WWWWWW")));
+    header->setColumnMinimumWidth(2, boldMetrics.horizontalAdvance(QStringLiteral("Anna-Katharina Oberhuber")));
+    header->setColumnMinimumWidth(3, boldMetrics.horizontalAdvance(QStringLiteral("WWWWW")));
 
     StringGrid1 = new QTableWidget(kViewMarksRows - 1, kViewMarksColumns, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));

@@ -16,9 +16,12 @@
 #include "app/forms.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
+#include "platform/text/fixedfield.h"
+#include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 #include "views/pages/judgesforms_dialog.h"
@@ -52,32 +55,50 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     return path;
 }
 
+// Six skaters, five judges and the free-skating orders, and the first skater's short programme marked,
+// so that the mark-input pages and the score sheet have something to show.
+void addSkatersAndJudges(const std::string& path) {
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != 0) {
+        return;
+    }
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp.getKDA(&kda);
+    comp.getCompetitorList(&tene);
+    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"}, {"Ana Ferreira", "POR"},
+                                      {"Marta Puig", "ESP"},    {"Chloé Martin", "FRA"}, {"Sofia Costa", "BRA"}};
+    const char* const judges[][2] = {
+        {"Judge Anders", "GER"}, {"Judge Bianchi", "ITA"}, {"Judge Castro", "ESP"}, {"Judge Dubois", "FRA"},
+        {"Judge Evans", "GBR"}};
+    kda->PartFlags[PART_SHORT] = 1;
+    kda->PartFlags[PART_LONG] = 1;
+    kda->JudgeCount = 5;
+    for (int j = 0; j < 5; ++j) {
+        writeField(kda->Judges[j].Name, judges[j][0]);
+        writeField(kda->Judges[j].Nation, judges[j][1]);
+    }
+    for (int n = 0; n < 6; ++n) {
+        writeField(tene[n].Names[0], toAnsi(QString::fromUtf8(skaters[n][0])));
+        writeField(tene[n].Nations[0], skaters[n][1]);
+        tene[n].PartFlags[PART_SHORT] = 1;
+        tene[n].PartFlags[PART_LONG] = 1;
+        kda->SkatingOrder[PART_SHORT][n] = static_cast<int16>(n + 1);
+        kda->SkatingOrder[PART_LONG][5 - n] = static_cast<int16>(n + 1);
+    }
+    kda->CompetitorCount = 6;
+    comp.save();
+    const int a[] = {52, 55, 54, 53, 56};
+    const int b[] = {50, 51, 53, 52, 50};
+    comp.setShortMarksA(1, 5, a);
+    comp.setShortMarksB(1, 5, b);
+    comp.saveShortMarks(1);
+}
+
 void open(TFormApplication* main, const std::string& path) {
     getChampionship()->setCompToSwitchOrLoad(path.c_str());
     main->openChosenCompetition();
-}
-
-// Three skaters in the long programme, the first with marks, so the pages of one competitor have
-// someone to show.
-void addSkaters(_Competition* comp) {
-    tsKda* kda = nullptr;
-    tsTeilnehmer* skaters = nullptr;
-    comp->getKDA(&kda);
-    comp->getCompetitorList(&skaters);
-    const char* const names[] = {"Anna-Katharina Oberhuber", "Lucia Fern\xE1ndez", "Mette S\xF8rensen"};
-    const char* const nations[] = {"AUT", "ESP", "DEN"};
-    kda->JudgeCount = 5;
-    kda->PartFlags[PART_LONG] = 1;
-    for (int i = 0; i < 3; ++i) {
-        std::snprintf(skaters[i].Names[0], NAME_LEN, "%s", names[i]);
-        std::snprintf(skaters[i].Nations[0], NATION_LEN, "%s", nations[i]);
-        skaters[i].PartFlags[PART_LONG] = 1;
-        kda->SkatingOrder[PART_LONG][i] = static_cast<int16>(i + 1);
-    }
-    kda->CompetitorCount = 3;
-    const int marks[] = {52, 54, 51, 55, 53};
-    comp->setLongMarksA(1, 5, marks);
-    comp->saveLongMarks(1);
 }
 
 // Every node of the tree of the current competition, one picture each.
@@ -114,6 +135,7 @@ int main(int argc, char** argv) {
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
+    addSkatersAndJudges(singles);
 
     {
         TFormSplash splash;
@@ -152,8 +174,15 @@ int main(int argc, char** argv) {
     walkTree(main, "dance");
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
-    addSkaters(main->currentCompetition());
     walkTree(main, "singles");
+    if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
+        _Competition* comp = nullptr;
+        getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
+        sheet->updateForm(comp, 1);
+        sheet->show();
+        save(sheet, "FormGDS");
+        sheet->hide();
+    }
     if (auto* forms = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms")) {
         forms->initDynamic();
         forms->fillListBoxForms();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
@@ -16,6 +18,11 @@
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
 #include "forms/scoresheet.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 #include "views/pages/judgesforms_dialog.h"
 #include "views/pages/viewmarks_page.h"
 
@@ -55,15 +62,27 @@ TFormApplication* CreateForms() {
     create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
     create<TFormViewMarks>("FormViewMarks");
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup
     create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w) {
+            w->stopControllers();
+        }
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w) {
+            w->stopServers();
+        }
+    });
     return main;
 }

@@ -95,6 +95,10 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void Exit1Click();
     // "Forms...": the judges' forms of the competition of the selected tab.
     void Forms1Click();
+    void RemoteController1Click();
+    void RemoteDataInterface1Click();
+    void EnableRemoteDataInterface1Click();
+    void RollartSynchronisation1Click();
 
     // Controls, named as tests and commands find them.
     QMenu* File1;

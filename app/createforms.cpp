@@ -24,6 +24,8 @@
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
 #include "views/qt/formviewbitmap.h"
+#include "views/pages/judgesforms_dialog.h"
+#include "views/pages/viewmarks_page.h"
 
 namespace {
 template <class T>
@@ -58,9 +60,9 @@ TFormApplication* CreateForms() {
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
-    // FormGenJudgesForms
+    create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
-    // FormViewMarks
+    create<TFormViewMarks>("FormViewMarks");
     auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
     create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup

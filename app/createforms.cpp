@@ -3,11 +3,16 @@
 #include <memory>
 
 #include "app/about.h"
+#include "app/backupdialog.h"
+#include "app/champfolderdialog.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/logopages.h"
+#include "app/selcompetition.h"
 #include "app/setlanguage.h"
+#include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
+#include "forms/competitorpicker.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
 #include "forms/newcompetition_dialog.h"
@@ -25,7 +30,7 @@ T* create(const char* name) {
 TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
-    // FormSelCompetition
+    create<TFormSelCompetition>("FormSelCompetition");
     // FormMarkInput
     // FormRichEdit
     // FormViewBitmap
@@ -36,10 +41,10 @@ TFormApplication* CreateForms() {
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
-    // FormSelectCompetitor
+    create<TFormSelectCompetitor>("FormSelectCompetitor");
     // FormGDS
     create<TFormCompRelation>("FormCompRelation");
-    // FormChampFldrNewNew
+    create<TFormChampFldrNewNew>("FormChampFldrNewNew");
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
     // FormGenJudgesForms
@@ -47,8 +52,8 @@ TFormApplication* CreateForms() {
     // FormViewMarks
     // FrmRemoteController
     // FrmRemAddComp
-    // FrmDlgBackup
-    // FormRemoveFromResult
+    create<TFrmDlgBackup>("FrmDlgBackup");
+    create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto

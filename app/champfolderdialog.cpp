@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -50,6 +51,19 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(QWidget* parent) : QDialog(parent) {
     StShellTreeView1->setDragEnabled(false);
     StShellTreeView1->setAcceptDrops(false);
     StShellTreeView1->expand(model_->index(QStringLiteral("/")));
+    // The folders above the selection are read in the background; once they are, the selection is
+    // scrolled into view again, where the first scroll could not reach it yet.
+    // Only folders on the way to the selection count, so browsing elsewhere is left alone; the scroll
+    // waits for the model's sorting of the new rows.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString selected = model_->filePath(StShellTreeView1->currentIndex());
+        const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (!selected.isEmpty() && (selected == loaded || selected.startsWith(prefix))) {
+            QTimer::singleShot(0, this, [this] {
+                StShellTreeView1->scrollTo(StShellTreeView1->currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
+        }
+    });
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -96,7 +110,7 @@ void TFormChampFldrNewNew::goToPath(const QString& path) {
         return;
     }
     StShellTreeView1->setCurrentIndex(index);
-    StShellTreeView1->scrollTo(index);  // opens the folders above it
+    StShellTreeView1->scrollTo(index, QAbstractItemView::PositionAtCenter);  // opens the folders above it
 }
 
 QString TFormChampFldrNewNew::getDirectory() const {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/backupdialog.h"
 #include "app/champfolderdialog.h"
@@ -15,8 +17,15 @@
 #include "forms/competitorpicker.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/scoresheet.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 
 namespace {
 template <class T>
@@ -31,7 +40,7 @@ TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
     create<TFormSelCompetition>("FormSelCompetition");
-    // FormMarkInput
+    create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     // FormViewBitmap
     create<TFormNewCompetition>("FormNewCompetition");
@@ -42,7 +51,11 @@ TFormApplication* CreateForms() {
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
     create<TFormSelectCompetitor>("FormSelectCompetitor");
-    // FormGDS
+    TFormGDS* sheet = create<TFormGDS>("FormGDS");
+    main->showScoreSheet = [sheet](_Competition* pComp, int skater) {
+        sheet->updateForm(pComp, skater);
+        sheet->show();
+    };
     create<TFormCompRelation>("FormCompRelation");
     create<TFormChampFldrNewNew>("FormChampFldrNewNew");
     create<TFormLogoBlur>("FormLogoBlur");
@@ -50,15 +63,27 @@ TFormApplication* CreateForms() {
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     create<TFrmDlgBackup>("FrmDlgBackup");
     create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w) {
+            w->stopControllers();
+        }
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w) {
+            w->stopServers();
+        }
+    });
     return main;
 }

@@ -121,6 +121,10 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void BackupClick();
     void About1Click();
     void Exit1Click();
+    void RemoteController1Click();
+    void RemoteDataInterface1Click();
+    void EnableRemoteDataInterface1Click();
+    void RollartSynchronisation1Click();
     // View options.
     void LongClubNames1Click();
     void DisplaySkatingOrderonCompetitorReport1Click();

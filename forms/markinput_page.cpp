@@ -28,7 +28,7 @@ TFormMarkInput* FormMarkInput = nullptr;
 
 namespace {
 
-constexpr int kMarkEditWidth = 64;
+constexpr int kMarkEditWidth = 56;  // four bold characters and the frame
 
 QLineEdit* readOnlyEdit(QWidget* parent, const char* name, int minimumWidth) {
     auto* edit = new QLineEdit(parent);
@@ -77,13 +77,14 @@ TFormMarkInput::~TFormMarkInput() {
 
 void TFormMarkInput::buildControls() {
     // Competitor.
-    Edit24 = readOnlyEdit(this, "Edit24", 48);
+    Edit24 = readOnlyEdit(this, "Edit24", 40);
+    Edit24->setMaximumWidth(60);
     Edit24->setAlignment(Qt::AlignRight);
-    Edit19 = readOnlyEdit(this, "Edit19", 280);
-    Edit20 = readOnlyEdit(this, "Edit20", 280);
-    Edit21 = readOnlyEdit(this, "Edit21", 80);
-    Edit22 = readOnlyEdit(this, "Edit22", 80);
-    Edit23 = readOnlyEdit(this, "Edit23", 80);
+    Edit19 = readOnlyEdit(this, "Edit19", 220);
+    Edit20 = readOnlyEdit(this, "Edit20", 220);
+    Edit21 = readOnlyEdit(this, "Edit21", 64);
+    Edit22 = readOnlyEdit(this, "Edit22", 64);
+    Edit23 = readOnlyEdit(this, "Edit23", 64);
     SpeedBtnSearch = new QToolButton(this);
     SpeedBtnSearch->setObjectName(QStringLiteral("SpeedBtnSearch"));
     SpeedBtnSearch->setText(QStringLiteral("Search..."));
@@ -107,7 +108,7 @@ void TFormMarkInput::buildControls() {
     ComboBoxFigures = new QComboBox(this);
     ComboBoxFigures->setObjectName(QStringLiteral("ComboBoxFigures"));
     ComboBoxFigures->setFocusPolicy(Qt::ClickFocus);
-    ComboBoxFigures->setMinimumWidth(360);
+    ComboBoxFigures->setMinimumWidth(320);
     auto* figureRow = new QHBoxLayout;
     figureRow->addWidget(LabelFigures);
     figureRow->addWidget(ComboBoxFigures);
@@ -116,9 +117,9 @@ void TFormMarkInput::buildControls() {
     // Marks: big enough to read at a glance from the judges' table.
     QFont markFont = font();
     markFont.setBold(true);
-    markFont.setPointSize(markFont.pointSize() + 5);
+    markFont.setPointSize(markFont.pointSize() + 4);
     auto* marks = new QGridLayout;
-    marks->setHorizontalSpacing(6);
+    marks->setHorizontalSpacing(4);
     for (int j = 0; j < 9; j++) {
         LabelMark[j] = namedLabel(this, QStringLiteral("LabelMark%1").arg(j + 1).toLatin1().constData(),
                                   QString::number(j + 1));
@@ -133,7 +134,7 @@ void TFormMarkInput::buildControls() {
     for (int i = 0; i < 18; i++) {
         MarkEdits[i] = new TMarkEdit(QStringLiteral("Edit%1").arg(i + 1), this);
         MarkEdits[i]->setFont(markFont);
-        MarkEdits[i]->setFixedWidth(kMarkEditWidth + 16);
+        MarkEdits[i]->setFixedWidth(kMarkEditWidth);
         marks->addWidget(MarkEdits[i], i / 9 + 1, i % 9 + 1);
         if (i > 0) {
             setTabOrder(MarkEdits[i - 1], MarkEdits[i]);
@@ -175,8 +176,9 @@ void TFormMarkInput::buildControls() {
     BitBtnOk->setMinimumWidth(100);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(GroupOptions);
-    bottom->addStretch();
+    bottom->addSpacing(24);
     bottom->addWidget(BitBtnOk, 0, Qt::AlignBottom);
+    bottom->addStretch();
 
     // Trace sinks of old; never shown.
     Label10 = namedLabel(this, "Label10", QString());
@@ -193,7 +195,6 @@ void TFormMarkInput::buildControls() {
     layout->addSpacing(8);
     layout->addLayout(bottom);
     layout->addStretch();
-    setMinimumSize(layout->sizeHint());
 
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormMarkInput::BitBtnOkClick));
     connect(SpeedBtnSearch, &QToolButton::clicked, this, guarded(this, &TFormMarkInput::SpeedBtnSearchClick));

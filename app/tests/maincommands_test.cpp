@@ -373,3 +373,30 @@ TEST_F(MainCommandsTest, BackupAndLongClubNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainCommandsTest, SeekOnAMarkInputPageOnlyReports) {
+    _Competition* comp = openWith(CK_Single, kFourNations);
+    tsKda* kda = nullptr;
+    comp->getKDA(&kda);
+    // Marks can be entered: a part with a skating order and a jury.
+    kda->PartFlags[PART_SHORT] = 1;
+    kda->JudgeCount = 3;
+    for (int16 position = 0; position < 4; ++position) {
+        kda->SkatingOrder[PART_SHORT][position] = static_cast<int16>(position + 1);
+    }
+    ASSERT_EQ(comp->save(), 0);
+    main_->createMenuMapping();  // the program's own pages on every node
+    main_->findTreeNode(56);     // short programme marks
+    ASSERT_NE(main_->activeDataForm(), nullptr);
+    ASSERT_EQ(main_->activeDataForm()->objectName(), "FormMarkInput");
+    EXPECT_TRUE(main_->ToolBtnSeek->isEnabled());
+    ui_.clear();
+    main_->ToolBtnSeek->trigger();
+    EXPECT_EQ(main_->statusText(), "Seek");
+    EXPECT_TRUE(ui_.shown().empty());
+    EXPECT_EQ(Stored(path_).names(), Strings({"Anna", "Berta", "Clara", "Dora"}));
+}
+
+}  // namespace

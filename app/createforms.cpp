@@ -26,6 +26,7 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
+#include "views/qt/formviewbitmap.h"
 
 namespace {
 template <class T>
@@ -42,7 +43,7 @@ TFormApplication* CreateForms() {
     create<TFormSelCompetition>("FormSelCompetition");
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
-    // FormViewBitmap
+    create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd

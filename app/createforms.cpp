@@ -5,9 +5,12 @@
 #include <QPointer>
 
 #include "app/about.h"
+#include "app/backupdialog.h"
+#include "app/champfolderdialog.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/logopages.h"
+#include "app/selcompetition.h"
 #include "app/setlanguage.h"
 #include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
@@ -39,7 +42,7 @@ T* create(const char* name) {
 TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
-    // FormSelCompetition
+    create<TFormSelCompetition>("FormSelCompetition");
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     create<TFormViewBitmap>("FormViewBitmap");
@@ -57,7 +60,7 @@ TFormApplication* CreateForms() {
         sheet->show();
     };
     create<TFormCompRelation>("FormCompRelation");
-    // FormChampFldrNewNew
+    create<TFormChampFldrNewNew>("FormChampFldrNewNew");
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
     create<TFormGenJudgesForms>("FormGenJudgesForms");
@@ -65,7 +68,7 @@ TFormApplication* CreateForms() {
     create<TFormViewMarks>("FormViewMarks");
     auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
     create<TFrmRemAddComp>("FrmRemAddComp");
-    // FrmDlgBackup
+    create<TFrmDlgBackup>("FrmDlgBackup");
     create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");

@@ -22,6 +22,7 @@ class QTimer;
 class QToolBar;
 class TTreeViewHandler;
 struct TNavNode;
+enum class PageCommand;
 
 // The tree, which tells its window when it takes the focus: Qt would otherwise pick a node by itself
 // when the focus arrives by keyboard or window activation, and that is not the operator's choice.
@@ -91,6 +92,33 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     std::function<void(_Competition*, int)> showScoreSheet;
 
     // ---- Menu commands (formapplication_commands.cpp) -----------------------------------------------
+    // Page commands: handed to the selected node's handler.
+    void Print1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void ToolBtnMvFirstClick();
+    void ToolBtnMvPrevClick();
+    void ToolBtnMvNextClick();
+    void ToolBtnMvLastClick();
+    void ToolBtnSeekClick();
+    void ToolBtnInjuredClick();
+    void ToolBtnRefreshClick();
+    void Export1Click();
+    void Import1Click();
+    void ExportasXLSforDiplomes1Click();
+    // Commands on the competition of the current tab.
+    void CalculateResults1Click();
+    void ClearMarks1Click();
+    void ClearAllMarks1Click();
+    void ClearJury1Click();
+    void ClearSkatingOrder1Click();
+    void SortbyNation1Click();
+    void TransferSkatingOrder1Click();
+    void TakeCompetitorback1Click();
+    void DeleteCompetitor1Click();
+    void RemoveCompetitorfromResult1Click();
+    void SetCompetitionRelation1Click();
+    void BackupClick();
     void About1Click();
     void Exit1Click();
     // "Forms...": the judges' forms of the competition of the selected tab.
@@ -99,6 +127,10 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void RemoteDataInterface1Click();
     void EnableRemoteDataInterface1Click();
     void RollartSynchronisation1Click();
+    // View options.
+    void LongClubNames1Click();
+    void DisplaySkatingOrderonCompetitorReport1Click();
+    void DisplayTechnicalDetailsonCompetitorReport1Click();
 
     // Controls, named as tests and commands find them.
     QMenu* File1;
@@ -174,6 +206,10 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void createToolBar();
     void createPanes();
     void connectCommands();  // formapplication_commands.cpp
+    void runPageCommand(PageCommand command);
+    _Competition* tabCompetition() const;
+    bool askDiscard();
+    void refreshDataPane();
 
     void buildMenu();
     void buildMenuRoot();

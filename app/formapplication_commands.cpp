@@ -1,42 +1,92 @@
 // The main window's menu and tool-bar commands.
+#include <exception>
+#include <string>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QTreeWidget>
 
+#include "app/champfolderdialog.h"
+#include "app/competitionedits.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
+#include "app/pagecommands.h"
+#include "forms/callback_dialogs.h"
+#include "forms/competitorpicker.h"
+#include "forms/savecompetition.h"
 #include "link/windows/datainterfaceform.h"
 #include "link/windows/remaddcomp.h"
 #include "link/windows/remotecommand.h"
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
+#include "model/src/rolcalcutil.h"
+#include "model/src/rolcalcutil_competition.h"
 #include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
 #include "ui/lifecycle.h"
+#include "ui/qtext.h"
 #include "ui/slotguard.h"
+#include "ui/treeviewhandler.h"
+#include "ui/treeviewmodel.h"
 #include "ui/uiservices.h"
 #include "views/pages/judgesforms_dialog.h"
+#include "views/lists/xlsexport.h"
 
 namespace {
-// The operator's choice of a competition file; the selection dialog takes this over once it exists.
+
+// The operator's choice of a competition file, stored in the championship as the one to open.
 bool chooseCompetitionFile() {
-    if (auto* dialog = getForms().get<QDialog>("FormSelCompetition")) {
-        return uiServices().showModal(*dialog) == mrOk;
-    }
-    FileDialogRequest request{"Open Competition", QString::fromLocal8Bit(getChampionship()->getChampHomePtr()), QString(),
-                              "Competition files|*.ROL;*.rol", ".ROL"};
-    if (!uiServices().openFileDialog(request)) {
-        return false;
-    }
-    getChampionship()->setCompToSwitchOrLoad(request.fileName.toLocal8Bit().constData());
-    return true;
+    auto* dialog = getForms().get<QDialog>("FormSelCompetition");
+    return dialog != nullptr && uiServices().showModal(*dialog) == mrOk;
 }
 
-// The operator's choice of a championship folder; the folder dialog takes this over once it exists.
+// The operator's choice of a championship folder.
 bool chooseChampionshipFolder(QString& folder) {
-    folder = QString::fromLocal8Bit(getChampionship()->getChampHomePtr());
-    return uiServices().folderDialog("Open Championship Folder", folder);
+    auto* dialog = getForms().get<TFormChampFldrNewNew>("FormChampFldrNewNew");
+    if (dialog == nullptr || uiServices().showModal(*dialog) != mrOk) {
+        return false;
+    }
+    folder = dialog->getDirectory();
+    return !folder.isEmpty();  // a place that is no folder is no championship's home
 }
+
+QString competitionName(const _Competition* comp) {
+    char name[256] = {};
+    comp->getCompName(name, sizeof name);
+    return fromAnsi(name);
+}
+
+QString homeFolder() { return QString::fromLocal8Bit(getChampionship()->getChampHomePtr()); }
+
+// Runs a spreadsheet export; a file that could not be written is named in an "Error" box.
+void exportReportingErrors(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+// "%s" or "%s / %s" of the competitor's name and his partner's.
+QString displayName(const tsKda* kda, const tsTeilnehmer& tn) {
+    QString name = fromAnsiField(tn.Names[0]);
+    if (!isSingleSkaterKind(kda->Wettbewerb)) {
+        name += QStringLiteral(" / ") + fromAnsiField(tn.Names[1]);
+    }
+    return name;
+}
+
+// The competitor the operator picks, 0 when he picks none.
+int pickCompetitor(_Competition* comp) {
+    int picked = 0;
+    if (FormSelectCompetitor == nullptr || !FormSelectCompetitor->selectCompetitor(comp, &picked)) {
+        return 0;
+    }
+    return picked;
+}
+
 }  // namespace
 
 void TFormApplication::connectCommands() {
@@ -50,13 +100,49 @@ void TFormApplication::connectCommands() {
     bind(NewCompetition1, &TFormApplication::NewCompetition1Click);
     bind(ToolBtnNewComp, &TFormApplication::NewCompetition1Click);
     bind(Forms1, &TFormApplication::Forms1Click);
+
+    bind(Print1, &TFormApplication::Print1Click);
+    bind(ToolBtnPrint, &TFormApplication::Print1Click);
+    bind(Copy1, &TFormApplication::Copy1Click);
+    bind(ToolBtnClpCopy, &TFormApplication::Copy1Click);
+    bind(Paste1, &TFormApplication::Paste1Click);
+    bind(ToolBtnMvFirst, &TFormApplication::ToolBtnMvFirstClick);
+    bind(ToolBtnMvPrev, &TFormApplication::ToolBtnMvPrevClick);
+    bind(ToolBtnMvNext, &TFormApplication::ToolBtnMvNextClick);
+    bind(ToolBtnMvLast, &TFormApplication::ToolBtnMvLastClick);
+    bind(ToolBtnSeek, &TFormApplication::ToolBtnSeekClick);
+    bind(ToolBtnInjured, &TFormApplication::ToolBtnInjuredClick);
+    bind(ToolBtnRefresh, &TFormApplication::ToolBtnRefreshClick);
+    bind(Export1, &TFormApplication::Export1Click);
+    bind(Import1, &TFormApplication::Import1Click);
+    bind(ExportasXLSforDiplomes1, &TFormApplication::ExportasXLSforDiplomes1Click);
+
+    bind(CalculateResults1, &TFormApplication::CalculateResults1Click);
+    bind(ClearMarks1, &TFormApplication::ClearMarks1Click);
+    bind(ClearAllMarks1, &TFormApplication::ClearAllMarks1Click);
+    bind(ClearJury1, &TFormApplication::ClearJury1Click);
+    bind(ClearSkatingOrder1, &TFormApplication::ClearSkatingOrder1Click);
+    bind(SortbyNation1, &TFormApplication::SortbyNation1Click);
+    bind(ransferSkatingOrder1, &TFormApplication::TransferSkatingOrder1Click);
+    bind(TakeCompetitorback1, &TFormApplication::TakeCompetitorback1Click);
+    bind(DeleteCompetitor1, &TFormApplication::DeleteCompetitor1Click);
+    bind(RemoveCompetitorfromResult1, &TFormApplication::RemoveCompetitorfromResult1Click);
+    bind(SetCompetitionRelation1, &TFormApplication::SetCompetitionRelation1Click);
+    bind(Backup, &TFormApplication::BackupClick);
     bind(About1, &TFormApplication::About1Click);
     bind(Exit1, &TFormApplication::Exit1Click);
     bind(RemoteController1, &TFormApplication::RemoteController1Click);
     bind(RemoteDataInterface1, &TFormApplication::RemoteDataInterface1Click);
     bind(EnableRemoteDataInterface1, &TFormApplication::EnableRemoteDataInterface1Click);
     bind(RollartSynchronisation1, &TFormApplication::RollartSynchronisation1Click);
+
+    bind(LongClubNames1, &TFormApplication::LongClubNames1Click);
+    bind(DisplaySkatingOrderonCompetitorReport1, &TFormApplication::DisplaySkatingOrderonCompetitorReport1Click);
+    bind(DisplayTechnicalDetailsonCompetitorReport1,
+         &TFormApplication::DisplayTechnicalDetailsonCompetitorReport1Click);
 }
+
+// ---- Opening -----------------------------------------------------------------------------------
 
 void TFormApplication::OpenCompetition1Click() {
     bool allowed = true;
@@ -104,6 +190,314 @@ void TFormApplication::Forms1Click() {
     uiServices().showModal(*dialog);
 }
 
+// ---- Page commands -----------------------------------------------------------------------------
+
+void TFormApplication::runPageCommand(PageCommand command) {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    TTreeViewHandler* handler = nullptr;
+    if (node != nullptr) {
+        getTreeViewModel().get(selectedNodeId(), nullptr, &handler);
+    }
+    std::function<void(TTreeViewHandler&)> action;
+    if (command == PageCommand::Export) {
+        action = [this](TTreeViewHandler& exporter) {
+            _Competition* comp = currentCompetition();
+            if (comp == nullptr) {
+                return;
+            }
+            const QString name = competitionName(comp);
+            FileDialogRequest request{QStringLiteral("Export as XLS File"), homeFolder(), QStringLiteral("Filename.xls"),
+                                      QStringLiteral("Excel-Files|*.xls"), QStringLiteral(".xls")};
+            if (!name.isEmpty()) {
+                request.title = QStringLiteral("Export of %1 as XLS File").arg(name);
+                // The name becomes part of a file name: it may hold a '/'.
+                request.fileName = QStringLiteral("%1 - Filename.xls")
+                                       .arg(fromAnsi(SafeFileNamePart(toAnsi(name))));
+            }
+            if (uiServices().saveFileDialog(request)) {
+                exportReportingErrors([&] { exporter.doExport(request.fileName.toLocal8Bit().toStdString()); });
+            }
+        };
+    }
+    const PageCommandResult result = RunPageCommand(command, node != nullptr, handler, action);
+    const QString text = QString::fromLatin1(result.text);
+    switch (result.outcome) {
+    case PageCommandResult::Outcome::NoNode:
+        uiServices().messageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    case PageCommandResult::Outcome::NotSupported:
+        setStatusText(text);
+        uiServices().messageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    case PageCommandResult::Outcome::Done:
+        setStatusText(text);
+        return;
+    }
+}
+
+void TFormApplication::Print1Click() { runPageCommand(PageCommand::Print); }
+void TFormApplication::Copy1Click() { runPageCommand(PageCommand::Copy); }
+void TFormApplication::Paste1Click() { runPageCommand(PageCommand::Paste); }
+void TFormApplication::ToolBtnMvFirstClick() { runPageCommand(PageCommand::MoveFirst); }
+void TFormApplication::ToolBtnMvPrevClick() { runPageCommand(PageCommand::MovePrevious); }
+void TFormApplication::ToolBtnMvNextClick() { runPageCommand(PageCommand::MoveNext); }
+void TFormApplication::ToolBtnMvLastClick() { runPageCommand(PageCommand::MoveLast); }
+void TFormApplication::ToolBtnSeekClick() { runPageCommand(PageCommand::Seek); }
+void TFormApplication::ToolBtnInjuredClick() { runPageCommand(PageCommand::Injured); }
+void TFormApplication::ToolBtnRefreshClick() { runPageCommand(PageCommand::Refresh); }
+void TFormApplication::Export1Click() { runPageCommand(PageCommand::Export); }
+void TFormApplication::Import1Click() { runPageCommand(PageCommand::Import); }
+
+void TFormApplication::ExportasXLSforDiplomes1Click() {
+    DebugPrintf("TFormApplication::ExportasXLSforDiplomes: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr) {
+        uiServices().messageBox(QStringLiteral("Export as XLS for Diplomes: No Competition has been loaded!"),
+                                QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    const QString name = competitionName(comp);
+    FileDialogRequest request{name.isEmpty() ? QStringLiteral("Export Result as XLS File")
+                                             : QStringLiteral("Export Result of %1 as XLS File").arg(name),
+                              homeFolder(), QStringLiteral("Diplomes.xls"), QStringLiteral("Excel-Files|*.xls"),
+                              QStringLiteral(".xls")};
+    if (uiServices().saveFileDialog(request)) {
+        exportReportingErrors(
+            [&] { ExportAsExcelForDiplomes(comp, request.fileName.toLocal8Bit().toStdString().c_str()); });
+    }
+}
+
+// ---- Competition commands ------------------------------------------------------------------------
+
+_Competition* TFormApplication::tabCompetition() const {
+    const int index = TabControl1->currentIndex();
+    if (index < 0) {
+        return nullptr;
+    }
+    _Competition* comp = nullptr;
+    getChampionship()->getCompetition(index, &comp);
+    return comp;
+}
+
+// A command that shows the page anew asks first whether unsaved edits on it may go; No cancels it.
+bool TFormApplication::askDiscard() {
+    bool allowed = true;
+    queryAllowChange(allowed);
+    return allowed;
+}
+
+void TFormApplication::refreshDataPane() {
+    bForceUpdateDataPane = true;
+    updateDataPane();
+}
+
+void TFormApplication::CalculateResults1Click() {
+    DebugPrintf("TFormApplication::CalculateResults1Click: \n");
+    if (TabControl1->currentIndex() < 0) {
+        return;
+    }
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr) {
+        DebugPrintf("TFormApplication::CalculateResults1Click: No competition loaded!\n");
+        return;
+    }
+    if (!askDiscard()) {
+        return;
+    }
+    RolCalcUtil::CalcCallResults(comp);
+    refreshDataPane();
+}
+
+void TFormApplication::ClearMarks1Click() {
+    DebugPrintf("TFormApplication::ClearMarks1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    const int skater = pickCompetitor(comp);
+    DebugPrintf("TFormApplication::ClearMarks1Click: Selected skater %d\n", skater);
+    if (skater <= 0) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        comp->clearMarks(skater);
+    }
+    SaveCompetitionOrReport(comp);
+    refreshDataPane();
+}
+
+void TFormApplication::ClearAllMarks1Click() {
+    DebugPrintf("TFormApplication::ClearAllMarks1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        comp->clearMarks(0);
+    }
+    SaveCompetitionOrReport(comp);
+    refreshDataPane();
+}
+
+void TFormApplication::ClearJury1Click() {
+    DebugPrintf("TFormApplication::ClearJury1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        comp->clearJury();
+    }
+    SaveCompetitionOrReport(comp);
+    refreshDataPane();
+}
+
+void TFormApplication::ClearSkatingOrder1Click() {
+    DebugPrintf("TFormApplication::ClearSkatingOrder1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    // Not written here: the cleared order reaches the file with the competition's next save.
+    {
+        _Competition::CriticalSection lock(comp);
+        comp->clearSkatingOrder();
+    }
+    refreshDataPane();
+}
+
+void TFormApplication::SortbyNation1Click() {
+    DebugPrintf("TFormApplication::SortByNation1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr) {
+        return;
+    }
+    if (comp->hasSkatingOrder()) {
+        uiServices().messageBox(QStringLiteral("Sorting is only allowed when there has no skating order been entered!"),
+                                QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        return;
+    }
+    if (!askDiscard()) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        tsKda* kda = nullptr;
+        tsTeilnehmer* tene = nullptr;
+        comp->getKDA(&kda);
+        comp->getCompetitorList(&tene);
+        SortCompetitorsByNation(kda, tene);
+    }
+    SaveCompetitionOrReport(comp);
+    // An open page still holds the old order; a later Save would write it back over the sorted one.
+    refreshDataPane();
+}
+
+void TFormApplication::TransferSkatingOrder1Click() {
+    DebugPrintf("TFormApplication::TransferSkatingOrder1Click: started\n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr) {
+        return;
+    }
+    if (!comp->hasSkatingOrder()) {
+        uiServices().messageBox(QStringLiteral("No skating order is present!"), QStringLiteral("Error"), MsgButtons::Ok,
+                                MsgIcon::Error);
+        return;
+    }
+    if (!askDiscard()) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        tsKda* kda = nullptr;
+        tsTeilnehmer* tene = nullptr;
+        comp->getKDA(&kda);
+        comp->getCompetitorList(&tene);
+        TransferSkatingOrderToPartFlags(kda, tene);
+    }
+    SaveCompetitionOrReport(comp);
+    refreshDataPane();
+    DebugPrintf("TFormApplication::TransferSkatingOrder1Click: ended\n");
+}
+
+void TFormApplication::TakeCompetitorback1Click() {
+    DebugPrintf("TFormApplication::TakeCompetitorback1Click: \n");
+    _Competition* comp = tabCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    const int skater = pickCompetitor(comp);
+    if (skater > 0 && callBackCompetitor(comp, skater)) {
+        refreshDataPane();
+    }
+}
+
+void TFormApplication::DeleteCompetitor1Click() {
+    DebugPrintf("TFormApplication::DeleteCompetitor: \n");
+    _Competition* comp = currentCompetition();
+    if (comp == nullptr || !askDiscard()) {
+        return;
+    }
+    const int skater = pickCompetitor(comp);
+    QString name;
+    {
+        _Competition::CriticalSection lock(comp);
+        tsKda* kda = nullptr;
+        tsTeilnehmer* tene = nullptr;
+        comp->getKDA(&kda);
+        comp->getCompetitorList(&tene);
+        if (skater < 1 || skater > calcCompetitorCount(kda)) {
+            return;
+        }
+        name = displayName(kda, tene[skater - 1]);
+    }
+    if (uiServices().messageBox(QStringLiteral("Should the competitor %1 be deleted?").arg(name),
+                                QStringLiteral("Delete Competitor"), MsgButtons::YesNoCancel,
+                                MsgIcon::Question) != mrYes) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(comp);
+        comp->deleteCompetitor(skater);
+    }
+    // Told only once the file holds it; a failed save has its own box naming the file.
+    if (SaveCompetitionOrReport(comp)) {
+        uiServices().messageBox(QStringLiteral("Competitor %1 has been deleted!").arg(name), QStringLiteral("Information"),
+                                MsgButtons::Ok, MsgIcon::Information);
+    }
+    refreshDataPane();
+}
+
+void TFormApplication::RemoveCompetitorfromResult1Click() {
+    auto* dialog = getForms().get<QDialog>("FormRemoveFromResult");
+    if (dialog != nullptr && uiServices().showModal(*dialog) == mrOk) {
+        uiServices().messageBox(
+            QStringLiteral("Option remove competitior from result\ris not supported by this version of Scorvane"),
+            QStringLiteral("Remove Competitior from Result"), MsgButtons::Ok, MsgIcon::Information);
+    }
+}
+
+void TFormApplication::SetCompetitionRelation1Click() {
+    auto* dialog = getForms().get<QDialog>("FormCompRelation");
+    if (dialog == nullptr || tabCompetition() == nullptr || !askDiscard()) {
+        return;
+    }
+    if (uiServices().showModal(*dialog) == mrOk) {
+        refreshDataPane();
+    }
+}
+
+// ---- Other commands ------------------------------------------------------------------------------
+
+void TFormApplication::BackupClick() {
+    if (auto* backup = getForms().get<QDialog>("FrmDlgBackup")) {
+        uiServices().showModal(*backup);
+    }
+}
+
 void TFormApplication::About1Click() {
     if (auto* about = getForms().get<QDialog>("FormAbout")) {
         uiServices().showModal(*about);
@@ -145,4 +539,28 @@ void TFormApplication::RollartSynchronisation1Click() {
     if (auto* dialog = getForms().get<QDialog>("FormRollartSync")) {
         uiServices().showModal(*dialog);
     }
+}
+
+// ---- View options --------------------------------------------------------------------------------
+
+void TFormApplication::LongClubNames1Click() { setLongClubNames(LongClubNames1->isChecked() ? 1 : 0); }
+
+void TFormApplication::DisplaySkatingOrderonCompetitorReport1Click() {
+    QAction* item = DisplaySkatingOrderonCompetitorReport1;
+    if (!askDiscard()) {
+        item->setChecked(!item->isChecked());  // the option stays as it was
+        return;
+    }
+    setDisplaySkatingOrderOnCompetitorReport(item->isChecked() ? 1 : 0);
+    refreshDataPane();
+}
+
+void TFormApplication::DisplayTechnicalDetailsonCompetitorReport1Click() {
+    QAction* item = DisplayTechnicalDetailsonCompetitorReport1;
+    if (!askDiscard()) {
+        item->setChecked(!item->isChecked());
+        return;
+    }
+    setDisplayTechnicalDetailsOnCompetitorReport(item->isChecked() ? 1 : 0);
+    refreshDataPane();
 }

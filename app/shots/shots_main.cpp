@@ -10,13 +10,16 @@
 #include <QLineEdit>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "abbreviations/frmglossant.h"
 #include "app/about.h"
+#include "app/champfolderdialog.h"
 #include "app/createforms.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
+#include "app/selcompetition.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "forms/scoresheet.h"
@@ -195,6 +198,28 @@ int main(int argc, char** argv) {
             save(page, name);
             page->hide();
         }
+    }
+
+    // The dialogs of the open commands, as the operator meets them.
+    if (auto* select = getForms().get<TFormSelCompetition>("FormSelCompetition")) {
+        select->show();
+        select->StringGrid1->setCurrentCell(1, 0);
+        save(select, "FormSelCompetition");
+        select->hide();
+    }
+    if (auto* folder = getForms().get<TFormChampFldrNewNew>("FormChampFldrNewNew")) {
+        folder->show();
+        folder->goToPath(QString::fromStdString(champ.string()));
+        for (int i = 0; i < 20; ++i) {  // the folders are read in the background
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        save(folder, "FormChampFldrNewNew");
+        folder->hide();
+    }
+    if (QWidget* backup = getForms().find("FrmDlgBackup")) {
+        backup->show();
+        save(backup, "FrmDlgBackup");
+        backup->hide();
     }
 
     main->resize(1024, 720);

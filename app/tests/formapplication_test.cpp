@@ -257,6 +257,7 @@ TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
     tsKda* kda = nullptr;
     competition(0)->getKDA(&kda);
     kda->PartFlags[PART_LONG] = 1;  // a new competition has no part yet: nothing to offer
+    ui_.clear();                     // opening went through the selection dialog
     int items = -1;
     ui_.answerModal([&](QDialog& d) {
         items = d.findChild<QListWidget*>(QStringLiteral("ListBoxForms"))->count();

@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QDialog>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "app/createforms.h"
 #include "app/forms.h"
+#include "app/selcompetition.h"
 #include "app/startup.h"
 #include "model/src/rolchampionship.h"
 #include "link/model/remotecontroller.h"
@@ -54,8 +58,28 @@ std::string MainWindowTest::makeCompetition(int number, const char* name, int ki
 }
 
 void MainWindowTest::open(const std::string& path) {
-    ui_.answerFile(QString::fromStdString(path));
+    ui_.answerModal(ChooseCompetitionFile(std::filesystem::path(path).filename().string()));
     main_->OpenCompetition1Click();
+}
+
+TScriptedUiServices::ModalScript ChooseCompetitionFile(const std::string& fileName) {
+    return [fileName](QDialog& dialog) {
+        auto& select = dynamic_cast<TFormSelCompetition&>(dialog);
+        select.setResult(mrNone);
+        select.show();  // fills the grid from the folder
+        QTableWidget* grid = select.StringGrid1;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QTableWidgetItem* cell = grid->item(row, 2);
+            if (cell != nullptr && cell->text().toStdString() == fileName) {
+                grid->setCurrentCell(row, 0);
+                select.StringGrid1Click();  // what the operator's click on the row does
+                select.BitBtnOk->click();
+                break;
+            }
+        }
+        dialog.hide();
+        return dialog.result() == mrOk ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
+    };
 }
 
 _Competition* MainWindowTest::competition(int index) const {

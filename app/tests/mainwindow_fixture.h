@@ -28,14 +28,18 @@ struct TRecordingHandler : TTreeViewHandler {
     void doDiscard() override { ++discards; }
 };
 
+// A script for the competition selection dialog: shows it and chooses the row of that file name
+// with OK (Cancel when the grid has no such row).
+TScriptedUiServices::ModalScript ChooseCompetitionFile(const std::string& fileName);
+
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes DATA<number>B.ROL into the folder and answers the next open-file dialog with it.
+    // Writes DATA<number>B.ROL into the folder.
     std::string makeCompetition(int number, const char* name, int kind);
-    // Opens a competition file through the Open Competition command.
+    // Opens a competition file of the folder through the Open Competition command.
     void open(const std::string& path);
     _Competition* competition(int index) const;
     // Puts the test page with its handler on a node id.

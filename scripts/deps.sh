@@ -2,7 +2,8 @@
 SCORVANE_PACKAGES="cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
   libexpat1-dev libsqlite3-dev libzip-dev zlib1g-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3"
+  python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3
+  xvfb xauth fonts-liberation fonts-dejavu-core"
 
 scorvane_install_deps() {
     local missing=()

@@ -1,0 +1,13 @@
+#include "ui/qtext.h"
+
+#include "platform/text/codepage.h"
+
+QString fromAnsi(std::string_view text) {
+    const std::u16string wide = cp1252ToUtf16(text);
+    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+}
+
+std::string toAnsi(const QString& text) {
+    return utf16ToCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                             static_cast<size_t>(text.size())));
+}

@@ -19,6 +19,7 @@
 
 #include "forms/competitorgrid.h"
 #include "forms/currentcompetition.h"
+#include "forms/models/competitionsnapshot.h"
 #include "forms/pastefilter_dialog.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
@@ -343,8 +344,9 @@ void TFormCompetitorAdd::BitBtnSaveClick() {
     if (!nameEdits_[0]->text().isEmpty() && saveActiveCompetitor()) {
         prepareNewEntry();
     }
+    tcCompetitionSnapshot before(pComp);
     model_.save(pComp);
-    if (pComp->save() != 0) {
+    if (saveOrRestore(pComp, before) != 0) {
         showCompetitionSaveError(QStringLiteral("competitors"), pComp);
         updateButtons();
         return;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
+#include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
@@ -256,8 +257,9 @@ void TFormJury::saveJury() {
     if (!isValidJudgeCount()) {
         return;
     }
+    tcCompetitionSnapshot before(pComp);
     storeJury(pComp, juryOfControls());
-    if (pComp->save() != 0) {
+    if (saveOrRestore(pComp, before) != 0) {
         showCompetitionSaveError(QStringLiteral("jury"), pComp);
         updateSaveButton();
         return;

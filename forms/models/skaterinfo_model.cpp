@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/models/competitionsnapshot.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/text/fixedfield.h"
@@ -82,13 +83,14 @@ int saveSkaterInfo(tsSkaterInfoList* pList) {
     tsTeilnehmer* pTene = nullptr;
     pComp->getKDA(&pKda);
     pComp->getCompetitorList(&pTene);
+    tcCompetitionSnapshot before(pComp);
     const int count = std::min<int>(std::min<int>(pKda->CompetitorCount, pList->count), TMaxTene);
     for (int i = 0; i < count; ++i) {
         const std::u16string text = cutSkaterInfo(pList->rows[i].info);
         std::memset(pTene[i].SkaterInfo, 0, sizeof pTene[i].SkaterInfo);
         std::memcpy(pTene[i].SkaterInfo, text.data(), text.size() * sizeof(char16_t));
     }
-    const int status = pComp->save();
+    const int status = saveOrRestore(pComp, before);
     if (status == 0) {
         for (tsSkaterInfoRow& row : pList->rows) {
             row.changed = 0;

@@ -94,6 +94,7 @@ TEST(SkaterInfoList, AFailedSaveKeepsTheEditPending) {
     EXPECT_NE(saveSkaterInfo(list), 0);
     EXPECT_TRUE(isSkaterInfoChanged(list));
     EXPECT_FALSE(current.comp().queryAllowChange());
+    EXPECT_EQ(std::u16string(current.competitors()[0].SkaterInfo), u"");  // memory still matches the file
 }
 
 TEST(SkaterInfoList, WithoutACompetitionTheListIsEmpty) {

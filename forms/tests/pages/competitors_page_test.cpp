@@ -168,6 +168,9 @@ TEST_F(CompetitorsPage, AFailedSaveNamesTheFileAndKeepsTheEdits) {
     EXPECT_TRUE(save()->isEnabled());
     EXPECT_TRUE(page_.model().isChanged());
     EXPECT_FALSE(current_->comp().queryAllowChange());
+    // The competition in memory still matches its file: discarding throws the entry away.
+    EXPECT_EQ(current_->kda()->CompetitorCount, 0);
+    EXPECT_EQ(readField(current_->competitors()[0].Names[0]), "");
 }
 
 TEST_F(CompetitorsPage, PasteImportsThroughTheFilterDialog) {

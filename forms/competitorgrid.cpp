@@ -9,6 +9,10 @@
 
 #include "ui/griddelegate.h"
 
+namespace {
+constexpr int kNameColumn = 1;
+}  // namespace
+
 QTableWidget* createCompetitorGrid(QWidget* parent, const char* objectName) {
     auto* grid = new QTableWidget(parent);
     grid->setObjectName(QString::fromLatin1(objectName));
@@ -17,7 +21,7 @@ QTableWidget* createCompetitorGrid(QWidget* parent, const char* objectName) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setStretchLastSection(false);
     // The old grids had 15-pixel rows; a larger font must not be cut.
     const int rowHeight = std::max(15, QFontMetrics(grid->font()).height() + 4);
     grid->verticalHeader()->setMinimumSectionSize(rowHeight);
@@ -33,6 +37,9 @@ void setCompetitorGridColumns(QTableWidget* grid, std::initializer_list<std::pai
     for (const auto& [title, pixels] : columns) {
         grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromLatin1(title)));
         grid->setColumnWidth(column, pixels);
+        // The name column takes what room the page has beyond the others: long couple names.
+        grid->horizontalHeader()->setSectionResizeMode(
+            column, column == kNameColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
         width += pixels;
         ++column;
     }

@@ -12,7 +12,8 @@ class QWidget;
 
 // Creates the grid as a child of parent, named objectName.
 QTableWidget* createCompetitorGrid(QWidget* parent, const char* objectName);
-// Sets the columns: (title, width in pixels) each.
+// Sets the columns: (title, width in pixels) each; the second column, the name, also takes the room
+// the grid has beyond their widths.
 void setCompetitorGridColumns(QTableWidget* grid, std::initializer_list<std::pair<const char*, int>> columns);
 // The text of a cell (Qt row and column), creating the item when needed.
 void setGridCell(QTableWidget* grid, int row, int column, const QString& text);

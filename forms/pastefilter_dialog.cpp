@@ -1,5 +1,7 @@
 #include "forms/pastefilter_dialog.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,10 @@
 #include "ui/modalresult.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
+
+namespace {
+constexpr int kPreviewColumnMax = 300;  // pixels: a long field must not push the others out of sight
+}  // namespace
 
 TFormPasteFilter::TFormPasteFilter(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPasteFilter"));
@@ -134,6 +140,11 @@ void TFormPasteFilter::updatePreview() {
         for (int j = 0; j < static_cast<int>(fields.size()); ++j) {
             setGridCell(StringGrid1, row, j, fromAnsi(fields[static_cast<size_t>(j)]));
         }
+    }
+
+    StringGrid1->resizeColumnsToContents();
+    for (int j = 0; j < preview.columns; ++j) {
+        StringGrid1->setColumnWidth(j, std::min(StringGrid1->columnWidth(j), kPreviewColumnMax));
     }
 
     for (QComboBox* combo : {ComboFirstname, ComboName, ComboNation, ComboAssociation, ComboSegment, ComboTopTeam}) {

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
+#include "forms/savebutton.h"
 #include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
 #include "model/src/rolcompetition.h"
@@ -74,13 +74,7 @@ TFormJury::TFormJury(QWidget* parent) : TDataPage(QStringLiteral("FormJury"), pa
             ++gridRow;
         }
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
-    BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
-    BitBtnSave->setEnabled(false);
-    buttons->addWidget(BitBtnSave);
-    layout->addLayout(buttons);
+    BitBtnSave = addSaveButtonRow(this, layout);
     layout->addStretch(1);
 
     for (int row = 0; row < kRows; ++row) {

@@ -1,7 +1,6 @@
 #include "forms/skaterinfo_page.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 
 #include "forms/competitorgrid.h"
 #include "forms/currentcompetition.h"
+#include "forms/savebutton.h"
 #include "forms/models/skaterinfo_model.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
@@ -46,13 +46,7 @@ TFormSkaterInfo::TFormSkaterInfo(QWidget* parent) : TDataPage(QStringLiteral("Fo
     Memo1->setEnabled(false);
     Memo1->installEventFilter(this);
     layout->addWidget(Memo1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
-    BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
-    BitBtnSave->setEnabled(false);
-    buttons->addWidget(BitBtnSave);
-    layout->addLayout(buttons);
+    BitBtnSave = addSaveButtonRow(this, layout);
 
     connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
         if (!showing_ && row != previousRow) {

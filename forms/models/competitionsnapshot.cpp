@@ -1,17 +1,15 @@
 #include "forms/models/competitionsnapshot.h"
 
-#include <cassert>
 #include <cstring>
 
+#include "forms/models/competitionrecords.h"
 #include "model/src/rolcompetition.h"
 
 tcCompetitionSnapshot::tcCompetitionSnapshot(_Competition* pComp)
     : pComp_(pComp), kda_(), competitors_(new tsTeilnehmer[TMaxTene]) {
-    assert(pComp != NULL);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+    getCompetitionRecords(pComp, &pKda, &pTene);
     std::memcpy(static_cast<void*>(&kda_), pKda, sizeof kda_);
     std::memcpy(static_cast<void*>(competitors_.get()), pTene, sizeof(tsTeilnehmer) * TMaxTene);
 }
@@ -21,8 +19,7 @@ tcCompetitionSnapshot::~tcCompetitionSnapshot() = default;
 void tcCompetitionSnapshot::restore() {
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp_->getKDA(&pKda);
-    pComp_->getCompetitorList(&pTene);
+    getCompetitionRecords(pComp_, &pKda, &pTene);
     std::memcpy(static_cast<void*>(pKda), &kda_, sizeof kda_);
     std::memcpy(static_cast<void*>(pTene), competitors_.get(), sizeof(tsTeilnehmer) * TMaxTene);
 }

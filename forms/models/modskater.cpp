@@ -1,7 +1,8 @@
 #include "forms/models/modskater.h"
 
-#include <cassert>
 #include <cstring>
+
+#include "forms/models/competitionrecords.h"
 
 #include "model/src/rolcompetition.h"
 #include "platform/text/fixedfield.h"
@@ -51,13 +52,9 @@ void cModSkater::reset() {
 }
 
 void cModSkater::load(_Competition* pComp) {
-    assert(pComp != NULL);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    assert(pKda != NULL);
-    assert(pTene != NULL);
+    getCompetitionRecords(pComp, &pKda, &pTene);
     reset();
     kind_ = pKda->Wettbewerb;
     const int count = pKda->CompetitorCount;
@@ -85,13 +82,9 @@ void cModSkater::load(_Competition* pComp) {
 }
 
 int cModSkater::save(_Competition* pComp) const {
-    assert(pComp != NULL);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    assert(pKda != NULL);
-    assert(pTene != NULL);
+    getCompetitionRecords(pComp, &pKda, &pTene);
     pKda->CompetitorCount = static_cast<int16>(count_);
     const int lines = memberLinesOfKind(kind_);
     for (int i = 0; i < count_; ++i) {

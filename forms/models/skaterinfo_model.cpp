@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/models/competitionrecords.h"
 #include "forms/models/competitionsnapshot.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -57,8 +58,7 @@ void loadSkaterInfo(tsSkaterInfoList* pList) {
     }
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+    getCompetitionRecords(pComp, &pKda, &pTene);
     const int count = pKda->CompetitorCount;
     pList->count = count < 0 ? 0 : (count > TMaxTene ? TMaxTene : count);
     const bool withPartner = hasPartnerInName(pKda);
@@ -81,8 +81,7 @@ int saveSkaterInfo(tsSkaterInfoList* pList) {
     }
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+    getCompetitionRecords(pComp, &pKda, &pTene);
     tcCompetitionSnapshot before(pComp);
     const int count = std::min<int>(std::min<int>(pKda->CompetitorCount, pList->count), TMaxTene);
     for (int i = 0; i < count; ++i) {

@@ -136,9 +136,10 @@ class _Competition {
     bool setLongMarksA(int iSkater, int cntMarks, const int* piMarks);
     bool setLongMarksB(int iSkater, int cntMarks, const int* piMarks);
     // Sum the part and the combined lines of iSkater, bring the valid flags up to date, save the file.
-    void saveCompulsoryMarks(int iSkater);
-    void saveShortMarks(int iSkater);
-    void saveLongMarks(int iSkater);
+    // Return the driver's status of the save (0 when the file was written).
+    int saveCompulsoryMarks(int iSkater);
+    int saveShortMarks(int iSkater);
+    int saveLongMarks(int iSkater);
     // Recalculate and save the results that depend on the part, publish the part's result to the
     // registers, and give iSkater's places (0 when not placed); iSkater 0 asks for no place and no
     // individual result.

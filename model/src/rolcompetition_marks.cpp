@@ -74,8 +74,9 @@ bool storeMarks(_Competition* pComp, const char* pszOperation, int iSkater, int 
     return true;
 }
 
-// The sums of one part of iSkater (partSums), his combined sums, the flags, then the file.
-void saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
+// The sums of one part of iSkater (partSums), his combined sums, the flags, then the file; the
+// driver's status of the save.
+int saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
                void (*partSums)(const tsKda*, tsTeilnehmer*, int)) {
     _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
@@ -89,7 +90,7 @@ void saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
         RolCalcUtil::MakePflichtFlagGueltig(pKda, pTene);
     }
     RolCalcUtil::MakeKombiFlagGueltig(pKda, pTene);
-    pComp->save();
+    return pComp->save();
 }
 
 // The results of one part as its calc operation runs them; the caller holds the competition's lock.
@@ -229,16 +230,16 @@ bool _Competition::setLongMarksB(int iSkater, int cntMarks, const int* piMarks) 
 
 // ---- Sums and save ----------------------------------------------------------------------------------
 
-void _Competition::saveCompulsoryMarks(int iSkater) {
-    saveMarks(this, iSkater, true, RolCalcUtil::CalcSummenPflicht);
+int _Competition::saveCompulsoryMarks(int iSkater) {
+    return saveMarks(this, iSkater, true, RolCalcUtil::CalcSummenPflicht);
 }
 
-void _Competition::saveShortMarks(int iSkater) {
-    saveMarks(this, iSkater, false, RolCalcUtil::CalcSummenKurzkuer);
+int _Competition::saveShortMarks(int iSkater) {
+    return saveMarks(this, iSkater, false, RolCalcUtil::CalcSummenKurzkuer);
 }
 
-void _Competition::saveLongMarks(int iSkater) {
-    saveMarks(this, iSkater, false, RolCalcUtil::CalcSummenKuer);
+int _Competition::saveLongMarks(int iSkater) {
+    return saveMarks(this, iSkater, false, RolCalcUtil::CalcSummenKuer);
 }
 
 // ---- Results ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -398,6 +399,23 @@ TEST_F(MarksRoad, InvalidMarksChangeNeitherRecordsFileNorRegisters) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "TFromMarkInput::saveMarks: Range check error! Teilnehmer index Atn!");
     }
+}
+
+TEST_F(MarksRoad, SavingMarksAnswersTheDriversStatus) {
+    setUpCompetition(CK_Single, 3, true, true, true, {{"Alma", ""}});
+    const int marks[] = {50, 50, 50};
+    comp_.setFigureMarks(1, 1, 3, marks);
+    comp_.setShortMarksB(1, 3, marks);
+    comp_.setLongMarksB(1, 3, marks);
+    EXPECT_EQ(comp_.saveCompulsoryMarks(1), ROLDRV_OK);
+    EXPECT_EQ(comp_.saveShortMarks(1), ROLDRV_OK);
+    EXPECT_EQ(comp_.saveLongMarks(1), ROLDRV_OK);
+    // The file gone from under the loaded competition: the caller learns that nothing was saved.
+    ASSERT_EQ(std::remove(path_.c_str()), 0);
+    EXPECT_EQ(comp_.saveCompulsoryMarks(1), ROLDRV_OPEN_FAILED);
+    EXPECT_EQ(comp_.saveShortMarks(1), ROLDRV_OPEN_FAILED);
+    EXPECT_EQ(comp_.saveLongMarks(1), ROLDRV_OPEN_FAILED);
+    EXPECT_TRUE(lockIsFree(comp_));
 }
 
 TEST_F(MarksRoad, MarksOfTheWholeRangeAreKept) {

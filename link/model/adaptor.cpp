@@ -1,0 +1,600 @@
+// The championship adaptor's reading slots: events, items, jury, skaters, orders and results.
+#include "link/model/adaptor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "link/model/adaptorevent.h"
+#include "link/model/eventmap.h"
+#include "link/model/remotenames.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolorderutil.h"
+#include "platform/sys/debug.h"
+#include "platform/text/codepage.h"
+#include "platform/text/fixedfield.h"
+
+// ---- The event of a request ---------------------------------------------------------------------------
+
+AdaptorEvent::AdaptorEvent(int controllerNo, int event) : rec(getModelRemoteMgmr()->getEvent(event)) {
+    if (!rec) {
+        return;
+    }
+    int boundTo = 0;
+    rec->getControllerNo(&boundTo);
+    _Competition* found = nullptr;
+    rec->getCompetition(&found);
+    if (found == nullptr || boundTo != controllerNo) {
+        return;
+    }
+    competition = found;
+    competitionRecords(competition, &kda, &competitors);
+}
+
+int AdaptorEvent::part() const {
+    int value = 0;
+    rec->getIndexEvent(&value);
+    return clampCount(value, kMaxEventIndex);
+}
+
+int AdaptorEvent::resultType() const {
+    int value = 0;
+    rec->getIndexResult(&value);
+    return clampCount(value, kMaxEventIndex);
+}
+
+int AdaptorEvent::orderCount() const {
+    return orderPart() ? CountSkatersInOrder(kda, part() - 1) : 0;
+}
+
+int AdaptorEvent::skaterAt(int position) const {
+    if (!orderPart() || position < 1 || position > TMaxTene) {
+        return 0;
+    }
+    return kda->SkatingOrder[part() - 1][position - 1];
+}
+
+bool AdaptorEvent::inOrder(int position) const {
+    return position >= 1 && position <= orderCount();
+}
+
+void competitionRecords(_Competition* competition, tsKda** kda, tsTeilnehmer** competitors) {
+    competition->getKDA(kda);
+    competition->getCompetitorList(competitors);
+}
+
+int skaterInOrder(const tsKda* kda, int part, int position) {
+    if (part < 1 || part > 3 || position < 1 || position > CountSkatersInOrder(kda, part - 1)) {
+        return 0;
+    }
+    return kda->SkatingOrder[part - 1][position - 1];
+}
+
+int AdaptorEvent::competitorCount() const {
+    return clampCount(kda->CompetitorCount, TMaxTene);
+}
+
+int AdaptorEvent::judgeCount() const {
+    return clampCount(kda->JudgeCount, _COUNT_MAX_MARK_);
+}
+
+bool AdaptorEvent::skaterValid(int skater) const {
+    return skater >= 1 && skater <= competitorCount();
+}
+
+bool AdaptorEvent::singleSkater() const {
+    return isSingleSkaterCompetition(kda);
+}
+
+std::string competitorName(const tsTeilnehmer& tn) {
+    return readField(tn.Names[0]);
+}
+
+std::string partnerName(const tsTeilnehmer& tn) {
+    return readField(tn.Names[1]);
+}
+
+std::string displayName(const tsKda* kda, const tsTeilnehmer& tn, bool partnerOnlyWhenPresent) {
+    const std::string partner = partnerName(tn);
+    if (isSingleSkaterCompetition(kda) || (partnerOnlyWhenPresent && partner.empty())) {
+        return competitorName(tn);
+    }
+    return competitorName(tn) + " / " + partner;
+}
+
+namespace {
+
+template <typename T>
+void put(T* out, const T& value) {
+    if (out != nullptr) {
+        *out = value;
+    }
+}
+
+std::string ansi(const std::u16string& text) {
+    return utf16ToCp1252(text);
+}
+
+std::string numbered(const char* format, int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+bool partPresent(const tsKda* kda, int part) {
+    return part >= 1 && part <= 3 && kda->PartFlags[part - 1] != 0;
+}
+
+bool resultSupported(const tsKda* kda, int part) {
+    const bool c = kda->PartFlags[PART_COMPULSORY] != 0;
+    const bool s = kda->PartFlags[PART_SHORT] != 0;
+    const bool l = kda->PartFlags[PART_LONG] != 0;
+    switch (part) {
+        case 1:
+        case 2:
+        case 3:
+            return partPresent(kda, part);
+        case 4:
+            return c && s;
+        case 5:
+            return s && l;
+        case 6:
+            return c && l;
+        default:
+            return false;
+    }
+}
+
+std::string typeCode(int kind, int part) {
+    static const char* const kCodes[9][4] = {
+        {"FIGURES", "SINGLES_SHORT", "SINGLES_LONG", ""},
+        {"", "PAIRS_SHORT", "PAIRS_LONG", ""},
+        {"DANCE_COMP", "DANCE_OD", "DANCE_FD", ""},
+        {"SHOW", "SHOW", "SHOW", "SHOW"},
+        {"PRECISION", "PRECISION", "PRECISION", "PRECISION"},
+        {"SHOW", "SHOW", "SHOW", "SHOW"},
+        {"SOLO_COMP", "SOLO_FD", "SOLO_FD", ""},
+        {"DANCE_COMP", "DANCE_SD", "DANCE_FD", ""},
+        {"SOLO_COMP", "SOLO_SD", "SOLO_FD", ""},
+    };
+    if (kind < 0 || kind > 8) {
+        return "";
+    }
+    return kCodes[kind][part >= 1 && part <= 3 ? part - 1 : 3];
+}
+
+bool isDanceKindNumber(int kind) {
+    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || kind == CK_Dance_new ||
+           kind == CK_SoloDance_new;
+}
+
+bool isFreeKindNumber(int kind) {
+    return kind == CK_Single || kind == CK_Pairs || kind == CK_Quartets || kind == CK_Precision ||
+           kind == CK_Show;
+}
+
+// The short dance of the dance kinds: the fourth entry of the element table, named from the kind's store.
+std::string shortDanceName(const tsKda* kda) {
+    char name[128] = {};
+    const int id = kda->CompulsoryIds[3];
+    if (id <= 0) {
+        return "";
+    }
+    switch (kda->Wettbewerb) {
+        case CK_Dance_till_2015:
+            getOriginalDanceName(id, name, sizeof name);
+            break;
+        case CK_SoloDance_till_2015:
+            getOriginalSetPatternName(id, name, sizeof name);
+            break;
+        case CK_Dance_new:
+            getCouplesStyleDanceName(id, name, sizeof name);
+            break;
+        case CK_SoloDance_new:
+            getSoloStyleDanceName(id, name, sizeof name);
+            break;
+        default:
+            break;
+    }
+    return name;
+}
+
+// Parts 2..6 of the free-skating kinds, English / German.
+const char* freePartName(int part, bool english) {
+    static const char* const kNames[5][2] = {
+        {"Short Program", "Kurzk\xFCr"},
+        {"Long Program", "K\xFCr"},
+        {"Figures and Short", "Pflicht und Kurzk\xFCr"},
+        {"Free (Short and Long)", "K\xFCrlaufen (Kurzk\xFCr und K\xFCr)"},
+        {"Combined", "Kombination"},
+    };
+    return part >= 2 && part <= 6 ? kNames[part - 2][english ? 0 : 1] : "";
+}
+
+// The start position of compulsory item i: the place in the base order of the skater who starts it.
+int compulsoryStart(const tsKda* kda, int item) {
+    const int skaters = CountSkatersInOrder(kda, PART_COMPULSORY);
+    if (skaters == 0) {
+        return 1;
+    }
+    const int elements = kda->CompulsoryCount + kda->AdditionalCompulsoryItems;
+    return RotatedOrderPositionFor(kda->CalcMethod, 1, item, skaters, elements);
+}
+
+// The item name of a bound event; *start only changes for compulsory items.
+void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* start) {
+    const tsKda* kda = ev.kda;
+    const int kind = kda->Wettbewerb;
+    const int part = ev.part();
+    const bool english = isEnglishCalcMethod(kda->CalcMethod);
+    const bool compulsoryItem =
+        part == 1 && item >= 1 && item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
+    char text[128] = {};
+    if (isDanceKindNumber(kind)) {
+        if (compulsoryItem) {
+            if (kda->CompulsoryIds[item - 1] > 0) {
+                getCompulsoryDanceName(kda->CompulsoryIds[item - 1], text, sizeof text);
+            }
+            put(name, std::string(text));
+            put(start, compulsoryStart(kda, item));
+            return;
+        }
+        switch (part) {
+            case 2:
+                put(name, shortDanceName(kda));
+                break;
+            case 3:
+                put(name, std::string("Free Dance"));
+                break;
+            case 4:
+                put(name, std::string(kind == CK_Dance_till_2015       ? "Compulsory (Dances and OD)"
+                                      : kind == CK_SoloDance_till_2015 ? "Compulsory (Dances and OSP)"
+                                                                       : "Compulsory (Dances and SD)"));
+                break;
+            case 5:
+                put(name, std::string(kind == CK_Dance_till_2015       ? "OD and Free Dance"
+                                      : kind == CK_SoloDance_till_2015 ? "OSP and Free Dance"
+                                                                       : "SD and Free Dance"));
+                break;
+            case 6:
+                put(name, std::string("Final"));
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    if (isFreeKindNumber(kind)) {
+        if (compulsoryItem) {
+            const int id = kda->CompulsoryIds[item - 1];
+            if (id > 0) {
+                getSingleFigureName(id, kda->FootLetters[item - 1], text, sizeof text);
+            }
+            put(name, std::string(text));
+            put(start, compulsoryStart(kda, item));
+        } else if (part >= 2) {
+            put(name, std::string(freePartName(part, english)));
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Slots --------------------------------------------------------------------------------------------
+
+bool AdaptorScorvaneExt::getNumberOfEvents(int, int* count) {
+    put(count, getModelRemoteMgmr()->getEventCount());
+    return true;
+}
+
+bool AdaptorScorvaneExt::getChampionshipItem(int controllerNo, int event, std::string* text) {
+    const std::shared_ptr<cEventRec> rec = getModelRemoteMgmr()->getEvent(event);
+    DebugPrintf("AdaptorScorvaneExt::getChampionshipItem: iEvent %i\n", event);
+    DebugPrintf("AdaptorScorvaneExt::getChampionshipItem: ControllerNo %i\n", controllerNo);
+    if (!rec) {
+        return false;
+    }
+    std::u16string name;
+    std::u16string first;
+    int items = 0;
+    rec->getDisplayName(&name);
+    rec->getNumberOfItems(&items);
+    rec->getNameFirstItem(&first);
+    DebugPrintf("AdaptorScorvaneExt::getChampionshipItem: EventName %s\n", utf16ToUtf8(name).c_str());
+    DebugPrintf("AdaptorScorvaneExt::getChampionshipItem: NumItems %i\n", items);
+    DebugPrintf("AdaptorScorvaneExt::getChampionshipItem: FirstItem %s\n", utf16ToUtf8(first).c_str());
+    if (items == 1) {
+        name += u" " + first;
+    }
+    put(text, ansi(name));
+    return true;
+}
+
+bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name, int* skaters, int* items,
+                                  int* marks, int* judges, bool* supportsOrderAndMarkInput,
+                                  bool* supportsResult, std::string* code) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev) {
+        return false;
+    }
+    std::u16string display;
+    ev.rec->getDisplayName(&display);
+    put(name, ansi(display));
+    if (!ev.bound()) {
+        int value = 0;
+        bool flag = false;
+        ev.rec->getNumberOfSkaters(&value);
+        put(skaters, clampCount(value, kMaxEventSkaters));
+        ev.rec->getNumberOfItems(&value);
+        put(items, clampCount(value, kMaxEventItems));
+        ev.rec->getNumberOfJudges(&value);
+        put(judges, clampCount(value, kMaxEventJudges));
+        put(marks, 0);
+        ev.rec->getSupportMarkInputAndOrder(&flag);
+        put(supportsOrderAndMarkInput, flag);
+        ev.rec->getSupportResult(&flag);
+        put(supportsResult, flag);
+        put(code, std::string());
+        return true;
+    }
+    const int part = ev.part();
+    int count = 0;
+    {
+        _Competition::CriticalSection lock(ev.competition);
+        count = part >= 1 && part <= 3 ? ev.orderCount() : ev.competitorCount();
+        int itemCount = part >= 1 && part <= 6 ? 1 : 0;
+        if (part == 1 && ev.kda->PartFlags[PART_COMPULSORY] != 0 && ev.kda->CompulsoryCount > 0) {
+            itemCount = clampCount(ev.kda->CompulsoryCount, kMaxEventItems);
+        }
+        put(skaters, count);
+        put(items, itemCount);
+        put(marks, count == 0 ? 0 : (part == 1 ? 1 : (part == 2 || part == 3 ? 2 : 0)));
+        put(judges, ev.judgeCount());
+        put(supportsOrderAndMarkInput, partPresent(ev.kda, part));
+        put(supportsResult, resultSupported(ev.kda, part));
+        put(code, typeCode(ev.kda->Wettbewerb, part));
+    }
+    fillSkatingOrderRegister(ev.competition, part);
+    return true;
+}
+
+bool AdaptorScorvaneExt::getItem(int controllerNo, int event, int item, std::string* name, int* startPosition,
+                                 bool* rulesFlag) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev) {
+        return false;
+    }
+    if (!ev.bound()) {
+        std::u16string first;
+        ev.rec->getNameFirstItem(&first);
+        put(name, item == 1 ? ansi(first) : std::string("Unknown Item"));
+        put(startPosition, 1);
+        return true;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    put(rulesFlag, !ev.competition->isInternationalRules());
+    put(startPosition, 1);
+    boundItemName(ev, item, name, startPosition);
+    return true;
+}
+
+bool AdaptorScorvaneExt::getJury(int controllerNo, int event, int* judges, std::string* refereeName,
+                                 std::string* refereeNation, std::string* assistantName,
+                                 std::string* assistantNation) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev) {
+        return false;
+    }
+    if (!ev.bound()) {
+        int value = 0;
+        ev.rec->getNumberOfJudges(&value);
+        put(judges, clampCount(value, kMaxEventJudges));
+        return true;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    put(judges, ev.judgeCount());
+    put(refereeName, readField(ev.kda->Referee.Name));
+    put(refereeNation, readField(ev.kda->Referee.Nation));
+    put(assistantName, readField(ev.kda->AssistantReferee.Name));
+    put(assistantNation, readField(ev.kda->AssistantReferee.Nation));
+    return true;
+}
+
+bool AdaptorScorvaneExt::getJudge(int controllerNo, int event, int judge, std::string* name,
+                                  std::string* nation) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev) {
+        return false;
+    }
+    if (!ev.bound()) {
+        put(name, numbered("J%d", judge));
+        put(nation, numbered("J%d", judge));
+        return true;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    if (judge < 1 || judge > ev.judgeCount()) {
+        return false;
+    }
+    const tsOfficial& official = ev.kda->Judges[judge - 1];
+    const std::string judgeName = readField(official.Name);
+    const std::string judgeNation = readField(official.Nation);
+    put(name, judgeName.empty() ? numbered("Judge %d", judge) : judgeName);
+    put(nation, judgeNation.empty() ? numbered("J%d", judge) : judgeNation);
+    return true;
+}
+
+bool AdaptorScorvaneExt::getSkater(int controllerNo, int event, int position, std::string* name,
+                                   std::string* nation, std::string* association, bool* hasSkaterInfo,
+                                   bool* calledBack) {
+    put(hasSkaterInfo, false);
+    put(calledBack, false);
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev) {
+        return false;
+    }
+    if (!ev.bound()) {
+        put(name, std::string(kPlaceholderSkater));
+        put(nation, std::string("FIRS"));
+        put(association, std::string());
+        return true;
+    }
+    {
+        _Competition::CriticalSection lock(ev.competition);
+        if (!ev.inOrder(position)) {
+            return false;
+        }
+        const int skater = ev.skaterAt(position);
+        if (ev.skaterValid(skater)) {
+            const tsTeilnehmer& tn = ev.competitor(skater);
+            put(name, displayName(ev.kda, tn, true));
+            put(nation, readField(tn.Nations[0]));
+            put(association, readField(tn.Club));
+            put(calledBack, tn.CalledBack[ev.part() - 1] != 0);
+            const bool keepsInfo = ev.kda->Wettbewerb <= CK_SoloDance_new && ev.competition->hasSkaterInfo();
+            put(hasSkaterInfo, keepsInfo && tn.SkaterInfo[0] != 0);
+        } else {
+            put(name, std::string());
+            put(nation, std::string());
+            put(association, std::string());
+        }
+    }
+    fillSkaterRegister(ev.competition, ev.part(), position);
+    return true;
+}
+
+bool AdaptorScorvaneExt::getOrderCount(int controllerNo, int event, int* count) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev || !ev.orderPart()) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    put(count, ev.orderCount());
+    return true;
+}
+
+bool AdaptorScorvaneExt::getOrderItem(int controllerNo, int event, int position, std::string* name,
+                                      std::string* nation, std::string* association) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev || !ev.orderPart()) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    if (ev.orderCount() <= 0 || position < 1 || position > TMaxTene) {
+        return false;
+    }
+    const int skater = ev.skaterAt(position);
+    if (!ev.skaterValid(skater)) {
+        put(name, std::string(ev.singleSkater() ? "" : " / "));
+        put(nation, std::string());
+        put(association, std::string());
+        return true;
+    }
+    const tsTeilnehmer& tn = ev.competitor(skater);
+    const std::string display = displayName(ev.kda, tn, false);
+    put(name, tn.CalledBack[ev.part() - 1] != 0 ? "+++ " + display + " +++" : display);
+    put(nation, readField(tn.Nations[0]));
+    put(association, readField(tn.Club));
+    return true;
+}
+
+namespace {
+
+// The result of a bound event's result type, loaded into the event's buffer; its ranked count.
+bool loadEventResult(const AdaptorEvent& ev, int* count) {
+    if (!ev || !ev.bound() || ev.resultType() < 1) {
+        return false;
+    }
+    const int type = ev.resultType();
+    ev.rec->loadResult(ev.competition, type);
+    put(count, clampCount(ev.rec->getResultBuffer().AnzGewLf, TMaxTene));
+    return true;
+}
+
+}  // namespace
+
+bool AdaptorScorvaneExt::getResultCount(int controllerNo, int event, int* count) {
+    return loadEventResult(AdaptorEvent(controllerNo, event), count);
+}
+
+bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, std::string* title) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!loadEventResult(ev, count)) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    const int kind = ev.kda->Wettbewerb;
+    const int type = ev.resultType();
+    if (isDanceKindNumber(kind)) {
+        static const char* const kDanceTitles[] = {"Free Dance", "Compulsory (Dances and OD)",
+                                                   "OD and Free Dance", "Final"};
+        if (type == 2) {
+            put(title, shortDanceName(ev.kda));
+        } else if (type >= 3) {
+            put(title, std::string(kDanceTitles[type - 3]));
+        }
+    } else if (isFreeKindNumber(kind) && type >= 2) {
+        put(title, std::string(freePartName(type, isEnglishCalcMethod(ev.kda->CalcMethod))));
+    }
+    return true;
+}
+
+bool AdaptorScorvaneExt::getResultItem(int controllerNo, int event, int row, int* place, std::string* name,
+                                       std::string* nation, std::string* association, std::string* text) {
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev || !ev.bound() || ev.resultType() < 1) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    if (row < 1 || row > ev.competitorCount()) {
+        return true;
+    }
+    const Erg result = ev.rec->getResultBuffer();
+    const tsErgEntry& entry = result.entries[row - 1];
+    put(place, static_cast<int>(entry.place));
+    if (!ev.skaterValid(entry.skater)) {
+        return true;
+    }
+    const tsTeilnehmer& tn = ev.competitor(entry.skater);
+    put(name, displayName(ev.kda, tn, false));
+    put(nation, readField(tn.Nations[0]));
+    put(association, readField(tn.Club));
+    put(text, std::string());
+    return true;
+}
+
+bool AdaptorScorvaneExt::getSkaterInfo(int controllerNo, int event, int position, char16_t* text, int size) {
+    if (text != nullptr && size > 0) {
+        std::fill_n(text, size, u'\0');
+    }
+    const AdaptorEvent ev(controllerNo, event);
+    if (!ev || !ev.orderPart()) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    if (!ev.inOrder(position)) {
+        return false;
+    }
+    const int skater = ev.skaterAt(position);
+    if (ev.skaterValid(skater) && text != nullptr && size > 0) {
+        const char16_t* info = ev.competitor(skater).SkaterInfo;
+        size_t length = 0;
+        while (length < SKATER_INFO_LEN && info[length] != u'\0') {
+            ++length;
+        }
+        std::copy_n(info, std::min(length, static_cast<size_t>(size - 1)), text);
+    }
+    return true;
+}
+
+bool AdaptorScorvaneExt::checkEvent(int, int) {
+    return false;
+}
+
+AdaptorScorvaneExt* getAdaptorScorvaneExt() {
+    static AdaptorScorvaneExt adaptor;
+    return &adaptor;
+}
+
+ICompetitionData* getCompetitionData() {
+    return getAdaptorScorvaneExt();
+}

@@ -1,0 +1,258 @@
+// The championship adaptor's marks road and the two registers it fills on request.
+//
+// Marks are stored, saved and recomputed under the competition's lock, which is left however the
+// road ends. Anything the competition refuses (an exception) or a file that cannot be saved makes the
+// slot answer false, so that the server hears REJECT and the worker goes on.
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "link/model/adaptor.h"
+#include "link/model/adaptorevent.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
+#include "model/src/rolorderutil.h"
+#include "model/src/rolregisters.h"
+#include "platform/sys/debug.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+// The skater whose marks arrive for a position of a bound event's part, when every check passes.
+bool marksTarget(const AdaptorEvent& ev, int position, int* skater) {
+    if (!ev || !ev.orderPart()) {
+        return false;
+    }
+    _Competition::CriticalSection lock(ev.competition);
+    if (ev.orderCount() <= 0 || position < 1 || position > TMaxTene) {
+        return false;
+    }
+    *skater = ev.skaterAt(position);
+    return ev.skaterValid(*skater);
+}
+
+bool saved(const char* slot, int status) {
+    if (status != ROLDRV_OK) {
+        DebugPrintf("AdaptorScorvaneExt::%s: the competition file was not saved [rc=%d]\n", slot, status);
+        return false;
+    }
+    return true;
+}
+
+// Compulsory marks of item `item`: stored, summed, saved, recomputed; the place in result 1 once the
+// last item is in, except for the dance kinds whose short part follows the compulsory dances.
+bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sRemoteMarkLine& marks,
+                          int* place) {
+    _Competition* comp = ev.competition;
+    int place1 = 0;
+    {
+        _Competition::CriticalSection lock(comp);
+        const int figures = ev.kda->CompulsoryCount;
+        if (item < 1 || item > figures || marks.count != ev.judgeCount()) {
+            return false;
+        }
+        comp->setFigureMarks(skater, item, marks.count, marks.marks);
+        if (!saved("putMarksA", comp->saveCompulsoryMarks(skater))) {
+            return false;
+        }
+        comp->calcCompulsoryResults(skater, &place1);
+        const int kind = ev.kda->Wettbewerb;
+        const bool danceBeforeShort =
+            (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
+            ev.kda->PartFlags[PART_SHORT] != 0;
+        if (item != figures || danceBeforeShort) {
+            place1 = 0;
+        }
+    }
+    getQueueDataInterface()->pushIndividualResult();
+    comp->timeLogCompulsoryMarks(skater, item);
+    *place = place1;
+    return true;
+}
+
+// A marks of the short or long part: stored and saved at once, so that an accepted set is never lost;
+// nothing is recomputed or published before the B marks come.
+bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks) {
+    _Competition* comp = ev.competition;
+    const bool shortPart = ev.part() == 2;
+    {
+        _Competition::CriticalSection lock(comp);
+        if (marks.count != ev.judgeCount()) {
+            return false;
+        }
+        if (shortPart) {
+            comp->setShortMarksA(skater, marks.count, marks.marks);
+        } else {
+            comp->setLongMarksA(skater, marks.count, marks.marks);
+        }
+        if (!saved("putMarksA", comp->save())) {
+            return false;
+        }
+    }
+    if (shortPart) {
+        comp->timeLogShortMarks(skater);
+    } else {
+        comp->timeLogLongMarks(skater);
+    }
+    return true;
+}
+
+bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks, int* place) {
+    _Competition* comp = ev.competition;
+    const bool shortPart = ev.part() == 2;
+    int partPlace = 0;
+    int combinedPlace = 0;
+    {
+        _Competition::CriticalSection lock(comp);
+        if (marks.count != ev.judgeCount()) {
+            return false;
+        }
+        const bool danceWithCompulsory =
+            isDanceCompetition(ev.kda) && ev.kda->PartFlags[PART_COMPULSORY] != 0;
+        if (shortPart) {
+            comp->setShortMarksB(skater, marks.count, marks.marks);
+            if (!saved("putMarksB", comp->saveShortMarks(skater))) {
+                return false;
+            }
+            comp->calcShortResults(skater, &partPlace, &combinedPlace);
+        } else {
+            comp->setLongMarksB(skater, marks.count, marks.marks);
+            if (!saved("putMarksB", comp->saveLongMarks(skater))) {
+                return false;
+            }
+            comp->calcLongResults(skater, &partPlace, &combinedPlace);
+        }
+        *place = danceWithCompulsory ? combinedPlace : partPlace;
+    }
+    getQueueDataInterface()->pushIndividualResult();
+    if (shortPart) {
+        comp->timeLogShortMarks(skater);
+    } else {
+        comp->timeLogLongMarks(skater);
+    }
+    return true;
+}
+
+bool putMarks(bool aMarks, int controllerNo, int event, int item, int position, const sRemoteMarkLine& marks,
+              int* place, _Competition** competition, int* skater) {
+    if (competition != nullptr) {
+        *competition = nullptr;
+    }
+    if (skater != nullptr) {
+        *skater = 0;
+    }
+    const char* slot = aMarks ? "putMarksA" : "putMarksB";
+    try {
+        const AdaptorEvent ev(controllerNo, event);
+        int target = 0;
+        if (!marksTarget(ev, position, &target)) {
+            return false;
+        }
+        const int part = ev.part();
+        int stored = 0;
+        bool accepted = false;
+        if (part == 1) {
+            accepted = aMarks && storeCompulsoryMarks(ev, target, item, marks, &stored);
+        } else if (item == 1) {
+            accepted = aMarks ? storeMarksA(ev, target, marks) : storeMarksB(ev, target, marks, &stored);
+        }
+        if (!accepted) {
+            return false;
+        }
+        if (place != nullptr) {
+            *place = stored;
+        }
+        if (competition != nullptr) {
+            *competition = ev.competition;
+        }
+        if (skater != nullptr) {
+            *skater = target;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        DebugPrintf("AdaptorScorvaneExt::%s: %s\n", slot, e.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+bool AdaptorScorvaneExt::putMarksA(int controllerNo, int event, int item, int position,
+                                   const sRemoteMarkLine& marks, int*, int* place, _Competition** competition,
+                                   int* skater) {
+    return putMarks(true, controllerNo, event, item, position, marks, place, competition, skater);
+}
+
+bool AdaptorScorvaneExt::putMarksB(int controllerNo, int event, int item, int position,
+                                   const sRemoteMarkLine& marks, int*, int* place, _Competition** competition,
+                                   int* skater) {
+    return putMarks(false, controllerNo, event, item, position, marks, place, competition, skater);
+}
+
+// ---- Registers ------------------------------------------------------------------------------------------
+
+void fillSkatingOrderRegister(_Competition* competition, int part) {
+    if (competition == nullptr || part < 1 || part > 3) {
+        return;
+    }
+    struct Row {
+        int skater;
+        std::string name;
+        std::string nation;
+    };
+    _Competition::CriticalSection lock(competition);
+    tsKda* kda = nullptr;
+    tsTeilnehmer* competitors = nullptr;
+    competitionRecords(competition, &kda, &competitors);
+    const int count = CountSkatersInOrder(kda, part - 1);
+    if (count <= 0) {
+        return;
+    }
+    const int competitorCount = std::clamp<int>(kda->CompetitorCount, 0, TMaxTene);
+    const bool single = isSingleSkaterCompetition(kda);
+    std::vector<Row> rows;
+    for (int position = 1; position <= count; ++position) {
+        const int skater = kda->SkatingOrder[part - 1][position - 1];
+        const bool valid = skater >= 1 && skater <= competitorCount;
+        const tsTeilnehmer* tn = valid ? &competitors[skater - 1] : nullptr;
+        const std::string name = valid ? competitorName(*tn) : "";
+        std::string display = single ? name : name + " / " + (valid ? partnerName(*tn) : "");
+        if (valid && tn->CalledBack[part - 1] != 0) {
+            display = "+++ " + display + " +++";
+        }
+        rows.push_back({skater, display.substr(0, 127), valid ? readField(tn->Nations[0]) : ""});
+    }
+    RegistersLock registers;
+    RegisterSkatingOrder* order = getRegisterSkatingOrder();
+    order->clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        order->add(rows[i].skater, rows[i].name.c_str(), rows[i].nation.c_str(), static_cast<int>(i) + 1);
+    }
+}
+
+void fillSkaterRegister(_Competition* competition, int part, int position) {
+    if (competition == nullptr || part < 1 || part > 3) {
+        return;
+    }
+    {
+        _Competition::CriticalSection lock(competition);
+        tsKda* kda = nullptr;
+        tsTeilnehmer* competitors = nullptr;
+        competitionRecords(competition, &kda, &competitors);
+        const int skater = skaterInOrder(kda, part, position);
+        if (skater < 1 || skater > std::clamp<int>(kda->CompetitorCount, 0, TMaxTene)) {
+            return;
+        }
+        const tsTeilnehmer& tn = competitors[skater - 1];
+        const std::string display = displayName(kda, tn, true).substr(0, 127);
+        char eventId[REGISTER_EVENT_ID_SIZE] = {};
+        competition->getEventId(eventId, sizeof eventId, part);
+        RegistersLock registers;
+        RegisterSkater* current = getRegisterSkater();
+        current->clear();
+        current->setSkater(skater, display.c_str(), readField(tn.Nations[0]).c_str(), position);
+        current->setEventId(eventId);
+    }
+    getQueueDataInterface()->pushCurrentSkater();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What every slot of the championship adaptor starts from: the event's record, taken from the
+// program-wide map, and, when the event is bound to the requesting controller, its competition with
+// header and competitors.
+#include <memory>
+#include <string>
+
+#include "link/model/eventrec.h"
+#include "model/src/roltypes.h"
+
+class _Competition;
+
+struct AdaptorEvent {
+    std::shared_ptr<cEventRec> rec;  // null: no such event
+    _Competition* competition = nullptr;
+    tsKda* kda = nullptr;
+    tsTeilnehmer* competitors = nullptr;
+
+    // Looks event n up for the controller.
+    AdaptorEvent(int controllerNo, int event);
+
+    explicit operator bool() const { return rec != nullptr; }
+    bool bound() const { return competition != nullptr; }
+
+    // The record's fields, held to their ranges.
+    int part() const;        // index-event
+    int resultType() const;  // index-result
+    // Part 1..3 of the bound competition and the number of skaters in its order (0 otherwise).
+    bool orderPart() const { return bound() && part() >= 1 && part() <= 3; }
+    int orderCount() const;
+    // The competitor number at position p (1..96) of the part's order, 0 outside it.
+    int skaterAt(int position) const;
+    // True for a position among the first orderCount() places of the order.
+    bool inOrder(int position) const;
+    bool skaterValid(int skater) const;
+    int competitorCount() const;
+    int judgeCount() const;
+    const tsTeilnehmer& competitor(int skater) const { return competitors[skater - 1]; }
+    bool singleSkater() const;
+};
+
+// A competition's header and competitors.
+void competitionRecords(_Competition* competition, tsKda** kda, tsTeilnehmer** competitors);
+// The competitor at position p (1..count) of part 1..3's order, 0 for any other position or part.
+int skaterInOrder(const tsKda* kda, int part, int position);
+
+// Texts of a competitor (Windows-1252, as the records hold them).
+std::string competitorName(const tsTeilnehmer& tn);
+std::string partnerName(const tsTeilnehmer& tn);
+// The name alone for single-skater kinds, else "%s / %s"; with partnerOnlyWhenPresent an empty
+// partner leaves the name alone.
+std::string displayName(const tsKda* kda, const tsTeilnehmer& tn, bool partnerOnlyWhenPresent);

@@ -1,0 +1,33 @@
+#pragma once
+// Competition files and program-wide state for the remote controller's model tests.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/src/roltypes.h"
+#include "model/src/tests/competition_fixture.h"
+
+struct CompetitionSpec {
+    std::string name = "Spring Cup";
+    int kind = CK_Single;
+    int calcMethod = 6;
+    int judges = 3;
+    bool compulsory = false;
+    bool shortPart = true;
+    bool longPart = true;
+    int figures = 0;
+    // Name and partner of each competitor; every present part's order is 1..n.
+    std::vector<std::pair<std::string, std::string>> skaters = {{"Alma", ""}, {"Bruno", ""}, {"Carla", ""}};
+};
+
+// Fills a competition's header and competitors as the spec says (in memory).
+void applySpec(_Competition& comp, const CompetitionSpec& spec);
+// Writes "DATA%03dB.ROL" of the number into the folder; returns its path.
+std::string writeCompetitionFile(const std::string& folder, int number, const CompetitionSpec& spec);
+// Loads the file into the championship; returns its list index (-1 when it did not load).
+int loadIntoChampionship(const std::string& path);
+// Empties the championship's list, the event map, the registers and the notification queue.
+void resetRemoteState();
+// The whole file.
+std::string fileBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::string& bytes);

@@ -21,6 +21,7 @@
 #include "forms/currentcompetition.h"
 #include "forms/models/competitionsnapshot.h"
 #include "forms/pastefilter_dialog.h"
+#include "forms/savecompetition.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
@@ -346,8 +347,8 @@ void TFormCompetitorAdd::BitBtnSaveClick() {
     }
     tcCompetitionSnapshot before(pComp);
     model_.save(pComp);
-    if (saveOrRestore(pComp, before) != 0) {
-        showCompetitionSaveError(QStringLiteral("competitors"), pComp);
+    if (!SaveCompetitionOrReport(pComp)) {
+        before.restore();
         updateButtons();
         return;
     }

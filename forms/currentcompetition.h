@@ -1,11 +1,6 @@
 #pragma once
-// What the set-up pages share about the competition they edit: the current one, and the "Error" box
-// after its file could not be written.
-#include <QString>
-
+// The competition the set-up pages edit: the championship's current one.
 class _Competition;
 
 // The championship's current competition, or null.
 _Competition* editedCompetition();
-// Shows "The <what> could not be saved to the file "<file>"." in the "Error" box.
-void showCompetitionSaveError(const QString& what, const _Competition* pComp);

@@ -15,6 +15,7 @@
 
 #include "forms/currentcompetition.h"
 #include "forms/savebutton.h"
+#include "forms/savecompetition.h"
 #include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
 #include "model/src/rolcompetition.h"
@@ -253,8 +254,8 @@ void TFormJury::saveJury() {
     }
     tcCompetitionSnapshot before(pComp);
     storeJury(pComp, juryOfControls());
-    if (saveOrRestore(pComp, before) != 0) {
-        showCompetitionSaveError(QStringLiteral("jury"), pComp);
+    if (!SaveCompetitionOrReport(pComp)) {
+        before.restore();
         updateSaveButton();
         return;
     }

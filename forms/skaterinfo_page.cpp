@@ -11,6 +11,7 @@
 #include "forms/competitorgrid.h"
 #include "forms/currentcompetition.h"
 #include "forms/savebutton.h"
+#include "forms/savecompetition.h"
 #include "forms/models/skaterinfo_model.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
@@ -145,8 +146,7 @@ void TFormSkaterInfo::Memo1Exit() {
 void TFormSkaterInfo::BitBtnSaveClick() {
     storeMemo();
     tsSkaterInfoList* list = getSkaterInfoList();
-    if (saveSkaterInfo(list) != 0) {
-        showCompetitionSaveError(QStringLiteral("skater information"), editedCompetition());
+    if (!saveSkaterInfo(list, SaveCompetitionOrReport)) {
         BitBtnSave->setEnabled(true);
         return;
     }

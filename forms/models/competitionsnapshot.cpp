@@ -23,11 +23,3 @@ void tcCompetitionSnapshot::restore() {
     std::memcpy(static_cast<void*>(pKda), &kda_, sizeof kda_);
     std::memcpy(static_cast<void*>(pTene), competitors_.get(), sizeof(tsTeilnehmer) * TMaxTene);
 }
-
-int saveOrRestore(_Competition* pComp, tcCompetitionSnapshot& before) {
-    const int status = pComp->save();
-    if (status != 0) {
-        before.restore();
-    }
-    return status;
-}

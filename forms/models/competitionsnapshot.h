@@ -22,7 +22,3 @@ class tcCompetitionSnapshot {
     tsKda kda_;
     std::unique_ptr<tsTeilnehmer[]> competitors_;
 };
-
-// Saves the competition's file; when that fails the records go back to the snapshot. Returns the
-// file driver's status.
-int saveOrRestore(_Competition* pComp, tcCompetitionSnapshot& before);

@@ -74,10 +74,10 @@ void loadSkaterInfo(tsSkaterInfoList* pList) {
     }
 }
 
-int saveSkaterInfo(tsSkaterInfoList* pList) {
+bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competition*)>& writeFile) {
     _Competition* pComp = currentCompetition();
     if (pList == nullptr || pComp == nullptr) {
-        return 0;
+        return true;
     }
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
@@ -89,14 +89,16 @@ int saveSkaterInfo(tsSkaterInfoList* pList) {
         std::memset(pTene[i].SkaterInfo, 0, sizeof pTene[i].SkaterInfo);
         std::memcpy(pTene[i].SkaterInfo, text.data(), text.size() * sizeof(char16_t));
     }
-    const int status = saveOrRestore(pComp, before);
-    if (status == 0) {
-        for (tsSkaterInfoRow& row : pList->rows) {
-            row.changed = 0;
-        }
-        pComp->setAllowChange(1);
+    const bool written = writeFile ? writeFile(pComp) : pComp->save() == 0;
+    if (!written) {
+        before.restore();
+        return false;
     }
-    return status;
+    for (tsSkaterInfoRow& row : pList->rows) {
+        row.changed = 0;
+    }
+    pComp->setAllowChange(1);
+    return true;
 }
 
 int getSkaterInfoCount(const tsSkaterInfoList* pList) { return pList == nullptr ? 0 : pList->count; }

@@ -7,10 +7,13 @@
 // with LF alone. skaterInfoToEditor and skaterInfoFromEditor convert between the two.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "model/src/roltypes.h"
+
+class _Competition;
 
 constexpr int kSkaterInfoMaxUnits = SKATER_INFO_LEN - 1;  // 511
 constexpr size_t kSkaterInfoNameMax = 119;                 // display name: line 0, " / ", line 1
@@ -32,11 +35,12 @@ tsSkaterInfoList* getSkaterInfoList();
 void resetSkaterInfo(tsSkaterInfoList* pList);
 // Resets, then takes the competitors of the current competition (none without one).
 void loadSkaterInfo(tsSkaterInfoList* pList);
-// Writes each row's text into the competitor record of the same index, saves the competition and
-// lets it change again. Returns the file driver's status (0 ok); without a current competition
-// nothing happens and 0 is returned. After a successful save the rows count as unchanged; after a
-// failed one they stay changed and so does the competition.
-int saveSkaterInfo(tsSkaterInfoList* pList);
+// Writes each row's text into the competitor record of the same index, has writeFile save the
+// competition (by default its own save, true for status 0) and lets it change again. After a
+// successful save the rows count as unchanged; after a failed one they stay changed, the competition
+// keeps refusing changes and its records are as before. Without a current competition nothing
+// happens and the answer is true.
+bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competition*)>& writeFile = {});
 int getSkaterInfoCount(const tsSkaterInfoList* pList);
 // Name and nation of row index; empty texts for an index outside 0..count-1.
 void getSkaterInfoRow(const tsSkaterInfoList* pList, int index, std::string* pName, std::string* pNation);

@@ -52,7 +52,7 @@ TEST(SkaterInfoList, TextRoundTripsThroughTheFileWithCrLf) {
     EXPECT_TRUE(isSkaterInfoChanged(list));
     EXPECT_FALSE(current.comp().queryAllowChange());
 
-    ASSERT_EQ(saveSkaterInfo(list), 0);
+    ASSERT_TRUE(saveSkaterInfo(list));
     EXPECT_FALSE(isSkaterInfoChanged(list));
     EXPECT_TRUE(current.comp().queryAllowChange());
     // A record beyond the competitors held keeps its text.
@@ -91,7 +91,7 @@ TEST(SkaterInfoList, AFailedSaveKeepsTheEditPending) {
     setSkaterInfoText(list, 0, u"new text");
     std::filesystem::remove(current.file().path());
     std::filesystem::create_directory(current.file().path());  // no file to write to
-    EXPECT_NE(saveSkaterInfo(list), 0);
+    EXPECT_FALSE(saveSkaterInfo(list));
     EXPECT_TRUE(isSkaterInfoChanged(list));
     EXPECT_FALSE(current.comp().queryAllowChange());
     EXPECT_EQ(std::u16string(current.competitors()[0].SkaterInfo), u"");  // memory still matches the file
@@ -101,7 +101,7 @@ TEST(SkaterInfoList, WithoutACompetitionTheListIsEmpty) {
     tsSkaterInfoList* list = getSkaterInfoList();
     loadSkaterInfo(list);
     EXPECT_EQ(getSkaterInfoCount(list), 0);
-    EXPECT_EQ(saveSkaterInfo(list), 0);
+    EXPECT_TRUE(saveSkaterInfo(list));
 }
 
 TEST(SkaterInfoText, CutAt511NeverSplitsACharacterOrALineEnd) {

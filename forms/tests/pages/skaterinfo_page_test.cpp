@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,6 +75,21 @@ TEST_F(SkaterInfoPage, TheEditorKeepsNoMoreThanIsStored) {
     memo()->setPlainText(QString(600, QLatin1Char('x')));
     EXPECT_EQ(memo()->toPlainText().size(), kSkaterInfoMaxUnits);
     EXPECT_EQ(getSkaterInfoText(getSkaterInfoList(), 0).size(), static_cast<size_t>(kSkaterInfoMaxUnits));
+}
+
+TEST_F(SkaterInfoPage, AFailedSaveNamesTheFileAndKeepsTheEdit) {
+    grid()->setCurrentCell(0, 0);
+    typeKeys(memo(), "unsaved");
+    const std::string path = current_.file().path();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    save()->click();
+    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
+    EXPECT_EQ(ui_.shown().at(0).caption, "Error");
+    EXPECT_TRUE(ui_.shown().at(0).text.contains(QString::fromStdString(path)));
+    EXPECT_TRUE(save()->isEnabled());
+    EXPECT_FALSE(current_.comp().queryAllowChange());
+    EXPECT_EQ(std::u16string(current_.competitors()[0].SkaterInfo), u"");
 }
 
 TEST_F(SkaterInfoPage, DiscardForgetsTheEdits) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -158,13 +157,9 @@ TEST_F(CompetitorsPage, AFailedSaveNamesTheFileAndKeepsTheEdits) {
     open(CK_Single, 8);
     typeInto(edit("Edit2"), "Lena");
     add()->click();
-    const std::string path = current_->file().path();
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);  // the file cannot be written any more
+    makeFileUnwritable(current_->file().path());
     save()->click();
-    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
-    EXPECT_EQ(ui_.shown().at(0).caption, "Error");
-    EXPECT_TRUE(ui_.shown().at(0).text.contains(QString::fromStdString(path)));
+    expectSaveErrorFor(ui_, current_->file().path());
     EXPECT_TRUE(save()->isEnabled());
     EXPECT_TRUE(page_.model().isChanged());
     EXPECT_FALSE(current_->comp().queryAllowChange());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include <QApplication>
@@ -208,13 +207,9 @@ TEST_F(JuryPage, AFailedSaveNamesTheFileAndDiscardForgets) {
     open(8);
     chooseCount(1);
     typeName("CBJName1", "Judge One");
-    const std::string path = current_->file().path();
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
+    makeFileUnwritable(current_->file().path());
     save()->click();
-    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
-    EXPECT_EQ(ui_.shown().at(0).caption, "Error");
-    EXPECT_TRUE(ui_.shown().at(0).text.contains(QString::fromStdString(path)));
+    expectSaveErrorFor(ui_, current_->file().path());
     EXPECT_TRUE(save()->isEnabled());
     EXPECT_TRUE(page_.isChanged());
 

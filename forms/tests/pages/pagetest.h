@@ -3,6 +3,9 @@
 // the edit's own "edited by the operator" signals fire), choose list items.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,6 +13,8 @@
 #include <QString>
 #include <QTableWidget>
 #include <QWidget>
+
+#include "ui/scripteduiservices.h"
 
 template <class T>
 T* control(QWidget& page, const char* name) {
@@ -43,4 +48,17 @@ inline void chooseItem(QComboBox* combo, int index) {
 inline QString cellText(const QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
     return item != nullptr ? item->text() : QString();
+}
+
+// Puts a folder where the competition file was: the next save cannot write it.
+inline void makeFileUnwritable(const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+}
+
+// The only box shown is the "Error" box naming the file.
+inline void expectSaveErrorFor(const TScriptedUiServices& ui, const std::string& path) {
+    ASSERT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
+    EXPECT_EQ(ui.shown().at(0).caption, "Error");
+    EXPECT_TRUE(ui.shown().at(0).text.contains(QString::fromStdString(path))) << ui.shown().at(0).text.toStdString();
 }

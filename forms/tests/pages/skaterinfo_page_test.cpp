@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,13 +79,9 @@ TEST_F(SkaterInfoPage, TheEditorKeepsNoMoreThanIsStored) {
 TEST_F(SkaterInfoPage, AFailedSaveNamesTheFileAndKeepsTheEdit) {
     grid()->setCurrentCell(0, 0);
     typeKeys(memo(), "unsaved");
-    const std::string path = current_.file().path();
-    std::filesystem::remove(path);
-    std::filesystem::create_directory(path);
+    makeFileUnwritable(current_.file().path());
     save()->click();
-    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
-    EXPECT_EQ(ui_.shown().at(0).caption, "Error");
-    EXPECT_TRUE(ui_.shown().at(0).text.contains(QString::fromStdString(path)));
+    expectSaveErrorFor(ui_, current_.file().path());
     EXPECT_TRUE(save()->isEnabled());
     EXPECT_FALSE(current_.comp().queryAllowChange());
     EXPECT_EQ(std::u16string(current_.competitors()[0].SkaterInfo), u"");

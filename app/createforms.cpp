@@ -8,10 +8,14 @@
 #include "app/logopages.h"
 #include "app/setlanguage.h"
 #include "forms/competition_page.h"
+#include "forms/competitors_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/jury_page.h"
 #include "forms/newcompetition_dialog.h"
+#include "forms/pastefilter_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/skaterinfo_page.h"
 
 namespace {
 template <class T>
@@ -24,14 +28,14 @@ T* create(const char* name) {
 // with its name: its nodes show "This page is currently not available" until its line is switched on.
 TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
-    // FormJury
+    create<TFormJury>("FormJury");
     // FormSelCompetition
     // FormMarkInput
     // FormRichEdit
     // FormViewBitmap
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
-    // FormCompetitorAdd
+    TFormCompetitorAdd* competitorAdd = create<TFormCompetitorAdd>("FormCompetitorAdd");
     // FrmSkatingOrder
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
@@ -41,7 +45,7 @@ TFormApplication* CreateForms() {
     create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
-    // FormSkaterInfo
+    create<TFormSkaterInfo>("FormSkaterInfo");
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
@@ -49,7 +53,7 @@ TFormApplication* CreateForms() {
     // FrmRemAddComp
     // FrmDlgBackup
     // FormRemoveFromResult
-    // FormPasteFilter
+    competitorAdd->setPasteFilterDialog(create<TFormPasteFilter>("FormPasteFilter"));
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto

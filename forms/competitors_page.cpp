@@ -384,6 +384,10 @@ void TFormCompetitorAdd::pasteFromClipboard() {
         own = std::make_unique<TFormPasteFilter>(this);
         dialog = own.get();
     }
+    if (dialog->parentWidget() == nullptr) {
+        // Created on its own at start-up: it opens centred on the window that shows this page.
+        dialog->setParent(window(), dialog->windowFlags());
+    }
     dialog->setClipboardText(text);
     if (uiServices().showModal(*dialog) == mrOk) {
         tsPasteFilter settings;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
@@ -16,9 +17,11 @@
 #include "app/forms.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "forms/pastefilter_dialog.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
+#include "platform/text/fixedfield.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 
@@ -49,6 +52,38 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
                           kind, 6);
     return path;
+}
+
+// Competitors, their information and a jury, so the set-up pages show rows as an operator sees them.
+void addEntries(const std::string& path) {
+    static const char* const kNames[][2] = {{"Lena Hartmann", "GER"},      {"Giulia Ferraro", "ITA"},
+                                            {"Marta Vidal Ortega", "ESP"}, {"Sophie Lambert", "FRA"},
+                                            {"Anna Kowalczyk", "POL"},     {"Ines Carvalho", "POR"}};
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != 0) {
+        return;
+    }
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp.getKDA(&kda);
+    comp.getCompetitorList(&tene);
+    kda->CompetitorCount = 6;
+    for (int i = 0; i < 6; ++i) {
+        writeField(tene[i].Names[0], kNames[i][0]);
+        writeField(tene[i].Nations[0], kNames[i][1]);
+        tene[i].PartFlags[PART_SHORT] = tene[i].PartFlags[PART_LONG] = 1;
+    }
+    const std::u16string info = u"Club: RSC Wiesbaden\r\nCoach: Petra Lindner";
+    std::copy(info.begin(), info.end(), tene[0].SkaterInfo);
+    kda->JudgeCount = 5;
+    writeField(kda->Referee.Name, "Helena Marcovi");
+    writeField(kda->Referee.Nation, "INTL");
+    for (int k = 0; k < 5; ++k) {
+        writeField(kda->Judges[k].Name, "Judge " + std::to_string(k + 1));
+        writeField(kda->Judges[k].Nation, kNames[k][1]);
+    }
+    comp.save();
 }
 
 void open(TFormApplication* main, const std::string& path) {
@@ -90,6 +125,7 @@ int main(int argc, char** argv) {
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
+    addEntries(singles);
 
     {
         TFormSplash splash;
@@ -117,6 +153,17 @@ int main(int argc, char** argv) {
             save(page, name);
             page->hide();
         }
+    }
+
+    if (auto* paste = getForms().get<TFormPasteFilter>("FormPasteFilter")) {
+        paste->setClipboardText("Lena;Hartmann;GER;free\nGiulia;Ferraro;ITA;figs+free\nMarta;Vidal Ortega;ESP;comp\n");
+        if (auto* semicolon = paste->findChild<QRadioButton*>("RadioGrpFieldSelector_1")) {
+            semicolon->click();
+        }
+        paste->show();
+        save(paste, "FormPasteFilter");
+        paste->hide();
+        paste->setClipboardText({});
     }
 
     main->resize(1024, 720);

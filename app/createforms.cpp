@@ -2,20 +2,31 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/logopages.h"
 #include "app/setlanguage.h"
+#include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
+#include "forms/competitorpicker.h"
 #include "forms/competitors_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
 #include "forms/jury_page.h"
+#include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/pastefilter_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/scoresheet.h"
 #include "forms/skaterinfo_page.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 
 namespace {
 template <class T>
@@ -30,7 +41,7 @@ TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     create<TFormJury>("FormJury");
     // FormSelCompetition
-    // FormMarkInput
+    create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     // FormViewBitmap
     create<TFormNewCompetition>("FormNewCompetition");
@@ -40,8 +51,12 @@ TFormApplication* CreateForms() {
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
-    // FormSelectCompetitor
-    // FormGDS
+    create<TFormSelectCompetitor>("FormSelectCompetitor");
+    TFormGDS* sheet = create<TFormGDS>("FormGDS");
+    main->showScoreSheet = [sheet](_Competition* pComp, int skater) {
+        sheet->updateForm(pComp, skater);
+        sheet->show();
+    };
     create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
@@ -49,15 +64,27 @@ TFormApplication* CreateForms() {
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup
-    // FormRemoveFromResult
+    create<TFormRemoveFromResult>("FormRemoveFromResult");
     competitorAdd->setPasteFilterDialog(create<TFormPasteFilter>("FormPasteFilter"));
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w) {
+            w->stopControllers();
+        }
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w) {
+            w->stopServers();
+        }
+    });
     return main;
 }

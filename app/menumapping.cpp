@@ -9,6 +9,7 @@
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
 #include "forms/jury_page.h"
+#include "forms/markinput_page.h"
 #include "forms/skaterinfo_page.h"
 #include "ui/treeviewmodel.h"
 
@@ -72,9 +73,9 @@ std::vector<TMappingRow> makeTable() {
         {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
         {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
         {{53},                         "FormJury",               make<TTVHFormJury, TFormJury>,       {}},
-        {{55, 58},                     "FormMarkInput",          OFF /* TTVHFormMarkInputComp */,     {}},
-        {{56, 59, 60},                 "FormMarkInput",          OFF /* TTVHFormMarkInputShort */,    {}},
-        {{57, 61},                     "FormMarkInput",          OFF /* TTVHFormMarkInputLong */,     {}},
+        {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
+        {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
+        {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
         {{63},                         "FormViewBitmap",         OFF /* TTVHFormViewBitmapCompetitors */, {}},
         {range(65, 71),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapOrder */,   {1, 2, 3, 1, 2, 2, 3}},
         {range(73, 87),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapResult */,  resultParts},

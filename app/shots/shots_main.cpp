@@ -18,10 +18,12 @@
 #include "app/splash.h"
 #include "app/startup.h"
 #include "forms/pastefilter_dialog.h"
+#include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/text/fixedfield.h"
+#include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 
@@ -54,11 +56,9 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     return path;
 }
 
-// Competitors, their information and a jury, so the set-up pages show rows as an operator sees them.
-void addEntries(const std::string& path) {
-    static const char* const kNames[][2] = {{"Lena Hartmann", "GER"},      {"Giulia Ferraro", "ITA"},
-                                            {"Marta Vidal Ortega", "ESP"}, {"Sophie Lambert", "FRA"},
-                                            {"Anna Kowalczyk", "POL"},     {"Ines Carvalho", "POR"}};
+// Six skaters, five judges and the free-skating orders, and the first skater's short programme marked,
+// so that the mark-input pages and the score sheet have something to show.
+void addSkatersAndJudges(const std::string& path) {
     _Competition comp;
     comp.setCompFileName(path.c_str());
     if (comp.load() != 0) {
@@ -68,22 +68,33 @@ void addEntries(const std::string& path) {
     tsTeilnehmer* tene = nullptr;
     comp.getKDA(&kda);
     comp.getCompetitorList(&tene);
-    kda->CompetitorCount = 6;
-    for (int i = 0; i < 6; ++i) {
-        writeField(tene[i].Names[0], kNames[i][0]);
-        writeField(tene[i].Nations[0], kNames[i][1]);
-        tene[i].PartFlags[PART_SHORT] = tene[i].PartFlags[PART_LONG] = 1;
-    }
-    const std::u16string info = u"Club: RSC Wiesbaden\r\nCoach: Petra Lindner";
-    std::copy(info.begin(), info.end(), tene[0].SkaterInfo);
+    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"}, {"Ana Ferreira", "POR"},
+                                      {"Marta Puig", "ESP"},    {"Chloé Martin", "FRA"}, {"Sofia Costa", "BRA"}};
+    const char* const judges[][2] = {
+        {"Judge Anders", "GER"}, {"Judge Bianchi", "ITA"}, {"Judge Castro", "ESP"}, {"Judge Dubois", "FRA"},
+        {"Judge Evans", "GBR"}};
+    kda->PartFlags[PART_SHORT] = 1;
+    kda->PartFlags[PART_LONG] = 1;
     kda->JudgeCount = 5;
-    writeField(kda->Referee.Name, "Helena Marcovi");
-    writeField(kda->Referee.Nation, "INTL");
-    for (int k = 0; k < 5; ++k) {
-        writeField(kda->Judges[k].Name, "Judge " + std::to_string(k + 1));
-        writeField(kda->Judges[k].Nation, kNames[k][1]);
+    for (int j = 0; j < 5; ++j) {
+        writeField(kda->Judges[j].Name, judges[j][0]);
+        writeField(kda->Judges[j].Nation, judges[j][1]);
     }
+    for (int n = 0; n < 6; ++n) {
+        writeField(tene[n].Names[0], toAnsi(QString::fromUtf8(skaters[n][0])));
+        writeField(tene[n].Nations[0], skaters[n][1]);
+        tene[n].PartFlags[PART_SHORT] = 1;
+        tene[n].PartFlags[PART_LONG] = 1;
+        kda->SkatingOrder[PART_SHORT][n] = static_cast<int16>(n + 1);
+        kda->SkatingOrder[PART_LONG][5 - n] = static_cast<int16>(n + 1);
+    }
+    kda->CompetitorCount = 6;
     comp.save();
+    const int a[] = {52, 55, 54, 53, 56};
+    const int b[] = {50, 51, 53, 52, 50};
+    comp.setShortMarksA(1, 5, a);
+    comp.setShortMarksB(1, 5, b);
+    comp.saveShortMarks(1);
 }
 
 void open(TFormApplication* main, const std::string& path) {
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
-    addEntries(singles);
+    addSkatersAndJudges(singles);
 
     {
         TFormSplash splash;
@@ -176,6 +187,24 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
+        _Competition* comp = nullptr;
+        getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
+        sheet->updateForm(comp, 1);
+        sheet->show();
+        save(sheet, "FormGDS");
+        sheet->hide();
+    }
+
+    // The remote links' windows, over the two open competitions.
+    for (const char* name :
+         {"FrmRemoteController", "FrmRemAddComp", "FrmDataInterfaceServer", "FormRollartSync"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
 
     getForms().destroyAll();
     return 0;

@@ -27,6 +27,9 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/pages/judgesforms_dialog.h"
+#include "views/pages/viewmarks_page.h"
 
 namespace {
 template <class T>
@@ -43,7 +46,7 @@ TFormApplication* CreateForms() {
     // FormSelCompetition
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
-    // FormViewBitmap
+    create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     TFormCompetitorAdd* competitorAdd = create<TFormCompetitorAdd>("FormCompetitorAdd");
@@ -61,9 +64,9 @@ TFormApplication* CreateForms() {
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     create<TFormSkaterInfo>("FormSkaterInfo");
-    // FormGenJudgesForms
+    create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
-    // FormViewMarks
+    create<TFormViewMarks>("FormViewMarks");
     auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
     create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup

@@ -2,15 +2,18 @@
 // windows can be looked at without clicking through them. Run by scripts/screenshots.sh under Xvfb.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
+#include "abbreviations/frmglossant.h"
 #include "app/about.h"
 #include "app/createforms.h"
 #include "app/formapplication.h"
@@ -26,6 +29,10 @@
 #include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
+#include "views/lists/orderlist.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listview.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +121,32 @@ void walkTree(TFormApplication* main, const std::string& prefix) {
     }
 }
 
+// The long programme's skating order of the current competition, as its list page shows it.
+class TTVHShotsOrderList : public TTVHFormViewBitmap {
+  public:
+    using TTVHFormViewBitmap::TTVHFormViewBitmap;
+    bool canSelect() override { return true; }
+
+  protected:
+    std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int) override {
+        return makeListContent<lists::OrderListContent>(pComp, 3);
+    }
+};
+
+// A sample list's preview: one A4 page in the picture view, scrolled to its top.
+void saveListPreview() {
+    auto* preview = getForms().get<TFormViewBitmap>("FormViewBitmap");
+    if (preview == nullptr) {
+        return;
+    }
+    TTVHShotsOrderList view(preview);
+    view.doBefore();
+    preview->resize(860, 1000);
+    preview->show();
+    save(preview, "FormViewBitmap_order");
+    preview->hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +220,7 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    saveListPreview();
     if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
         _Competition* comp = nullptr;
         getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
@@ -194,6 +228,13 @@ int main(int argc, char** argv) {
         sheet->show();
         save(sheet, "FormGDS");
         sheet->hide();
+    }
+    if (auto* forms = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms")) {
+        forms->initDynamic();
+        forms->fillListBoxForms();
+        forms->show();
+        save(forms, "FormGenJudgesForms");
+        forms->hide();
     }
 
     // The remote links' windows, over the two open competitions.
@@ -204,6 +245,26 @@ int main(int argc, char** argv) {
             save(window, name);
             window->hide();
         }
+    }
+
+    // The set-up dialogs, over the championship folder.
+    for (const char* name : {"FormNewCompetition", "FormCompRelation"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
+    {
+        // glossant's window with a few entries typed in.
+        TFrmGlossant glossant;
+        glossant.show();
+        for (const auto& [abbrev, name] : {std::pair{"RSC", "Rollsportclub Wiesbaden"}, std::pair{"ERC", "Eis- und Rollsport Club"}}) {
+            glossant.findChild<QLineEdit*>("TEdAbbrev")->setText(abbrev);
+            glossant.findChild<QLineEdit*>("TEdLongName")->setText(name);
+            glossant.TntBitBtn2Click();
+        }
+        save(&glossant, "glossant");
     }
 
     getForms().destroyAll();

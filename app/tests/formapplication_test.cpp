@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -249,15 +250,33 @@ TEST_F(MainWindowTest, TheAboutCommandShowsTheAboutWindow) {
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormAbout");
 }
 
+TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
+    main_->Forms1->trigger();
+    EXPECT_TRUE(ui_.shownOf(TScriptedUiServices::Kind::Modal).empty()) << "no competition, no dialog";
+    open(makeCompetition(1, "First", CK_Single));
+    tsKda* kda = nullptr;
+    competition(0)->getKDA(&kda);
+    kda->PartFlags[PART_LONG] = 1;  // a new competition has no part yet: nothing to offer
+    int items = -1;
+    ui_.answerModal([&](QDialog& d) {
+        items = d.findChild<QListWidget*>(QStringLiteral("ListBoxForms"))->count();
+        return int(mrCancel);
+    });
+    main_->Forms1->trigger();
+    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormGenJudgesForms");
+    EXPECT_GT(items, 0);
+}
+
 TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
     open(makeCompetition(1, "First", CK_Single));
     main_->findTreeNode(202);
     EXPECT_EQ(pageName(main_), "FrmSetLanguage");
     EXPECT_EQ(main_->statusText(), "");
     EXPECT_FALSE(main_->Copy1->isEnabled());
-    main_->findTreeNode(152);  // a page that is not built yet
+    main_->findTreeNode(63);  // a page that is not built yet
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
-    EXPECT_EQ(main_->statusText(), "No Form for this selected node 152");
+    EXPECT_EQ(main_->statusText(), "No Form for this selected node 63");
     main_->findTreeNode(4);
     EXPECT_EQ(pageName(main_), "FormCompetition");
 }

@@ -56,6 +56,9 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     EXPECT_EQ(window, getForms().find("FrmSetLanguage"));
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->canSelect());
+    model.get(152, &window, &handler);
+    EXPECT_EQ(window, getForms().find("FormViewMarks"));
+    EXPECT_NE(handler, nullptr);
     // Each id of a row has a handler of its own.
     TTreeViewHandler* first = nullptr;
     model.get(5, &window, &first);
@@ -67,7 +70,7 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     EXPECT_EQ(window, getForms().find("FormJury"));
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->canPaste());
-    for (int id : {66, 69, 89, 152, 62, 143}) {  // pages not built yet, groups, unmapped
+    for (int id : {66, 69, 89, 62, 143}) {  // pages not built yet, groups, unmapped
         model.get(id, &window, &handler);
         EXPECT_EQ(window, nullptr) << id;
         EXPECT_EQ(handler, nullptr) << id;

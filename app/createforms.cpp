@@ -15,12 +15,16 @@
 #include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
 #include "forms/competitorpicker.h"
+#include "forms/competitors_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/jury_page.h"
 #include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
+#include "forms/pastefilter_dialog.h"
 #include "forms/relation_dialog.h"
 #include "forms/scoresheet.h"
+#include "forms/skaterinfo_page.h"
 #include "link/windows/datainterfaceform.h"
 #include "link/windows/remaddcomp.h"
 #include "link/windows/remotecontrollerform.h"
@@ -41,14 +45,14 @@ T* create(const char* name) {
 // with its name: its nodes show "This page is currently not available" until its line is switched on.
 TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
-    // FormJury
+    create<TFormJury>("FormJury");
     create<TFormSelCompetition>("FormSelCompetition");
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
-    // FormCompetitorAdd
+    TFormCompetitorAdd* competitorAdd = create<TFormCompetitorAdd>("FormCompetitorAdd");
     // FrmSkatingOrder
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
@@ -62,7 +66,7 @@ TFormApplication* CreateForms() {
     create<TFormCompRelation>("FormCompRelation");
     create<TFormChampFldrNewNew>("FormChampFldrNewNew");
     create<TFormLogoBlur>("FormLogoBlur");
-    // FormSkaterInfo
+    create<TFormSkaterInfo>("FormSkaterInfo");
     create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
     create<TFormViewMarks>("FormViewMarks");
@@ -70,7 +74,7 @@ TFormApplication* CreateForms() {
     create<TFrmRemAddComp>("FrmRemAddComp");
     create<TFrmDlgBackup>("FrmDlgBackup");
     create<TFormRemoveFromResult>("FormRemoveFromResult");
-    // FormPasteFilter
+    competitorAdd->setPasteFilterDialog(create<TFormPasteFilter>("FormPasteFilter"));
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto

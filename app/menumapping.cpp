@@ -5,9 +5,12 @@
 #include "app/forms.h"
 #include "app/setlanguage.h"
 #include "forms/competition_page.h"
+#include "forms/competitors_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/jury_page.h"
 #include "forms/markinput_page.h"
+#include "forms/skaterinfo_page.h"
 #include "ui/treeviewmodel.h"
 #include "views/pages/viewmarks_page.h"
 
@@ -60,8 +63,8 @@ std::vector<TMappingRow> makeTable() {
         // ids                         page window               handler                              part numbers
         {{2},                          "FormLogoInfo",           pageOnly,                            {}},
         {{4},                          "FormCompetition",        make<TTVHFormCompetition, TFormCompetition>, {}},
-        {range(5, 11),                 "FormCompetitorAdd",      OFF /* TTVHFormCompetitorAdd */,     {}},
-        {{12},                         "FormSkaterInfo",         OFF /* TTVHFormSkaterInfo */,        {}},
+        {range(5, 11),                 "FormCompetitorAdd",      make<TTVHFormCompetitorAdd, TFormCompetitorAdd>, {}},
+        {{12},                         "FormSkaterInfo",         make<TTVHFormSkaterInfo, TFormSkaterInfo>, {}},
         {{14, 15, 16},                 "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {1, 2, 3}},
         {{17, 22, 29},                 "FrmSkatingOrdrAuto",     OFF /* TTVHFrmSkatingOrderAuto */,   {3, 3, 3}},
         {{18, 23, 30},                 "FrmSkatingOrderAllAuto", OFF /* TTVHFrmSkatingOrderAllAuto */, {}},
@@ -70,7 +73,7 @@ std::vector<TMappingRow> makeTable() {
         {{32, 34, 35, 37, 39, 40, 41}, "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {3, 2, 3, 3, 1, 2, 3}},
         {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
         {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
-        {{53},                         "FormJury",               OFF /* TTVHFormJury */,              {}},
+        {{53},                         "FormJury",               make<TTVHFormJury, TFormJury>,       {}},
         {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
         {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
         {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "app/selcompetition.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "forms/pastefilter_dialog.h"
 #include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -220,6 +222,16 @@ int main(int argc, char** argv) {
         backup->show();
         save(backup, "FrmDlgBackup");
         backup->hide();
+    }
+    if (auto* paste = getForms().get<TFormPasteFilter>("FormPasteFilter")) {
+        paste->setClipboardText("Lena;Hartmann;GER;free\nGiulia;Ferraro;ITA;figs+free\nMarta;Vidal Ortega;ESP;comp\n");
+        if (auto* semicolon = paste->findChild<QRadioButton*>("RadioGrpFieldSelector_1")) {
+            semicolon->click();
+        }
+        paste->show();
+        save(paste, "FormPasteFilter");
+        paste->hide();
+        paste->setClipboardText({});
     }
 
     main->resize(1024, 720);

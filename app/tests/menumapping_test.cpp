@@ -59,7 +59,18 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     model.get(152, &window, &handler);
     EXPECT_EQ(window, getForms().find("FormViewMarks"));
     EXPECT_NE(handler, nullptr);
-    for (int id : {53, 66, 69, 89, 62, 143}) {  // pages not built yet, groups, unmapped
+    // Each id of a row has a handler of its own.
+    TTreeViewHandler* first = nullptr;
+    model.get(5, &window, &first);
+    model.get(11, nullptr, &handler);
+    EXPECT_EQ(window, getForms().find("FormCompetitorAdd"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, handler);
+    model.get(53, &window, &handler);
+    EXPECT_EQ(window, getForms().find("FormJury"));
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->canPaste());
+    for (int id : {66, 69, 89, 62, 143}) {  // pages not built yet, groups, unmapped
         model.get(id, &window, &handler);
         EXPECT_EQ(window, nullptr) << id;
         EXPECT_EQ(handler, nullptr) << id;

@@ -1,0 +1,13 @@
+#include "forms/models/competitionrecords.h"
+
+#include <cassert>
+
+#include "model/src/rolcompetition.h"
+
+void getCompetitionRecords(_Competition* pComp, tsKda** ppKda, tsTeilnehmer** ppTene) {
+    assert(pComp != NULL);
+    pComp->getKDA(ppKda);
+    pComp->getCompetitorList(ppTene);
+    assert(*ppKda != NULL);
+    assert(*ppTene != NULL);
+}

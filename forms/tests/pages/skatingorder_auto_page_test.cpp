@@ -194,7 +194,7 @@ TEST_F(GroupDraw, MoreThanTwelveGroupsCannotBeDrawnUntilTheyAreLarger) {
     EXPECT_EQ(maximum->text(), "3");
     QToolButton* group = child<QToolButton>(page_, "SpeedBttnGroup");
     group->click();
-    EXPECT_EQ(page_.getGroupEdit(11)->text(), "3");
+    EXPECT_EQ(page_.getGroupEdit(11)->text(), "2") << "eleven groups of 3, then 2 and 2";
     EXPECT_EQ(child<QLabel>(page_, "LblIst")->text(), "35") << "twelve of the thirteen groups are shown";
     EXPECT_FALSE(child<QToolButton>(page_, "SpeedBttnDice")->isEnabled());
     maximum->setText("4");

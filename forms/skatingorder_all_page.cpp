@@ -185,23 +185,10 @@ void TFrmSkatingOrderAllAuto::ComboBxPartChange() {
     BitBtnSave->setEnabled(drawn && modOrder.isComplete());
 }
 
-bool TFrmSkatingOrderAllAuto::drawNations() {
+bool TFrmSkatingOrderAllAuto::runDraw(bool (cModOrderAutoAll::*draw)()) {
     bool drawn = false;
     try {
-        drawn = modOrder.drawNations();
-        if (!drawn) {
-            showOrderStatus(QString::fromStdString(modOrder.getLastError()));
-        }
-    } catch (const std::exception& e) {
-        showOrderStatus(QString::fromUtf8(e.what()));
-    }
-    return drawn;
-}
-
-bool TFrmSkatingOrderAllAuto::drawSkaters() {
-    bool drawn = false;
-    try {
-        drawn = modOrder.drawOrderOfSkaters();
+        drawn = (modOrder.*draw)();
         if (!drawn) {
             showOrderStatus(QString::fromStdString(modOrder.getLastError()));
         }
@@ -210,6 +197,14 @@ bool TFrmSkatingOrderAllAuto::drawSkaters() {
         showOrderStatus(QString::fromUtf8(e.what()));
     }
     return drawn;
+}
+
+bool TFrmSkatingOrderAllAuto::drawNations() {
+    return runDraw(&cModOrderAutoAll::drawNations);
+}
+
+bool TFrmSkatingOrderAllAuto::drawSkaters() {
+    return runDraw(&cModOrderAutoAll::drawOrderOfSkaters);
 }
 
 void TFrmSkatingOrderAllAuto::fillTableNations() {
@@ -271,29 +266,13 @@ void TFrmSkatingOrderAllAuto::SpeedBttnDiceSkaterClick() {
 }
 
 void TFrmSkatingOrderAllAuto::BitBtnSaveClick() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        DebugPrintf("TFrmSkatingOrderAllAuto::BitBtnSaveClick: no current competition\n");
-        return;
+    if (!saveOrderModel(modOrder)) {
+        return;  // incomplete, or the file could not be written: Save stays as it is
     }
-    if (!modOrder.isComplete()) {
-        return;
-    }
-    CompetitionOrderSource source(pComp);
-    modOrder.save(&source);
-    if (!saveOrderCompetitionOrReport(pComp)) {
-        return;  // Save stays available to try again
-    }
-    pComp->setAllowChange(1);
     BitBtnSave->setEnabled(false);
 }
 
 bool TTVHFrmSkatingOrderAllAuto::canSelect() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        return false;
-    }
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda != nullptr && canDrawWholeCompetition(pKda);
+    const OrderRecords records = currentOrderRecords();
+    return records.pKda != nullptr && canDrawWholeCompetition(records.pKda);
 }

@@ -31,6 +31,7 @@ class TFrmSkatingOrderAllAuto : public TDataPage {
     // The draws answer false, with the reason in the status bar, when they could not run.
     bool drawNations();
     bool drawSkaters();
+    bool runDraw(bool (cModOrderAutoAll::*draw)());
     void fillTableNations();
     void fillTableSkaters();
     void fillOrderOfTableNations();

@@ -275,20 +275,9 @@ void TFrmSkatingOrdrAuto::SpeedBttnDiceClick() {
 }
 
 void TFrmSkatingOrdrAuto::BitBtnSaveClick() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        DebugPrintf("TFrmSkatingOrdrAuto::BitBtnSaveClick: no current competition\n");
-        return;
+    if (!saveOrderModel(modOrder)) {
+        return;  // incomplete, or the file could not be written: Save stays as it is
     }
-    if (!modOrder.isComplete()) {
-        return;
-    }
-    CompetitionOrderSource source(pComp);
-    modOrder.save(&source);
-    if (!saveOrderCompetitionOrReport(pComp)) {
-        return;  // Save stays available to try again
-    }
-    pComp->setAllowChange(1);
     if (StringGrid1->rowCount() > 0) {
         StringGrid1->setCurrentCell(0, kOrderColumn);
     }
@@ -296,13 +285,7 @@ void TFrmSkatingOrdrAuto::BitBtnSaveClick() {
 }
 
 bool TTVHFrmSkatingOrderAuto::canSelect() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        return false;
-    }
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    return pKda != nullptr && pTene != nullptr && canDrawPartByGroups(pKda, pTene, iPartNum);
+    const OrderRecords records = currentOrderRecords();
+    return records.pKda != nullptr && records.pTene != nullptr &&
+           canDrawPartByGroups(records.pKda, records.pTene, iPartNum);
 }

@@ -18,6 +18,15 @@ _Competition* currentOrderCompetition() {
     return pComp;
 }
 
+OrderRecords currentOrderRecords() {
+    OrderRecords records;
+    if (_Competition* pComp = currentOrderCompetition()) {
+        pComp->getKDA(&records.pKda);
+        pComp->getCompetitorList(&records.pTene);
+    }
+    return records;
+}
+
 void showOrderStatus(const QString& text) {
     DebugPrintf("skating order status: %s\n", text.toUtf8().constData());
     if (TApplicationShell* shell = applicationShell()) {

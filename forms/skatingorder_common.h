@@ -4,16 +4,44 @@
 #include <QPointer>
 #include <QString>
 
+#include "forms/orders_save.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolmodordersource_competition.h"
+#include "model/src/roltypes.h"
 #include "ui/griddelegate.h"
 
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
 class QWidget;
-class _Competition;
 
 // The championship's current competition, or null.
 _Competition* currentOrderCompetition();
+
+// The current competition's header and competitor records; both null without a competition.
+struct OrderRecords {
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+};
+OrderRecords currentOrderRecords();
+
+// Writes the model's order into the current competition and its file when the order is complete, and
+// answers whether it was written. A file that could not be written has been named in an "Error" box;
+// the page then keeps its edits so that Save can be tried again.
+template <class Model>
+bool saveOrderModel(Model& model) {
+    _Competition* pComp = currentOrderCompetition();
+    if (pComp == nullptr || !model.isComplete()) {
+        return false;
+    }
+    CompetitionOrderSource source(pComp);
+    model.save(&source);
+    if (!saveOrderCompetitionOrReport(pComp)) {
+        return false;
+    }
+    pComp->setAllowChange(1);
+    return true;
+}
 
 // Shows the text in the main window's status bar when there is one; always traced.
 void showOrderStatus(const QString& text);

@@ -185,11 +185,7 @@ bool TFrmSkatingOrder::saveStringGridCell(int row) {
         return true;
     }
     QString reason = "Unknown error while entering skating order";
-    _Competition* pComp = currentOrderCompetition();
-    tsTeilnehmer* pTene = nullptr;
-    if (pComp != nullptr) {
-        pComp->getCompetitorList(&pTene);
-    }
+    const tsTeilnehmer* pTene = currentOrderRecords().pTene;
     if (pTene != nullptr && holder >= 1 && holder <= count) {
         reason = QString("Number %1 is doubled by competitor %2").arg(number).arg(fromAnsiField(pTene[holder - 1].Names[0]));
     }
@@ -292,20 +288,9 @@ void TFrmSkatingOrder::SpeedButton1Click() {
 }
 
 void TFrmSkatingOrder::BitBtnSaveClick() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        DebugPrintf("TFrmSkatingOrder::BitBtnSaveClick: no current competition\n");
-        return;
+    if (!saveOrderModel(modOrder)) {
+        return;  // incomplete, or the file could not be written: Save stays as it is
     }
-    if (!modOrder.isComplete()) {
-        return;
-    }
-    CompetitionOrderSource source(pComp);
-    modOrder.save(&source);
-    if (!saveOrderCompetitionOrReport(pComp)) {
-        return;  // Save stays available to try again
-    }
-    pComp->setAllowChange(1);
     if (StringGrid1->rowCount() > 0) {
         moveTo(0, kOrderColumn);
     }
@@ -317,11 +302,6 @@ void TTVHFrmSkatingOrder::doBefore() {
 }
 
 bool TTVHFrmSkatingOrder::canSelect() {
-    _Competition* pComp = currentOrderCompetition();
-    if (pComp == nullptr) {
-        return false;
-    }
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda != nullptr && canOrderPartManually(pKda, iPartNum);
+    const OrderRecords records = currentOrderRecords();
+    return records.pKda != nullptr && canOrderPartManually(records.pKda, iPartNum);
 }

@@ -1,12 +1,11 @@
 #include "abbreviations/savetarget.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 
+#include "model/src/rolutil.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 
@@ -22,19 +21,10 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file in folder whose name is kFileName in any letter case (the first in byte order), else the
-// name in the spelling the editor has always written.
+// The file in folder whose name is kFileName in any letter case, else the name in the spelling the
+// editor has always written.
 std::string fileIn(const std::string& folder) {
-    std::optional<std::string> best;
-    if (DIR* listing = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            if (::strcasecmp(entry->d_name, kFileName) == 0 && (!best || entry->d_name < *best)) {
-                best = entry->d_name;
-            }
-        }
-        ::closedir(listing);
-    }
-    return folder + "/" + best.value_or(kFileName);
+    return FindFileInFolder(folder, kFileName).value_or(folder + "/" + kFileName);
 }
 
 std::string withoutTrailingSlash(std::string folder) {

@@ -2,8 +2,9 @@
 SCORVANE_PACKAGES="cmake ninja-build g++ ccache pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
   libexpat1-dev libsqlite3-dev libzip-dev zlib1g-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3
-  xvfb xauth fonts-liberation fonts-dejavu-core"
+  python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3 curl
+  xvfb xauth fonts-liberation fonts-dejavu-core
+  libreoffice-writer-nogui unrtf"
 
 scorvane_install_deps() {
     local missing=()

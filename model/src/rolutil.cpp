@@ -291,6 +291,10 @@ void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_
 
 // ---- Data files -----------------------------------------------------------------------------------
 
+std::optional<std::string> FindFileInFolder(const std::string& folder, std::string_view name) {
+    return findInFolder(folder.empty() ? folder : asFolder(folder), name);
+}
+
 std::string LocateFile(std::string_view name, bool search, bool* found) {
     const std::optional<std::string> path = locate(name, search);
     if (found != nullptr) {

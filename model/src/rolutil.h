@@ -4,6 +4,7 @@
 // Every text is Windows-1252 bytes; every out buffer is written with at most size - 1 characters and
 // a terminator (size 0 writes nothing).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_
 // case is taken (files copied from other systems). Nothing found: the name as given, and *found (when
 // given) is false. Traces "LocateFile: %s\n".
 std::string LocateFile(std::string_view name, bool search, bool* found = nullptr);
+// The path of the regular file name in folder ("" for the current folder), the exact name first, else
+// one differing only in letter case (the first in byte order); nothing when there is none.
+std::optional<std::string> FindFileInFolder(const std::string& folder, std::string_view name);
 
 // ---- Small text helpers ---------------------------------------------------------------------------
 

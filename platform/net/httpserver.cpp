@@ -1,6 +1,7 @@
 #include "platform/net/httpserver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "platform/net/neterror.h"
@@ -83,7 +84,7 @@ bool parseHttpRequestHead(std::string_view head, HttpRequest& request) {
     return true;
 }
 
-std::string formatHttpResponse(const HttpResponse& response) {
+std::string formatHttpResponse(const HttpResponse& response, bool withBody) {
     std::string out =
         "HTTP/1.0 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
@@ -92,30 +93,37 @@ std::string formatHttpResponse(const HttpResponse& response) {
     }
     out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
-    out += response.body;
+    if (withBody) {
+        out += response.body;
+    }
     return out;
 }
 
-void HttpServer::start(const std::string& address, int port, Handler handler, int requestTimeoutMs) {
+void HttpServer::start(const std::string& address, int port, Handler handler, int requestTimeoutMs,
+                       int maxConnections) {
     handler_ = std::move(handler);
     requestTimeoutMs_ = requestTimeoutMs;
-    listener_.start(address, port, [this](TcpConnection& connection) { serve(connection); });
+    listener_.start(
+        address, port, [this](TcpConnection& connection) { serve(connection); }, maxConnections);
 }
 
 void HttpServer::serve(TcpConnection& connection) {
-    // The head ends with an empty line; the whole of it is bounded.
+    // The head ends with an empty line; the whole of it is bounded in size and in time, so that a
+    // client sending a byte now and then cannot hold its connection for ever.
+    const auto deadline = connection.acceptedAt() + std::chrono::milliseconds(requestTimeoutMs_);
     std::string head;
     for (;;) {
         std::optional<std::string> line;
         try {
-            line = connection.readUntil('\n', requestTimeoutMs_,
-                                        kMaxHeadBytes - std::min(head.size(), kMaxHeadBytes));
+            line = connection.readUntil('\n', deadline, kMaxHeadBytes - std::min(head.size(), kMaxHeadBytes));
         } catch (const LineTooLongError&) {
             connection.write(formatHttpResponse(badRequest()));
             return;
         }
         if (!line) {
-            return;  // the client stayed silent too long
+            DebugPrintf("HttpServer::serve: %s:%d sent no whole request in time\n",
+                        connection.peerAddress().c_str(), connection.peerPort());
+            return;
         }
         if (line->empty() || *line == "\r") {
             break;
@@ -137,5 +145,5 @@ void HttpServer::serve(TcpConnection& connection) {
             response.body = "Internal Server Error";
         }
     }
-    connection.write(formatHttpResponse(response));
+    connection.write(formatHttpResponse(response, request.method != "HEAD"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A minimal HTTP/1.0 server: one thread per connection, one request per connection. The handler
 // sees the method and the path and gives the status, content type, extra headers and body; the
-// server adds the length and closes the connection after the answer.
+// server adds the length and closes the connection after the answer. A request body is never read.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,8 +30,9 @@ struct HttpResponse {
 // before it, without the blank line). False for anything that is not a request line of three parts
 // with an HTTP version, or a header line without a colon.
 bool parseHttpRequestHead(std::string_view head, HttpRequest& request);
-// The bytes of an HTTP/1.0 response with Content-Length and "Connection: close".
-std::string formatHttpResponse(const HttpResponse& response);
+// The bytes of an HTTP/1.0 response with Content-Length and "Connection: close"; without the body
+// (the length still counts it) when withBody is false, as the answer to a HEAD request.
+std::string formatHttpResponse(const HttpResponse& response, bool withBody = true);
 
 class HttpServer {
   public:
@@ -39,10 +40,11 @@ class HttpServer {
     static constexpr int kDefaultRequestTimeoutMs = 5000;
     static constexpr size_t kMaxHeadBytes = 16384;
 
-    // Listens as TcpListener::start does. A head that does not parse or grows beyond kMaxHeadBytes
-    // is answered "400 Bad Request"; a client that stays silent for the time-out is closed.
+    // Listens as TcpListener::start does, with at most maxConnections open at once (0: no limit).
+    // A head that does not parse or grows beyond kMaxHeadBytes is answered "400 Bad Request"; a
+    // client whose whole head has not come requestTimeoutMs after it connected is closed.
     void start(const std::string& address, int port, Handler handler,
-               int requestTimeoutMs = kDefaultRequestTimeoutMs);
+               int requestTimeoutMs = kDefaultRequestTimeoutMs, int maxConnections = 0);
     void stop() { listener_.stop(); }
     bool active() const { return listener_.active(); }
     int port() const { return listener_.port(); }

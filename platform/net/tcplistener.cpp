@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -19,8 +19,11 @@
 
 struct TcpListener::Session {
     std::unique_ptr<TcpConnection> connection;
+};
+
+struct TcpListener::Worker {
     std::thread thread;
-    std::atomic<bool> finished{false};
+    bool finished = false;  // the thread has left its loop and only needs joining
 };
 
 namespace {
@@ -117,31 +120,43 @@ void TcpListener::stop() {
     ::close(wakeFds_[0]);
     ::close(wakeFds_[1]);
     listenFd_ = wakeFds_[0] = wakeFds_[1] = -1;
-    // The accept loop has ended, so nobody else touches the sessions now.
-    for (auto& session : sessions_) {
-        session->connection->shutdown();
+    // The accept loop has ended: no session and no thread comes any more.
+    std::vector<std::unique_ptr<Worker>> workers;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        stopping_ = true;
+        for (auto& session : sessions_) {
+            session->connection->shutdown();
+        }
+        workers.swap(workers_);
     }
-    for (auto& session : sessions_) {
-        session->thread.join();
+    work_.notify_all();
+    for (auto& worker : workers) {
+        worker->thread.join();
     }
+    std::lock_guard<std::mutex> guard(mutex_);
+    waiting_.clear();
     sessions_.clear();
+    idleWorkers_ = 0;
+    stopping_ = false;
 }
 
-void TcpListener::reapFinished() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    for (auto it = sessions_.begin(); it != sessions_.end();) {
-        if ((*it)->finished) {
-            (*it)->thread.join();
-            it = sessions_.erase(it);
-        } else {
-            ++it;
+void TcpListener::joinFinishedWorkers() {
+    std::vector<std::unique_ptr<Worker>> finished;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            if ((*it)->finished) {
+                finished.push_back(std::move(*it));
+                it = workers_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
-}
-
-size_t TcpListener::openSessions() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return sessions_.size();
+    for (auto& worker : finished) {
+        worker->thread.join();
+    }
 }
 
 void TcpListener::acceptLoop() {
@@ -166,32 +181,96 @@ void TcpListener::acceptLoop() {
             }
             continue;
         }
-        reapFinished();
+        try {
+            serveAccepted(fd, peer);
+        } catch (const std::exception& e) {
+            // Nothing here may end the program: the one client goes, the server stays.
+            DebugPrintf("TcpListener::acceptLoop: a connection is dropped: %s\n", e.what());
+        }
+    }
+}
+
+void TcpListener::serveAccepted(int fd, const sockaddr_storage& peer) {
+    // Owns the descriptor until a session has taken it.
+    std::unique_ptr<TcpConnection> connection;
+    try {
+        joinFinishedWorkers();
         std::string host;
         int port = 0;
         describePeer(peer, host, port);
-        if (maxConnections_ > 0 && openSessions() >= static_cast<size_t>(maxConnections_)) {
-            DebugPrintf("TcpListener::acceptLoop: refused %s:%d, the server is busy\n", host.c_str(), port);
-            ::close(fd);
-            continue;
-        }
-        auto session = std::make_unique<Session>();
-        session->connection = std::make_unique<TcpConnection>(fd, host, port);
-        Session* s = session.get();
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            sessions_.push_back(std::move(session));
-        }
-        s->thread = std::thread([this, s] {
-            try {
-                handler_(*s->connection);
-            } catch (const std::exception& e) {
-                DebugPrintf("TcpListener: connection of %s:%d ends on: %s\n",
-                            s->connection->peerAddress().c_str(), s->connection->peerPort(), e.what());
-            }
-            // The peer sees the end now; the descriptor closes when the session is reaped.
-            s->connection->shutdown();
-            s->finished = true;
-        });
+        connection = std::make_unique<TcpConnection>(fd, host, port);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
+    auto session = std::make_unique<Session>();
+    session->connection = std::move(connection);
+    Session* s = session.get();
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (maxConnections_ > 0 && sessions_.size() >= static_cast<size_t>(maxConnections_)) {
+        DebugPrintf("TcpListener::acceptLoop: refused %s:%d, the server is busy\n",
+                    s->connection->peerAddress().c_str(), s->connection->peerPort());
+        return;
+    }
+    sessions_.push_back(std::move(session));
+    waiting_.push_back(s);
+    if (waiting_.size() <= idleWorkers_) {
+        work_.notify_one();
+        return;
+    }
+    workers_.push_back(std::make_unique<Worker>());
+    Worker* w = workers_.back().get();
+    try {
+        std::function<void()> run = [this, w] { workerLoop(w); };
+        w->thread = threadStarter_ ? threadStarter_(std::move(run)) : std::thread(std::move(run));
+        // Counted as waiting from now on, so that the next client does not start a thread of its
+        // own before this one has begun to run.
+        ++idleWorkers_;
+    } catch (const std::exception& e) {
+        // Nobody will serve this client: its connection closes with its session.
+        DebugPrintf("TcpListener::acceptLoop: no thread for %s:%d, connection closed: %s\n",
+                    s->connection->peerAddress().c_str(), s->connection->peerPort(), e.what());
+        workers_.pop_back();
+        waiting_.pop_back();
+        sessions_.pop_back();
+    }
+}
+
+void TcpListener::workerLoop(Worker* worker) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // The thread comes counted as waiting (by serveAccepted), and counts itself again after every
+    // connection.
+    for (;;) {
+        const bool haveWork =
+            work_.wait_for(lock, kIdleThreadWait, [this] { return stopping_ || !waiting_.empty(); });
+        --idleWorkers_;
+        if (stopping_ || !haveWork) {
+            break;
+        }
+        Session* session = waiting_.front();
+        waiting_.pop_front();
+        lock.unlock();
+        serve(*session);
+        lock.lock();
+        // The descriptor closes here, and the place is free for the next client.
+        const auto it =
+            std::find_if(sessions_.begin(), sessions_.end(),
+                         [session](const std::unique_ptr<Session>& s) { return s.get() == session; });
+        if (it != sessions_.end()) {
+            sessions_.erase(it);
+        }
+        ++idleWorkers_;
+    }
+    worker->finished = true;
+}
+
+void TcpListener::serve(Session& session) {
+    TcpConnection& connection = *session.connection;
+    try {
+        handler_(connection);
+    } catch (const std::exception& e) {
+        DebugPrintf("TcpListener: connection of %s:%d ends on: %s\n", connection.peerAddress().c_str(),
+                    connection.peerPort(), e.what());
+    }
+    connection.shutdown();
 }

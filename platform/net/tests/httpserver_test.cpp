@@ -99,3 +99,35 @@ TEST_F(HttpServerTest, RefusesWhatIsNoRequest) {
 TEST_F(HttpServerTest, ClosesASilentClientAfterTheTimeOut) {
     EXPECT_EQ(exchange("GET / HTTP/1.0\r\n"), "");
 }
+
+TEST_F(HttpServerTest, ATricklingClientIsCutAtTheDeadlineOfItsHead) {
+    // One byte every 50 ms would take seconds for this head; the server gives the whole head 300 ms.
+    const std::string head = "GET /wrg/judges HTTP/1.0\r\nHost: a-rather-slow-scoreboard.example\r\n\r\n";
+    LoopbackClient client;
+    ASSERT_TRUE(client.connect(server_.port()));
+    EXPECT_LT(client.trickleUntilClosed(head, 50), head.size());
+}
+
+TEST_F(HttpServerTest, AnswersHeadWithoutTheBody) {
+    EXPECT_EQ(exchange("HEAD /wrg/judges HTTP/1.0\r\n\r\n"),
+              "HTTP/1.0 200 OK\r\nContent-Type: text/json\r\nContent-Encoding: utf8\r\nContent-Length: 16\r\n"
+              "Connection: close\r\n\r\n");
+}
+
+TEST(HttpServer, ClosesAConnectionBeyondItsLimit) {
+    HttpServer server;
+    server.start(
+        "127.0.0.1", 0, [](const HttpRequest&) { return HttpResponse(); }, 3000, 2);
+    LoopbackClient first, second, third;
+    ASSERT_TRUE(first.connect(server.port()));
+    ASSERT_TRUE(second.connect(server.port()));
+    // The server takes connections in the order they came: the first two are open and waiting for
+    // their heads when the third comes, which is closed unanswered.
+    ASSERT_TRUE(third.connect(server.port()));
+    EXPECT_EQ(third.readToEnd(), "");
+    first.send("GET / HTTP/1.0\r\n\r\n");
+    const auto answer = first.readToEnd();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->substr(0, 15), "HTTP/1.0 200 OK");
+    server.stop();
+}

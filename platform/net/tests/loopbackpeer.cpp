@@ -96,6 +96,16 @@ std::optional<std::string> LoopbackSocket::readToEnd(int timeoutMs) {
     }
 }
 
+size_t LoopbackSocket::trickleUntilClosed(std::string_view bytes, int pauseMs) {
+    for (size_t sent = 0; sent < bytes.size(); ++sent) {
+        send(bytes.substr(sent, 1));
+        if (waitClosed(pauseMs)) {
+            return sent + 1;
+        }
+    }
+    return bytes.size();
+}
+
 void LoopbackSocket::closeConnection() {
     if (fd_ >= 0) {
         ::close(fd_);

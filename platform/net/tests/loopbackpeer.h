@@ -28,6 +28,9 @@ class LoopbackSocket {
     std::optional<std::string> readToEnd(int timeoutMs = kWaitMs);
     // True when the other side closed within the time-out (bytes still unread are dropped).
     bool waitClosed(int timeoutMs = kWaitMs) { return readToEnd(timeoutMs).has_value(); }
+    // Sends the bytes one at a time, each after waiting up to pauseMs for the other side to close;
+    // gives how many went out before it closed (all of them when it never did).
+    size_t trickleUntilClosed(std::string_view bytes, int pauseMs);
     void closeConnection();
     // Closes with a reset instead of an orderly close.
     void resetConnection();

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
+
+#include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "platform/net/frame.h"
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"
+#include "platform/sys/debug.h"
 
 namespace {
 
@@ -95,15 +101,53 @@ TEST(TcpListener, ALimitOfOneRefusesASecondClientUntilTheFirstLeaves) {
     ASSERT_TRUE(second.connect(server.port()));
     EXPECT_TRUE(second.waitClosed());
     first.closeConnection();
-    // The first session ends on its own; a later client is served once it has (a refused one reads
-    // the close instead of the greeting).
+    // The first session ends on its own thread, a moment after the close; until then a client is
+    // still refused (it reads the close instead of the greeting). The retries are bounded by time,
+    // not by a count, so that a slow machine gets as long as a fast one.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(LoopbackSocket::kWaitMs);
     bool servedAgain = false;
-    for (int attempt = 0; attempt < 100 && !servedAgain; ++attempt) {
+    while (!servedAgain && std::chrono::steady_clock::now() < giveUp) {
         ASSERT_TRUE(third.connect(server.port()));
         servedAgain = third.readUntil("\n") == "hello";
+        if (!servedAgain) {
+            std::this_thread::sleep_for(5ms);
+        }
     }
     EXPECT_TRUE(servedAgain);
     EXPECT_EQ(served, 2);
+}
+
+TEST(TcpListener, AThreadThatCannotBeStartedCostsOnlyItsConnection) {
+    TcpListener server;
+    std::atomic<int> starts{0};
+    server.setThreadStarter([&](std::function<void()> run) {
+        if (++starts == 1) {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return std::thread(std::move(run));
+    });
+    const int traceFd = ::memfd_create("trace", 0);
+    ASSERT_GE(traceFd, 0);
+    SetDebugOutputFd(traceFd);
+    EnableDebugOutput();
+    server.start("127.0.0.1", 0, echoFrames);
+    LoopbackClient unlucky, next;
+    ASSERT_TRUE(unlucky.connect(server.port()));
+    EXPECT_TRUE(unlucky.waitClosed());
+    ASSERT_TRUE(next.connect(server.port()));
+    next.send(makeFrame("x"));
+    const auto reply = next.readUntil("\x03");
+    server.stop();
+    ResetDebugOutputForTests();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->substr(0, 8),
+              "\x02"
+              "echo:\x02"
+              "x");
+    std::string trace(4096, '\0');
+    trace.resize(static_cast<size_t>(std::max<ssize_t>(0, ::pread(traceFd, trace.data(), trace.size(), 0))));
+    ::close(traceFd);
+    EXPECT_NE(trace.find("no thread for 127.0.0.1"), std::string::npos) << trace;
 }
 
 TEST(TcpListener, StopEndsAHandlerWaitingWithoutLimit) {

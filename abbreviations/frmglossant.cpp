@@ -1,0 +1,339 @@
+#include "abbreviations/frmglossant.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "abbreviations/savetarget.h"
+#include "model/src/rolutil.h"
+#include "ui/griddelegate.h"
+#include "ui/slotguard.h"
+#include "ui/uiservices.h"
+
+namespace {
+
+const char* const kTypes[] = {"CLUB", "ASSOC", "FED", "CONFED", "INTFED"};
+const char* const kCountries[] = {"GER", "CIPA"};
+const QString kNotSaved = QStringLiteral("Datei wurde nicht gespeichert!");
+const QString kSaveCaption = QStringLiteral("Save");
+
+QString fromField(const char16_t* text) { return QString::fromUtf16(text); }
+std::u16string toField(const QString& text) { return text.toStdU16String(); }
+
+QString folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return QString::fromStdString(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
+}
+
+}  // namespace
+
+TFrmGlossant::TFrmGlossant(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("FrmGlossant");
+    setWindowTitle("Manage Abbreviations");
+
+    QMenu* file = menuBar()->addMenu("&File");
+    file->setObjectName("File1");
+    auto addItem = [&](const char* name, const char* text, void (TFrmGlossant::*slot)()) {
+        QAction* action = file->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, guarded(this, slot));
+    };
+    addItem("Open1", "L&oad", &TFrmGlossant::Open1Click);
+    addItem("Save1", "&Save", &TFrmGlossant::Save1Click);
+    addItem("SaveAs1", "Save &As...", &TFrmGlossant::SaveAs1Click);
+    file->addSeparator();
+    addItem("Reset1", "Reset", &TFrmGlossant::Reset1Click);
+    file->addSeparator();
+    addItem("Exit1", "E&xit", &TFrmGlossant::Exit1Click);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    TntStringGrid1 = new QTableWidget(central);
+    TntStringGrid1->setObjectName("TntStringGrid1");
+    TntStringGrid1->setColumnCount(7);
+    TntStringGrid1->setHorizontalHeaderLabels({"No.", QString::fromUtf8("Abk\u00fcrzung"),
+                                               QString::fromUtf8("Vollst\u00e4ndiger Name"), "Verband", "Stadt",
+                                               "Typ", "Land"});
+    const int widths[] = {36, 70, 170, 110, 110, 56, 48};
+    for (int column = 0; column < 7; ++column) {
+        TntStringGrid1->setColumnWidth(column, widths[column]);
+    }
+    TntStringGrid1->verticalHeader()->hide();
+    TntStringGrid1->horizontalHeader()->setStretchLastSection(true);
+    TntStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TntStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TntStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    TntStringGrid1->setItemDelegate(new TOddRowDelegate(TntStringGrid1, 1));
+    TntStringGrid1->setMinimumHeight(220);
+    // A click, and a move of the current row by the keyboard, both select an entry.
+    connect(TntStringGrid1, &QTableWidget::currentCellChanged, this, guarded(this, &TFrmGlossant::TntStringGrid1Click));
+    connect(TntStringGrid1, &QTableWidget::cellClicked, this, guarded(this, &TFrmGlossant::TntStringGrid1Click));
+    layout->addWidget(TntStringGrid1, 1);
+
+    auto* edit = new QGroupBox(central);
+    auto* grid = new QGridLayout(edit);
+    auto addEdit = [&](int row, const QString& label, const char* name) {
+        auto* caption = new QLabel(label, edit);
+        auto* line = new QLineEdit(edit);
+        line->setObjectName(name);
+        caption->setBuddy(line);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(line, row, 1, 1, 3);
+        connect(line, &QLineEdit::textEdited, this, guarded(this, &TFrmGlossant::TEdChange));
+        return line;
+    };
+    TEdAbbrev = addEdit(0, QString::fromUtf8("Abk\u00fcrzung"), "TEdAbbrev");
+    TEdAbbrev->setMaximumWidth(120);
+    TEdLongName = addEdit(1, QString::fromUtf8("Vollst\u00e4ndiger Name"), "TEdLongName");
+    TEdAssoc = addEdit(2, "Verband", "TEdAssoc");
+    TEdCity = addEdit(3, "Stadt", "TEdCity");
+
+    TCBType = new QComboBox(edit);
+    TCBType->setObjectName("TCBType");
+    for (const char* type : kTypes) {
+        TCBType->addItem(type);
+    }
+    TCBCountry = new QComboBox(edit);
+    TCBCountry->setObjectName("TCBCountry");
+    for (const char* country : kCountries) {
+        TCBCountry->addItem(country);
+    }
+    grid->addWidget(new QLabel("Eintragstyp", edit), 4, 0);
+    grid->addWidget(TCBType, 4, 1);
+    auto* countryRow = new QHBoxLayout;
+    countryRow->addWidget(new QLabel("Country", edit));
+    countryRow->addWidget(TCBCountry);
+    countryRow->addStretch(1);
+    grid->addLayout(countryRow, 4, 2);
+    TntBitBtn2 = new QPushButton("Add", edit);
+    TntBitBtn2->setObjectName("TntBitBtn2");
+    connect(TntBitBtn2, &QPushButton::clicked, this, guarded(this, &TFrmGlossant::TntBitBtn2Click));
+    grid->addWidget(TntBitBtn2, 4, 3, Qt::AlignRight);
+    grid->setColumnStretch(2, 1);
+    layout->addWidget(edit);
+
+    setCentralWidget(central);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->showMessage("Hola");
+    resize(640, 540);
+}
+
+void TFrmGlossant::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        slotGuard([&] { FormShow(); });
+    }
+}
+
+void TFrmGlossant::FormShow() {
+    TEdAbbrev->clear();
+    TEdLongName->clear();
+    TEdAssoc->clear();
+    TEdCity->clear();
+    // The lists only show an entry's own type and country; new entries take the first items.
+    TCBType->setEnabled(false);
+    TCBCountry->setEnabled(false);
+    fillGrid();
+    prepareNewEntry();
+    setButtonState();
+}
+
+void TFrmGlossant::fillGrid() {
+    const QSignalBlocker blocker(TntStringGrid1);
+    const int count = buffer_.getCount();
+    TntStringGrid1->setRowCount(count + 1);
+    for (int row = 1; row <= count; ++row) {
+        writeRow(row);
+    }
+    showNewRow();
+}
+
+void TFrmGlossant::writeRow(int row) {
+    AbbreviationFields f{};
+    buffer_.getEntry(row - 1, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association, sizeof f.association,
+                     f.city, sizeof f.city, f.locale, sizeof f.locale, f.type, sizeof f.type);
+    const QString cells[] = {QString::number(row), fromField(f.abbrev), fromField(f.full), fromField(f.association),
+                             fromField(f.city),     fromField(f.type),   fromField(f.locale)};
+    for (int column = 0; column < 7; ++column) {
+        TntStringGrid1->setItem(row - 1, column, new QTableWidgetItem(cells[column]));
+    }
+}
+
+void TFrmGlossant::showNewRow() {
+    const int count = buffer_.getCount();
+    const QSignalBlocker blocker(TntStringGrid1);
+    TntStringGrid1->setRowCount(count + 1);
+    TntStringGrid1->setItem(count, 0, new QTableWidgetItem(QString::number(count + 1)));
+    for (int column = 1; column < 7; ++column) {
+        TntStringGrid1->setItem(count, column, new QTableWidgetItem(QString()));
+    }
+}
+
+void TFrmGlossant::prepareNewEntry() {
+    currentRow_ = buffer_.getCount() + 1;
+    buffer_.setNewEntry(true);
+    TEdAbbrev->clear();
+    TEdLongName->clear();
+    TEdAssoc->clear();
+    TEdCity->clear();
+    TCBType->setCurrentIndex(0);
+    TCBCountry->setCurrentIndex(0);
+}
+
+void TFrmGlossant::setButtonState() { TntBitBtn2->setText(buffer_.isNewEntry() ? "Add" : "Upd."); }
+
+void TFrmGlossant::TEdChange() { TntBitBtn2->setEnabled(true); }
+
+void TFrmGlossant::storeEdits() {
+    const int count = buffer_.getCount();
+    const int r = currentRow_;
+    if (r < 1 || r > count + 1) {
+        return;
+    }
+    const std::u16string abbrev = toField(TEdAbbrev->text());
+    const std::u16string full = toField(TEdLongName->text());
+    const std::u16string association = toField(TEdAssoc->text());
+    const std::u16string city = toField(TEdCity->text());
+    const std::u16string country = toField(TCBCountry->currentText());
+    const std::u16string type = toField(TCBType->currentText());
+    buffer_.setEntry(r - 1, abbrev.c_str(), full.c_str(), association.c_str(), city.c_str(), country.c_str(),
+                     type.c_str());
+    if (r == count + 1) {
+        buffer_.setCount(r);
+    }
+    writeRow(r);
+    showNewRow();
+}
+
+void TFrmGlossant::TntBitBtn2Click() {
+    if (!TEdAbbrev->text().isEmpty()) {
+        // The store and the file hold 512 entries; a 513th would be lost, so it is refused and the
+        // operator's typing stays in the edits.
+        if (currentRow_ == buffer_.getCount() + 1 && buffer_.getCount() >= cModAbbrev::MVA) {
+            uiServices().messageBox(QString("The list is full: it holds at most %1 entries.").arg(cModAbbrev::MVA),
+                                    "Add", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        storeEdits();
+        prepareNewEntry();
+    }
+    TEdAbbrev->setFocus();
+    TntBitBtn2->setEnabled(false);
+    setButtonState();
+}
+
+void TFrmGlossant::selectText(QComboBox* box, const QString& text) {
+    int index = box->findText(text);
+    if (index < 0) {
+        // An entry's own value outside the list ("000" of an international entry) is shown as it is,
+        // so that an update writes it back unchanged.
+        box->addItem(text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+void TFrmGlossant::TntStringGrid1Click() {
+    const int r = TntStringGrid1->currentRow() + 1;
+    const int count = buffer_.getCount();
+    if (r >= 1 && r <= count) {
+        currentRow_ = r;
+        AbbreviationFields f{};
+        buffer_.getEntry(r - 1, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association,
+                         sizeof f.association, f.city, sizeof f.city, f.locale, sizeof f.locale, f.type,
+                         sizeof f.type);
+        TEdAbbrev->setText(fromField(f.abbrev));
+        TEdLongName->setText(fromField(f.full));
+        TEdAssoc->setText(fromField(f.association));
+        TEdCity->setText(fromField(f.city));
+        selectText(TCBCountry, fromField(f.locale));
+        selectText(TCBType, fromField(f.type));
+        buffer_.setNewEntry(false);
+    } else if (r == count + 1) {
+        buffer_.setNewEntry(true);
+        prepareNewEntry();
+    }
+    setButtonState();
+}
+
+void TFrmGlossant::Open1Click() {
+    ClearAbbreviations(&store_);
+    loadedPath_ = LocateFile("ROLABBRV.XML", true, &loadedFound_);
+    loaded_ = true;
+    ReadAbbreviations(&store_, loadedPath_, loadedFound_);
+    statusBar()->showMessage(loadedFound_ ? QString::fromStdString(loadedPath_)
+                                          : QStringLiteral("No abbreviation file found"));
+    buffer_.reset();
+    int position = 0;
+    int count = 0;
+    AbbreviationFields f{};
+    while (NextAbbreviation(&store_, &position, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.city,
+                            sizeof f.city, f.association, sizeof f.association, f.locale, sizeof f.locale, f.type,
+                            sizeof f.type) &&
+           count < cModAbbrev::MVA) {
+        buffer_.setEntry(count++, f.abbrev, f.full, f.association, f.city, f.locale, f.type);
+    }
+    buffer_.setCount(count);
+    fillGrid();
+    prepareNewEntry();
+    setButtonState();
+}
+
+std::string TFrmGlossant::saveTarget() const {
+    bool found = loadedFound_;
+    std::string path = loadedPath_;
+    if (!loaded_) {
+        path = LocateFile("ROLABBRV.XML", true, &found);
+    }
+    return AbbreviationSaveTarget(path, found);
+}
+
+void TFrmGlossant::saveTo(const std::string& path) {
+    ClearAbbreviations(&store_);
+    AbbreviationFields f{};
+    for (int i = 0; i < buffer_.getCount(); ++i) {
+        buffer_.getEntry(i, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association, sizeof f.association,
+                         f.city, sizeof f.city, f.locale, sizeof f.locale, f.type, sizeof f.type);
+        AddAbbreviation(&store_, f.abbrev, f.full, f.city, f.association, f.locale, f.type);
+    }
+    if (!path.empty() && SaveAbbreviations(&store_, path)) {
+        statusBar()->showMessage(QString::fromStdString(path));
+        uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)), kSaveCaption,
+                                MsgButtons::Ok, MsgIcon::Information);
+    } else {
+        uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+    }
+}
+
+void TFrmGlossant::Save1Click() { saveTo(saveTarget()); }
+
+void TFrmGlossant::SaveAs1Click() {
+    const std::string target = saveTarget();
+    FileDialogRequest request{"Save As", target.empty() ? QString() : folderOf(target), "rolabbrv.xml",
+                              "XML-Files|*.xml|All|*", ".xml"};
+    if (!uiServices().saveFileDialog(request)) {
+        uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    saveTo(request.fileName.toStdString());
+}
+
+void TFrmGlossant::Reset1Click() {
+    ClearAbbreviations(&store_);
+    buffer_.reset();
+    fillGrid();
+    prepareNewEntry();
+    setButtonState();
+}
+
+void TFrmGlossant::Exit1Click() { close(); }

@@ -1,0 +1,66 @@
+#pragma once
+// Glossant's one window, "Manage Abbreviations": the entries of the abbreviation file in a grid, an
+// edit area for the selected or the new entry, and the File menu (Load, Save, Save As, Reset, Exit).
+// Everything it asks the operator goes through the UI services, so tests drive it offscreen.
+#include <QMainWindow>
+#include <string>
+
+#include "abbreviations/glossant.h"
+#include "abbreviations/modabbrev.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QAction;
+
+class TFrmGlossant : public QMainWindow {
+  public:
+    explicit TFrmGlossant(QWidget* parent = nullptr);
+
+    // Menu commands and events, public so tests can run them as the operator would.
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Reset1Click();
+    void Exit1Click();
+    void TntBitBtn2Click();
+    void TntStringGrid1Click();
+    void TEdChange();
+
+    const cModAbbrev& editBuffer() const { return buffer_; }
+    // The file the next Save writes.
+    std::string saveTarget() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormShow();
+    void fillGrid();
+    void writeRow(int row);
+    void showNewRow();
+    void prepareNewEntry();
+    void setButtonState();
+    void storeEdits();
+    void saveTo(const std::string& path);
+    static void selectText(QComboBox* box, const QString& text);
+
+    QTableWidget* TntStringGrid1;
+    QLineEdit* TEdAbbrev;
+    QLineEdit* TEdLongName;
+    QLineEdit* TEdAssoc;
+    QLineEdit* TEdCity;
+    QComboBox* TCBType;
+    QComboBox* TCBCountry;
+    QPushButton* TntBitBtn2;
+
+    cModAbbrev buffer_;
+    cGlossant store_;
+    int currentRow_ = 0;
+    bool shownOnce_ = false;
+    // What LocateFile found at the last Load.
+    std::string loadedPath_;
+    bool loadedFound_ = false;
+    bool loaded_ = false;
+};

@@ -1,0 +1,221 @@
+// The abbreviation manager's window driven as an operator would: load, add, update, save.
+#include "abbreviations/frmglossant.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sys/process.h"
+#include "ui/scripteduiservices.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder named by ROLLER_HOME holding the abbreviation file, and an empty current folder, so that
+// LocateFile finds exactly this file.
+class GlossantWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glossant-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "cwd");
+        savedCwd_ = fs::current_path();
+        fs::current_path(root_ / "cwd");
+        ::setenv("ROLLER_HOME", (root_ / "home").c_str(), 1);
+        file_ = root_ / "home" / "ROLABBRV.XML";
+    }
+    void TearDown() override {
+        fs::current_path(savedCwd_);
+        ::unsetenv("ROLLER_HOME");
+        fs::remove_all(root_);
+    }
+
+    // Writes the file through the store's own writer.
+    void writeEntries(const std::vector<std::array<const char16_t*, 6>>& entries, const fs::path& path) {
+        cGlossant store;
+        for (const auto& e : entries) {
+            ASSERT_TRUE(AddAbbreviation(&store, e[0], e[1], e[2], e[3], e[4], e[5]));
+        }
+        ASSERT_TRUE(SaveAbbreviations(&store, path.string()));
+    }
+
+    QString cell(int row, int column) const {
+        const QTableWidgetItem* item = grid()->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QTableWidget* grid() const { return window_.findChild<QTableWidget*>("TntStringGrid1"); }
+    QLineEdit* edit(const char* name) const { return window_.findChild<QLineEdit*>(name); }
+    QPushButton* button() const { return window_.findChild<QPushButton*>("TntBitBtn2"); }
+    void type(const char* name, const QString& text) {
+        edit(name)->setText(text);
+        window_.TEdChange();
+    }
+    void clickRow(int row) {
+        grid()->setCurrentCell(row, 0);
+        window_.TntStringGrid1Click();
+    }
+
+    fs::path root_;
+    fs::path file_;
+    TFrmGlossant window_;
+
+  private:
+    fs::path savedCwd_;
+};
+
+}  // namespace
+
+TEST_F(GlossantWindow, LoadAddUpdateAndSaveWriteWhatTheWriterWrites) {
+    writeEntries({{u"RSC", u"Roller Sport Club", u"Berlin", u"LV Berlin", u"GER", u"CLUB"},
+                  {u"DRIV", u"Deutscher Rollsport", u"Frankfurt", u"", u"GER", u"FED"}},
+                 file_);
+    window_.show();
+    TScriptedUiServices ui;
+    window_.Open1Click();
+    ASSERT_EQ(window_.editBuffer().getCount(), 2);
+    ASSERT_EQ(grid()->rowCount(), 3) << "two entries and the new row";
+    EXPECT_EQ(cell(2, 0), "3");
+    EXPECT_EQ(button()->text(), "Add");
+
+    // Add at the new row.
+    type("TEdAbbrev", "ERC");
+    type("TEdLongName", QString::fromUtf8("Eissport \u00d6hringen"));
+    type("TEdCity", "Ulm");
+    EXPECT_TRUE(button()->isEnabled());
+    window_.TntBitBtn2Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), 3);
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_EQ(cell(2, 1), "ERC");
+    EXPECT_EQ(cell(2, 5), "CLUB") << "a new entry takes the first type";
+    EXPECT_TRUE(edit("TEdAbbrev")->text().isEmpty());
+    EXPECT_FALSE(button()->isEnabled());
+
+    // Update the first entry.
+    const int rsc = cell(0, 1) == "RSC" ? 0 : 1;
+    clickRow(rsc);
+    EXPECT_EQ(button()->text(), "Upd.");
+    EXPECT_EQ(edit("TEdLongName")->text(), "Roller Sport Club");
+    type("TEdLongName", "Rollsportclub");
+    window_.TntBitBtn2Click();
+    EXPECT_EQ(cell(rsc, 2), "Rollsportclub");
+    EXPECT_EQ(window_.editBuffer().getCount(), 3);
+
+    // An Add with an empty abbreviation stores nothing.
+    window_.TntBitBtn2Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), 3);
+
+    window_.Save1Click();
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Save");
+    EXPECT_EQ(ui.shown()[0].text, QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(file_.string())));
+
+    const fs::path expected = root_ / "expected.xml";
+    const bool rscFirst = rsc == 0;
+    std::vector<std::array<const char16_t*, 6>> entries;
+    const std::array<const char16_t*, 6> rscEntry{u"RSC", u"Rollsportclub", u"Berlin", u"LV Berlin", u"GER", u"CLUB"};
+    const std::array<const char16_t*, 6> drivEntry{u"DRIV", u"Deutscher Rollsport", u"Frankfurt", u"", u"GER", u"FED"};
+    entries.push_back(rscFirst ? rscEntry : drivEntry);
+    entries.push_back(rscFirst ? drivEntry : rscEntry);
+    entries.push_back({u"ERC", u"Eissport \u00d6hringen", u"Ulm", u"", u"GER", u"CLUB"});
+    writeEntries(entries, expected);
+    EXPECT_EQ(bytesOf(file_), bytesOf(expected));
+    int status = -1;
+    ASSERT_TRUE(RunAndWait({"xmllint", "--noout", file_.string()}, status));
+    EXPECT_EQ(status, 0);
+
+    // Loading twice shows the file's entries once.
+    window_.Open1Click();
+    window_.Open1Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), 3);
+}
+
+TEST_F(GlossantWindow, AnUpdateKeepsTheEntrysOwnTypeAndCountry) {
+    writeEntries({{u"WS", u"World Skate", u"Lausanne", u"", u"000", u"INTFED"}}, file_);
+    window_.show();
+    TScriptedUiServices ui;
+    window_.Open1Click();
+    clickRow(0);
+    EXPECT_EQ(window_.findChild<QComboBox*>("TCBCountry")->currentText(), "000");
+    EXPECT_EQ(window_.findChild<QComboBox*>("TCBType")->currentText(), "INTFED");
+    type("TEdCity", "Lausanne VD");
+    window_.TntBitBtn2Click();
+    window_.Save1Click();
+    const std::string saved = bytesOf(file_);
+    EXPECT_NE(saved.find("locale=\"000\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Lausanne VD"), std::string::npos);
+}
+
+TEST_F(GlossantWindow, TheFiveHundredThirteenthEntryIsRefusedAndTheEditsKept) {
+    cGlossant store;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < cModAbbrev::MVA; ++i) {
+        const std::string digits = std::to_string(i);
+        names.push_back(u"C" + std::u16string(digits.begin(), digits.end()));
+    }
+    for (const std::u16string& name : names) {
+        ASSERT_TRUE(AddAbbreviation(&store, name.c_str(), u"", u"", u"", u"GER", u"CLUB"));
+    }
+    ASSERT_TRUE(SaveAbbreviations(&store, file_.string()));
+    window_.show();
+    TScriptedUiServices ui;
+    window_.Open1Click();
+    ASSERT_EQ(window_.editBuffer().getCount(), cModAbbrev::MVA);
+    type("TEdAbbrev", "NEW");
+    type("TEdLongName", "Kept");
+    window_.TntBitBtn2Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), cModAbbrev::MVA);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(edit("TEdAbbrev")->text(), "NEW");
+    EXPECT_EQ(edit("TEdLongName")->text(), "Kept");
+}
+
+TEST_F(GlossantWindow, SaveAsThatFailsOrIsCancelledSaysSoAndKeepsTheFile) {
+    writeEntries({{u"RSC", u"Club", u"", u"", u"GER", u"CLUB"}}, file_);
+    const std::string before = bytesOf(file_);
+    window_.show();
+    TScriptedUiServices ui;
+    window_.Open1Click();
+    ui.answerFile("");  // cancelled
+    window_.SaveAs1Click();
+    ui.answerFile(QString::fromStdString((root_ / "missing" / "rolabbrv.xml").string()));
+    window_.SaveAs1Click();
+    const auto boxes = ui.shownOf(TScriptedUiServices::Kind::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Datei wurde nicht gespeichert!");
+    EXPECT_EQ(boxes[1].text, "Datei wurde nicht gespeichert!");
+    const auto dialogs = ui.shownOf(TScriptedUiServices::Kind::SaveFile);
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].request.fileName, "rolabbrv.xml");
+    EXPECT_EQ(dialogs[0].request.folder, QString::fromStdString((root_ / "home").string()));
+    EXPECT_EQ(bytesOf(file_), before);
+}
+
+TEST_F(GlossantWindow, ResetEmptiesTheListButNotTheFile) {
+    writeEntries({{u"RSC", u"Club", u"", u"", u"GER", u"CLUB"}}, file_);
+    const std::string before = bytesOf(file_);
+    window_.show();
+    window_.Open1Click();
+    window_.Reset1Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), 0);
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(button()->text(), "Add");
+    EXPECT_EQ(bytesOf(file_), before);
+}

@@ -1,0 +1,139 @@
+// Backups into zip archives, read back with unzip.
+#include "app/backuparchive.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/sys/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Runs a command and returns its standard output; the exit status must be 0.
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+}
+
+class Backup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/backup-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        home_ = root_ / "champ";
+        fs::create_directories(home_);
+        write(home_ / "DATA001B.ROL", std::string("\x01\x02\x00\xff competition one", 20));
+        write(home_ / "DATA002B.ROL", std::string(70000, 'x') + "two");
+        write(home_ / "Roller.TLG", "12:00 marks\r\n");
+        write(root_ / "rolabbrv.xml", "<abbreviations/>\r\n");
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    BackupRequest request(std::vector<std::string> files, std::chrono::milliseconds at) const {
+        BackupRequest r;
+        r.home = home_.string();
+        r.fileNames = std::move(files);
+        r.abbreviationFile = (root_ / "rolabbrv.xml").string();
+        r.archivePath = (root_ / "backup.zip").string();
+        r.when = std::chrono::system_clock::time_point(at);
+        return r;
+    }
+
+    fs::path root_;
+    fs::path home_;
+};
+
+// 2026-12-12 18:10:05.042 UTC
+constexpr std::chrono::milliseconds kWhen{1797099005042};
+
+}  // namespace
+
+TEST(BackupNames, ArchivePathsAndTheDefaultName) {
+    const std::pair<const char*, const char*> paths[] = {
+        {"/tmp/a", "/tmp/a.zip"},       {"/tmp/b.ZiP", "/tmp/b.ZiP"}, {"zip", "zip.zip"},
+        {"a.z", "a.z.zip"},             {".zip", ".zip"},             {"x.zip.bak", "x.zip.bak.zip"},
+    };
+    for (const auto& [chosen, path] : paths) {
+        EXPECT_EQ(ArchivePathFor(chosen), path) << chosen;
+    }
+    EXPECT_EQ(DefaultArchiveName(""), "Backup-Scorvane.zip");
+    EXPECT_EQ(DefaultArchiveName("German Cup 2026"), "German Cup 2026.zip");
+    EXPECT_EQ(DefaultArchiveName("../Cup A/B"), "_Cup A_B.zip") << "no folder of its own";
+}
+
+TEST(BackupNames, TheFolderNamesTheLocalTimeToTheMillisecond) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    EXPECT_EQ(TimeStampFolder(std::chrono::system_clock::time_point(kWhen)), "20261212-181005-042");
+}
+
+TEST_F(Backup, TwoBackupsInOneArchiveHoldExactCopies) {
+    ASSERT_TRUE(WriteBackup(request({"DATA002B.ROL", "DATA001B.ROL"}, kWhen)));
+    ASSERT_TRUE(WriteBackup(request({"DATA001B.ROL"}, kWhen + std::chrono::milliseconds(1))));
+    const std::string archive = (root_ / "backup.zip").string();
+    run("unzip -tq '" + archive + "'");
+    const std::string listing = run("unzip -Z1 '" + archive + "'");
+    EXPECT_EQ(listing,
+              "20261212-181005-042/\n"
+              "20261212-181005-042/DATA002B.ROL\n"
+              "20261212-181005-042/DATA001B.ROL\n"
+              "20261212-181005-042/roller.tlg\n"
+              "20261212-181005-042/glossant.xml\n"
+              "20261212-181005-043/\n"
+              "20261212-181005-043/DATA001B.ROL\n"
+              "20261212-181005-043/roller.tlg\n"
+              "20261212-181005-043/glossant.xml\n");
+    const fs::path out = root_ / "out";
+    run("unzip -q '" + archive + "' -d '" + out.string() + "'");
+    EXPECT_TRUE(bytesOf(out / "20261212-181005-042" / "DATA002B.ROL") == bytesOf(home_ / "DATA002B.ROL"));
+    EXPECT_EQ(bytesOf(out / "20261212-181005-043" / "DATA001B.ROL"), bytesOf(home_ / "DATA001B.ROL"));
+    EXPECT_EQ(bytesOf(out / "20261212-181005-042" / "roller.tlg"), bytesOf(home_ / "Roller.TLG"));
+    EXPECT_EQ(bytesOf(out / "20261212-181005-042" / "glossant.xml"), bytesOf(root_ / "rolabbrv.xml"));
+}
+
+TEST_F(Backup, MissingSideFilesAreNoErrorButAMissingCompetitionIs) {
+    fs::remove(home_ / "Roller.TLG");
+    BackupRequest r = request({}, kWhen);
+    r.abbreviationFile.clear();
+    ASSERT_TRUE(WriteBackup(r));
+    EXPECT_EQ(run("unzip -Z1 '" + r.archivePath + "'"), "20261212-181005-042/\n");
+
+    EXPECT_FALSE(WriteBackup(request({"DATA009B.ROL", "DATA001B.ROL"}, kWhen + std::chrono::seconds(1))));
+    const std::string listing = run("unzip -Z1 '" + r.archivePath + "'");
+    EXPECT_NE(listing.find("20261212-181006-042/DATA001B.ROL"), std::string::npos) << "the rest is kept";
+}
+
+TEST_F(Backup, AFileThatIsNoArchiveIsNeverWrittenOver) {
+    const fs::path notes = root_ / "notes.zip";
+    write(notes, "these are the operator's notes, not an archive");
+    BackupRequest r = request({"DATA001B.ROL"}, kWhen);
+    r.archivePath = notes.string();
+    EXPECT_FALSE(WriteBackup(r));
+    EXPECT_EQ(bytesOf(notes), "these are the operator's notes, not an archive");
+
+    r.archivePath = (root_ / "no-such-folder" / "b.zip").string();
+    EXPECT_FALSE(WriteBackup(r));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// "Competition Components": which parts a competition has, how many compulsory figures or dances,
+// and the relation of the parts, chosen among the candidates that fit them.
+#include <QLabel>
+
+#include "forms/models/modcompparts.h"
+#include "forms/models/rolrelation.h"
+#include "ui/datapage.h"
+#include "ui/treeviewhandler.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QTableWidget;
+
+class TFormCompComponents : public TDataPage {
+  public:
+    explicit TFormCompComponents(QWidget* parent = nullptr);
+
+    void doBefore();
+    void doDiscard() { model_.setChanged(false); }
+    void CheckBoxClick(int part);
+    void ComboBox1Change(int index);
+    void StringGrid1Click(int row);
+    void BitBtn1Click();
+    const cModCompParts& model() const { return model_; }
+    const cRolRelation& relations() const { return relations_; }
+
+  private:
+    void fillFormStatic();
+    void fillFormDynamic();
+    void updateForm();
+    void updateCompPartsFromRelation(int k);
+    void addCurrentRelation();
+    void fillRelationGrid();
+    void selectCurrentRelation();
+
+    cModCompParts model_;
+    cRolRelation relations_;
+    byte kind_ = 0;
+    byte calcMethod_ = 6;
+    bool filling_ = false;
+    QCheckBox* checks_[PART_COUNT];
+    QComboBox* ComboBox1;
+    QGroupBox* figuresGroup_;
+    QLabel* titles_[PART_COUNT];
+    QLabel* topSums_[PART_COUNT];
+    QLabel* factors_[PART_COUNT];
+    QTableWidget* StringGrid1;
+    QPushButton* BitBtn1;
+};
+
+class TTVHFormCompComponents : public TTreeViewHandler {
+  public:
+    explicit TTVHFormCompComponents(TFormCompComponents* form) : form_(form) {}
+    void doBefore() override { form_->doBefore(); }
+    void doAfter() override {}
+    void doPrint() override {}
+    void doCopy() override {}
+    bool canSelect() override { return true; }
+    void doDiscard() override { form_->doDiscard(); }
+
+  private:
+    TFormCompComponents* form_;
+};

@@ -1,0 +1,196 @@
+#include "views/rtf/rtfstartorder.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolorderutil.h"
+#include "model/src/roltypes.h"
+#include "platform/text/fixedfield.h"
+#include "views/rtf/rtftext.h"
+#include "views/rtf/rtfutil.h"
+
+namespace {
+
+constexpr int kDivisor = 16;
+constexpr int kGap = 30;
+constexpr int kStartListWidths[] = {3, 1, 30, 25, 8, 1};
+constexpr int kFiguresWidths[] = {15, 5, 30};
+
+const char kNumberCell[] = "\\pard \\qr \\intbl \\f3\\fs22 ";
+const char kTextCell[] = "\\pard \\ql \\intbl \\f3\\fs22 ";
+const char kLabelCell[] = "\\pard \\ql \\intbl \\f3\\fs18 ";
+const char kIdCell[] = "\\pard \\qc \\intbl \\f3\\fs18 ";
+
+constexpr int kOptionAssociation = 0;
+constexpr int kOptionClosing = 8;
+
+// Each kind takes the titles of its own report texts; the solo dance till 2015 thus says "O.S.P."
+// where the couple dance says "Original Dance".
+int titleBase(byte kind) {
+    switch (kind) {
+        case CK_Single:
+        case CK_Pairs:
+        case CK_Quartets:
+        case CK_Precision:
+        case CK_Show:
+            return 10;
+        case CK_Dance_till_2015:
+            return 60;
+        case CK_SoloDance_till_2015:
+            return 270;
+        case CK_Dance_new:
+            return 370;
+        case CK_SoloDance_new:
+            return 450;
+        default:
+            RtfThrowUnknownKind();
+    }
+}
+
+struct StartOrderDoc {
+    std::string& doc;
+    const tsKda* pKda;
+    const tsTeilnehmer* pTene;
+    bool international;
+    bool longNames;
+
+    void startListRow(int part, int position) {
+        const int c = pKda->SkatingOrder[part - 1][position - 1];
+        const bool valid = RtfIsCompetitor(pKda, c);
+        doc += RtfRowDefinition(kStartListWidths, kDivisor, kGap, RTF_ROW_CENTRED);
+        doc += kNumberCell;
+        if (valid) {
+            RtfAppendf(doc, "%d", position);
+        }
+        doc += "\\cell ";
+        doc += kNumberCell;
+        doc += "\\cell ";
+        RtfCompetitorCells(doc, kTextCell, pKda, pTene, c, longNames, pKda->Options[kOptionAssociation] != 0,
+                           "*");
+        doc += kTextCell;
+        doc += "\\cell ";
+        doc += "\\row\n";
+    }
+
+    void figureRow(const std::string& label, int id, const std::string& name) {
+        doc += RtfRowDefinition(kFiguresWidths, kDivisor, kGap, RTF_ROW_CENTRED);
+        doc += kLabelCell;
+        RtfAppendText(doc, label);
+        doc += "\\cell ";
+        doc += kIdCell;
+        RtfAppendf(doc, "%d", id);
+        doc += "\\cell ";
+        doc += kLabelCell;
+        RtfAppendText(doc, name);
+        doc += "\\cell ";
+        doc += "\\row\n";
+    }
+
+    // The second-part dance that follows the compulsory dances in the rotation.
+    void secondPartDanceRow(int id) {
+        char name[256] = "";
+        int label = 224;
+        switch (pKda->Wettbewerb) {
+            case CK_Dance_till_2015:
+                label = 221;
+                getOriginalDanceName(id, name, sizeof name);
+                break;
+            case CK_SoloDance_till_2015:
+                label = 182;
+                getOriginalSetPatternName(id, name, sizeof name);
+                break;
+            case CK_Dance_new:
+                getCouplesStyleDanceName(id, name, sizeof name);
+                break;
+            default:
+                getSoloStyleDanceName(id, name, sizeof name);
+                break;
+        }
+        figureRow(RtfReportText(label, international), id, name);
+    }
+
+    // The start positions at which the first `shown` of the rotation's elements begin.
+    void startPositions(int textId, int count, int shown, int elements) {
+        RtfParagraphFont(doc, 80);
+        RtfParagraphEnd(doc);
+        RtfParagraphFont(doc, 80);
+        doc += "\\qc \\f3\\fs18 ";
+        RtfAppendText(doc, RtfReportText(textId, international));
+        for (int j = 1; j <= shown; ++j) {
+            RtfAppendf(doc, " : %d", RotatedOrderPositionFor(pKda->CalcMethod, 1, j, count, elements));
+        }
+        RtfParagraphEnd(doc);
+    }
+
+    void compulsoryAppendix(int count) {
+        if (!pKda->PartFlags[PART_COMPULSORY]) {
+            return;
+        }
+        const int compulsory = pKda->CompulsoryCount;
+        if (pKda->Wettbewerb == CK_Single) {
+            for (int j = 1; j <= compulsory && j <= CNT_MARKS_COMP; ++j) {
+                const int id = pKda->CompulsoryIds[j - 1];
+                if (id > 0) {
+                    char name[256];
+                    getSingleFigureName(id, pKda->FootLetters[j - 1], name, sizeof name);
+                    figureRow(RtfReportTextNumbered(180, international, j), id, name);
+                }
+            }
+            startPositions(184, count, compulsory, compulsory + pKda->AdditionalCompulsoryItems);
+            doc += "\n";
+        } else if (isDanceCompetition(pKda)) {
+            const int elements = compulsory + pKda->AdditionalCompulsoryItems;
+            const int secondPartId = pKda->CompulsoryIds[CNT_MARKS_COMP - 1];
+            for (int j = 1; j <= elements; ++j) {
+                if (j <= compulsory) {
+                    const int id = j <= CNT_MARKS_COMP ? pKda->CompulsoryIds[j - 1] : 0;
+                    if (id > 0) {
+                        char name[256];
+                        getCompulsoryDanceName(id, name, sizeof name);
+                        figureRow(RtfReportTextNumbered(181, international, j), id, name);
+                    }
+                } else if (secondPartId > 0) {
+                    secondPartDanceRow(secondPartId);
+                }
+            }
+            startPositions(183, count, elements, elements);
+        }
+    }
+};
+
+}  // namespace
+
+void RtfStartingOrder(std::string& doc, _Competition* pComp, int part) {
+    assert(pComp != nullptr);
+    assert(part >= 1 && part <= PART_COUNT);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(&pTene);
+
+    const bool international = isInternationalCalcMethod(pKda->CalcMethod);
+    const int count = CountSkatersInOrder(pKda, part - 1);
+    const std::string title = RtfCompetitionTexts(pKda, titleBase(pKda->Wettbewerb), part - 1);
+
+    RtfClearBuffer(doc);
+    RtfBeginDocumentF3(doc);
+    RtfFontTable(doc);
+    RtfTitleLine(doc, readField(pKda->CompetitionName), title);
+
+    StartOrderDoc writer{doc, pKda, pTene, international, getLongClubNames() != 0};
+    for (int position = 1; position <= count; ++position) {
+        writer.startListRow(part, position);
+    }
+    RtfParagraphFont(doc, 80);
+    RtfParagraphEnd(doc);
+    if (part == 1) {
+        writer.compulsoryAppendix(count);
+    }
+    if (pKda->Options[kOptionClosing] != 0 && pKda->JudgeCount >= 1) {
+        doc += "\\par\n";
+    }
+    RtfEndDocumentPar(doc);
+    RtfWriteFile(doc);
+}

@@ -15,7 +15,6 @@
 #include <stdexcept>
 
 #include "forms/models/skatingorder_rules.h"
-#include "forms/orders_save.h"
 #include "forms/skatingorder_common.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolmodordersource_competition.h"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "forms/orders_save.h"
+#include "forms/savecompetition.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolmodordersource_competition.h"
 #include "model/src/roltypes.h"
@@ -36,7 +36,7 @@ bool saveOrderModel(Model& model) {
     }
     CompetitionOrderSource source(pComp);
     model.save(&source);
-    if (!saveOrderCompetitionOrReport(pComp)) {
+    if (!SaveCompetitionOrReport(pComp)) {
         return false;
     }
     pComp->setAllowChange(1);

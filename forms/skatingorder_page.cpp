@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "forms/models/skatingorder_rules.h"
-#include "forms/orders_save.h"
 #include "forms/skatingorder_common.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolmodordersource_competition.h"

@@ -1,7 +1,0 @@
-#pragma once
-// Saving a competition from a skating-order page: the file is written, or the operator is told which
-// file could not be written and the page keeps its edits.
-class _Competition;
-
-// True when the file was written; otherwise shows an "Error" box naming the file and returns false.
-bool saveOrderCompetitionOrReport(_Competition* pComp);

@@ -133,6 +133,10 @@ void TOrderCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     }
 }
 
+bool TOrderCellDelegate::isEditing() const {
+    return editor_ != nullptr && !editor_->isHidden();
+}
+
 void TOrderCellDelegate::flush(QTableWidget* grid) {
     if (editor_ != nullptr && editorIndex_.isValid()) {
         setModelData(editor_, grid->model(), editorIndex_);

@@ -75,6 +75,8 @@ class TOrderCellDelegate : public TOddRowDelegate {
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     // Writes what the open editor holds into its cell now (Qt does that only later for Return).
     void flush(QTableWidget* grid);
+    // An editor is open (closed ones are hidden until they are deleted).
+    bool isEditing() const;
     // Every editor the delegate creates gets this event filter as well.
     void setEditorFilter(QObject* filter) { editorFilter_ = filter; }
 

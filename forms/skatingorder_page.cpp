@@ -259,7 +259,9 @@ void TFrmSkatingOrder::showEvent(QShowEvent* event) {
     if (StringGrid1->rowCount() > 0) {
         moveTo(0, kOrderColumn);
         StringGrid1->scrollToTop();
-        StringGrid1->edit(StringGrid1->currentIndex());
+        if (!cellDelegate_->isEditing()) {
+            StringGrid1->edit(StringGrid1->currentIndex());
+        }
     }
     StringGrid1->setFocus();
 }

@@ -149,6 +149,26 @@ TEST_F(ManualOrder, TheCellEditorTakesDigitsOnlyAndLeavesTheMarkAlone) {
     EXPECT_EQ(page_.model().getStartNumber(2), 3);
 }
 
+TEST_F(ManualOrder, AKeyReleasedInTheEditorIsHandledOnce) {
+    page_.show();
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+    QCoreApplication::sendEvent(editor, &one);
+    releaseKey(editor, Qt::Key_Return);
+    EXPECT_EQ(page_.model().getStartNumber(1), 1);
+    EXPECT_TRUE(save_->isEnabled());
+
+    moveTo(1);
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    QCoreApplication::sendEvent(editor, &one);
+    releaseKey(editor, Qt::Key_Return);
+    EXPECT_EQ(ui_.beeps(), 1) << "one refusal, one beep";
+    EXPECT_FALSE(save_->isEnabled());
+    EXPECT_EQ(status_->text(), "Number 1 is doubled by competitor Anna");
+}
+
 TEST_F(ManualOrder, AnotherListResortsTheRowsAndKeepsThePositions) {
     type(0, "1");  // Anna
     moveTo(1);

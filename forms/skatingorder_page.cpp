@@ -80,7 +80,7 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget* parent) : TDataPage("FrmSkatingOrder
             [this](int row, int column, int previousRow, int previousColumn) {
                 slotGuard([&] { StringGrid1SelectCell(row, column, previousRow, previousColumn); });
             });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // Leaving the grid for another control of the program, not for the editor inside it.
         if (isInside(old, StringGrid1) && now != nullptr && !isInside(now, StringGrid1)) {
             slotGuard([&] { StringGrid1Exit(); });
@@ -90,13 +90,17 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget* parent) : TDataPage("FrmSkatingOrder
     BitBtnSave->setEnabled(false);
 }
 
+TFrmSkatingOrder::~TFrmSkatingOrder() {
+    // The widgets' own destructors move the focus; by then this page no longer exists to hear it.
+    disconnect(focusWatch_);
+}
+
 void TFrmSkatingOrder::loadPart(int partNum) {
     _Competition* pComp = currentOrderCompetition();
     if (pComp == nullptr) {
         DebugPrintf("TFrmSkatingOrder::loadPart: no current competition\n");
         return;
     }
-    partNum_ = partNum;
     CompetitionOrderSource source(pComp);
     modOrder.init();
     modOrder.load(&source, partNum);

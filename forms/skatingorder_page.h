@@ -2,6 +2,8 @@
 // The manual skating order of one part: the operator types every competitor's start position into
 // the grid's last column; the rows may be listed in registration order or in the order of another
 // part's result. Every handler of a part page shares the one page and tells it its part.
+#include <QMetaObject>
+
 #include "model/src/rolmodorder.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
@@ -19,6 +21,7 @@ class TFrmSkatingOrder : public TDataPage {
     static constexpr int kOrderColumn = 3;
 
     explicit TFrmSkatingOrder(QWidget* parent = nullptr);
+    ~TFrmSkatingOrder() override;
 
     // Loads part partNum (1..3) of the current competition and fills the page; Save is disabled.
     void loadPart(int partNum);
@@ -46,7 +49,7 @@ class TFrmSkatingOrder : public TDataPage {
     void setStatus(const QString& text);
 
     cModOrder modOrder;
-    int partNum_ = 0;
+    QMetaObject::Connection focusWatch_;
     QLabel* Label1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton1;

@@ -1,6 +1,7 @@
 // The manual skating order typed cell by cell as an operator would.
 #include "forms/skatingorder_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,21 @@ TEST_F(ManualOrder, AKeyReleasedInTheEditorIsHandledOnce) {
     EXPECT_EQ(ui_.beeps(), 1) << "one refusal, one beep";
     EXPECT_FALSE(save_->isEnabled());
     EXPECT_EQ(status_->text(), "Number 1 is doubled by competitor Anna");
+}
+
+TEST_F(ManualOrder, LeavingTheGridEntersTheLastNumber) {
+    page_.show();
+    page_.activateWindow();
+    QCoreApplication::processEvents();
+    QLineEdit* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "the offscreen window takes the focus";
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+    QCoreApplication::sendEvent(editor, &one);
+    child<QComboBox>(page_, "ComboBox1")->setFocus();
+    EXPECT_EQ(page_.model().getStartNumber(1), 1);
+    EXPECT_TRUE(save_->isEnabled()) << "Save is there when the operator reaches for it";
 }
 
 TEST_F(ManualOrder, AnotherListResortsTheRowsAndKeepsThePositions) {

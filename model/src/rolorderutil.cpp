@@ -62,6 +62,46 @@ int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m) {
     return early ? RotatedOrderPositionEarly(p, e, n, m) : RotatedOrderPosition(p, e, n, m);
 }
 
+namespace {
+
+// The short part of the couple dances and the style solo dance is skated in the compulsory order,
+// rotated, when it has no order of its own. False for kinds of 9 and above.
+bool sharesCompulsoryOrder(_Competition* pComp, const tsKda* pKda, int part) {
+    const byte kind = pKda->Wettbewerb;
+    return (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
+           part == PART_SHORT && !pComp->hasSegmentSkatingOrder(PART_SHORT) &&
+           pKda->PartFlags[PART_COMPULSORY] != 0 && CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
+}
+
+}  // namespace
+
+int HighestFilledPosition(const tsKda* pKda, int part) {
+    assert(pKda != NULL);
+    if (part < 0 || part >= PART_COUNT) {
+        return 0;
+    }
+    const int16* order = pKda->SkatingOrder[part];
+    for (int p = std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene); p > 0; p--) {
+        if (order[p - 1] > 0) {
+            return p;
+        }
+    }
+    return 0;
+}
+
+int GetStartListLength(_Competition* pComp, int part) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    if (pKda->Wettbewerb >= 9) {
+        throw std::invalid_argument("Wrong Competition Kind given");
+    }
+    if (part < 0 || part >= PART_COUNT) {
+        return 0;
+    }
+    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pComp, pKda, part) ? PART_COMPULSORY : part);
+}
+
 int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder) {
     assert(pComp != NULL);
     tsKda* pKda = nullptr;
@@ -72,18 +112,12 @@ int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater,
     }
     int orderPart = part;
     int place = k;
-    const byte kind = pKda->Wettbewerb;
-    if ((kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
-        part == PART_SHORT && !pComp->hasSegmentSkatingOrder(PART_SHORT) &&
-        pKda->PartFlags[PART_COMPULSORY] != 0) {
+    if (part >= 0 && part < PART_COUNT && sharesCompulsoryOrder(pComp, pKda, part)) {
         const int c = CountSkatersInOrder(pKda, PART_COMPULSORY);
-        if (c > 0) {
-            const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
-            place = IsSecondLanguageCalcMethod(pKda->CalcMethod) ? RotatedOrderPositionEarly(k, m, c, m)
-                                                                 : RotatedOrderPosition(k, m, c, m);
-            orderPart = PART_COMPULSORY;
-            count = c;
-        }
+        const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
+        place = RotatedOrderPositionFor(pKda->CalcMethod, k, m, c, m);
+        orderPart = PART_COMPULSORY;
+        count = c;
     }
     if (orderPart < 0 || orderPart >= PART_COUNT || place < 1 || place > TMaxTene) {
         // Nothing to read there: no skater, and no order to speak of.

@@ -126,17 +126,39 @@ TEST_F(SkaterByStartPosition, StyleDanceWithoutOrderTakesTheRotatedCompulsoryOrd
         EXPECT_EQ(skater, expected);
         EXPECT_TRUE(hasOrder);
     }
-    // Seven skaters: late blocks 2, 2, 3 and early blocks 3, 2, 2 differ.
+    // Seven skaters: late blocks 2, 2, 3 and early blocks 3, 2, 2 differ. The rotation follows the
+    // calculation method as the mark input's proposal does, whatever language the reports use.
     kda_->CompetitorCount = 7;
     setOrder(kda_, PART_COMPULSORY, {7, 6, 5, 4, 3, 2, 1});
-    int skater = 0;
-    bool hasOrder = false;
-    kda_->CalcMethod = 8;  // reported in the first language: the late rotation
-    GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
-    EXPECT_EQ(skater, 3);  // position 5
-    kda_->CalcMethod = 9;  // second language: the early rotation
-    GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
-    EXPECT_EQ(skater, 2);  // position 6
+    for (byte method = 0; method <= 10; method++) {
+        kda_->CalcMethod = method;
+        int skater = 0;
+        bool hasOrder = false;
+        GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
+        const int position = RotatedOrderPositionFor(method, 1, 3, 7, 3);
+        EXPECT_EQ(position, method == 2 || method == 6 || method == 8 ? 6 : 5) << int(method);
+        EXPECT_EQ(skater, 8 - position) << int(method);
+    }
+}
+
+TEST_F(SkaterByStartPosition, StartListRunsToTheHighestFilledPosition) {
+    // A gap at position 2 of the short order: the list still reaches the skater at position 4.
+    kda_->Wettbewerb = CK_Single;
+    setOrder(kda_, PART_SHORT, {3, 0, 1, 2});
+    EXPECT_EQ(CountSkatersInOrder(kda_, PART_SHORT), 3);
+    EXPECT_EQ(GetStartListLength(&comp_, PART_SHORT), 4);
+    EXPECT_EQ(GetStartListLength(&comp_, PART_LONG), 0);
+    EXPECT_EQ(GetStartListLength(&comp_, 3), 0);
+    // A position beyond the competitor count is not part of the order.
+    kda_->SkatingOrder[PART_LONG][6] = 2;
+    EXPECT_EQ(GetStartListLength(&comp_, PART_LONG), 0);
+
+    // The style dance without an order of its own lists the compulsory order's length.
+    kda_->Wettbewerb = CK_Dance_new;
+    setOrder(kda_, PART_SHORT, {0, 0, 0, 0});
+    EXPECT_EQ(GetStartListLength(&comp_, PART_SHORT), 6);
+    kda_->Wettbewerb = 9;
+    EXPECT_THROW(GetStartListLength(&comp_, PART_SHORT), std::invalid_argument);
 }
 
 TEST_F(SkaterByStartPosition, OwnOrderIsReadDirectly) {

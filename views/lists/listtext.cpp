@@ -1,0 +1,169 @@
+#include "views/lists/listtext.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "model/src/rolabbrv.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolorderutil.h"
+#include "model/src/rolutil.h"
+#include "platform/text/fixedfield.h"
+
+namespace lists {
+
+int competitorCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene);
+}
+
+int judgeCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->JudgeCount, 0, _COUNT_MAX_MARK_);
+}
+
+int compulsoryCount(const tsKda* pKda) {
+    return std::clamp<int>(pKda->CompulsoryCount, 0, CNT_MARKS_COMP);
+}
+
+int rotationLength(const tsKda* pKda) {
+    return std::clamp<int>(pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems, 0, CNT_MARKS_COMP);
+}
+
+bool isInternational(const tsKda* pKda) {
+    return isInternationalCalcMethod(pKda->CalcMethod);
+}
+
+bool showsAssociation(const tsKda* pKda) {
+    return pKda->Options[0] != 0;
+}
+
+bool hasPart(const tsKda* pKda, int part) {
+    return part >= 0 && part < PART_COUNT && pKda->PartFlags[part] != 0;
+}
+
+bool isCompetitorNumber(const tsKda* pKda, int n) {
+    return n >= 1 && n <= competitorCount(pKda);
+}
+
+const tsTeilnehmer* competitorAt(const tsKda* pKda, const tsTeilnehmer* pTene, int n) {
+    return isCompetitorNumber(pKda, n) ? &pTene[n - 1] : nullptr;
+}
+
+int skaterAtStartPosition(_Competition* pComp, int part, int position) {
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    if (pKda->Wettbewerb > CK_SoloDance_new) {
+        return 0;
+    }
+    int skater = 0;
+    bool hasOrder = false;
+    GetSkaterByStartPosition(pComp, part, position, &skater, &hasOrder);
+    return isCompetitorNumber(pKda, skater) ? skater : 0;
+}
+
+int startListLength(_Competition* pComp, int part) {
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    return pKda->Wettbewerb > CK_SoloDance_new ? 0 : GetStartListLength(pComp, part);
+}
+
+int rankedCount(const Erg& result) {
+    return std::clamp<int>(result.AnzGewLf, 0, TMaxTene);
+}
+
+int appendedCount(const Erg& result) {
+    return std::clamp<int>(result.cntAppended, 0, TMaxTene - rankedCount(result));
+}
+
+const tsErgEntry* resultEntry(const Erg& result, int k) {
+    return k >= 1 && k <= TMaxTene ? &result.entries[k - 1] : nullptr;
+}
+
+const tsErgEntry* findEntryOf(const Erg& result, int n) {
+    for (const tsErgEntry& entry : result.entries) {
+        if (entry.skater == n) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool isRuleCode(const tsErgEntry& entry) {
+    return (entry.code & 0xFF) < 200;
+}
+
+void loadResultOrEmpty(_Competition* pComp, int type, Erg* pResult, Tov* pTov) {
+    *pResult = Erg{};
+    if (pTov != nullptr) {
+        *pTov = Tov{};
+    }
+    if (type >= 1 && type <= 6) {
+        pComp->loadResult(type, pResult, pTov);
+    }
+}
+
+std::string reportText(int id, bool secondLanguage) {
+    char text[256] = {};
+    GetReportText(id, text, sizeof text, secondLanguage);
+    return text;
+}
+
+std::string withNumber(std::string text, int n) {
+    for (char& c : text) {
+        if (c == '#') {
+            c = static_cast<char>('0' + n);
+        }
+    }
+    return text;
+}
+
+std::string numberedReportText(int id, bool secondLanguage, int n) {
+    return withNumber(reportText(id, secondLanguage), n);
+}
+
+std::string resultCodeText(int code) {
+    char text[kResultCodeTextSize] = {};
+    GetResultCodeText(code, text, sizeof text);
+    return text;
+}
+
+std::string competitionReportTexts(const tsKda* pKda, int base, int offset) {
+    char text[256] = {};
+    GetCompetitionReportTexts(pKda->CalcMethod, base, offset, text, sizeof text);
+    return text;
+}
+
+std::string competitionReportText(const tsKda* pKda, int id) {
+    char text[256] = {};
+    GetCompetitionReportText(pKda->CalcMethod, id, text, sizeof text);
+    return text;
+}
+
+std::string competitionName(const tsKda* pKda) {
+    return readField(pKda->CompetitionName);
+}
+
+std::string competitionCaption(const tsKda* pKda, const std::string& text) {
+    return competitionName(pKda) + " \xB7 " + text;
+}
+
+std::string clubText(const char (&code)[NATION_LEN], bool longNames, bool international) {
+    const std::string raw = readField(code);
+    if (!longNames) {
+        return raw;
+    }
+    char name[256] = {};
+    LookupClubAbbreviation(name, sizeof name, nullptr, 0, raw, international);
+    return name[0] != '\0' ? std::string(name) : raw;
+}
+
+std::string fixed(int value, int width, int decimals) {
+    char text[64] = {};
+    FormatFixed(value, width, decimals, text, sizeof text);
+    return text;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+}  // namespace lists

@@ -1,0 +1,99 @@
+#include "views/lists/pointslist.h"
+
+#include "platform/text/fixedfield.h"
+#include "views/lists/listtext.h"
+
+using namespace lists;
+
+namespace {
+
+int pointsCaptionBase(byte kind) {
+    switch (kind) {
+        case CK_Dance_till_2015:
+        case CK_SoloDance_till_2015:
+            return 80;
+        case CK_Dance_new:
+            return 390;
+        case CK_SoloDance_new:
+            return 470;
+        default:
+            return 30;
+    }
+}
+
+bool isResultType(int part) {
+    return part >= 1 && part <= MAX_SUM_LINES;
+}
+
+}  // namespace
+
+void TXDCPointsList::getText(std::string& text) const {
+    const int offset = isResultType(part_) ? part_ - 1 : 0;
+    text = competitionCaption(pKda_,
+                              competitionReportTexts(pKda_, pointsCaptionBase(pKda_->Wettbewerb), offset));
+}
+
+TTDCPointsList::TTDCPointsList(_Competition* pComp, int part) : part_(part) {
+    pComp->getKDA(&pKda_);
+    pComp->getCompetitorList(&pTene_);
+    international_ = isInternational(pKda_);
+    judges_ = judgeCount(pKda_);
+    setHasHeader(true);
+    setHasFooter(false);
+    setRowCount(competitorCount(pKda_));
+    addColumn(2, TDC_ALIGN_RIGHT);
+    addColumn(18, TDC_ALIGN_LEFT);
+    addColumn(5, TDC_ALIGN_LEFT);
+    for (int k = 1; k <= judges_; k++) {
+        addColumn(4, TDC_ALIGN_RIGHT);
+    }
+    addColumn(6, TDC_ALIGN_RIGHT);
+}
+
+int TTDCPointsList::getCellLines(int, int) const {
+    return isSingleSkaterCompetition(pKda_) ? 1 : 2;
+}
+
+void TTDCPointsList::getCellData(std::string& text, int column, int row, int line) const {
+    text.clear();
+    const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, row + 1);
+    if (tn == nullptr || line < 0 || line > 1 || !isResultType(part_)) {
+        return;
+    }
+    if (column == 1) {
+        text = readField(tn->Names[line]);
+    } else if (column == 2) {
+        text = readField(tn->Nations[line]);
+    } else if (line != 0) {
+        return;
+    } else if (column == 0) {
+        text = number(row + 1);
+    } else if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
+        text = fixed(tn->SumLines[part_ - 1].JudgeSums[column - kFirstJudgeColumn], 6, 3);
+    } else if (column == kFirstJudgeColumn + judges_) {
+        text = fixed(tn->Totals[part_ - 1], 7, 3);
+    }
+}
+
+void TTDCPointsList::getHeaderData(int column, std::string& text) const {
+    text.clear();
+    if (column == 1) {
+        text = reportText(150, international_);
+    } else if (column == 2) {
+        text = reportText(152, international_);
+    } else if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
+        text = readField(pKda_->Judges[column - kFirstJudgeColumn].Nation).substr(0, 4);
+    } else if (column == kFirstJudgeColumn + judges_) {
+        text = reportText(173, international_);
+    }
+}
+
+namespace lists {
+
+PointsListContent::PointsListContent(_Competition* pComp, int part)
+    : ListContent(pComp), caption_(pComp, part), table_(pComp, part) {
+    addCaption(caption_);
+    addTable(table_);
+}
+
+}  // namespace lists

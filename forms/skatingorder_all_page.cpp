@@ -32,7 +32,8 @@ QString numberOrEmpty(int number) {
     return number != 0 ? QString::number(number) : QString();
 }
 
-QTableWidget* makeListGrid(QWidget* parent, const char* name, const QStringList& headers, const QList<int>& widths) {
+QTableWidget* makeListGrid(QWidget* parent, const char* name, const QStringList& headers,
+                           const QList<int>& widths) {
     auto* grid = new QTableWidget(parent);
     grid->setObjectName(name);
     setUpOrderGrid(grid, headers, widths);
@@ -46,7 +47,8 @@ QTableWidget* makeListGrid(QWidget* parent, const char* name, const QStringList&
 
 }  // namespace
 
-TFrmSkatingOrderAllAuto::TFrmSkatingOrderAllAuto(QWidget* parent) : TDataPage("FrmSkatingOrderAllAuto", parent) {
+TFrmSkatingOrderAllAuto::TFrmSkatingOrderAllAuto(QWidget* parent)
+    : TDataPage("FrmSkatingOrderAllAuto", parent) {
     setWindowTitle("FrmSkatingOrderAllAuto");
     Label2 = new QLabel("Select competition part like figure, short or free", this);
     Label2->setObjectName("Label2");
@@ -65,14 +67,15 @@ TFrmSkatingOrderAllAuto::TFrmSkatingOrderAllAuto(QWidget* parent) : TDataPage("F
     ChkBx3UseTopGroup->setObjectName("ChkBx3UseTopGroup");
 
     StringGrid1Nation = makeListGrid(this, "StringGrid1Nation", {"No.", "Nation", "Order"}, {30, 100, 50});
-    SpeedBttnDiceNation =
-        makePictureButton(this, "SpeedBttnDiceNation", QStyle::SP_BrowserReload, "Draw the order of the nations again");
-    StringGrid2Skaters = makeListGrid(this, "StringGrid2Skaters", {"No.", "Name", "Nation", "Assoc.", "Order"},
-                                      {30, 230, 50, 50, 90});
+    SpeedBttnDiceNation = makePictureButton(this, "SpeedBttnDiceNation", QStyle::SP_BrowserReload,
+                                            "Draw the order of the nations again");
+    StringGrid2Skaters = makeListGrid(this, "StringGrid2Skaters",
+                                      {"No.", "Name", "Nation", "Assoc.", "Order"}, {30, 230, 50, 50, 90});
     StringGrid2Skaters->setFocusPolicy(Qt::ClickFocus);
-    SpeedBttnDiceSkater =
-        makePictureButton(this, "SpeedBttnDiceSkater", QStyle::SP_BrowserReload, "Draw the skating order again");
-    BitBtnSave = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
+    SpeedBttnDiceSkater = makePictureButton(this, "SpeedBttnDiceSkater", QStyle::SP_BrowserReload,
+                                            "Draw the skating order again");
+    BitBtnSave =
+        new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto* partRow = new QHBoxLayout;
@@ -101,7 +104,8 @@ TFrmSkatingOrderAllAuto::TFrmSkatingOrderAllAuto(QWidget* parent) : TDataPage("F
     layout->addLayout(grids, 1);
     layout->addLayout(bottom);
 
-    connect(ComboBxPart, &QComboBox::activated, this, guarded(this, &TFrmSkatingOrderAllAuto::ComboBxPartChange));
+    connect(ComboBxPart, &QComboBox::activated, this,
+            guarded(this, &TFrmSkatingOrderAllAuto::ComboBxPartChange));
     connect(ChkBx1UsePreselectedSkaters, &QCheckBox::toggled, this,
             [this](bool on) { slotGuard([&] { modOrder.setUsePreselectedSkaters(on); }); });
     connect(ChkBx3UseTopGroup, &QCheckBox::toggled, this,
@@ -116,7 +120,8 @@ TFrmSkatingOrderAllAuto::TFrmSkatingOrderAllAuto(QWidget* parent) : TDataPage("F
             guarded(this, &TFrmSkatingOrderAllAuto::SpeedBttnDiceNationClick));
     connect(SpeedBttnDiceSkater, &QToolButton::clicked, this,
             guarded(this, &TFrmSkatingOrderAllAuto::SpeedBttnDiceSkaterClick));
-    connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFrmSkatingOrderAllAuto::BitBtnSaveClick));
+    connect(BitBtnSave, &QPushButton::clicked, this,
+            guarded(this, &TFrmSkatingOrderAllAuto::BitBtnSaveClick));
     setActiveControl(ComboBxPart);
     SpeedBttnDiceNation->setEnabled(false);
     SpeedBttnDiceSkater->setEnabled(false);

@@ -43,19 +43,22 @@ TFrmSkatingOrdrAuto::TFrmSkatingOrdrAuto(QWidget* parent) : TDataPage("FrmSkatin
     Label1->setObjectName("Label1");
     MaskEdMaxPerGroup = makeDigitEdit(this, "MaskEdMaxPerGroup", 2);
     Label1->setBuddy(MaskEdMaxPerGroup);
-    SpeedBttnGroup = makePictureButton(this, "SpeedBttnGroup", QStyle::SP_FileDialogListView, "Build the groups");
+    SpeedBttnGroup =
+        makePictureButton(this, "SpeedBttnGroup", QStyle::SP_FileDialogListView, "Build the groups");
     Label2 = new QLabel("Number of Skaters per Group", this);
     Label2->setObjectName("Label2");
     for (int g = 0; g < kGroupEdits; ++g) {
         QLineEdit* edit = makeDigitEdit(this, QString("MaskEdSkPerGrp%1").arg(g + 1), 2);
         MaskEdSkPerGrp.append(edit);
-        connect(edit, &QLineEdit::editingFinished, this, guarded(this, &TFrmSkatingOrdrAuto::MaskEdSkPerGrpExit));
+        connect(edit, &QLineEdit::editingFinished, this,
+                guarded(this, &TFrmSkatingOrdrAuto::MaskEdSkPerGrpExit));
     }
     Label3 = new QLabel("Skaters", this);
     Label3->setObjectName("Label3");
     LblSoll = sumLabel(this, "LblSoll", "Shld");
     LblIst = sumLabel(this, "LblIst", "Is");
-    SpeedBttnDice = makePictureButton(this, "SpeedBttnDice", QStyle::SP_BrowserReload, "Draw the skating order");
+    SpeedBttnDice =
+        makePictureButton(this, "SpeedBttnDice", QStyle::SP_BrowserReload, "Draw the skating order");
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
@@ -67,7 +70,8 @@ TFrmSkatingOrdrAuto::TFrmSkatingOrdrAuto(QWidget* parent) : TDataPage("FrmSkatin
     StringGrid1->setFocusPolicy(Qt::ClickFocus);
     StringGrid1->setMinimumHeight(300);
 
-    BitBtnSave = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
+    BitBtnSave =
+        new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto* maxRow = new QHBoxLayout;
@@ -99,8 +103,10 @@ TFrmSkatingOrdrAuto::TFrmSkatingOrdrAuto(QWidget* parent) : TDataPage("FrmSkatin
 
     connect(MaskEdMaxPerGroup, &QLineEdit::editingFinished, this,
             guarded(this, &TFrmSkatingOrdrAuto::MaskEdMaxPerGroupExit));
-    connect(SpeedBttnGroup, &QToolButton::clicked, this, guarded(this, &TFrmSkatingOrdrAuto::SpeedBttnGroupClick));
-    connect(SpeedBttnDice, &QToolButton::clicked, this, guarded(this, &TFrmSkatingOrdrAuto::SpeedBttnDiceClick));
+    connect(SpeedBttnGroup, &QToolButton::clicked, this,
+            guarded(this, &TFrmSkatingOrdrAuto::SpeedBttnGroupClick));
+    connect(SpeedBttnDice, &QToolButton::clicked, this,
+            guarded(this, &TFrmSkatingOrdrAuto::SpeedBttnDiceClick));
     connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFrmSkatingOrdrAuto::BitBtnSaveClick));
     setActiveControl(MaskEdMaxPerGroup);
     SpeedBttnGroup->setEnabled(false);
@@ -255,7 +261,7 @@ void TFrmSkatingOrdrAuto::SpeedBttnGroupClick() {
     for (int g = 0; g < kGroupEdits; ++g) {
         const QSignalBlocker blocker(MaskEdSkPerGrp[g]);
         MaskEdSkPerGrp[g]->setText(g < modOrder.getCntGroups() ? QString::number(modOrder.getGroupSize(g))
-                                                                : QString());
+                                                               : QString());
     }
     readGroupSizes();
 }

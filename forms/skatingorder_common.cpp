@@ -125,7 +125,8 @@ void TOrderCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     edit->setModified(false);
 }
 
-void TOrderCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TOrderCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
     auto* edit = static_cast<QLineEdit*>(editor);
     if (edit->isModified()) {
         model->setData(index, edit->text(), Qt::EditRole);

@@ -38,7 +38,8 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget* parent) : TDataPage("FrmSkatingOrder
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setMinimumContentsLength(32);
     Label1->setBuddy(ComboBox1);
-    SpeedButton1 = makePictureButton(this, "SpeedButton1", QStyle::SP_DialogResetButton, "Clear all positions");
+    SpeedButton1 =
+        makePictureButton(this, "SpeedButton1", QStyle::SP_DialogResetButton, "Clear all positions");
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
@@ -57,7 +58,8 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget* parent) : TDataPage("FrmSkatingOrder
     Label2 = new QLabel("Status", this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
-    BitBtnSave = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
+    BitBtnSave =
+        new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton), "Save", this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto* top = new QHBoxLayout;
@@ -176,7 +178,8 @@ bool TFrmSkatingOrder::saveStringGridCell(int row) {
     const int number = orderNumberOf(text);
     if (number < 0 || number > count) {
         uiServices().errorBeep();
-        setStatus(QString("Number %1 in row %2 must be between 0 and %3!").arg(number).arg(row + 1).arg(count));
+        setStatus(
+            QString("Number %1 in row %2 must be between 0 and %3!").arg(number).arg(row + 1).arg(count));
         return false;
     }
     if (number == 0) {
@@ -190,7 +193,9 @@ bool TFrmSkatingOrder::saveStringGridCell(int row) {
     QString reason = "Unknown error while entering skating order";
     const tsTeilnehmer* pTene = currentOrderRecords().pTene;
     if (pTene != nullptr && holder >= 1 && holder <= count) {
-        reason = QString("Number %1 is doubled by competitor %2").arg(number).arg(fromAnsiField(pTene[holder - 1].Names[0]));
+        reason = QString("Number %1 is doubled by competitor %2")
+                     .arg(number)
+                     .arg(fromAnsiField(pTene[holder - 1].Names[0]));
     }
     setStatus(reason);
     uiServices().errorBeep();

@@ -29,12 +29,13 @@ bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partN
     if (present < 2) {
         return false;
     }
-    const bool compulsoryAndLongOnly = present == 2 && partPresent(pKda, PART_COMPULSORY) &&
-                                       partPresent(pKda, PART_LONG);
+    const bool compulsoryAndLongOnly =
+        present == 2 && partPresent(pKda, PART_COMPULSORY) && partPresent(pKda, PART_LONG);
     if (pKda->Wettbewerb == CK_Single && compulsoryAndLongOnly) {
         for (int i = 0; i < rolorder::competitorCount(pKda); ++i) {
             const bool compulsory = pTene[i].PartFlags[PART_COMPULSORY] != 0;
-            const bool freeSkating = pTene[i].PartFlags[PART_SHORT] != 0 || pTene[i].PartFlags[PART_LONG] != 0;
+            const bool freeSkating =
+                pTene[i].PartFlags[PART_SHORT] != 0 || pTene[i].PartFlags[PART_LONG] != 0;
             if (compulsory != freeSkating) {
                 return false;
             }

@@ -132,7 +132,8 @@ TEST_F(WholeDraw, TheNationDiceLeavesTheCompetitorsAlone) {
 
 TEST_F(WholeDraw, PreselectedSkatersAloneDrawForThePart) {
     load(kFive);
-    EXPECT_TRUE(child<QCheckBox>(page_, "ChkBx1UsePreselectedSkaters")->isChecked()) << "singles with entries";
+    EXPECT_TRUE(child<QCheckBox>(page_, "ChkBx1UsePreselectedSkaters")->isChecked())
+        << "singles with entries";
     seedRandom(5);
     choose("Long Programme");
     const std::vector<QString> numbers = columnOf(skaters_, 4);

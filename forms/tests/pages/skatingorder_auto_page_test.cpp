@@ -19,7 +19,8 @@ namespace {
 std::vector<TestSkater> skaters(int count) {
     std::vector<TestSkater> list;
     for (int i = 1; i <= count; ++i) {
-        list.push_back({"Skater " + std::to_string(i), i % 2 == 0 ? "GER" : "ITA", "C" + std::to_string(i % 3), "SL"});
+        list.push_back(
+            {"Skater " + std::to_string(i), i % 2 == 0 ? "GER" : "ITA", "C" + std::to_string(i % 3), "SL"});
     }
     return list;
 }

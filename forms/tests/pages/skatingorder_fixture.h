@@ -45,7 +45,8 @@ class SkatingOrderPage : public ::testing::Test {
                        const std::vector<int>& shortRanking = {}, int calcMethod = 6) {
         getChampionship()->setChampHome(folder_.path().c_str());
         path_ = folder_.file("DATA001B.ROL");
-        EXPECT_TRUE(createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, kind, calcMethod));
+        EXPECT_TRUE(createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, kind,
+                                          calcMethod));
         {
             _Competition comp;
             comp.setCompFileName(path_.c_str());

@@ -13,8 +13,10 @@
 
 namespace {
 
-const std::vector<TestSkater> kFour = {
-    {"Anna", "ITA", "", "SL"}, {"Berta", "GER", "", "SL"}, {"Clara", "FRA", "", "SL"}, {"Dora", "ITA", "", "SL"}};
+const std::vector<TestSkater> kFour = {{"Anna", "ITA", "", "SL"},
+                                       {"Berta", "GER", "", "SL"},
+                                       {"Clara", "FRA", "", "SL"},
+                                       {"Dora", "ITA", "", "SL"}};
 
 class ManualOrder : public SkatingOrderPage {
   protected:
@@ -28,7 +30,9 @@ class ManualOrder : public SkatingOrderPage {
         status_ = child<QLabel>(page_, "Label2");
     }
     // What the cell editor leaves in the cell before the cursor moves on.
-    void type(int row, const QString& text) { grid_->item(row, TFrmSkatingOrder::kOrderColumn)->setText(text); }
+    void type(int row, const QString& text) {
+        grid_->item(row, TFrmSkatingOrder::kOrderColumn)->setText(text);
+    }
     void moveTo(int row, int column = TFrmSkatingOrder::kOrderColumn) { grid_->setCurrentCell(row, column); }
     // The editor the grid keeps open on the current cell of the shown page.
     QLineEdit* openEditor() {

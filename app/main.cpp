@@ -1,13 +1,4 @@
 // Scorvane: scoring software for artistic roller-skating championships.
-#include <optional>
-#include <string>
-#include <vector>
+#include "app/scorvanemain.h"
 
-#include "app/startup.h"
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv, argv + argc);
-    const std::optional<std::string> home = RunEarlyStartup(args);
-    RunModelStartup(home);
-    return 0;
-}
+int main(int argc, char** argv) { return ScorvaneMain(argc, argv, RunSettingsFromEnvironment()); }

@@ -5,7 +5,6 @@
 #include "model/src/rolabbrv.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/roldrv.h"
-#include "model/src/rolrandom.h"
 #include "model/src/rolutil.h"
 #include "model/text/parseini.h"
 #include "model/text/rolstatus.h"
@@ -13,7 +12,6 @@
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/language.h"
-#include "platform/sys/notifier.h"
 #include "platform/sys/process.h"
 
 StartupOptions ParseStartupOptions(const std::vector<std::string>& args) {
@@ -74,7 +72,7 @@ int RunUpdater(const std::string& programPath) {
     return rc;
 }
 
-std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args) {
+StartupOptions RunEarlyStartup(const std::vector<std::string>& args) {
     const StartupOptions options = ParseStartupOptions(args);
     if (options.debug) {
         EnableDebugOutput();
@@ -103,33 +101,36 @@ std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args)
     DebugPrintf("Version:  %s\n", version.c_str());
     DebugPrintf("Language: %s\n", language.c_str());
     printTypeSizes();
-
-    std::optional<std::string> home = GetDataDirectory();
-    if (!home) {
-        Notify("Error", "Can't get Scorvane Data Directory");
-        return std::nullopt;
-    }
-    DebugPrintf("Roller home: %s\n", home->c_str());
-    return home;
+    return options;
 }
 
-void RunModelStartup(const std::optional<std::string>& home) {
-    if (home) {
-        getChampionship()->setChampHome(home->c_str());
-    }
+void UseDataDirectory(const std::string& home) {
+    DebugPrintf("Roller home: %s\n", home.c_str());
+    getChampionship()->setChampHome(home.c_str());
+}
+
+void LoadBuiltInTables() {
     InitOutputOptions();
     InitBuiltInTables();
-    RunUpdater(GetProgramPath());
+}
 
+void LoadRollerIniFile() {
     bool found = false;
-    std::string path = LocateFile("ROLLER.INI", true, &found);
+    const std::string path = LocateFile("ROLLER.INI", true, &found);
     LoadRollerIni(path, found);
-    path = LocateFile("ROLABBRV.XML", true, &found);
-    LoadAbbreviations(path, found);
+}
 
-    seedRandomFromTime();
-    if (home) {
-        DebugPrintf("CScorvane::WinMain: Home %s\n", home->c_str());
-        makeDirectoryPath(*home);
+void LoadAbbreviationFile() {
+    bool found = false;
+    const std::string path = LocateFile("ROLABBRV.XML", true, &found);
+    LoadAbbreviations(path, found);
+}
+
+void MakeChampionshipHome() {
+    char home[_Championship::kPathSize];
+    getChampionship()->getChampHome(home, sizeof home);
+    DebugPrintf("CScorvane::WinMain: Home %s\n", home);
+    if (home[0] != '\0') {
+        makeDirectoryPath(home);
     }
 }

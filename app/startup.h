@@ -19,15 +19,21 @@ StartupOptions ParseStartupOptions(const std::vector<std::string>& args);
 // The trace line that names the user's interface language.
 std::string LanguageTraceLine(unsigned languageId);
 
-// Runs the start-up steps above on the program's arguments. Returns the championship home folder,
-// or nothing when the documents folder cannot be found (after reporting it).
-std::optional<std::string> RunEarlyStartup(const std::vector<std::string>& args);
+// The steps before the first window, on the program's arguments: options, debug console, greeting,
+// language and version trace, type sizes.
+StartupOptions RunEarlyStartup(const std::vector<std::string>& args);
 
-// The start-up steps after the championship folder is known: the built-in tables, the updater,
-// ROLLER.INI, the abbreviation file, the random generator and the championship's home folder (when
-// there is one: an empty home leaves the championship without a folder, as when the documents folder
-// cannot be found).
-void RunModelStartup(const std::optional<std::string>& home);
+// Traces the default championship folder and makes it the championship's home.
+void UseDataDirectory(const std::string& home);
+
+// The built-in tables: output options, vocabulary, report texts.
+void LoadBuiltInTables();
+// ROLLER.INI and the club abbreviation file, each found through LocateFile with searching.
+void LoadRollerIniFile();
+void LoadAbbreviationFile();
+// Creates the championship's home folder level by level (when it has one); the result is not
+// checked: a folder that cannot be made shows up when files are written there.
+void MakeChampionshipHome();
 
 // Starts the updater beside the program when it is there and waits for it; returns ExecuteAndWait's
 // result (1 when it is absent).

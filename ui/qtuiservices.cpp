@@ -10,6 +10,14 @@ namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// The proposed file inside the start folder, or the folder alone.
+QString startPath(const FileDialogRequest& request) {
+    if (request.fileName.isEmpty()) {
+        return request.folder;
+    }
+    return request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName;
+}
+
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
     switch (buttons) {
         case MsgButtons::Ok: return QMessageBox::Ok;
@@ -87,11 +95,8 @@ int TQtUiServices::messageBox(const QString& text, const QString& caption, MsgBu
 void TQtUiServices::errorBeep() { QApplication::beep(); }
 
 bool TQtUiServices::openFileDialog(FileDialogRequest& request) {
-    QString start = request.folder;
-    if (!request.fileName.isEmpty()) {
-        start = request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName;
-    }
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), request.title, start, qtNameFilter(request.filter));
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request), qtNameFilter(request.filter));
     if (path.isEmpty()) {
         return false;
     }
@@ -100,11 +105,8 @@ bool TQtUiServices::openFileDialog(FileDialogRequest& request) {
 }
 
 bool TQtUiServices::saveFileDialog(FileDialogRequest& request) {
-    QString start = request.folder;
-    if (!request.fileName.isEmpty()) {
-        start = request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName;
-    }
-    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.title, start, qtNameFilter(request.filter));
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), request.title, startPath(request), qtNameFilter(request.filter));
     if (path.isEmpty()) {
         return false;
     }

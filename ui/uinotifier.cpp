@@ -1,9 +1,15 @@
 #include "ui/uinotifier.h"
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
+#include "ui/lifecycle.h"
 #include "ui/qtext.h"
 #include "ui/uiservices.h"
 
@@ -38,7 +44,28 @@ MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text,
     if (QThread::currentThread() == app->thread()) {
         return ask();
     }
-    MsgAnswer answer = SafeAnswer(buttons);
-    QMetaObject::invokeMethod(app, [&] { answer = ask(); }, Qt::BlockingQueuedConnection);
-    return answer;
+    // A worker waits for the GUI thread's answer, but not while the program ends: the GUI thread may
+    // then be joining this very worker.
+    struct Pending {
+        std::promise<MsgAnswer> answer;
+        std::string caption;
+        std::string text;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->caption = caption;
+    pending->text = text;
+    std::future<MsgAnswer> result = pending->answer.get_future();
+    QMetaObject::invokeMethod(
+        app,
+        [pending, buttons] {
+            pending->answer.set_value(msgAnswerOf(uiServices().messageBox(
+                fromAnsi(pending->text), fromAnsi(pending->caption), buttons, iconOfCaption(pending->caption))));
+        },
+        Qt::QueuedConnection);
+    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        if (IsShuttingDown()) {
+            return SafeAnswer(buttons);
+        }
+    }
+    return result.get();
 }

@@ -15,6 +15,7 @@
 #include "platform/sys/notifier.h"
 #include "ui/qtuiservices.h"
 #include "ui/scripteduiservices.h"
+#include "ui/lifecycle.h"
 #include "ui/uinotifier.h"
 
 TEST(ScriptedUiServices, AnswersInOrderThenTheSafeAnswer) {
@@ -147,4 +148,19 @@ TEST(UiNotifier, ModelMessagesReachTheUiServicesAlsoFromAWorker) {
     ASSERT_EQ(ui.shown().size(), 2u);
     EXPECT_EQ(ui.shown()[0].text, QString::fromUtf8("Overwrite \xC3\x84rger?"));
     EXPECT_EQ(ui.shown()[1].icon, MsgIcon::Error);
+}
+
+TEST(UiNotifierDeathTest, AWorkerStopsWaitingForTheGuiThreadWhenTheProgramEnds) {
+    // The GUI thread joins the worker without running events, as the shut-down hooks do.
+    EXPECT_EXIT(
+        {
+            TScriptedUiServices ui;
+            TUiNotifier notifier;
+            MsgAnswer answer = MsgAnswer::Yes;
+            std::thread worker([&] { answer = Notify("Warning", "Keep going?", MsgButtons::YesNo); });
+            RunShutdownHooks();
+            worker.join();
+            std::exit(answer == MsgAnswer::No ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

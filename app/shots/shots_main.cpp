@@ -1,0 +1,135 @@
+// Writes one PNG of every window and of every navigation node over a generated championship, so the
+// windows can be looked at without clicking through them. Run by scripts/screenshots.sh under Xvfb.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTreeWidgetItemIterator>
+
+#include "app/about.h"
+#include "app/createforms.h"
+#include "app/formapplication.h"
+#include "app/forms.h"
+#include "app/splash.h"
+#include "app/startup.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roltypes.h"
+#include "ui/scripteduiservices.h"
+#include "ui/treeviewmodel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path outDir;
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+void save(QWidget* widget, const std::string& name) {
+    settle();
+    const fs::path file = outDir / (name + ".png");
+    if (!widget->grab().save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "could not write %s\n", file.c_str());
+    }
+}
+
+std::string makeCompetition(const fs::path& folder, int number, const char* name, int kind) {
+    char fileName[32];
+    std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
+    const std::string path = (folder / fileName).string();
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
+                          kind, 6);
+    return path;
+}
+
+void open(TFormApplication* main, const std::string& path) {
+    getChampionship()->setCompToSwitchOrLoad(path.c_str());
+    main->openChosenCompetition();
+}
+
+// Every node of the tree of the current competition, one picture each.
+void walkTree(TFormApplication* main, const std::string& prefix) {
+    std::vector<int> ids;
+    for (QTreeWidgetItemIterator it(main->TreeView1); *it != nullptr; ++it) {
+        ids.push_back((*it)->data(0, Qt::UserRole).toInt());
+    }
+    for (int id : ids) {
+        main->findTreeNode(id);
+        save(main, prefix + "_node_" + std::to_string(id));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: scorvane_shots <output folder>\n");
+        return 2;
+    }
+    outDir = fs::absolute(argv[1]);
+    fs::create_directories(outDir);
+    // The status file the program writes at its end lands beside the pictures, not in the sources.
+    fs::current_path(outDir);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TScriptedUiServices ui;  // nothing waits for an answer
+
+    const fs::path champ = outDir / "championship";
+    fs::remove_all(champ);
+    fs::create_directories(champ);
+    LoadBuiltInTables();
+    getChampionship()->setChampHome(champ.c_str());
+    const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
+    const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
+
+    {
+        TFormSplash splash;
+        splash.setVersionInfo(SCORVANE_FILE_VERSION, __DATE__, __TIME__);
+        splash.showAndPaint();
+        splash.setStatusText("Loading ROLLER.INI ...");
+        for (int i = 0; i < 5; ++i) {
+            splash.stepIt();
+        }
+        save(&splash, "splash");
+    }
+
+    TFormApplication* main = CreateForms();
+    main->createMenuMapping();
+    if (auto* about = getForms().get<TFormAbout>("FormAbout")) {
+        about->setVersionInfo(SCORVANE_FILE_VERSION, __DATE__, __TIME__);
+        about->show();
+        save(about, "about");
+        about->hide();
+    }
+    for (const char* name : {"FormLogoInfo", "FormLogoBlur"}) {
+        if (QWidget* page = getForms().find(name)) {
+            page->resize(598, 527);
+            page->show();
+            save(page, name);
+            page->hide();
+        }
+    }
+
+    main->resize(1024, 720);
+    main->show();
+    save(main, "main_empty");
+    open(main, singles);
+    open(main, dance);
+    save(main, "main_two_competitions");
+    walkTree(main, "dance");
+    main->TabControl1->setCurrentIndex(0);
+    save(main, "main_first_tab");
+    walkTree(main, "singles");
+
+    getForms().destroyAll();
+    return 0;
+}

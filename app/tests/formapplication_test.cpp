@@ -1,0 +1,262 @@
+#include "app/formapplication.h"
+
+#include <thread>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/forms.h"
+#include "mainwindow_fixture.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roltypes.h"
+#include "link/model/remotecontroller.h"
+#include "ui/lifecycle.h"
+#include "ui/treeviewmodel.h"
+
+namespace {
+const QString kDiscardQuestion = "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?";
+
+QString pageName(const TFormApplication* main) {
+    QWidget* page = main->dockedPage();
+    return page != nullptr ? page->objectName() : QString();
+}
+
+void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
+}  // namespace
+
+TEST_F(MainWindowTest, TwoCompetitionsOpenInTabs) {
+    EXPECT_EQ(main_->windowTitle(), "Scorvane");
+    EXPECT_EQ(main_->TreeView1->topLevelItem(0)->text(0), "Scorvane");
+    open(makeCompetition(1, "Juniors & Youth", CK_Single));
+    open(makeCompetition(2, "Pairs Seniors", CK_Pairs));
+
+    ASSERT_EQ(main_->TabControl1->count(), 2);
+    EXPECT_EQ(main_->TabControl1->tabText(0), "Juniors && Youth    ");  // "&" shown as is
+    EXPECT_EQ(main_->TabControl1->currentIndex(), 1);
+    EXPECT_EQ(main_->currentCompetition(), competition(1));
+    EXPECT_EQ(main_->windowTitle(), "Scorvane  Pairs Seniors");
+    EXPECT_EQ(topLevelCaptions(), QStringList({"Administration", "Mark Input", "Reports"}));
+    EXPECT_EQ(main_->selectedNodeId(), -1);
+    EXPECT_EQ(pageName(main_), "FormLogoInfo");
+    EXPECT_FALSE(main_->OpenChampionship1->isEnabled());
+    EXPECT_FALSE(main_->ToolBtnOpenChamp->isEnabled());
+
+    main_->TabControl1->setCurrentIndex(0);  // as the operator's click does
+    EXPECT_EQ(main_->currentCompetition(), competition(0));
+    EXPECT_EQ(main_->windowTitle(), "Scorvane  Juniors & Youth");
+    EXPECT_EQ(topLevelCaptions(), QStringList({"Administration", "Mark Input", "Reports", "Settings"}));
+}
+
+TEST_F(MainWindowTest, OpeningAnOpenCompetitionAgainSwitchesToItsTab) {
+    const std::string first = makeCompetition(1, "Singles", CK_Single);
+    open(first);
+    open(makeCompetition(2, "Dance", CK_Dance_new));
+    mapTestPage(4);
+    main_->TabControl1->setCurrentIndex(0);
+    main_->findTreeNode(4);
+    ASSERT_EQ(pageName(main_), "FormTestPage");
+
+    main_->TabControl1->setCurrentIndex(1);
+    open(first);
+    EXPECT_EQ(main_->TabControl1->count(), 2);
+    EXPECT_EQ(main_->TabControl1->currentIndex(), 0);
+    EXPECT_EQ(main_->selectedNodeId(), -1);
+    EXPECT_EQ(pageName(main_), "FormLogoInfo");
+}
+
+TEST_F(MainWindowTest, AFileThatCannotBeLoadedAddsNoTab) {
+    // A calculation method beyond the known ones is refused.
+    const std::string path = folder_ + "/DATA009B.ROL";
+    ASSERT_TRUE(createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", "Future", 9, CK_Single, 11));
+    open(path);
+    EXPECT_EQ(main_->TabControl1->count(), 0);
+    ASSERT_FALSE(ui_.shownOf(TScriptedUiServices::Kind::Message).empty());
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).back().text, "Can't load this competition!");
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).back().caption, "Information");
+}
+
+TEST_F(MainWindowTest, PendingEditsAskBeforeTheTreeMoves) {
+    open(makeCompetition(1, "Singles", CK_Single));
+    mapTestPage(4);
+    main_->findTreeNode(4);
+    ASSERT_EQ(pageName(main_), "FormTestPage");
+    EXPECT_EQ(handler_.before, 1);
+    EXPECT_EQ(handler_.after, 1);
+    EXPECT_TRUE(main_->Copy1->isEnabled());
+    EXPECT_FALSE(main_->Print1->isEnabled());
+
+    competition(0)->setAllowChange(0);
+    ui_.answer(mrNo);
+    main_->findTreeNode(62);  // "Reports"
+    EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
+    EXPECT_EQ(main_->selectedNodeId(), 4);
+    EXPECT_EQ(pageName(main_), "FormTestPage");
+    EXPECT_EQ(handler_.discards, 0);
+
+    ui_.answer(mrYes);
+    main_->findTreeNode(62);
+    EXPECT_EQ(handler_.discards, 1);
+    EXPECT_EQ(main_->selectedNodeId(), 62);
+    EXPECT_EQ(main_->statusText(), "No Form for this selected node 62");
+    EXPECT_EQ(pageName(main_), "FormLogoBlur");
+    EXPECT_FALSE(main_->Copy1->isEnabled());
+    EXPECT_TRUE(competition(0)->queryAllowChange() != 0);
+}
+
+TEST_F(MainWindowTest, PendingEditsAskBeforeTheTabChanges) {
+    open(makeCompetition(1, "First", CK_Single));
+    open(makeCompetition(2, "Second", CK_Pairs));
+    competition(1)->setAllowChange(0);
+    ui_.answer(mrNo);
+    main_->TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
+    EXPECT_EQ(main_->TabControl1->currentIndex(), 1);
+    EXPECT_EQ(main_->currentCompetition(), competition(1));
+}
+
+TEST_F(MainWindowTest, EachCompetitionComesBackWithItsOwnPage) {
+    open(makeCompetition(1, "First", CK_Single));
+    open(makeCompetition(2, "Second", CK_Single));
+    mapTestPage(4);
+    main_->findTreeNode(4);  // on the second competition
+    main_->TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(main_->selectedNodeId(), -1);
+    main_->findTreeNode(62);
+    main_->TabControl1->setCurrentIndex(1);
+    EXPECT_EQ(main_->selectedNodeId(), 4);
+    EXPECT_EQ(pageName(main_), "FormTestPage");
+    main_->TabControl1->setCurrentIndex(0);
+    EXPECT_EQ(main_->selectedNodeId(), 62);
+    EXPECT_EQ(pageName(main_), "FormLogoBlur");
+}
+
+TEST_F(MainWindowTest, TheCloseBoxClosesItsTabUnlessEditedOrLocked) {
+    open(makeCompetition(1, "First", CK_Single));
+    open(makeCompetition(2, "Second", CK_Pairs));
+    auto closeBox = [&](int index) {
+        auto* box = qobject_cast<QAbstractButton*>(main_->TabControl1->tabButton(index, QTabBar::RightSide));
+        ASSERT_NE(box, nullptr);
+        box->click();
+    };
+
+    competition(1)->setAllowChange(0);
+    closeBox(1);  // the current tab with unsaved edits: refused with a beep
+    EXPECT_EQ(ui_.beeps(), 1);
+    EXPECT_EQ(main_->TabControl1->count(), 2);
+    competition(1)->setAllowChange(1);
+
+    competition(0)->lock();
+    closeBox(0);  // the other tab becomes current first, then its lock refuses the close
+    EXPECT_EQ(ui_.beeps(), 2);
+    EXPECT_EQ(main_->TabControl1->count(), 2);
+    EXPECT_EQ(main_->TabControl1->currentIndex(), 0);
+    competition(0)->unlock();
+
+    closeBox(0);
+    ASSERT_EQ(main_->TabControl1->count(), 1);
+    EXPECT_EQ(getChampionship()->getCompetitionCount(), 1);
+    EXPECT_EQ(main_->windowTitle(), "Scorvane  Second");
+    EXPECT_EQ(main_->currentCompetition(), competition(0));
+    deliverPostedEvents();
+
+    closeBox(0);
+    EXPECT_EQ(main_->TabControl1->count(), 0);
+    EXPECT_EQ(main_->windowTitle(), "Scorvane  ");
+    EXPECT_EQ(main_->selectedNodeId(), 1);
+    EXPECT_EQ(main_->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(main_->statusText(), "No Form for this selected node 1");
+    EXPECT_EQ(pageName(main_), "FormLogoBlur");
+    EXPECT_TRUE(main_->OpenChampionship1->isEnabled());
+    EXPECT_EQ(main_->currentCompetition(), nullptr);
+}
+
+TEST_F(MainWindowTest, RemoteMarksRefreshOnlyTheCurrentCompetition) {
+    open(makeCompetition(1, "First", CK_Single));
+    open(makeCompetition(2, "Second", CK_Single));
+    mapTestPage(4);
+    main_->findTreeNode(4);
+    std::vector<std::pair<_Competition*, int>> sheets;
+    main_->showScoreSheet = [&](_Competition* comp, int skater) { sheets.emplace_back(comp, skater); };
+    const int before = handler_.before;
+
+    getChampionship()->setRemoteMarksEvent(competition(0), 3);  // not the current one
+    main_->Timer1Timer();
+    deliverPostedEvents();
+    EXPECT_EQ(handler_.before, before);
+    EXPECT_FALSE(getChampionship()->haveRemoteMarksEvent());
+
+    getChampionship()->setRemoteMarksEvent(competition(1), 5);
+    main_->Timer1Timer();
+    deliverPostedEvents();
+    EXPECT_EQ(handler_.before, before + 1);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0], std::make_pair(competition(0), 3));
+    EXPECT_EQ(sheets[1], std::make_pair(competition(1), 5));
+
+    main_->Timer1Timer();  // no event: nothing
+    deliverPostedEvents();
+    EXPECT_EQ(sheets.size(), 2u);
+}
+
+TEST_F(MainWindowTest, TheTimerIsSwitchedOnTheGuiThread) {
+    std::thread([&] { main_->startRemoteMarksTimer(); }).join();
+    EXPECT_FALSE(main_->Timer1->isActive());  // handed over, not yet run
+    deliverPostedEvents();
+    EXPECT_TRUE(main_->Timer1->isActive());
+    EXPECT_EQ(main_->Timer1->interval(), 1000);
+    std::thread([&] { main_->stopRemoteMarksTimer(); }).join();
+    deliverPostedEvents();
+    EXPECT_FALSE(main_->Timer1->isActive());
+}
+
+TEST_F(MainWindowTest, FocusArrivingInTheTreeSelectsNothing) {
+    open(makeCompetition(1, "First", CK_Single));
+    ASSERT_EQ(main_->selectedNodeId(), -1);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(main_->TreeView1, &focusIn);
+    EXPECT_EQ(main_->selectedNodeId(), -1);
+    EXPECT_EQ(pageName(main_), "FormLogoInfo");
+}
+
+TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
+    getModelRemoteCtrl()->setConnected(true);
+    EXPECT_FALSE(main_->close());
+    EXPECT_TRUE(main_->isVisible());
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown().back().text,
+              "The remote controller is still connected!\rTo close Scorvane you have to stop the remote controller!");
+    EXPECT_EQ(ui_.shown().back().caption, "Error");
+
+    int stopped = 0;
+    AddShutdownHook([&] { ++stopped; });
+    main_->Exit1Click();  // File > Exit ends the program all the same, after the workers stop
+    EXPECT_EQ(stopped, 1);
+    getModelRemoteCtrl()->setConnected(false);
+    EXPECT_TRUE(main_->close());
+}
+
+TEST_F(MainWindowTest, TheAboutCommandShowsTheAboutWindow) {
+    ui_.answer(mrOk);
+    main_->About1->trigger();
+    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormAbout");
+}
+
+TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
+    open(makeCompetition(1, "First", CK_Single));
+    main_->findTreeNode(202);
+    EXPECT_EQ(pageName(main_), "FrmSetLanguage");
+    EXPECT_EQ(main_->statusText(), "");
+    EXPECT_FALSE(main_->Copy1->isEnabled());
+    main_->findTreeNode(53);  // a page that is not built yet
+    EXPECT_EQ(pageName(main_), "FormLogoBlur");
+    EXPECT_EQ(main_->statusText(), "No Form for this selected node 53");
+    main_->findTreeNode(4);
+    EXPECT_EQ(pageName(main_), "FormCompetition");
+}

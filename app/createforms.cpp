@@ -12,6 +12,9 @@
 #include "forms/fignames_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/skatingorder_all_page.h"
+#include "forms/skatingorder_auto_page.h"
+#include "forms/skatingorder_page.h"
 
 namespace {
 template <class T>
@@ -32,7 +35,7 @@ TFormApplication* CreateForms() {
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd
-    // FrmSkatingOrder
+    create<TFrmSkatingOrder>("FrmSkatingOrder");
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
@@ -51,8 +54,8 @@ TFormApplication* CreateForms() {
     // FormRemoveFromResult
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
-    // FrmSkatingOrdrAuto
-    // FrmSkatingOrderAllAuto
+    create<TFrmSkatingOrdrAuto>("FrmSkatingOrdrAuto");
+    create<TFrmSkatingOrderAllAuto>("FrmSkatingOrderAllAuto");
     // FrmDataInterfaceServer
     // FormRollartSync
     return main;

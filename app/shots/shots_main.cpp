@@ -2,6 +2,8 @@
 // windows can be looked at without clicking through them. Run by scripts/screenshots.sh under Xvfb.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,10 @@
 #include "app/startup.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
+#include "model/src/rolresult.h"
 #include "model/src/roltypes.h"
+#include "platform/text/fixedfield.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 
@@ -46,9 +51,50 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
     const std::string path = (folder / fileName).string();
-    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
-                          kind, 6);
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name,
+                          number, kind, 6);
     return path;
+}
+
+// Fourteen competitors with the short and the long programme and a stored short-programme ranking,
+// so that the pages listing competitors and drawing their order have something to show.
+void addCompetitors(const std::string& path) {
+    static const char* const names[] = {"Alessia Rinaldi", "Berit Hansen",  "Camille Durand", "Dana Kovac",
+                                        "Elena Marques",   "Frida Lund",    "Greta Vogel",    "Hanna Weiss",
+                                        "Ines Carvalho",   "Julia Romano",  "Katja Bauer",    "Lea Fontaine",
+                                        "Marta Sanchez",   "Nora Lindqvist"};
+    static const char* const nations[] = {"ITA", "GER", "FRA", "ESP", "POR"};
+    constexpr int count = static_cast<int>(std::size(names));
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != ROLDRV_OK) {
+        return;
+    }
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp.getKDA(&kda);
+    comp.getCompetitorList(&tene);
+    kda->PartFlags[PART_SHORT] = 1;
+    kda->PartFlags[PART_LONG] = 1;
+    for (int i = 0; i < count; ++i) {
+        writeField(tene[i].Names[0], names[i]);
+        writeField(tene[i].Nations[0], nations[i % 5]);
+        writeField(tene[i].Club, "RSC");
+        tene[i].PartFlags[PART_SHORT] = 1;
+        tene[i].PartFlags[PART_LONG] = 1;
+    }
+    kda->CompetitorCount = count;
+    comp.save();
+    Erg result{};
+    result.sorted = 1;
+    result.index = 2;
+    result.AnzGewLf = count;
+    for (int e = 0; e < count; ++e) {
+        result.entries[e].skater = static_cast<int16>((e * 5) % count + 1);  // 5 and 14 share no factor
+        result.entries[e].place = static_cast<int16>(e + 1);
+    }
+    auto tov = std::make_unique<Tov>();
+    comp.saveResult(2, &result, tov.get());
 }
 
 void open(TFormApplication* main, const std::string& path) {
@@ -89,6 +135,7 @@ int main(int argc, char** argv) {
     LoadBuiltInTables();
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
+    addCompetitors(singles);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
 
     {

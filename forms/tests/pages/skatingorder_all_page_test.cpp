@@ -21,7 +21,7 @@ const std::vector<TestSkater> kFive = {{"Anna", "ITA", "", "SL"},
                                        {"Dora", "FRA", "", "S"},
                                        {"Emma", "GER", "", "SL"}};
 
-class WholeDraw : public SkatingOrderPage {
+class WholeDrawPage : public SkatingOrderPage {
   protected:
     void load(const std::vector<TestSkater>& list, const std::string& parts = "SL") {
         comp_ = open(CK_Single, parts, list);
@@ -69,7 +69,7 @@ class WholeDraw : public SkatingOrderPage {
     QPushButton* save_ = nullptr;
 };
 
-TEST_F(WholeDraw, ChoosingAPartDrawsAndSaveWritesThatPart) {
+TEST_F(WholeDrawPage, ChoosingAPartDrawsAndSaveWritesThatPart) {
     std::vector<TestSkater> list = kFive;
     for (TestSkater& s : list) {
         s.parts = "";  // nobody preselected: everyone draws
@@ -108,7 +108,7 @@ TEST_F(WholeDraw, ChoosingAPartDrawsAndSaveWritesThatPart) {
     EXPECT_EQ(savedOrder(PART_LONG), longOrder) << "the other part keeps its order";
 }
 
-TEST_F(WholeDraw, TheNationDiceLeavesTheCompetitorsAlone) {
+TEST_F(WholeDrawPage, TheNationDiceLeavesTheCompetitorsAlone) {
     load(kFive);
     seedRandom(3);
     choose("Short Programme");
@@ -130,7 +130,7 @@ TEST_F(WholeDraw, TheNationDiceLeavesTheCompetitorsAlone) {
     EXPECT_TRUE(nationDice_->isEnabled());
 }
 
-TEST_F(WholeDraw, PreselectedSkatersAloneDrawForThePart) {
+TEST_F(WholeDrawPage, PreselectedSkatersAloneDrawForThePart) {
     load(kFive);
     EXPECT_TRUE(child<QCheckBox>(page_, "ChkBx1UsePreselectedSkaters")->isChecked())
         << "singles with entries";
@@ -147,7 +147,7 @@ TEST_F(WholeDraw, PreselectedSkatersAloneDrawForThePart) {
     EXPECT_EQ(savedOrder(PART_LONG).size(), 3u);
 }
 
-TEST_F(WholeDraw, WithoutCompetitorsTheStatusSaysWhy) {
+TEST_F(WholeDrawPage, WithoutCompetitorsTheStatusSaysWhy) {
     load({}, "L");
     EXPECT_EQ(parts_->count(), 1);
     choose("Long Programme");
@@ -157,7 +157,7 @@ TEST_F(WholeDraw, WithoutCompetitorsTheStatusSaysWhy) {
     EXPECT_TRUE(ui_.shown().empty());
 }
 
-TEST_F(WholeDraw, ADamagedTopTeamLevelStopsTheDrawWithItsReason) {
+TEST_F(WholeDrawPage, ADamagedTopTeamLevelStopsTheDrawWithItsReason) {
     std::vector<TestSkater> list = kFive;
     list[2].topTeamLevel = 7;
     load(list);
@@ -168,7 +168,7 @@ TEST_F(WholeDraw, ADamagedTopTeamLevelStopsTheDrawWithItsReason) {
     EXPECT_TRUE(ui_.shown().empty());
 }
 
-TEST_F(WholeDraw, NotOfferedWithoutAnyPart) {
+TEST_F(WholeDrawPage, NotOfferedWithoutAnyPart) {
     comp_ = open(CK_Single, "", kFive);
     EXPECT_FALSE(handler_.canSelect());
 }

@@ -27,7 +27,7 @@ std::vector<TestSkater> skaters(int count) {
 
 const std::vector<int> kShortRanking = {3, 7, 1, 12, 5, 14, 9, 2, 11, 6, 13, 4, 10, 8};
 
-class GroupDraw : public SkatingOrderPage {
+class GroupDrawPage : public SkatingOrderPage {
   protected:
     void load(const std::vector<int>& ranking = kShortRanking) {
         comp_ = open(CK_Single, "SL", skaters(14), ranking);
@@ -65,7 +65,7 @@ class GroupDraw : public SkatingOrderPage {
     QLabel* is_ = nullptr;
 };
 
-TEST_F(GroupDraw, GroupsThenADrawWithAFixedSeedShownAndSaved) {
+TEST_F(GroupDrawPage, GroupsThenADrawWithAFixedSeedShownAndSaved) {
     load();
     EXPECT_EQ(child<QLabel>(page_, "LblSoll")->text(), "14");
     EXPECT_EQ(child<QLineEdit>(page_, "MaskEdMaxPerGroup")->text(), "6");
@@ -113,7 +113,7 @@ TEST_F(GroupDraw, GroupsThenADrawWithAFixedSeedShownAndSaved) {
     EXPECT_TRUE(savedOrder(PART_SHORT).empty()) << "only the long part is drawn";
 }
 
-TEST_F(GroupDraw, EditedGroupSizesDecideTheDice) {
+TEST_F(GroupDrawPage, EditedGroupSizesDecideTheDice) {
     load();
     group_->click();
     setGroups({"7", "6"});
@@ -141,7 +141,7 @@ TEST_F(GroupDraw, EditedGroupSizesDecideTheDice) {
     EXPECT_THROW(page_.getGroupEdit(12), std::out_of_range);
 }
 
-TEST_F(GroupDraw, TheMaximumMustBeAGroupSize) {
+TEST_F(GroupDrawPage, TheMaximumMustBeAGroupSize) {
     load();
     QLineEdit* maximum = child<QLineEdit>(page_, "MaskEdMaxPerGroup");
     for (const char* text : {"0", "", "97"}) {
@@ -159,7 +159,7 @@ TEST_F(GroupDraw, TheMaximumMustBeAGroupSize) {
     EXPECT_EQ(page_.getGroupEdit(1)->text(), "7");
 }
 
-TEST_F(GroupDraw, WithoutAStoredRankingThereIsNothingToDraw) {
+TEST_F(GroupDrawPage, WithoutAStoredRankingThereIsNothingToDraw) {
     load({});
     EXPECT_EQ(grid_->rowCount(), 0);
     EXPECT_FALSE(group_->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(GroupDraw, WithoutAStoredRankingThereIsNothingToDraw) {
     EXPECT_TRUE(ui_.shown().empty());
 }
 
-TEST_F(GroupDraw, AFailedSaveNamesTheFileAndKeepsSave) {
+TEST_F(GroupDrawPage, AFailedSaveNamesTheFileAndKeepsSave) {
     load();
     group_->click();
     seedRandom(7);
@@ -184,7 +184,7 @@ TEST_F(GroupDraw, AFailedSaveNamesTheFileAndKeepsSave) {
     EXPECT_TRUE(save_->isEnabled());
 }
 
-TEST_F(GroupDraw, MoreThanTwelveGroupsCannotBeDrawnUntilTheyAreLarger) {
+TEST_F(GroupDrawPage, MoreThanTwelveGroupsCannotBeDrawnUntilTheyAreLarger) {
     std::vector<int> ranking;
     for (int i = 1; i <= 37; ++i) {
         ranking.push_back(i);
@@ -205,7 +205,7 @@ TEST_F(GroupDraw, MoreThanTwelveGroupsCannotBeDrawnUntilTheyAreLarger) {
     EXPECT_TRUE(child<QToolButton>(page_, "SpeedBttnDice")->isEnabled());
 }
 
-TEST_F(GroupDraw, ASinglesCompetitorInOnlyOneOfCompulsoryAndLongOffersNoDraw) {
+TEST_F(GroupDrawPage, ASinglesCompetitorInOnlyOneOfCompulsoryAndLongOffersNoDraw) {
     std::vector<TestSkater> list = skaters(3);
     for (TestSkater& s : list) {
         s.parts = "CL";

@@ -18,7 +18,7 @@ const std::vector<TestSkater> kFour = {{"Anna", "ITA", "", "SL"},
                                        {"Clara", "FRA", "", "SL"},
                                        {"Dora", "ITA", "", "SL"}};
 
-class ManualOrder : public SkatingOrderPage {
+class ManualOrderPage : public SkatingOrderPage {
   protected:
     void SetUp() override {
         comp_ = open(CK_Single, "SL", kFour, {3, 1, 4, 2});
@@ -54,7 +54,7 @@ class ManualOrder : public SkatingOrderPage {
     QLabel* status_ = nullptr;
 };
 
-TEST_F(ManualOrder, EachCellIsCheckedBeforeTheCursorLeavesIt) {
+TEST_F(ManualOrderPage, EachCellIsCheckedBeforeTheCursorLeavesIt) {
     ASSERT_EQ(grid_->rowCount(), 4);
     EXPECT_EQ(columnOf(grid_, 1), (std::vector<QString>{"Anna", "Berta", "Clara", "Dora"}));
     EXPECT_EQ(grid_->currentRow(), 0);
@@ -96,7 +96,7 @@ TEST_F(ManualOrder, EachCellIsCheckedBeforeTheCursorLeavesIt) {
     EXPECT_EQ(grid_->currentColumn(), TFrmSkatingOrder::kOrderColumn);
 }
 
-TEST_F(ManualOrder, ReturnEntersTheCellAndSaveWritesTheFile) {
+TEST_F(ManualOrderPage, ReturnEntersTheCellAndSaveWritesTheFile) {
     type(0, "2");
     moveTo(1);
     type(1, "0");
@@ -117,7 +117,7 @@ TEST_F(ManualOrder, ReturnEntersTheCellAndSaveWritesTheFile) {
     EXPECT_TRUE(ui_.shownOf(TScriptedUiServices::Kind::Message).empty());
 }
 
-TEST_F(ManualOrder, ARefusedReturnDisablesSave) {
+TEST_F(ManualOrderPage, ARefusedReturnDisablesSave) {
     type(0, "1");
     releaseKey(grid_, Qt::Key_Return);
     EXPECT_TRUE(save_->isEnabled());
@@ -128,7 +128,7 @@ TEST_F(ManualOrder, ARefusedReturnDisablesSave) {
     EXPECT_EQ(status_->text(), "Number 1 is doubled by competitor Anna");
 }
 
-TEST_F(ManualOrder, TheCellEditorTakesDigitsOnlyAndLeavesTheMarkAlone) {
+TEST_F(ManualOrderPage, TheCellEditorTakesDigitsOnlyAndLeavesTheMarkAlone) {
     page_.show();
     type(1, "0");
     moveTo(1);
@@ -154,7 +154,7 @@ TEST_F(ManualOrder, TheCellEditorTakesDigitsOnlyAndLeavesTheMarkAlone) {
     EXPECT_EQ(page_.model().getStartNumber(2), 3);
 }
 
-TEST_F(ManualOrder, AKeyReleasedInTheEditorIsHandledOnce) {
+TEST_F(ManualOrderPage, AKeyReleasedInTheEditorIsHandledOnce) {
     page_.show();
     QLineEdit* editor = openEditor();
     ASSERT_NE(editor, nullptr);
@@ -174,7 +174,7 @@ TEST_F(ManualOrder, AKeyReleasedInTheEditorIsHandledOnce) {
     EXPECT_EQ(status_->text(), "Number 1 is doubled by competitor Anna");
 }
 
-TEST_F(ManualOrder, LeavingTheGridEntersTheLastNumber) {
+TEST_F(ManualOrderPage, LeavingTheGridEntersTheLastNumber) {
     page_.show();
     page_.activateWindow();
     QCoreApplication::processEvents();
@@ -189,7 +189,7 @@ TEST_F(ManualOrder, LeavingTheGridEntersTheLastNumber) {
     EXPECT_TRUE(save_->isEnabled()) << "Save is there when the operator reaches for it";
 }
 
-TEST_F(ManualOrder, AnotherListResortsTheRowsAndKeepsThePositions) {
+TEST_F(ManualOrderPage, AnotherListResortsTheRowsAndKeepsThePositions) {
     type(0, "1");  // Anna
     moveTo(1);
     type(1, "2");  // Berta
@@ -206,7 +206,7 @@ TEST_F(ManualOrder, AnotherListResortsTheRowsAndKeepsThePositions) {
     EXPECT_TRUE(page_.model().isComplete());
 }
 
-TEST_F(ManualOrder, ClearEmptiesEveryPosition) {
+TEST_F(ManualOrderPage, ClearEmptiesEveryPosition) {
     type(0, "1");
     moveTo(1);
     ASSERT_TRUE(save_->isEnabled());
@@ -217,7 +217,7 @@ TEST_F(ManualOrder, ClearEmptiesEveryPosition) {
     EXPECT_EQ(page_.model().getStartNumber(1), 0);
 }
 
-TEST_F(ManualOrder, AFileThatCannotBeWrittenIsNamedAndThePageKeepsItsOrder) {
+TEST_F(ManualOrderPage, AFileThatCannotBeWrittenIsNamedAndThePageKeepsItsOrder) {
     type(0, "1");
     moveTo(1);
     ASSERT_TRUE(save_->isEnabled());
@@ -231,7 +231,7 @@ TEST_F(ManualOrder, AFileThatCannotBeWrittenIsNamedAndThePageKeepsItsOrder) {
     EXPECT_EQ(orderCell(0), "1");
 }
 
-TEST_F(ManualOrder, OnlyPresentPartsWithCompetitorsAreOffered) {
+TEST_F(ManualOrderPage, OnlyPresentPartsWithCompetitorsAreOffered) {
     TTVHFrmSkatingOrder compulsory(&page_, 1);
     EXPECT_FALSE(compulsory.canSelect()) << "the competition has no compulsory part";
     TTVHFrmSkatingOrder shortPart(&page_, 2);

@@ -7,11 +7,15 @@
 #include "app/forms.h"
 #include "app/logopages.h"
 #include "app/setlanguage.h"
+#include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
+#include "forms/competitorpicker.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/scoresheet.h"
 #include "forms/skatingorder_all_page.h"
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
@@ -29,7 +33,7 @@ TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
     // FormSelCompetition
-    // FormMarkInput
+    create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
     // FormViewBitmap
     create<TFormNewCompetition>("FormNewCompetition");
@@ -39,8 +43,12 @@ TFormApplication* CreateForms() {
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
-    // FormSelectCompetitor
-    // FormGDS
+    create<TFormSelectCompetitor>("FormSelectCompetitor");
+    TFormGDS* sheet = create<TFormGDS>("FormGDS");
+    main->showScoreSheet = [sheet](_Competition* pComp, int skater) {
+        sheet->updateForm(pComp, skater);
+        sheet->show();
+    };
     create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
@@ -51,7 +59,7 @@ TFormApplication* CreateForms() {
     // FrmRemoteController
     // FrmRemAddComp
     // FrmDlgBackup
-    // FormRemoveFromResult
+    create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     create<TFrmSkatingOrdrAuto>("FrmSkatingOrdrAuto");

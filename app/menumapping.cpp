@@ -7,6 +7,7 @@
 #include "forms/competition_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "forms/skatingorder_all_page.h"
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
@@ -72,9 +73,9 @@ std::vector<TMappingRow> makeTable() {
         {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
         {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
         {{53},                         "FormJury",               OFF /* TTVHFormJury */,              {}},
-        {{55, 58},                     "FormMarkInput",          OFF /* TTVHFormMarkInputComp */,     {}},
-        {{56, 59, 60},                 "FormMarkInput",          OFF /* TTVHFormMarkInputShort */,    {}},
-        {{57, 61},                     "FormMarkInput",          OFF /* TTVHFormMarkInputLong */,     {}},
+        {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
+        {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
+        {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
         {{63},                         "FormViewBitmap",         OFF /* TTVHFormViewBitmapCompetitors */, {}},
         {range(65, 71),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapOrder */,   {1, 2, 3, 1, 2, 2, 3}},
         {range(73, 87),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapResult */,  resultParts},

@@ -18,12 +18,13 @@
 #include "app/forms.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
 #include "model/src/rolresult.h"
 #include "model/src/roltypes.h"
 #include "platform/text/fixedfield.h"
+#include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 
@@ -51,46 +52,66 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
     const std::string path = (folder / fileName).string();
-    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name,
-                          number, kind, 6);
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
+                          kind, 6);
     return path;
 }
 
-// Fourteen competitors with the short and the long programme and a stored short-programme ranking,
-// so that the pages listing competitors and drawing their order have something to show.
-void addCompetitors(const std::string& path) {
-    static const char* const names[] = {"Alessia Rinaldi", "Berit Hansen",  "Camille Durand", "Dana Kovac",
-                                        "Elena Marques",   "Frida Lund",    "Greta Vogel",    "Hanna Weiss",
-                                        "Ines Carvalho",   "Julia Romano",  "Katja Bauer",    "Lea Fontaine",
-                                        "Marta Sanchez",   "Nora Lindqvist"};
-    static const char* const nations[] = {"ITA", "GER", "FRA", "ESP", "POR"};
-    constexpr int count = static_cast<int>(std::size(names));
+// Six skaters, five judges and the free-skating orders, and the first skater's short programme marked,
+// so that the mark-input pages and the score sheet have something to show.
+void addSkatersAndJudges(const std::string& path) {
     _Competition comp;
     comp.setCompFileName(path.c_str());
-    if (comp.load() != ROLDRV_OK) {
+    if (comp.load() != 0) {
         return;
     }
     tsKda* kda = nullptr;
     tsTeilnehmer* tene = nullptr;
     comp.getKDA(&kda);
     comp.getCompetitorList(&tene);
+    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"}, {"Ana Ferreira", "POR"},
+                                      {"Marta Puig", "ESP"},    {"Chloé Martin", "FRA"}, {"Sofia Costa", "BRA"}};
+    const char* const judges[][2] = {
+        {"Judge Anders", "GER"}, {"Judge Bianchi", "ITA"}, {"Judge Castro", "ESP"}, {"Judge Dubois", "FRA"},
+        {"Judge Evans", "GBR"}};
     kda->PartFlags[PART_SHORT] = 1;
     kda->PartFlags[PART_LONG] = 1;
-    for (int i = 0; i < count; ++i) {
-        writeField(tene[i].Names[0], names[i]);
-        writeField(tene[i].Nations[0], nations[i % 5]);
-        writeField(tene[i].Club, "RSC");
-        tene[i].PartFlags[PART_SHORT] = 1;
-        tene[i].PartFlags[PART_LONG] = 1;
+    kda->JudgeCount = 5;
+    for (int j = 0; j < 5; ++j) {
+        writeField(kda->Judges[j].Name, judges[j][0]);
+        writeField(kda->Judges[j].Nation, judges[j][1]);
     }
-    kda->CompetitorCount = count;
+    for (int n = 0; n < 6; ++n) {
+        writeField(tene[n].Names[0], toAnsi(QString::fromUtf8(skaters[n][0])));
+        writeField(tene[n].Nations[0], skaters[n][1]);
+        tene[n].PartFlags[PART_SHORT] = 1;
+        tene[n].PartFlags[PART_LONG] = 1;
+        kda->SkatingOrder[PART_SHORT][n] = static_cast<int16>(n + 1);
+        kda->SkatingOrder[PART_LONG][5 - n] = static_cast<int16>(n + 1);
+    }
+    kda->CompetitorCount = 6;
     comp.save();
+    const int a[] = {52, 55, 54, 53, 56};
+    const int b[] = {50, 51, 53, 52, 50};
+    comp.setShortMarksA(1, 5, a);
+    comp.setShortMarksB(1, 5, b);
+    comp.saveShortMarks(1);
+}
+
+// A stored short-programme ranking, so that the draw of the long programme by groups has one to follow.
+void addShortRanking(const std::string& path) {
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != 0) {
+        return;
+    }
+    const int ranking[] = {2, 5, 1, 6, 3, 4};
     Erg result{};
     result.sorted = 1;
     result.index = 2;
-    result.AnzGewLf = count;
-    for (int e = 0; e < count; ++e) {
-        result.entries[e].skater = static_cast<int16>((e * 5) % count + 1);  // 5 and 14 share no factor
+    result.AnzGewLf = static_cast<int16>(std::size(ranking));
+    for (size_t e = 0; e < std::size(ranking); ++e) {
+        result.entries[e].skater = static_cast<int16>(ranking[e]);
         result.entries[e].place = static_cast<int16>(e + 1);
     }
     auto tov = std::make_unique<Tov>();
@@ -135,8 +156,9 @@ int main(int argc, char** argv) {
     LoadBuiltInTables();
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
-    addCompetitors(singles);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
+    addSkatersAndJudges(singles);
+    addShortRanking(singles);
 
     {
         TFormSplash splash;
@@ -176,6 +198,14 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
+        _Competition* comp = nullptr;
+        getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
+        sheet->updateForm(comp, 1);
+        sheet->show();
+        save(sheet, "FormGDS");
+        sheet->hide();
+    }
 
     getForms().destroyAll();
     return 0;

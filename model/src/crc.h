@@ -19,3 +19,21 @@ class cCRC {
   private:
     uint16_t value_ = 0;
 };
+
+// The ways of running the register over a run of bytes, each giving the same value; cCRC::update takes
+// the fastest the processor offers. Named here so that each can be checked against the bit-by-bit form.
+namespace crc16 {
+
+// One byte at a time through cCRC::updateByte.
+uint16_t bitwise(uint16_t value, const uint8_t* data, size_t length);
+// Eight bytes at a time through eight tables of 256 entries, the last bytes through the first table.
+uint16_t tables(uint16_t value, const uint8_t* data, size_t length);
+// Blocks of 16 bytes folded with carry-less multiplication where haveFolding() is true, else tables().
+uint16_t folded(uint16_t value, const uint8_t* data, size_t length);
+bool haveFolding();
+// Blocks of 64 bytes folded in wide registers where haveWideFolding() is true and there are at least 256
+// bytes, else folded().
+uint16_t foldedWide(uint16_t value, const uint8_t* data, size_t length);
+bool haveWideFolding();
+
+}  // namespace crc16

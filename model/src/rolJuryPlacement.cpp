@@ -1,11 +1,11 @@
 // Judges' own placements and their agreement with the official result.
 #include "rolJuryPlacement.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 #include "rolcalcutil.h"
 
@@ -95,13 +95,16 @@ void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const t
             key.k[0] = key.k[1] = key.k[2] = -1;
         }
     }
-    // Stable bubble sort, highest key first, from competitor-number order.
-    for (int i = count - 1; i >= 1; i--) {
-        for (int p = 0; p < i; p++) {
-            if (keyBelow(keys[p], keys[p + 1])) {
-                std::swap(keys[p], keys[p + 1]);
-            }
-        }
+    // Highest key first; equal keys keep competitor-number order. Each key goes behind every key not
+    // below it among those already placed, found by halving.
+    for (int i = 1; i < count; i++) {
+        const tsJudgeKey moving = keys[i];
+        const tsJudgeKey* at = std::upper_bound(keys, keys + i, moving, [](const tsJudgeKey& a, const tsJudgeKey& b) {
+            return keyBelow(b, a);
+        });
+        const int p = static_cast<int>(at - keys);
+        std::memmove(&keys[p + 1], &keys[p], sizeof(tsJudgeKey) * (i - p));
+        keys[p] = moving;
     }
     int place = 1;
     for (int p = 0; p < count; p++) {

@@ -1,8 +1,8 @@
 // Placement of calculation methods 1 and 2: the separate-majority chain.
 //
 // Every run of equal majority scores is first ordered by the victories its members won against each
-// other. Those are counted afresh whenever the leading members have been separated, so the rest are
-// compared among themselves only. What stays tied goes on to the B totals, the total victories and the
+// other. Those are counted afresh each time a leader or a tied group at the top has been placed, so the
+// rest are compared among themselves only. What stays tied goes on to the B totals, the total victories and the
 // points, in an order that depends on the result type and the kind; what is equal in all of them shares
 // the best place of the run.
 #include <cassert>
@@ -118,24 +118,40 @@ class SmdChain : private rolcalc_chain::Chain {
         }
     }
 
-    // A single entry left at the end of the range is placed already; counting its victories among
-    // itself alone would only wipe its column 1.
+    // The victories within the run, counted afresh on every pass over what is still unplaced: a leader
+    // who stands alone is placed and the rest are compared among themselves only, so nobody is put
+    // ahead of a rival who beat him just because he beat someone already placed. A tie at the top goes
+    // to the follow-up as a whole and the count starts again after it. The last entry left is placed by
+    // the pass before and keeps the column 1 of that pass.
+    void separateMajority(int a, int b) {
+        const StepDef& d = def(Smd);
+        int s = a;
+        while (s < b) {
+            CalcTiesSmd(erg_, tov_, s, b, d.column);
+            sortAndNumber(d.column, s, b);
+            int von = 0, bis = 0, next = 0;
+            if (!FindTieRun(erg_, s, b, &von, &bis, &next, d.column) || von > s) {
+                s++;
+                continue;
+            }
+            DebugPrintf("%s: Gleichheit gefunden %d %d\n", d.name, von, bis);
+            apply(followUp(Smd), von, bis);
+            s = next;
+        }
+    }
+
     void step(Step s, int a, int b) {
+        if (s == Smd) {
+            separateMajority(a, b);
+            return;
+        }
         const StepDef& d = def(s);
         int from = a;
         while (from < b) {
-            if (s == Smd) {
-                CalcTiesSmd(erg_, tov_, from, b, COL_SEPARATE);
-            }
             sortAndNumber(d.column, from, b);
             int von = 0, bis = 0, next = 0;
             if (!FindTieRun(erg_, from, b, &von, &bis, &next, d.column)) {
                 return;
-            }
-            if (s == Smd && von > from) {
-                // The leading members are separated: the rest compare among themselves.
-                from = von;
-                continue;
             }
             DebugPrintf("%s: Gleichheit gefunden %d %d\n", d.name, von, bis);
             apply(followUp(s), von, bis);

@@ -1,5 +1,6 @@
 // Sorting, swapping and placing the entries of a result record.
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 #include "rolcalcutil.h"
@@ -40,11 +41,29 @@ void SortByColumn(Erg* pErg, bool bDescending, int iColumn, int iFirst, int iLas
         return;
     }
     clampRange(&iFirst, &iLast);
+    auto before = [bDescending, iColumn](const tsErgEntry& a, const tsErgEntry& b) {
+        return bDescending ? a.value[iColumn] > b.value[iColumn] : a.value[iColumn] < b.value[iColumn];
+    };
+    if (iLast <= iBound) {
+        // Every entry may move: an insertion sort gives the bubble sort's stable order, each entry moved
+        // once to its place instead of swapped there step by step.
+        for (int k = iFirst + 1; k <= iLast; k++) {
+            int m = k;
+            while (m > iFirst && before(ergEntry(pErg, k), ergEntry(pErg, m - 1))) {
+                m--;
+            }
+            if (m < k) {
+                const tsErgEntry moving = ergEntry(pErg, k);
+                std::memmove(&ergEntry(pErg, m + 1), &ergEntry(pErg, m), sizeof(tsErgEntry) * (k - m));
+                ergEntry(pErg, m) = moving;
+            }
+        }
+        return;
+    }
+    // Entries beyond the bound stay where they are, so the steps of the bubble sort matter.
     for (int i = iLast - 1; i >= iFirst; i--) {
         for (int k = iFirst; k <= i; k++) {
-            const int16 a = ergEntry(pErg, k).value[iColumn];
-            const int16 b = ergEntry(pErg, k + 1).value[iColumn];
-            if (bDescending ? a < b : b < a) {
+            if (before(ergEntry(pErg, k + 1), ergEntry(pErg, k))) {
                 RolCalcUtil::Tausche(pErg, k, k + 1, iBound);
             }
         }

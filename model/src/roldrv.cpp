@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "crc.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "roldrv_blocks.h"
@@ -74,7 +76,7 @@ void dumpToc(const char* text, const tsToc* pToc) {
     PrintToc(pToc);
 }
 
-int RWBaseHeader(FILE* f, tsToc* pToc, int status, int op, tsBaseHeader* pBH, bool fillToc, bool checkCrc) {
+int RWBaseHeader(DriverFd f, tsToc* pToc, int status, int op, tsBaseHeader* pBH, bool fillToc, bool checkCrc) {
     assert(pToc != NULL);
     assert(pBH != NULL);
     if (fillToc) {
@@ -91,7 +93,7 @@ int RWBaseHeader(FILE* f, tsToc* pToc, int status, int op, tsBaseHeader* pBH, bo
     return status;
 }
 
-int RWExtendedHeader(FILE* f, tsToc* pToc, int status, int op, tsExtendedHeader* pEH) {
+int RWExtendedHeader(DriverFd f, tsToc* pToc, int status, int op, tsExtendedHeader* pEH) {
     assert(pToc != NULL);
     assert(pEH != NULL);
     if (status != ROLDRV_OK) {
@@ -102,7 +104,7 @@ int RWExtendedHeader(FILE* f, tsToc* pToc, int status, int op, tsExtendedHeader*
                    "CRC err in RWExtendedHeader CRC is %4x expected %4x\n");
 }
 
-int RWOrder(FILE* f, tsToc* pToc, int status, int op, int iNum, tsTransOrder* pTransOrder) {
+int RWOrder(DriverFd f, tsToc* pToc, int status, int op, int iNum, tsTransOrder* pTransOrder) {
     assert(pToc != NULL);
     assert(pTransOrder != NULL);
     assert(iNum >= 0 && iNum < TOC_ORDER_MAX);
@@ -115,57 +117,62 @@ int RWOrder(FILE* f, tsToc* pToc, int status, int op, int iNum, tsTransOrder* pT
     return rwBlock(f, status, op, pToc->OrderToc[iNum].Start, pTransOrder->raw, ORDER_SIZE, true, nullptr);
 }
 
-// Competitor record i of the area; size is the record size of the file's version.
-int RWCompetitorImage(FILE* f, tsToc* pToc, int status, int op, int i, byte* image, size_t size) {
-    assert(pToc != NULL);
-    assert(i >= 0 && i < TMaxTene);
+// The competitor records move as one transfer of the area's slots in use: one read or write instead of
+// one per record. Each record keeps its own CRC.
+template <class Trans>
+int readCompetitorArea(DriverFd f, const tsToc* pToc, int version, tsTeilnehmer* pTene, int* pTouched) {
+    const int used = pToc->CompetitorNoUsed;
+    assert(used <= TMaxTene && used <= pToc->CompetitorNoMax);
+    assert(pToc->CompetitorRecSize == sizeof(Trans));
+    // Not cleared first: only the bytes that arrived are ever looked at.
+    const std::unique_ptr<Trans[]> area(new Trans[used]);
+    const size_t arrived = readAt(f, pToc->CompetitorAreaStart, area[0].raw, sizeof(Trans) * used);
+    // Taken apart in order: the first record that is short, fails its CRC or does not fit ends the load
+    // with its status, as reading them one by one would.
+    int status = ROLDRV_OK;
+    for (int i = 0; i < used && status == ROLDRV_OK; i++) {
+        *pTouched = i + 1;
+        std::memset(&pTene[i], 0, sizeof pTene[i]);
+        if (arrived < sizeof(Trans) * (i + 1)) {
+            return ROLDRV_SHORT_READ;
+        }
+        cCRC crc;
+        crc.update(area[i].raw, sizeof(Trans));
+        if (crc.value() != 0) {
+            return ROLDRV_CRC_ERROR;
+        }
+        if constexpr (sizeof(Trans) == TCX_SIZE) {
+            status = decodeCompetitorExt(area[i], i, &pTene[i]);
+        } else {
+            status = decodeCompetitor(area[i], i, version, &pTene[i]);
+        }
+    }
+    return status;
+}
+
+template <class Trans>
+int writeCompetitorArea(DriverFd f, const tsToc* pToc, int status, int version, const tsTeilnehmer* pTene) {
     if (status != ROLDRV_OK) {
         return status;
     }
-    assert(i < pToc->CompetitorNoMax);
-    assert(i < pToc->CompetitorNoUsed);
-    assert(pToc->CompetitorRecSize == size);
-    const uint32 start = pToc->CompetitorAreaStart + static_cast<uint32>(i) * pToc->CompetitorRecSize;
-    return rwBlock(f, status, op, start, image, size, true, nullptr);
+    const int used = pToc->CompetitorNoUsed;
+    assert(used <= TMaxTene && used <= pToc->CompetitorNoMax);
+    assert(pToc->CompetitorRecSize == sizeof(Trans));
+    const std::unique_ptr<Trans[]> area(new Trans[used]);  // every record is encoded whole
+    for (int i = 0; i < used; i++) {
+        if constexpr (sizeof(Trans) == TCX_SIZE) {
+            encodeCompetitorExt(pTene[i], i, &area[i]);
+        } else {
+            encodeCompetitor(pTene[i], i, version, &area[i]);
+        }
+        cCRC crc;
+        crc.update(area[i].raw, sizeof(Trans) - CRC_SIZE);
+        put16(area[i].raw, sizeof(Trans) - CRC_SIZE, crc.value());
+    }
+    return writeAt(f, pToc->CompetitorAreaStart, area[0].raw, sizeof(Trans) * used);
 }
 
-int RWCompetitor(FILE* f, tsToc* pToc, int status, int op, int i, tsTransCompetitor* pTransComp) {
-    assert(pTransComp != NULL);
-    return RWCompetitorImage(f, pToc, status, op, i, pTransComp->raw, TC_SIZE);
-}
-
-int RWCompetitorExt(FILE* f, tsToc* pToc, int status, int op, int i, tsTransCompetitorExt* pTransCompExt) {
-    assert(pTransCompExt != NULL);
-    return RWCompetitorImage(f, pToc, status, op, i, pTransCompExt->raw, TCX_SIZE);
-}
-
-int ReadCompetitorRecord(FILE* f, tsToc* pToc, int status, int i, int version, tsTeilnehmer* pTene) {
-    tsTransCompetitor tc;
-    std::memset(pTene, 0, sizeof *pTene);
-    status = RWCompetitor(f, pToc, status, FOP_read, i, &tc);
-    return status == ROLDRV_OK ? decodeCompetitor(tc, i, version, pTene) : status;
-}
-
-int WriteCompetitorRecord(FILE* f, tsToc* pToc, int status, int i, int version, const tsTeilnehmer* pTene) {
-    tsTransCompetitor tc;
-    encodeCompetitor(*pTene, i, version, &tc);
-    return RWCompetitor(f, pToc, status, FOP_write, i, &tc);
-}
-
-int ReadCompetitorRecordExt(FILE* f, tsToc* pToc, int status, int i, tsTeilnehmer* pTene) {
-    tsTransCompetitorExt tc;
-    std::memset(pTene, 0, sizeof *pTene);
-    status = RWCompetitorExt(f, pToc, status, FOP_read, i, &tc);
-    return status == ROLDRV_OK ? decodeCompetitorExt(tc, i, pTene) : status;
-}
-
-int WriteCompetitorRecordExt(FILE* f, tsToc* pToc, int status, int i, const tsTeilnehmer* pTene) {
-    tsTransCompetitorExt tc;
-    encodeCompetitorExt(*pTene, i, &tc);
-    return RWCompetitorExt(f, pToc, status, FOP_write, i, &tc);
-}
-
-int ReadKda(FILE* f, tsToc* pToc, int status, int version, tsKda* pKda) {
+int ReadKda(DriverFd f, tsToc* pToc, int status, int version, tsKda* pKda) {
     std::memset(pKda, 0, sizeof *pKda);
     tsBaseHeader bh;
     status = RWBaseHeader(f, pToc, status, FOP_read, &bh, false, false);
@@ -187,7 +194,7 @@ int ReadKda(FILE* f, tsToc* pToc, int status, int version, tsKda* pKda) {
     return status;
 }
 
-int WriteKda(FILE* f, tsToc* pToc, int status, int version, const tsKda* pKda) {
+int WriteKda(DriverFd f, tsToc* pToc, int status, int version, const tsKda* pKda) {
     tsBaseHeader bh;
     encodeBaseHeader(*pKda, *pToc, version, &bh);
     status = RWBaseHeader(f, pToc, status, FOP_write, &bh, false, false);
@@ -364,7 +371,7 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     if (status != ROLDRV_OK) {
         return status;
     }
-    FILE* f = file.get();
+    const DriverFd f = file.get();
 
     tsToc* pToc = &toc;
 
@@ -418,7 +425,7 @@ int LoadCompetition(const toFileInformation* pFI, tsToc* pToc, tsKda* pKda, tsTe
         }
         return status;
     }
-    FILE* f = file.get();
+    const DriverFd f = file.get();
 
     tsBaseHeader bh;
     status = RWBaseHeader(f, toc, status, FOP_read, &bh, true, false);
@@ -435,12 +442,10 @@ int LoadCompetition(const toFileInformation* pFI, tsToc* pToc, tsKda* pKda, tsTe
         status = ReadKda(f, toc, status, version, pKda);
     }
     int touched = 0;  // competitor records this load has cleared or filled
-    if (pTeilnehmer != nullptr && status == ROLDRV_OK) {
-        for (int i = 0; i < toc->CompetitorNoUsed && status == ROLDRV_OK; i++) {
-            touched = i + 1;
-            status = isExtended(version) ? ReadCompetitorRecordExt(f, toc, status, i, &pTeilnehmer[i])
-                                         : ReadCompetitorRecord(f, toc, status, i, version, &pTeilnehmer[i]);
-        }
+    if (pTeilnehmer != nullptr && status == ROLDRV_OK && toc->CompetitorNoUsed > 0) {
+        status = isExtended(version)
+                     ? readCompetitorArea<tsTransCompetitorExt>(f, toc, version, pTeilnehmer, &touched)
+                     : readCompetitorArea<tsTransCompetitor>(f, toc, version, pTeilnehmer, &touched);
     }
     status = file.close(status);
     if (status != ROLDRV_OK) {
@@ -473,7 +478,7 @@ int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda
     if (status != ROLDRV_OK) {
         return status;
     }
-    FILE* f = file.get();
+    const DriverFd f = file.get();
     status = WriteKda(f, pToc, status, version, pKda);
     // A competitor area that cannot grow keeps its used count: the records that fit are still saved,
     // and the caller learns from the status that the others were not.
@@ -482,9 +487,10 @@ int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda
         reserved = ReserveCompetitorArea(pToc, std::max<int>(count, pToc->CompetitorNoUsed), version);
     }
     // With no competitor in the header the records of the file stay as they are.
-    for (int i = 0; count > 0 && i < pToc->CompetitorNoUsed; i++) {
-        status = isExtended(version) ? WriteCompetitorRecordExt(f, pToc, status, i, &pTeilnehmer[i])
-                                     : WriteCompetitorRecord(f, pToc, status, i, version, &pTeilnehmer[i]);
+    if (count > 0 && pToc->CompetitorNoUsed > 0) {
+        status = isExtended(version)
+                     ? writeCompetitorArea<tsTransCompetitorExt>(f, pToc, status, version, pTeilnehmer)
+                     : writeCompetitorArea<tsTransCompetitor>(f, pToc, status, version, pTeilnehmer);
     }
     status = RWToc(f, pToc, status, FOP_write);
     status = file.close(status);

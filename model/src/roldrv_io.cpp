@@ -1,5 +1,9 @@
 #include "roldrv_io.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cassert>
 #include <cstring>
 
@@ -10,38 +14,70 @@
 using namespace layout;
 
 DriverFile::~DriverFile() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
 }
 
 int DriverFile::open(const std::string& fullName, const char* mode) {
-    assert(file_ == nullptr);
-    file_ = std::fopen(fullName.c_str(), mode);
-    return file_ != nullptr ? ROLDRV_OK : ROLDRV_OPEN_FAILED;
+    assert(fd_ < 0);
+    int flags = O_RDONLY;
+    if (std::strcmp(mode, "r+b") == 0) {
+        flags = O_RDWR;
+    } else if (std::strcmp(mode, "wb") == 0) {
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+    } else {
+        assert(std::strcmp(mode, "rb") == 0);
+    }
+    do {
+        fd_ = ::open(fullName.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    return fd_ >= 0 ? ROLDRV_OK : ROLDRV_OPEN_FAILED;
 }
 
 int DriverFile::close(int status) {
-    FILE* f = file_;
-    file_ = nullptr;
-    if (f != nullptr && std::fclose(f) != 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
         return ROLDRV_CLOSE_FAILED;
     }
     return status;
 }
 
-int seekTo(FILE* f, uint32 offset) {
-    return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0 ? ROLDRV_OK : ROLDRV_SEEK_FAILED;
+size_t readAt(DriverFd f, uint32 offset, byte* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(f, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }
 
-int rwBlock(FILE* f, int status, int op, uint32 start, byte* image, size_t size, bool checkCrc,
-            const char* crcMessage) {
-    assert(f != NULL);
-    assert(size > CRC_SIZE && size <= 0xFFFF);
-    if (status != ROLDRV_OK) {
-        return status;
+int writeAt(DriverFd f, uint32 offset, const byte* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(f, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return ROLDRV_SHORT_WRITE;
+        }
+        done += static_cast<size_t>(n);
     }
-    status = seekTo(f, start);
+    return ROLDRV_OK;
+}
+
+int rwBlock(DriverFd f, int status, int op, uint32 start, byte* image, size_t size, bool checkCrc,
+            const char* crcMessage) {
+    assert(f >= 0);
+    assert(size > CRC_SIZE && size <= 0xFFFF);
     if (status != ROLDRV_OK) {
         return status;
     }
@@ -49,10 +85,10 @@ int rwBlock(FILE* f, int status, int op, uint32 start, byte* image, size_t size,
         cCRC crc;
         crc.update(image, static_cast<uint16_t>(size - CRC_SIZE));
         put16(image, size - CRC_SIZE, crc.value());
-        return std::fwrite(image, 1, size, f) == size ? ROLDRV_OK : ROLDRV_SHORT_WRITE;
+        return writeAt(f, start, image, size);
     }
     std::memset(image, 0, size);
-    if (std::fread(image, 1, size, f) != size) {
+    if (readAt(f, start, image, size) != size) {
         return ROLDRV_SHORT_READ;
     }
     if (checkCrc) {
@@ -68,7 +104,7 @@ int rwBlock(FILE* f, int status, int op, uint32 start, byte* image, size_t size,
     return ROLDRV_OK;
 }
 
-int RWToc(FILE* f, tsToc* pToc, int status, int op) {
+int RWToc(DriverFd f, tsToc* pToc, int status, int op) {
     assert(pToc != NULL);
     if (status != ROLDRV_OK) {
         return status;

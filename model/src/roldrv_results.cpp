@@ -124,11 +124,16 @@ Image encodeTov(const Tov& tov, int resultNo, int noMax) {
     Image image(blockSize(kTov, noMax), 0);
     putCommonHeader(image, kTov, resultNo, noMax);
     const size_t lineSize = tovLineSize(noMax);
+    const int cells = noMax < TMaxTene ? noMax : TMaxTene;
     for (int i = 0; i < noMax; i++) {
         byte* line = image.data() + TH_SIZE + i * lineSize;
         put16(line, TL_COMP_NO, static_cast<unsigned>(i));
-        for (int j = 0; j < noMax && i < TMaxTene && j < TMaxTene; j++) {
-            put8(line, TL_CELLS + j, static_cast<uint16_t>(tov.cells[i * TMaxTene + j]));
+        if (i < TMaxTene) {
+            const int16* row = &tov.cells[i * TMaxTene];
+            byte* out = line + TL_CELLS;
+            for (int j = 0; j < cells; j++) {
+                out[j] = static_cast<byte>(row[j]);
+            }
         }
     }
     return image;
@@ -144,10 +149,12 @@ int decodeTov(const Image& image, int resultNo, int noMax, Tov* pTov) {
             return ROLDRV_BAD_FORMAT;
         }
     }
-    for (int i = 0; i < noMax && i < TMaxTene; i++) {
-        const byte* line = image.data() + TH_SIZE + i * lineSize;
-        for (int j = 0; j < noMax && j < TMaxTene; j++) {
-            pTov->cells[i * TMaxTene + j] = static_cast<int16>(get8(line, TL_CELLS + j));
+    const int cells = noMax < TMaxTene ? noMax : TMaxTene;
+    for (int i = 0; i < cells; i++) {
+        const byte* in = image.data() + TH_SIZE + i * lineSize + TL_CELLS;
+        int16* row = &pTov->cells[i * TMaxTene];
+        for (int j = 0; j < cells; j++) {
+            row[j] = static_cast<int16>(in[j]);
         }
     }
     return ROLDRV_OK;
@@ -155,7 +162,7 @@ int decodeTov(const Image& image, int resultNo, int noMax, Tov* pTov) {
 
 // Writes the block image of result type n, allocating it first when the TOC has none of this size:
 // a block saved while the area had another slot count (or none) no longer fits and gets a new place.
-int writeBlock(FILE* f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, Image& image) {
+int writeBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, Image& image) {
     if (status != ROLDRV_OK) {
         return status;
     }
@@ -171,15 +178,11 @@ int writeBlock(FILE* f, tsToc* pToc, int status, const BlockKind& kind, int resu
         pToc->bMemTocChanged = 1;
     }
     put16(image.data(), image.size() - CRC_SIZE, crcOfBody(image));
-    status = seekTo(f, entry.Start);
-    if (status == ROLDRV_OK && std::fwrite(image.data(), 1, image.size(), f) != image.size()) {
-        status = ROLDRV_SHORT_WRITE;
-    }
-    return status;
+    return writeAt(f, entry.Start, image.data(), image.size());
 }
 
 // Reads the block image of result type n into image; an entry never allocated leaves it empty.
-int readBlock(FILE* f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, Image& image) {
+int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, Image& image) {
     image.clear();
     if (status != ROLDRV_OK) {
         return status;
@@ -193,8 +196,7 @@ int readBlock(FILE* f, tsToc* pToc, int status, const BlockKind& kind, int resul
         return ROLDRV_BAD_FORMAT;
     }
     image.assign(size, 0);
-    status = seekTo(f, entry.Start);
-    if (status == ROLDRV_OK && std::fread(image.data(), 1, size, f) != size) {
+    if (readAt(f, entry.Start, image.data(), size) != size) {
         status = ROLDRV_SHORT_READ;
     }
     if (status == ROLDRV_OK && get16(image.data(), size - CRC_SIZE) != crcOfBody(image)) {

@@ -224,6 +224,114 @@ TEST_P(WorkedCompetition, PlacesCodesAndRuleMarks) {
 INSTANTIATE_TEST_SUITE_P(Scoring, WorkedCompetition, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WorkedCase>& info) { return info.param.name; });
 
+// ---- Separate-majority chain (calculation methods 1 and 2) ---------------------------------------------
+//
+// Column 1 holds the victories a competitor won against the members of his run that were still unplaced
+// on the pass that placed him. Each pass counts them afresh over what is left: a competitor who stands
+// alone at the top is placed, and the rest are compared among themselves only.
+
+struct ClassicPlaced {
+    int skater;
+    int place;
+    int code;
+    int majority;  // column 0
+    int separate;  // column 1
+};
+
+struct ClassicCase {
+    const char* name;
+    CalcCompetition (*build)();
+    int ergNum;
+    std::vector<ClassicPlaced> ranked;
+};
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ClassicCase& c, std::ostream* os) { *os << c.name; }
+
+// Short programme only, five judges, every B mark 5.0, so each judge orders by his A mark alone and
+// equal A marks are a draw (5 each). The majority threshold is 5 x 5 = 25.
+CalcCompetition shortOnlyFiveJudges(int method, const std::vector<std::vector<int>>& aMarks) {
+    CalcCompetition c(CK_Single, method, 5, false, true, false);
+    for (const std::vector<int>& a : aMarks) {
+        const int n = c.add();
+        c.setShort(n, {{a[0], 50}, {a[1], 50}, {a[2], 50}, {a[3], 50}, {a[4], 50}});
+    }
+    return c;
+}
+
+// A majority cycle. A marks:
+//   C1 60 60 55 50 55    J1, J2: C1 > C2 > C3;  J3, J5: C3 > C1 > C2;  J4: C2 > C3 > C1
+//   C2 55 55 50 60 50
+//   C3 50 50 60 55 60
+// Tov(1,2) = 40 (J1, J2, J3, J5), Tov(2,1) = 10; Tov(2,3) = 30 (J1, J2, J4), Tov(3,2) = 20;
+// Tov(3,1) = 30 (J3, J4, J5), Tov(1,3) = 20. Each wins one majority: 10, 10, 10, one run (code 20).
+// Column 1 over all three: C1 40 + 20 = 60, C3 30 + 20 = 50, C2 10 + 30 = 40: C1 stands alone and is
+// placed first. Counted again between C2 and C3 alone: C2 30, C3 20, so C2 is second, although C3 was
+// ahead of him while C1 was still counted. Nothing is tied, so all keep code 20.
+CalcCompetition majorityCycle(int method) {
+    return shortOnlyFiveJudges(method, {{60, 60, 55, 50, 55}, {55, 55, 50, 60, 50}, {50, 50, 60, 55, 60}});
+}
+
+// Four tied on the majority score. A marks:
+//   C1 58 54 60 56 50        C4 60 56 58 52 60
+//   C2 50 50 60 58 60        C5 50 60 58 56 58
+//   C3 60 58 58 56 52        C6 54 58 56 60 52
+// Judge by judge (higher A wins, equal A is a draw):
+//   Tov(1,2) 25  Tov(1,3) 15  Tov(1,4) 20  Tov(1,5) 25  Tov(1,6) 20
+//   Tov(2,3) 30  Tov(2,4) 25  Tov(2,5) 35  Tov(2,6) 20
+//   Tov(3,4) 30  Tov(3,5) 20  Tov(3,6) 30
+//   Tov(4,5) 25  Tov(4,6) 30
+//   Tov(5,6) 30
+// and Tov(j,i) = 50 - Tov(i,j). Majority scores: C1 5 + 0 + 0 + 5 + 0 = 10; C2 5 + 10 + 5 + 10 + 0 = 30;
+// C3 10 + 0 + 10 + 0 + 10 = 30; C4 10 + 5 + 0 + 5 + 10 = 30; C5 5 + 0 + 10 + 5 + 10 = 30; C6 10 + 10 +
+// 0 + 0 + 0 = 20. So C2..C5 form one run (code 20) ahead of C6 and C1.
+// Column 1 over the four: C2 30 + 25 + 35 = 90, C3 20 + 30 + 20 = 70, C4 25 + 20 + 25 = 70,
+// C5 15 + 30 + 25 = 70: C2 is placed first; the other three are tied.
+// Counted among the three alone: C3 30 + 20 = 50, C4 20 + 25 = 45, C5 30 + 25 = 55, so the tie is
+// broken by the count itself: C5 second; then between C3 and C4 alone: C3 30, C4 20.
+CalcCompetition leaderThenThreeRecounted(int method) {
+    return shortOnlyFiveJudges(method, {{58, 54, 60, 56, 50},
+                                        {50, 50, 60, 58, 60},
+                                        {60, 58, 58, 56, 52},
+                                        {60, 56, 58, 52, 60},
+                                        {50, 60, 58, 56, 58},
+                                        {54, 58, 56, 60, 52}});
+}
+
+// clang-format off
+const ClassicCase kClassicCases[] = {
+    // name                          build                                           ErgNum  ranked: skater, place, code, column 0, column 1
+    {"MajorityCycleMethod1",         [] { return majorityCycle(1); },                2, {{1, 1, 20, 10, 60}, {2, 2, 20, 10, 30}, {3, 3, 20, 10, 20}}},
+    {"MajorityCycleMethod2",         [] { return majorityCycle(2); },                2, {{1, 1, 20, 10, 60}, {2, 2, 20, 10, 30}, {3, 3, 20, 10, 20}}},
+    {"LeaderThenThreeRecounted",     [] { return leaderThenThreeRecounted(1); },     2, {{2, 1, 20, 30, 90}, {5, 2, 20, 30, 55}, {3, 3, 20, 30, 30},
+                                                                                         {4, 4, 20, 30, 20}, {6, 5, 0, 20, 0}, {1, 6, 0, 10, 0}}},
+};
+// clang-format on
+
+class WorkedSeparateMajority : public ::testing::TestWithParam<ClassicCase> {};
+
+TEST_P(WorkedSeparateMajority, PlacesCodesAndColumnOne) {
+    const ClassicCase& wc = GetParam();
+    CalcCompetition c = wc.build();
+    const Erg& erg = c.result(wc.ergNum);
+
+    EXPECT_EQ(erg.sorted, 1);
+    EXPECT_EQ(erg.cntAppended, 0);
+    ASSERT_EQ(erg.AnzGewLf, static_cast<int>(wc.ranked.size()));
+    for (size_t k = 0; k < wc.ranked.size(); k++) {
+        const tsErgEntry& e = erg.entries[k];
+        const ClassicPlaced& want = wc.ranked[k];
+        SCOPED_TRACE("entry " + std::to_string(k + 1));
+        EXPECT_EQ(e.skater, want.skater);
+        EXPECT_EQ(e.place, want.place);
+        EXPECT_EQ(e.code, want.code);
+        EXPECT_EQ(e.value[COL_MAJORITY], want.majority);
+        EXPECT_EQ(e.value[COL_SEPARATE], want.separate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scoring, WorkedSeparateMajority, ::testing::ValuesIn(kClassicCases),
+                         [](const ::testing::TestParamInfo<ClassicCase>& info) { return info.param.name; });
+
 // The comparison columns of the plain-majority short programme (no long part):
 // B short C2 52+50+50 = 152, C1 50+48+52 = 150, C3 45+46+47 = 138; B long 0;
 // total victories C2 20 + 30 = 50, C1 10 + 30 = 40, C3 0;

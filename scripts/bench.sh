@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a release configuration (build/bench) and runs them:
+#   model_calc_bench  every result of a 96-competitor competition
+#   model_file_bench  loading and saving its file, beside the raw transfer of the same bytes
+# Arguments go to each benchmark program, for example --benchmark_filter=LoadSave or
+# --benchmark_repetitions=5. Ends with scripts/bench_http.sh when that script is there and executable.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+scorvane_install_deps
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSCORVANE_BENCH=ON >/dev/null
+cmake --build build/bench -j "$jobs" --target model_calc_bench model_file_bench
+for bench in model_calc_bench model_file_bench; do
+    echo
+    echo "== $bench"
+    "build/bench/model/src/bench/$bench" "$@"
+done
+if [ -x scripts/bench_http.sh ]; then
+    echo
+    echo "== scripts/bench_http.sh"
+    scripts/bench_http.sh
+fi

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
@@ -19,6 +21,11 @@
 #include "forms/skatingorder_all_page.h"
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 
 namespace {
 template <class T>
@@ -56,15 +63,27 @@ TFormApplication* CreateForms() {
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup
     create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     create<TFrmSkatingOrdrAuto>("FrmSkatingOrdrAuto");
     create<TFrmSkatingOrderAllAuto>("FrmSkatingOrderAllAuto");
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w) {
+            w->stopControllers();
+        }
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w) {
+            w->stopServers();
+        }
+    });
     return main;
 }

@@ -207,6 +207,16 @@ int main(int argc, char** argv) {
         sheet->hide();
     }
 
+    // The remote links' windows, over the two open competitions.
+    for (const char* name :
+         {"FrmRemoteController", "FrmRemAddComp", "FrmDataInterfaceServer", "FormRollartSync"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
+
     getForms().destroyAll();
     return 0;
 }

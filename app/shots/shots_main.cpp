@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
+#include "abbreviations/frmglossant.h"
 #include "app/about.h"
 #include "app/createforms.h"
 #include "app/formapplication.h"
@@ -215,6 +217,26 @@ int main(int argc, char** argv) {
             save(window, name);
             window->hide();
         }
+    }
+
+    // The set-up dialogs, over the championship folder.
+    for (const char* name : {"FormNewCompetition", "FormCompRelation"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
+    {
+        // glossant's window with a few entries typed in.
+        TFrmGlossant glossant;
+        glossant.show();
+        for (const auto& [abbrev, name] : {std::pair{"RSC", "Rollsportclub Wiesbaden"}, std::pair{"ERC", "Eis- und Rollsport Club"}}) {
+            glossant.findChild<QLineEdit*>("TEdAbbrev")->setText(abbrev);
+            glossant.findChild<QLineEdit*>("TEdLongName")->setText(name);
+            glossant.TntBitBtn2Click();
+        }
+        save(&glossant, "glossant");
     }
 
     getForms().destroyAll();

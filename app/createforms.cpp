@@ -26,6 +26,9 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/pages/judgesforms_dialog.h"
+#include "views/pages/viewmarks_page.h"
 
 namespace {
 template <class T>
@@ -42,7 +45,7 @@ TFormApplication* CreateForms() {
     // FormSelCompetition
     create<TFormMarkInput>("FormMarkInput");
     // FormRichEdit
-    // FormViewBitmap
+    create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd
@@ -60,9 +63,9 @@ TFormApplication* CreateForms() {
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
-    // FormGenJudgesForms
+    create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
-    // FormViewMarks
+    create<TFormViewMarks>("FormViewMarks");
     auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
     create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup

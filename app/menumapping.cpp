@@ -12,6 +12,7 @@
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
 #include "ui/treeviewmodel.h"
+#include "views/pages/viewmarks_page.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::vector<TMappingRow> makeTable() {
         {range(112, 126),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapPoints */,  resultParts},
         {range(128, 142),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapTov */,     resultParts},
         {{144},                        "FormViewBitmap",         OFF /* TTVHFormViewBitmapMarkList */, {}},
-        {{152},                        "FormViewMarks",          OFF /* TTVHFormViewMarks */,         {}},
+        {{152},                        "FormViewMarks",          make<TTVHFormViewMarks, TFormViewMarks>, {}},
         {range(154, 168),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremony */, resultParts},
         {range(170, 184),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremonyCers */, resultParts},
         {range(186, 200),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremony321 */, resultParts},

@@ -29,6 +29,10 @@
 #include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
+#include "views/lists/orderlist.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listview.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +141,32 @@ void walkTree(TFormApplication* main, const std::string& prefix) {
     }
 }
 
+// The long programme's skating order of the current competition, as its list page shows it.
+class TTVHShotsOrderList : public TTVHFormViewBitmap {
+  public:
+    using TTVHFormViewBitmap::TTVHFormViewBitmap;
+    bool canSelect() override { return true; }
+
+  protected:
+    std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int) override {
+        return makeListContent<lists::OrderListContent>(pComp, 3);
+    }
+};
+
+// A sample list's preview: one A4 page in the picture view, scrolled to its top.
+void saveListPreview() {
+    auto* preview = getForms().get<TFormViewBitmap>("FormViewBitmap");
+    if (preview == nullptr) {
+        return;
+    }
+    TTVHShotsOrderList view(preview);
+    view.doBefore();
+    preview->resize(860, 1000);
+    preview->show();
+    save(preview, "FormViewBitmap_order");
+    preview->hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +230,7 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    saveListPreview();
     if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
         _Competition* comp = nullptr;
         getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
@@ -207,6 +238,13 @@ int main(int argc, char** argv) {
         sheet->show();
         save(sheet, "FormGDS");
         sheet->hide();
+    }
+    if (auto* forms = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms")) {
+        forms->initDynamic();
+        forms->fillListBoxForms();
+        forms->show();
+        save(forms, "FormGenJudgesForms");
+        forms->hide();
     }
 
     // The remote links' windows, over the two open competitions.

@@ -56,7 +56,10 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     EXPECT_EQ(window, getForms().find("FrmSetLanguage"));
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->canSelect());
-    for (int id : {53, 66, 69, 89, 152, 62, 143}) {  // pages not built yet, groups, unmapped
+    model.get(152, &window, &handler);
+    EXPECT_EQ(window, getForms().find("FormViewMarks"));
+    EXPECT_NE(handler, nullptr);
+    for (int id : {53, 66, 69, 89, 62, 143}) {  // pages not built yet, groups, unmapped
         model.get(id, &window, &handler);
         EXPECT_EQ(window, nullptr) << id;
         EXPECT_EQ(handler, nullptr) << id;

@@ -25,6 +25,9 @@
 #include "forms/relation_dialog.h"
 #include "forms/scoresheet.h"
 #include "forms/skaterinfo_page.h"
+#include "forms/skatingorder_all_page.h"
+#include "forms/skatingorder_auto_page.h"
+#include "forms/skatingorder_page.h"
 #include "link/windows/datainterfaceform.h"
 #include "link/windows/remaddcomp.h"
 #include "link/windows/remotecontrollerform.h"
@@ -53,7 +56,7 @@ TFormApplication* CreateForms() {
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     TFormCompetitorAdd* competitorAdd = create<TFormCompetitorAdd>("FormCompetitorAdd");
-    // FrmSkatingOrder
+    create<TFrmSkatingOrder>("FrmSkatingOrder");
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
@@ -76,8 +79,8 @@ TFormApplication* CreateForms() {
     create<TFormRemoveFromResult>("FormRemoveFromResult");
     competitorAdd->setPasteFilterDialog(create<TFormPasteFilter>("FormPasteFilter"));
     create<TFrmSetLanguage>("FrmSetLanguage");
-    // FrmSkatingOrdrAuto
-    // FrmSkatingOrderAllAuto
+    create<TFrmSkatingOrdrAuto>("FrmSkatingOrdrAuto");
+    create<TFrmSkatingOrderAllAuto>("FrmSkatingOrderAllAuto");
     auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
     create<TFormRollartSync>("FormRollartSync");
     // The remote links' worker threads stop before the championship goes; a window destroyed

@@ -11,6 +11,9 @@
 #include "forms/jury_page.h"
 #include "forms/markinput_page.h"
 #include "forms/skaterinfo_page.h"
+#include "forms/skatingorder_all_page.h"
+#include "forms/skatingorder_auto_page.h"
+#include "forms/skatingorder_page.h"
 #include "ui/treeviewmodel.h"
 #include "views/pages/viewmarks_page.h"
 
@@ -65,12 +68,12 @@ std::vector<TMappingRow> makeTable() {
         {{4},                          "FormCompetition",        make<TTVHFormCompetition, TFormCompetition>, {}},
         {range(5, 11),                 "FormCompetitorAdd",      make<TTVHFormCompetitorAdd, TFormCompetitorAdd>, {}},
         {{12},                         "FormSkaterInfo",         make<TTVHFormSkaterInfo, TFormSkaterInfo>, {}},
-        {{14, 15, 16},                 "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {1, 2, 3}},
-        {{17, 22, 29},                 "FrmSkatingOrdrAuto",     OFF /* TTVHFrmSkatingOrderAuto */,   {3, 3, 3}},
-        {{18, 23, 30},                 "FrmSkatingOrderAllAuto", OFF /* TTVHFrmSkatingOrderAllAuto */, {}},
-        {{20, 21},                     "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {2, 3}},
-        {{25, 26, 27, 28},             "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {1, 2, 2, 3}},
-        {{32, 34, 35, 37, 39, 40, 41}, "FrmSkatingOrder",        OFF /* TTVHFrmSkatingOrder */,       {3, 2, 3, 3, 1, 2, 3}},
+        {{14, 15, 16},                 "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 3}},
+        {{17, 22, 29},                 "FrmSkatingOrdrAuto",     make<TTVHFrmSkatingOrderAuto, TFrmSkatingOrdrAuto>, {3, 3, 3}},
+        {{18, 23, 30},                 "FrmSkatingOrderAllAuto", make<TTVHFrmSkatingOrderAllAuto, TFrmSkatingOrderAllAuto>, {}},
+        {{20, 21},                     "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {2, 3}},
+        {{25, 26, 27, 28},             "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 2, 3}},
+        {{32, 34, 35, 37, 39, 40, 41}, "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {3, 2, 3, 3, 1, 2, 3}},
         {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
         {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
         {{53},                         "FormJury",               make<TTVHFormJury, TFormJury>,       {}},

@@ -2,6 +2,7 @@
 // windows can be looked at without clicking through them. Run by scripts/screenshots.sh under Xvfb.
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
+#include "model/src/rolresult.h"
 #include "model/src/roltypes.h"
 #include "platform/text/fixedfield.h"
 #include "ui/qtext.h"
@@ -107,6 +109,26 @@ void addSkatersAndJudges(const std::string& path) {
     comp.saveShortMarks(1);
 }
 
+// A stored short-programme ranking, so that the draw of the long programme by groups has one to follow.
+void addShortRanking(const std::string& path) {
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != 0) {
+        return;
+    }
+    const int ranking[] = {2, 5, 1, 6, 3, 4};
+    Erg result{};
+    result.sorted = 1;
+    result.index = 2;
+    result.AnzGewLf = static_cast<int16>(std::size(ranking));
+    for (size_t e = 0; e < std::size(ranking); ++e) {
+        result.entries[e].skater = static_cast<int16>(ranking[e]);
+        result.entries[e].place = static_cast<int16>(e + 1);
+    }
+    auto tov = std::make_unique<Tov>();
+    comp.saveResult(2, &result, tov.get());
+}
+
 void open(TFormApplication* main, const std::string& path) {
     getChampionship()->setCompToSwitchOrLoad(path.c_str());
     main->openChosenCompetition();
@@ -173,6 +195,7 @@ int main(int argc, char** argv) {
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
     addSkatersAndJudges(singles);
+    addShortRanking(singles);
 
     {
         TFormSplash splash;

@@ -1,0 +1,55 @@
+#include "forms/models/skatingorder_rules.h"
+
+#include "model/src/rolmodordercommon.h"
+
+namespace {
+
+bool partPresent(const tsKda* pKda, int part) {
+    return pKda->PartFlags[part] != 0;
+}
+
+}  // namespace
+
+bool canOrderPartManually(const tsKda* pKda, int partNum) {
+    ROLMOD_ASSERT(pKda != NULL);
+    return partNum >= 1 && partNum <= PART_COUNT && partPresent(pKda, partNum - 1) &&
+           rolorder::competitorCount(pKda) > 0;
+}
+
+bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partNum) {
+    ROLMOD_ASSERT(pKda != NULL);
+    ROLMOD_ASSERT(pTene != NULL);
+    if (!canOrderPartManually(pKda, partNum)) {
+        return false;
+    }
+    int present = 0;
+    for (int p = 0; p < PART_COUNT; ++p) {
+        present += partPresent(pKda, p) ? 1 : 0;
+    }
+    if (present < 2) {
+        return false;
+    }
+    const bool compulsoryAndLongOnly =
+        present == 2 && partPresent(pKda, PART_COMPULSORY) && partPresent(pKda, PART_LONG);
+    if (pKda->Wettbewerb == CK_Single && compulsoryAndLongOnly) {
+        for (int i = 0; i < rolorder::competitorCount(pKda); ++i) {
+            const bool compulsory = pTene[i].PartFlags[PART_COMPULSORY] != 0;
+            const bool freeSkating =
+                pTene[i].PartFlags[PART_SHORT] != 0 || pTene[i].PartFlags[PART_LONG] != 0;
+            if (compulsory != freeSkating) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool canDrawWholeCompetition(const tsKda* pKda) {
+    ROLMOD_ASSERT(pKda != NULL);
+    for (int p = 0; p < PART_COUNT; ++p) {
+        if (partPresent(pKda, p)) {
+            return true;
+        }
+    }
+    return false;
+}

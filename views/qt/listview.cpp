@@ -56,7 +56,7 @@ const TTblDtaCntainr* firstTable(const lists::ListContent& page) {
 
 }  // namespace
 
-int drawListItems(QPainter& painter, const std::vector<ListItem>& steps, const TListArea& area,
+int drawListItems(QPainter& painter, const std::vector<ListItem>& items, const TListArea& area,
                   const std::vector<const TTextDataContainer*>& headlines) {
     int y = area.y;
     TRenderText text;
@@ -70,8 +70,8 @@ int drawListItems(QPainter& painter, const std::vector<ListItem>& steps, const T
         }
     }
     size_t next = 0;
-    if (!steps.empty() && steps.front().kind == ListItem::Caption && steps.front().caption != nullptr) {
-        text.draw(*steps.front().caption, true);
+    if (!items.empty() && items.front().kind == ListItem::Caption && items.front().caption != nullptr) {
+        text.draw(*items.front().caption, true);
         next = 1;
     }
     y += text.getHeightUsed();
@@ -83,26 +83,26 @@ int drawListItems(QPainter& painter, const std::vector<ListItem>& steps, const T
     table.setWidth(area.width);
     int tableTop = y;
     bool tableOpen = false;
-    for (; next < steps.size(); next++) {
-        const ListItem& step = steps[next];
-        if (step.kind == ListItem::Caption) {
-            if (step.caption != nullptr) {
+    for (; next < items.size(); next++) {
+        const ListItem& item = items[next];
+        if (item.kind == ListItem::Caption) {
+            if (item.caption != nullptr) {
                 text.setOrigin(area.x, y);
-                text.draw(*step.caption, true);
+                text.draw(*item.caption, true);
                 y += text.getHeightUsed();
             }
             tableOpen = false;
             continue;
         }
-        if (step.table == nullptr) {
+        if (item.table == nullptr) {
             continue;
         }
         // A continued table goes on where the table before it ended; after a caption it starts anew.
-        if (step.kind == ListItem::Table || !tableOpen) {
+        if (item.kind == ListItem::Table || !tableOpen) {
             tableTop = y;
             table.setOrigin(area.x, y);
         }
-        table.draw(*step.table);
+        table.draw(*item.table);
         y = tableTop + table.getHeightUsed();
         tableOpen = true;
     }

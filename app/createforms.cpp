@@ -12,6 +12,8 @@
 #include "forms/fignames_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listviews_richedit.h"
 
 namespace {
 template <class T>
@@ -27,8 +29,8 @@ TFormApplication* CreateForms() {
     // FormJury
     // FormSelCompetition
     // FormMarkInput
-    // FormRichEdit
-    // FormViewBitmap
+    create<TFormRichEdit>("FormRichEdit");
+    create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");
     // FormCompetitorAdd

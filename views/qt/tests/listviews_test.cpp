@@ -235,8 +235,12 @@ TEST(ListViewsSelect, UnknownKindOrNoCompetitionGivesEmptyPagesAndNoDocuments) {
     auto check = [&](const char* what) {
         std::vector<NamedView> views = allListViews(&form);
         TScriptedUiServices ui;
+        std::set<std::string> sorts;
         for (NamedView& v : views) {
             EXPECT_FALSE(v.view->canSelect()) << what << " " << v.name;
+            if (!sorts.insert(v.name.substr(0, v.name.find(' '))).second) {
+                continue;  // the nodes of a sort differ only in their part
+            }
             v.view->doBefore();
             EXPECT_FALSE(hasInk(form.picture())) << what << " " << v.name;
             clearClipboard();
@@ -376,47 +380,56 @@ TEST_F(MarkListView, PrintingKeepsThePreviewsPagesAndSelectionPrintsThePageOnSho
     }
 }
 
-// Every list node of every kind: a page on screen, one page on paper and a document on the
-// clipboard, with no message on the way.
-TEST(ListViewsWalk, EveryListOfEveryKindShowsPrintsAndCopies) {
+// The lists of every kind: a page on screen, one page on paper and a document on the clipboard, with
+// no message on the way. Every sort of list once a kind (the nodes of a sort differ only in their
+// part), every node for the singles and the dance kinds.
+class ListViewsWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
     InTempFolder folder;
-    for (int kind = CK_Single; kind <= CK_SoloDance_new; kind++) {
-        SCOPED_TRACE("kind " + std::to_string(kind));
-        const bool figures = kind == CK_Single || isDanceKind(static_cast<byte>(kind));
-        CurrentList current(CompetitionSetup{kind, kind == CK_Dance_new ? 6 : 0, 5, figures, true, true, 4,
-                                             figures ? 2 : 0});
-        TFormViewBitmap form;
-        std::vector<NamedView> views = allListViews(&form);
-        std::set<std::string> printedKinds;
-        int shown = 0;
-        for (NamedView& v : views) {
-            if (!v.view->canSelect()) {
-                continue;
-            }
-            SCOPED_TRACE(v.name);
-            ++shown;
-            TScriptedUiServices ui;
-            v.view->doBefore();
-            EXPECT_TRUE(hasInk(form.picture()));
-            clearClipboard();
-            v.view->doCopy();
-            const std::string rtf = clipboardRtf();
-            EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-            EXPECT_GT(rtf.size(), 200u);
-            // One list of each sort on paper: printing is the slow part.
-            const std::string sort = v.name.substr(0, v.name.find(' '));
-            if (printedKinds.insert(sort).second) {
-                PdfPrinter pdf;
-                ui.answerModal(printRange(QAbstractPrintDialog::Selection));
-                v.view->doPrint();
-                EXPECT_EQ(pdf.pages(), 1);
-            }
-            EXPECT_TRUE(ui.shownOf(TScriptedUiServices::Kind::Message).empty());
+    const int kind = GetParam();
+    const bool figures = kind == CK_Single || isDanceKind(static_cast<byte>(kind));
+    const bool everyNode = kind == CK_Single || kind == CK_Dance_new;
+    CurrentList current(CompetitionSetup{kind, kind == CK_Dance_new ? 6 : 0, 5, figures, true, true, 4,
+                                         figures ? 2 : 0});
+    TFormViewBitmap form;
+    std::vector<NamedView> views = allListViews(&form);
+    std::set<std::string> sorts;
+    int selectable = 0;
+    for (NamedView& v : views) {
+        if (!v.view->canSelect()) {
+            continue;
         }
-        // Lists, panel, marks, the three orders or two, results, points, victories, three ceremonies.
-        EXPECT_GE(shown, 30);
+        ++selectable;
+        const std::string sort = v.name.substr(0, v.name.find(' '));
+        const bool firstOfSort = sorts.insert(sort).second;
+        if (!firstOfSort && !everyNode) {
+            continue;
+        }
+        SCOPED_TRACE(v.name);
+        TScriptedUiServices ui;
+        v.view->doBefore();
+        EXPECT_TRUE(hasInk(form.picture()));
+        clearClipboard();
+        v.view->doCopy();
+        const std::string rtf = clipboardRtf();
+        EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+        EXPECT_GT(rtf.size(), 200u);
+        if (firstOfSort) {
+            PdfPrinter pdf;
+            ui.answerModal(printRange(QAbstractPrintDialog::Selection));
+            v.view->doPrint();
+            EXPECT_EQ(pdf.pages(), 1);
+        }
+        EXPECT_TRUE(ui.shownOf(TScriptedUiServices::Kind::Message).empty());
     }
+    // Lists, panel and marks; the orders, results, place marks (and single figures), points,
+    // victories and three ceremonies of the parts the competition has.
+    EXPECT_EQ(selectable, figures ? 50 : 26);
+    EXPECT_EQ(sorts.size(), 11u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ListViewsWalk, ::testing::Range(int{CK_Single}, int{CK_SoloDance_new} + 1));
 
 TEST(RichTextPage, ShowsTheFirstStartListAndWritesRollerRtf) {
     InTempFolder folder;

@@ -68,6 +68,7 @@ TFrmGlossant::TFrmGlossant(QWidget* parent) : QMainWindow(parent) {
         TntStringGrid1->setColumnWidth(column, widths[column]);
     }
     TntStringGrid1->verticalHeader()->hide();
+    TntStringGrid1->verticalHeader()->setDefaultSectionSize(22);
     TntStringGrid1->horizontalHeader()->setStretchLastSection(true);
     TntStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TntStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,16 +2,27 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/about.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/logopages.h"
 #include "app/setlanguage.h"
+#include "forms/callback_dialogs.h"
 #include "forms/competition_page.h"
+#include "forms/competitorpicker.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
+#include "forms/scoresheet.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
+#include "ui/lifecycle.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_richedit.h"
 
@@ -28,7 +39,7 @@ TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     // FormJury
     // FormSelCompetition
-    // FormMarkInput
+    create<TFormMarkInput>("FormMarkInput");
     create<TFormRichEdit>("FormRichEdit");
     create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
@@ -38,8 +49,12 @@ TFormApplication* CreateForms() {
     create<TFormCompComponents>("FormCompComponents");
     create<TFormCompFigsNames>("FormCompFigsNames");
     create<TFormAbout>("FormAbout");
-    // FormSelectCompetitor
-    // FormGDS
+    create<TFormSelectCompetitor>("FormSelectCompetitor");
+    TFormGDS* sheet = create<TFormGDS>("FormGDS");
+    main->showScoreSheet = [sheet](_Competition* pComp, int skater) {
+        sheet->updateForm(pComp, skater);
+        sheet->show();
+    };
     create<TFormCompRelation>("FormCompRelation");
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
@@ -47,15 +62,27 @@ TFormApplication* CreateForms() {
     // FormGenJudgesForms
     create<TFormLogoInfo>("FormLogoInfo");
     // FormViewMarks
-    // FrmRemoteController
-    // FrmRemAddComp
+    auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
+    create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup
-    // FormRemoveFromResult
+    create<TFormRemoveFromResult>("FormRemoveFromResult");
     // FormPasteFilter
     create<TFrmSetLanguage>("FrmSetLanguage");
     // FrmSkatingOrdrAuto
     // FrmSkatingOrderAllAuto
-    // FrmDataInterfaceServer
-    // FormRollartSync
+    auto* dataInterface = create<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    create<TFormRollartSync>("FormRollartSync");
+    // The remote links' worker threads stop before the championship goes; a window destroyed
+    // earlier has stopped its own.
+    AddShutdownHook([w = QPointer(remoteController)] {
+        if (w) {
+            w->stopControllers();
+        }
+    });
+    AddShutdownHook([w = QPointer(dataInterface)] {
+        if (w) {
+            w->stopServers();
+        }
+    });
     return main;
 }

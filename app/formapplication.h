@@ -93,6 +93,10 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     // ---- Menu commands (formapplication_commands.cpp) -----------------------------------------------
     void About1Click();
     void Exit1Click();
+    void RemoteController1Click();
+    void RemoteDataInterface1Click();
+    void EnableRemoteDataInterface1Click();
+    void RollartSynchronisation1Click();
 
     // Controls, named as tests and commands find them.
     QMenu* File1;

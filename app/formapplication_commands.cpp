@@ -5,6 +5,11 @@
 
 #include "app/formapplication.h"
 #include "app/forms.h"
+#include "link/windows/datainterfaceform.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecommand.h"
+#include "link/windows/remotecontrollerform.h"
+#include "link/windows/rollartsyncform.h"
 #include "model/src/rolchampionship.h"
 #include "platform/sys/debug.h"
 #include "ui/lifecycle.h"
@@ -45,6 +50,10 @@ void TFormApplication::connectCommands() {
     bind(ToolBtnNewComp, &TFormApplication::NewCompetition1Click);
     bind(About1, &TFormApplication::About1Click);
     bind(Exit1, &TFormApplication::Exit1Click);
+    bind(RemoteController1, &TFormApplication::RemoteController1Click);
+    bind(RemoteDataInterface1, &TFormApplication::RemoteDataInterface1Click);
+    bind(EnableRemoteDataInterface1, &TFormApplication::EnableRemoteDataInterface1Click);
+    bind(RollartSynchronisation1, &TFormApplication::RollartSynchronisation1Click);
 }
 
 void TFormApplication::OpenCompetition1Click() {
@@ -94,4 +103,34 @@ void TFormApplication::Exit1Click() {
     // connected; its threads are stopped first.
     RunShutdownHooks();
     QApplication::quit();
+}
+
+void TFormApplication::RemoteController1Click() {
+    auto* window = getForms().get<TFrmRemoteController>("FrmRemoteController");
+    auto* dialog = getForms().get<TFrmRemAddComp>("FrmRemAddComp");
+    if (window != nullptr && dialog != nullptr) {
+        RemoteControllerCommand(*window, *dialog);
+    }
+}
+
+void TFormApplication::RemoteDataInterface1Click() {
+    if (QWidget* window = getForms().find("FrmDataInterfaceServer")) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TFormApplication::EnableRemoteDataInterface1Click() {
+    // The tick follows what runs, not the click: a port in use leaves it off.
+    auto* window = getForms().get<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
+    const bool running = window != nullptr && window->enableServers(getEnableRemoteDataInterface() == 0);
+    EnableRemoteDataInterface1->setChecked(running);
+}
+
+void TFormApplication::RollartSynchronisation1Click() {
+    DebugPrintf("TFormApplication::RollartSynchronisation1Click:\n");
+    if (auto* dialog = getForms().get<QDialog>("FormRollartSync")) {
+        uiServices().showModal(*dialog);
+    }
 }

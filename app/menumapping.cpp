@@ -7,6 +7,7 @@
 #include "forms/competition_page.h"
 #include "forms/components_page.h"
 #include "forms/fignames_page.h"
+#include "forms/markinput_page.h"
 #include "ui/treeviewmodel.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_basic.h"
@@ -75,9 +76,9 @@ std::vector<TMappingRow> makeTable() {
         {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
         {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
         {{53},                         "FormJury",               OFF /* TTVHFormJury */,              {}},
-        {{55, 58},                     "FormMarkInput",          OFF /* TTVHFormMarkInputComp */,     {}},
-        {{56, 59, 60},                 "FormMarkInput",          OFF /* TTVHFormMarkInputShort */,    {}},
-        {{57, 61},                     "FormMarkInput",          OFF /* TTVHFormMarkInputLong */,     {}},
+        {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
+        {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
+        {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
         {{63},                         "FormViewBitmap",         make<TTVHFormViewBitmapCompetitors, TFormViewBitmap>, {}},
         {range(65, 71),                "FormViewBitmap",         make<TTVHFormViewBitmapOrder, TFormViewBitmap>,   {1, 2, 3, 1, 2, 2, 3}},
         {range(73, 87),                "FormViewBitmap",         make<TTVHFormViewBitmapResult, TFormViewBitmap>,  resultParts},

@@ -15,6 +15,7 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
+#include "ui/griddelegate.h"
 #include "ui/slotguard.h"
 
 namespace {
@@ -107,6 +108,8 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
     StringGrid1 = new QTableWidget(1, 8, relation);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

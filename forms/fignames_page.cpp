@@ -15,6 +15,7 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/sys/debug.h"
+#include "ui/griddelegate.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 
@@ -88,6 +89,8 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
     StringGrid1 = new QTableWidget(0, 3, templatesGroup_);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(22);
+    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

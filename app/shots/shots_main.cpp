@@ -2,25 +2,34 @@
 // windows can be looked at without clicking through them. Run by scripts/screenshots.sh under Xvfb.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTreeWidgetItemIterator>
 
+#include "abbreviations/frmglossant.h"
 #include "app/about.h"
 #include "app/createforms.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "forms/scoresheet.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
+#include "platform/text/fixedfield.h"
+#include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
+#include "views/lists/orderlist.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listview.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +60,47 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     return path;
 }
 
+// Six skaters, five judges and the free-skating orders, and the first skater's short programme marked,
+// so that the mark-input pages and the score sheet have something to show.
+void addSkatersAndJudges(const std::string& path) {
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != 0) {
+        return;
+    }
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp.getKDA(&kda);
+    comp.getCompetitorList(&tene);
+    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"}, {"Ana Ferreira", "POR"},
+                                      {"Marta Puig", "ESP"},    {"Chloé Martin", "FRA"}, {"Sofia Costa", "BRA"}};
+    const char* const judges[][2] = {
+        {"Judge Anders", "GER"}, {"Judge Bianchi", "ITA"}, {"Judge Castro", "ESP"}, {"Judge Dubois", "FRA"},
+        {"Judge Evans", "GBR"}};
+    kda->PartFlags[PART_SHORT] = 1;
+    kda->PartFlags[PART_LONG] = 1;
+    kda->JudgeCount = 5;
+    for (int j = 0; j < 5; ++j) {
+        writeField(kda->Judges[j].Name, judges[j][0]);
+        writeField(kda->Judges[j].Nation, judges[j][1]);
+    }
+    for (int n = 0; n < 6; ++n) {
+        writeField(tene[n].Names[0], toAnsi(QString::fromUtf8(skaters[n][0])));
+        writeField(tene[n].Nations[0], skaters[n][1]);
+        tene[n].PartFlags[PART_SHORT] = 1;
+        tene[n].PartFlags[PART_LONG] = 1;
+        kda->SkatingOrder[PART_SHORT][n] = static_cast<int16>(n + 1);
+        kda->SkatingOrder[PART_LONG][5 - n] = static_cast<int16>(n + 1);
+    }
+    kda->CompetitorCount = 6;
+    comp.save();
+    const int a[] = {52, 55, 54, 53, 56};
+    const int b[] = {50, 51, 53, 52, 50};
+    comp.setShortMarksA(1, 5, a);
+    comp.setShortMarksB(1, 5, b);
+    comp.saveShortMarks(1);
+}
+
 void open(TFormApplication* main, const std::string& path) {
     getChampionship()->setCompToSwitchOrLoad(path.c_str());
     main->openChosenCompetition();
@@ -66,6 +116,32 @@ void walkTree(TFormApplication* main, const std::string& prefix) {
         main->findTreeNode(id);
         save(main, prefix + "_node_" + std::to_string(id));
     }
+}
+
+// The long programme's skating order of the current competition, as its list page shows it.
+class TTVHShotsOrderList : public TTVHFormViewBitmap {
+  public:
+    using TTVHFormViewBitmap::TTVHFormViewBitmap;
+    bool canSelect() override { return true; }
+
+  protected:
+    std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int) override {
+        return makeListContent<lists::OrderListContent>(pComp, 3);
+    }
+};
+
+// A sample list's preview: one A4 page in the picture view, scrolled to its top.
+void saveListPreview() {
+    auto* preview = getForms().get<TFormViewBitmap>("FormViewBitmap");
+    if (preview == nullptr) {
+        return;
+    }
+    TTVHShotsOrderList view(preview);
+    view.doBefore();
+    preview->resize(860, 1000);
+    preview->show();
+    save(preview, "FormViewBitmap_order");
+    preview->hide();
 }
 
 }  // namespace
@@ -90,6 +166,7 @@ int main(int argc, char** argv) {
     getChampionship()->setChampHome(champ.c_str());
     const std::string singles = makeCompetition(champ, 1, "Free Skating Juniors", CK_Single);
     const std::string dance = makeCompetition(champ, 2, "Solo Dance Seniors & Masters", CK_SoloDance_new);
+    addSkatersAndJudges(singles);
 
     {
         TFormSplash splash;
@@ -129,6 +206,45 @@ int main(int argc, char** argv) {
     main->TabControl1->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    saveListPreview();
+    if (auto* sheet = getForms().get<TFormGDS>("FormGDS")) {
+        _Competition* comp = nullptr;
+        getChampionship()->getCompetition(getChampionship()->findCompetition(singles.c_str()), &comp);
+        sheet->updateForm(comp, 1);
+        sheet->show();
+        save(sheet, "FormGDS");
+        sheet->hide();
+    }
+
+    // The remote links' windows, over the two open competitions.
+    for (const char* name :
+         {"FrmRemoteController", "FrmRemAddComp", "FrmDataInterfaceServer", "FormRollartSync"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
+
+    // The set-up dialogs, over the championship folder.
+    for (const char* name : {"FormNewCompetition", "FormCompRelation"}) {
+        if (QWidget* window = getForms().find(name)) {
+            window->show();
+            save(window, name);
+            window->hide();
+        }
+    }
+    {
+        // glossant's window with a few entries typed in.
+        TFrmGlossant glossant;
+        glossant.show();
+        for (const auto& [abbrev, name] : {std::pair{"RSC", "Rollsportclub Wiesbaden"}, std::pair{"ERC", "Eis- und Rollsport Club"}}) {
+            glossant.findChild<QLineEdit*>("TEdAbbrev")->setText(abbrev);
+            glossant.findChild<QLineEdit*>("TEdLongName")->setText(name);
+            glossant.TntBitBtn2Click();
+        }
+        save(&glossant, "glossant");
+    }
 
     getForms().destroyAll();
     return 0;

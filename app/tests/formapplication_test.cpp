@@ -15,6 +15,7 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
+#include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"
 #include "ui/lifecycle.h"
 #include "ui/treeviewmodel.h"
@@ -259,4 +260,16 @@ TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
     EXPECT_EQ(main_->statusText(), "No Form for this selected node 53");
     main_->findTreeNode(4);
     EXPECT_EQ(pageName(main_), "FormCompetition");
+}
+
+TEST_F(MainWindowTest, TheRemoteLinkCommandsReachTheirWindows) {
+    makeCompetition(1, "Free Skating", CK_Single);
+    main_->RemoteController1->trigger();
+    EXPECT_TRUE(getForms().find("FrmRemoteController")->isVisible());
+    EXPECT_TRUE(getModelRemoteMgmr()->isSameDirectory(folder_.c_str())) << "the folder's event map was prepared";
+    main_->RemoteDataInterface1->trigger();
+    EXPECT_TRUE(getForms().find("FrmDataInterfaceServer")->isVisible());
+    main_->RollartSynchronisation1->trigger();
+    ASSERT_FALSE(ui_.shownOf(TScriptedUiServices::Kind::Modal).empty());
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).back().caption, "FormRollartSync");
 }

@@ -1,0 +1,328 @@
+#include "forms/scoresheet.h"
+
+#include <cassert>
+#include <cstring>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "forms/competitorpicker.h"
+#include "model/src/rolcalcutil.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolutil.h"
+#include "platform/sys/debug.h"
+#include "ui/griddelegate.h"
+#include "ui/qtext.h"
+#include "ui/slotguard.h"
+
+TFormGDS* FormGDS = nullptr;
+
+namespace {
+
+const char* const kCaption = "Individual Score Sheet";
+const int kColumnWidths[TFormGDS::kColumns] = {36, 132, 16, 64, 64, 64, 64, 64, 64, 64, 64, 64, 80};
+constexpr int kRowHeight = 20;
+constexpr int kFirstJudgeColumn = 3;
+constexpr int kSumColumn = 12;
+
+// The captions' families: the free-skating kinds, and the dances by what their short part is called.
+enum CaptionFamily { kFree = 0, kOriginalDance = 1, kSetPattern = 2, kStyleDance = 3 };
+
+CaptionFamily familyOf(const tsKda* pKda) {
+    if (!isDanceCompetition(pKda)) {
+        return kFree;
+    }
+    switch (pKda->Wettbewerb) {
+        case CK_Dance_till_2015: return kOriginalDance;
+        case CK_SoloDance_till_2015: return kSetPattern;
+        default: return kStyleDance;
+    }
+}
+
+// Captions of rows 5 .. 14 per family; rows 1..4 are numbered.
+const char* const kRowCaptions[4][10] = {
+    {"Marks Shrt A", "Marks Shrt B", "Marks Lng A", "Marks Lng B", "Sum Comp", "Sum Shrt", "Sum Lng", "Sum Co+Sh",
+     "Sum Sh+Lo", "Sum Comb."},
+    {"O.D. A", "O.D. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.D.", "Sum Free Dance", "Sum CD+OD",
+     "Sum OD+FD", "Sum Dance Final"},
+    {"O.S.P. A", "O.S.P. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.S.P.", "Sum Free Dance",
+     "Sum CD+OSP", "Sum OSP+FD", "Sum Dance Final"},
+    {"Style Dance A", "Style Dance B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum Style Dance",
+     "Sum Free Dance", "Sum CD+SD", "Sum SD+FD", "Sum Dance Final"},
+};
+
+QString fixed(int value, int width, int decimals) {
+    char text[32] = {};
+    FormatFixed(value, width, decimals, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+// The mark line at mark position 1..8 of the competitor.
+tsMarkLine markLineAt(const tsTeilnehmer& tn, int iMark) {
+    tsMarkLine line;
+    clearMarkLine(&line);
+    switch (iMark) {
+        case 5: getShortMarkLineA(&tn, &line); break;
+        case 6: getShortMarkLineB(&tn, &line); break;
+        case 7: getLongMarkLineA(&tn, &line); break;
+        case 8: getLongMarkLineB(&tn, &line); break;
+        default: getFigureMarkLine(&tn, iMark, &line);
+    }
+    return line;
+}
+
+}  // namespace
+
+TFormGDS::TFormGDS(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FormGDS"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+
+    auto* header = new QGridLayout;
+    auto* competitorLabel = new QLabel(QStringLiteral("Competitor:"), this);
+    LabelNumber = new QLabel(this);
+    LabelNumber->setObjectName(QStringLiteral("LabelNumber"));
+    LabelNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelNumber->setMinimumWidth(40);
+    LabelName1 = new QLabel(this);
+    LabelName1->setObjectName(QStringLiteral("LabelName1"));
+    LabelName2 = new QLabel(this);
+    LabelName2->setObjectName(QStringLiteral("LabelName2"));
+    LabelNation1 = new QLabel(this);
+    LabelNation1->setObjectName(QStringLiteral("LabelNation1"));
+    LabelNation2 = new QLabel(this);
+    LabelNation2->setObjectName(QStringLiteral("LabelNation2"));
+    LabelAssociation = new QLabel(QStringLiteral("Association"), this);
+    LabelAssociation->setObjectName(QStringLiteral("LabelAssociation"));
+    QFont nameFont = font();
+    nameFont.setBold(true);
+    for (QLabel* label : {LabelNumber, LabelName1, LabelName2, LabelNation1, LabelNation2}) {
+        label->setFont(nameFont);
+    }
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Select..."));
+    ChkBx1Compulsory = new QCheckBox(QStringLiteral("Compulsory"), this);
+    ChkBx1Compulsory->setObjectName(QStringLiteral("ChkBx1Compulsory"));
+    ChkBx2Short = new QCheckBox(QStringLiteral("Short"), this);
+    ChkBx2Short->setObjectName(QStringLiteral("ChkBx2Short"));
+    ChkBx3Long = new QCheckBox(QStringLiteral("Long"), this);
+    ChkBx3Long->setObjectName(QStringLiteral("ChkBx3Long"));
+
+    header->addWidget(competitorLabel, 0, 0);
+    header->addWidget(LabelNumber, 0, 1);
+    header->addWidget(LabelName1, 0, 2);
+    header->addWidget(LabelNation1, 0, 3);
+    header->addWidget(LabelAssociation, 0, 4);
+    header->addWidget(SpeedButton1, 0, 5);
+    header->addWidget(LabelName2, 1, 2);
+    header->addWidget(LabelNation2, 1, 3);
+    auto* parts = new QHBoxLayout;
+    parts->addWidget(ChkBx1Compulsory);
+    parts->addWidget(ChkBx2Short);
+    parts->addWidget(ChkBx3Long);
+    header->addLayout(parts, 1, 4, 1, 2);
+    header->setColumnStretch(2, 3);
+    header->setColumnStretch(3, 1);
+    header->setColumnStretch(4, 1);
+
+    StringGrid1 = new QTableWidget(kRows - 1, kColumns, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    QFont gridFont = font();
+    gridFont.setBold(true);
+    gridFont.setPixelSize(15);
+    StringGrid1->setFont(gridFont);
+    StringGrid1->horizontalHeader()->setFont(gridFont);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    StringGrid1->horizontalHeader()->setFixedHeight(kRowHeight + 2);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
+    StringGrid1->setFocusPolicy(Qt::StrongFocus);
+    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
+    for (int c = 0; c < kColumns; c++) {
+        StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem());
+        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
+        for (int r = 0; r < kRows - 1; r++) {
+            auto* item = new QTableWidgetItem();
+            item->setTextAlignment(c < 2 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
+            StringGrid1->setItem(r, c, item);
+        }
+    }
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setFont(QFont(QStringLiteral("Courier New")));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(StringGrid1, QStringLiteral("Marks and Sums"));
+    PageControl1->addTab(Memo1, QStringLiteral("Results"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(header);
+    layout->addWidget(PageControl1, 1);
+    setFixedSize(900, 480);  // the window keeps its size
+
+    StringGrid1->installEventFilter(this);
+    Memo1->installEventFilter(this);
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, &TFormGDS::SpeedButton1Click));
+    FormGDS = this;
+}
+
+TFormGDS::~TFormGDS() {
+    if (FormGDS == this) {
+        FormGDS = nullptr;
+    }
+}
+
+void TFormGDS::setCell(int column, int row, const QString& text) {
+    if (row == 0) {
+        StringGrid1->horizontalHeaderItem(column)->setText(text);
+    } else {
+        StringGrid1->item(row - 1, column)->setText(text);
+    }
+}
+
+QString TFormGDS::cellText(int column, int row) const {
+    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) {
+        return QString();
+    }
+    const QTableWidgetItem* item =
+        row == 0 ? StringGrid1->horizontalHeaderItem(column) : StringGrid1->item(row - 1, column);
+    return item != nullptr ? item->text() : QString();
+}
+
+void TFormGDS::updateForm(_Competition* pComp, int competitor) {
+    DebugPrintf("TFormGDS::updateForm: \n");
+    if (!getChampionship()->isCompetitionValid(pComp)) {
+        setWindowTitle(QString::fromLatin1(kCaption));
+        return;
+    }
+    // A copy taken under the competition's lock: a remote controller may be storing marks meanwhile.
+    tsKda kda;
+    tsTeilnehmer tn;
+    bool known = false;
+    {
+        _Competition::CriticalSection lock(pComp);
+        tsKda* pKda = nullptr;
+        tsTeilnehmer* pTene = nullptr;
+        pComp->getKDA(&pKda);
+        pComp->getCompetitorList(&pTene);
+        if (pKda == nullptr || pTene == nullptr) {
+            return;
+        }
+        std::memcpy(static_cast<void*>(&kda), pKda, sizeof kda);
+        known = competitor >= 1 && competitor <= calcCompetitorCount(pKda);
+        if (known) {
+            std::memcpy(static_cast<void*>(&tn), &pTene[competitor - 1], sizeof tn);
+        }
+    }
+    setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), fromAnsiField(kda.CompetitionName)));
+
+    setCell(0, 0, QStringLiteral("No."));
+    setCell(1, 0, QString());
+    setCell(2, 0, QString());
+    for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
+        setCell(kFirstJudgeColumn + j - 1, 0, QString::number(j));
+    }
+    setCell(kSumColumn, 0, QStringLiteral("Sum"));
+    for (int c = 0; c < kColumns; c++) {
+        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
+    }
+    if (!known) {
+        return;
+    }
+
+    LabelNumber->setText(QString::number(competitor));
+    LabelName1->setText(fromAnsiField(tn.Names[0]));
+    LabelNation1->setText(fromAnsiField(tn.Nations[0]));
+    const bool single = isSingleSkaterCompetition(&kda);
+    LabelName2->setText(single ? QString() : fromAnsiField(tn.Names[1]));
+    LabelNation2->setText(single ? QString() : fromAnsiField(tn.Nations[1]));
+    LabelAssociation->setText(QString());
+
+    const int judges = calcJudgeCount(&kda);
+    const CaptionFamily family = familyOf(&kda);
+    const bool dance = family != kFree;
+    for (int row = 1; row <= 14; row++) {
+        setCell(0, row, QString::number(row));
+        QString caption;
+        if (row <= CNT_MARKS_COMP) {
+            caption = QString::fromLatin1(dance ? "Comp. Dance %1" : "Marks Fig %1").arg(row);
+        } else {
+            caption = QString::fromLatin1(kRowCaptions[family][row - 5]);
+        }
+        setCell(1, row, caption);
+        if (row <= 8) {
+            const tsMarkLine line = markLineAt(tn, row);
+            setCell(2, row, line.Valid != 0 ? QStringLiteral("+") : QStringLiteral("-"));
+            for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
+                setCell(kFirstJudgeColumn + j - 1, row, j <= judges ? fixed(line.Marks[j - 1], 4, 1) : QString());
+            }
+            setCell(kSumColumn, row, fixed(line.Sum, 4, 1));
+        } else {
+            const int s = row - 8;  // sum line 1..6
+            assert(s >= 1 && s <= MAX_SUM_LINES && "iSum >= 1 && iSum <= 6");
+            const tsSumLine& sums = tn.SumLines[s - 1];
+            setCell(2, row, sums.Valid != 0 ? QStringLiteral("+") : QStringLiteral("-"));
+            for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
+                setCell(kFirstJudgeColumn + j - 1, row, j <= judges ? fixed(sums.JudgeSums[j - 1], 7, 3) : QString());
+            }
+            setCell(kSumColumn, row, fixed(tn.Totals[s - 1], 8, 3));
+        }
+    }
+}
+
+void TFormGDS::SpeedButton1Click() {
+    DebugPrintf("TFormGDS::SpeedButton1Click: \n");
+    _Competition* pComp = nullptr;
+    getChampionship()->getCurrentCompetition(&pComp);
+    if (pComp == nullptr || FormSelectCompetitor == nullptr) {
+        return;
+    }
+    int competitor = 0;
+    if (FormSelectCompetitor->selectCompetitor(pComp, &competitor)) {
+        DebugPrintf("TFormGDS::SpeedButton1Click: You pressed ok!\n");
+        if (competitor > 0) {
+            updateForm(pComp, competitor);
+        }
+    }
+}
+
+void TFormGDS::closeEvent(QCloseEvent* e) {
+    // The one sheet of the run survives its close box.
+    e->ignore();
+    hide();
+}
+
+void TFormGDS::keyPressEvent(QKeyEvent* e) {
+    DebugPrintf("TFormGDS::FormKeyPress: %d\n", e->key());
+    if (e->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TFormGDS::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        DebugPrintf("TFormGDS::FormKeyDown: \n");
+        hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}

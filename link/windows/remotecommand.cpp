@@ -1,0 +1,34 @@
+#include "link/windows/remotecommand.h"
+
+#include <string>
+
+#include "link/model/eventmap.h"
+#include "link/windows/remaddcomp.h"
+#include "link/windows/remotecontrollerform.h"
+#include "model/src/rolchampionship.h"
+#include "ui/uiservices.h"
+
+namespace {
+void bringUp(TFrmRemoteController& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+}  // namespace
+
+void RemoteControllerCommand(TFrmRemoteController& window, TFrmRemAddComp& dialog) {
+    if (window.inUse()) {
+        bringUp(window);
+        return;
+    }
+    ModelRemoteMgmr* manager = getModelRemoteMgmr();
+    std::string error;
+    if (!PrepareEventMap(*manager, getChampionship()->getChampHomePtr(), &error)) {
+        showErrorBox(QString::fromStdString(error));
+    }
+    if (manager->haveMapping()) {
+        bringUp(window);
+    } else {
+        uiServices().showModal(dialog);
+    }
+}

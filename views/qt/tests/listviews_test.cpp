@@ -297,6 +297,67 @@ TEST(ResultListView, PrintedPlacesAndNamesAreTheScoringsInOrder) {
     EXPECT_TRUE(ui.shownOf(TScriptedUiServices::Kind::Message).empty());
 }
 
+// What each list names its printer job, how its copy's document opens, and whether the copy goes to
+// roller.rtf too.
+TEST(ListViewsDocuments, TitlesDocumentHeadsAndRollerRtf) {
+    CurrentList current(singles(3, 2));
+    auto title = [&](const std::function<void(char*, size_t)>& f) {
+        char text[256] = {};
+        f(text, sizeof text);
+        return QString::fromLatin1(text);
+    };
+    const QString resultTitle =
+        title([&](char* t, size_t n) { current.comp()->getResultTitle(t, n, 3); });
+    const QString ceremonyTitle =
+        title([&](char* t, size_t n) { current.comp()->getCeremonyTitle(t, n, 3); });
+    ASSERT_FALSE(ceremonyTitle.isEmpty());
+    TFormViewBitmap form;
+    struct Case {
+        std::unique_ptr<TTreeViewHandler> view;
+        QString docName;
+        const char* head;
+        bool rollerRtf;
+    };
+    std::vector<Case> cases;
+    cases.push_back({std::make_unique<TTVHFormViewBitmapResult>(&form, 3), resultTitle, "{\\rtf1", true});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapPlacemarks>(&form, 8), resultTitle, "{\\rtf1", false});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapTov>(&form, 3), resultTitle, "{\\rtf1", true});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapCeremony>(&form, 3), ceremonyTitle,
+                     "{\\rtf1\\ansi\\ansicpg1252\\deff3", true});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapCeremonyCers>(&form, 3), ceremonyTitle,
+                     "{\\rtf1\\ansi\\ansicpg1252\\deff3", true});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapMarkList>(&form), QStringLiteral("List of Marks"), "{\\rtf1",
+                     true});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.docName.toStdString());
+        InTempFolder folder;
+        c.view->doBefore();
+        clearClipboard();
+        c.view->doCopy();
+        EXPECT_EQ(clipboardRtf().rfind(c.head, 0), 0u);
+        EXPECT_EQ(std::filesystem::exists(folder.file("roller.rtf")), c.rollerRtf);
+        PdfPrinter pdf;
+        TScriptedUiServices ui;
+        ui.answerModal(printRange(QAbstractPrintDialog::AllPages));
+        c.view->doPrint();
+        EXPECT_EQ(printerProvider().printer().docName(), c.docName);
+    }
+}
+
+TEST(ListViewsDocuments, AnExportThatCannotBeWrittenIsSaidOnAMessageBox) {
+    CurrentList current(singles(3, 0));
+    TFormViewBitmap form;
+    TScriptedUiServices ui;
+    TTVHFormViewBitmapResult view(&form, 3);
+    EXPECT_TRUE(view.canExport());
+    view.doExport("/nonexistent-folder/result.xls");
+    const auto boxes = ui.shownOf(TScriptedUiServices::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("/nonexistent-folder/result.xls")));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("Error"));
+    EXPECT_FALSE(TTVHFormViewBitmapPoints(&form, 3).canExport());
+}
+
 class MarkListView : public ::testing::Test {
   protected:
     // Pairs in all three parts: 18 lines a competitor, two competitors a page.

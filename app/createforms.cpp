@@ -23,6 +23,8 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
+#include "views/pages/judgesforms_dialog.h"
+#include "views/pages/viewmarks_page.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_richedit.h"
 
@@ -59,9 +61,9 @@ TFormApplication* CreateForms() {
     // FormChampFldrNewNew
     create<TFormLogoBlur>("FormLogoBlur");
     // FormSkaterInfo
-    // FormGenJudgesForms
+    create<TFormGenJudgesForms>("FormGenJudgesForms");
     create<TFormLogoInfo>("FormLogoInfo");
-    // FormViewMarks
+    create<TFormViewMarks>("FormViewMarks");
     auto* remoteController = create<TFrmRemoteController>("FrmRemoteController");
     create<TFrmRemAddComp>("FrmRemAddComp");
     // FrmDlgBackup

@@ -93,6 +93,8 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     // ---- Menu commands (formapplication_commands.cpp) -----------------------------------------------
     void About1Click();
     void Exit1Click();
+    // "Forms...": the judges' forms of the competition of the selected tab.
+    void Forms1Click();
     void RemoteController1Click();
     void RemoteDataInterface1Click();
     void EnableRemoteDataInterface1Click();

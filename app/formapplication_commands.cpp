@@ -15,6 +15,7 @@
 #include "ui/lifecycle.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace {
 // The operator's choice of a competition file; the selection dialog takes this over once it exists.
@@ -48,6 +49,7 @@ void TFormApplication::connectCommands() {
     bind(ToolBtnOpenChamp, &TFormApplication::OpenChampionship1Click);
     bind(NewCompetition1, &TFormApplication::NewCompetition1Click);
     bind(ToolBtnNewComp, &TFormApplication::NewCompetition1Click);
+    bind(Forms1, &TFormApplication::Forms1Click);
     bind(About1, &TFormApplication::About1Click);
     bind(Exit1, &TFormApplication::Exit1Click);
     bind(RemoteController1, &TFormApplication::RemoteController1Click);
@@ -90,6 +92,16 @@ void TFormApplication::NewCompetition1Click() {
     if (dialog != nullptr && uiServices().showModal(*dialog) == mrOk) {
         DebugPrintf("TFormApplication::NewCompetition1Click: Click OK buttion\n");
     }
+}
+
+void TFormApplication::Forms1Click() {
+    auto* dialog = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms");
+    if (dialog == nullptr || TabControl1->currentIndex() < 0 || currentCompetition() == nullptr) {
+        return;
+    }
+    dialog->initDynamic();
+    dialog->fillListBoxForms();
+    uiServices().showModal(*dialog);
 }
 
 void TFormApplication::About1Click() {

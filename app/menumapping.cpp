@@ -9,6 +9,7 @@
 #include "forms/fignames_page.h"
 #include "forms/markinput_page.h"
 #include "ui/treeviewmodel.h"
+#include "views/pages/viewmarks_page.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_basic.h"
 #include "views/qt/listviews_ceremony.h"
@@ -89,7 +90,7 @@ std::vector<TMappingRow> makeTable() {
         {range(112, 126),              "FormViewBitmap",         make<TTVHFormViewBitmapPoints, TFormViewBitmap>,  resultParts},
         {range(128, 142),              "FormViewBitmap",         make<TTVHFormViewBitmapTov, TFormViewBitmap>,     resultParts},
         {{144},                        "FormViewBitmap",         make<TTVHFormViewBitmapMarkList, TFormViewBitmap>, {}},
-        {{152},                        "FormViewMarks",          OFF /* TTVHFormViewMarks */,         {}},
+        {{152},                        "FormViewMarks",          make<TTVHFormViewMarks, TFormViewMarks>, {}},
         {range(154, 168),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony, TFormViewBitmap>, resultParts},
         {range(170, 184),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremonyCers, TFormViewBitmap>, resultParts},
         {range(186, 200),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony321, TFormViewBitmap>, resultParts},

@@ -55,9 +55,9 @@ class SodBuilder {
     SodBuilder(const SodCompetition& competition, byte formType, int part, int pageSize)
         : c_(competition), kda_(competition.kda), formType_(formType), part_(part), pageSize_(pageSize) {}
 
-    // Gives false when the part's order is empty, or (after the message) when the form has nothing to
-    // list its skaters against.
-    bool plan() {
+    // Refuses a part whose order is empty, and a compulsory form with nothing to list its skaters
+    // against.
+    SodRefusal plan() {
         const bool dance = isDanceKind(kda_.Wettbewerb);
         elements_ = kda_.CompulsoryCount + kda_.AdditionalCompulsoryItems;
         sheets_ = 1;
@@ -70,14 +70,13 @@ class SodBuilder {
         // order was entered.
         skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
         if (skaters_ <= 0) {
-            return false;
+            return SodRefusal::EmptyOrder;
         }
         // The rotation of the compulsory order divides by the number of elements.
         if (part_ == 1 && (elements_ <= 0 || sheets_ <= 0)) {
-            Notify(kErrorCaption, kNoFiguresText);
-            return false;
+            return SodRefusal::NoFigures;
         }
-        return true;
+        return SodRefusal::None;
     }
 
     std::string build(const SodTimestamp& now) {
@@ -267,6 +266,49 @@ void removeCaseVariants(const std::filesystem::path& path) {
     }
 }
 
+std::optional<std::string> buildQuietly(const SodCompetition& competition, byte formType, const SodTimestamp& now,
+                                        SodRefusal& reason) {
+    int part = 0;
+    int pageSize = 16;
+    getFormTypeInfo(formType, &part, &pageSize);
+    if (part == 0) {
+        reason = SodRefusal::UnsupportedType;
+        return std::nullopt;
+    }
+    SodBuilder builder(competition, formType, part, pageSize);
+    reason = builder.plan();
+    if (reason != SodRefusal::None) {
+        return std::nullopt;
+    }
+    return builder.build(now);
+}
+
+bool writeQuietly(const std::string& text, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char ch : text) {
+        if (ch == '\n') {
+            bytes.push_back('\r');
+        }
+        bytes.push_back(static_cast<std::uint8_t>(ch));
+    }
+    try {
+        WriteFileReplacing(path, bytes);
+    } catch (const std::runtime_error& error) {
+        DebugPrintf("writeSodText: %s\n", error.what());
+        return false;
+    }
+    removeCaseVariants(path);
+    return true;
+}
+
+void notifyRefusal(SodRefusal reason) {
+    const std::string text = sodRefusalText(reason);
+    if (!text.empty()) {
+        Notify(kErrorCaption, text);
+    }
+}
+
 }  // namespace
 
 std::string sodScriptPath(const std::string& championshipFolder) {
@@ -314,37 +356,17 @@ std::string doubleQuotes(const std::string& text) {
 
 std::optional<std::string> buildSodText(const SodCompetition& competition, byte formType,
                                         const SodTimestamp& now) {
-    int part = 0;
-    int pageSize = 16;
-    getFormTypeInfo(formType, &part, &pageSize);
-    if (part == 0) {
-        Notify(kErrorCaption, "Pendrel type is not supported");
-        return std::nullopt;
-    }
-    SodBuilder builder(competition, formType, part, pageSize);
-    if (!builder.plan()) {
-        return std::nullopt;
-    }
-    return builder.build(now);
+    SodRefusal reason = SodRefusal::None;
+    std::optional<std::string> text = buildQuietly(competition, formType, now, reason);
+    notifyRefusal(reason);
+    return text;
 }
 
 bool writeSodText(const std::string& text, const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() + text.size() / 16);
-    for (char ch : text) {
-        if (ch == '\n') {
-            bytes.push_back('\r');
-        }
-        bytes.push_back(static_cast<std::uint8_t>(ch));
-    }
-    try {
-        WriteFileReplacing(path, bytes);
-    } catch (const std::runtime_error& error) {
-        DebugPrintf("writeSodText: %s\n", error.what());
-        Notify(kErrorCaption, "Can't create the file ROLLER.SOD");
+    if (!writeQuietly(text, path)) {
+        notifyRefusal(SodRefusal::CannotCreate);
         return false;
     }
-    removeCaseVariants(path);
     return true;
 }
 
@@ -361,4 +383,33 @@ bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formTy
     }
     static const VocabularySodNames names;
     return writeSodFile(SodCompetition{*kda, competitors, names}, formType, path, currentSodTimestamp());
+}
+
+std::string sodRefusalText(SodRefusal reason) {
+    switch (reason) {
+        case SodRefusal::UnsupportedType:
+            return "Pendrel type is not supported";
+        case SodRefusal::NoFigures:
+            return kNoFiguresText;
+        case SodRefusal::CannotCreate:
+            return "Can't create the file ROLLER.SOD";
+        default:
+            return std::string();
+    }
+}
+
+SodRefusal writeSodScript(const SodCompetition& competition, byte formType, const std::string& path,
+                          const SodTimestamp& now) {
+    SodRefusal reason = SodRefusal::None;
+    const std::optional<std::string> text = buildQuietly(competition, formType, now, reason);
+    if (!text) {
+        return reason;
+    }
+    return writeQuietly(*text, path) ? SodRefusal::None : SodRefusal::CannotCreate;
+}
+
+SodRefusal writeSodScript(const tsKda& kda, const tsTeilnehmer* competitors, byte formType,
+                          const std::string& path) {
+    static const VocabularySodNames names;
+    return writeSodScript(SodCompetition{kda, competitors, names}, formType, path, currentSodTimestamp());
 }

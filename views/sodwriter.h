@@ -56,5 +56,22 @@ bool writeSodText(const std::string& text, const std::string& path);
 bool writeSodFile(const SodCompetition& competition, byte formType, const std::string& path,
                   const SodTimestamp& now);
 
+// Why a script was not written. A caller that tells the operator itself writes through writeSodScript,
+// which shows no message of its own, and picks its one message by the reason.
+enum class SodRefusal {
+    None,             // written
+    UnsupportedType,  // "Pendrel type is not supported"
+    NoFigures,        // a compulsory form of a competition without figures or sheets
+    EmptyOrder,       // the form's part has nobody in its skating order (the writer has no text)
+    CannotCreate,     // "Can't create the file ROLLER.SOD"
+};
+// The writer's own message for the reason; empty for None and EmptyOrder.
+std::string sodRefusalText(SodRefusal reason);
+SodRefusal writeSodScript(const SodCompetition& competition, byte formType, const std::string& path,
+                          const SodTimestamp& now);
+// The same with the program's name stores and the current local time.
+SodRefusal writeSodScript(const tsKda& kda, const tsTeilnehmer* competitors, byte formType,
+                          const std::string& path);
+
 // The same with the program's name stores and the current local time.
 bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path);

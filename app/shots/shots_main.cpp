@@ -30,6 +30,7 @@
 #include "views/lists/orderlist.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listview.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +215,13 @@ int main(int argc, char** argv) {
         sheet->show();
         save(sheet, "FormGDS");
         sheet->hide();
+    }
+    if (auto* forms = getForms().get<TFormGenJudgesForms>("FormGenJudgesForms")) {
+        forms->initDynamic();
+        forms->fillListBoxForms();
+        forms->show();
+        save(forms, "FormGenJudgesForms");
+        forms->hide();
     }
 
     // The remote links' windows, over the two open competitions.

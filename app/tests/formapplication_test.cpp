@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -247,6 +248,24 @@ TEST_F(MainWindowTest, TheAboutCommandShowsTheAboutWindow) {
     main_->About1->trigger();
     ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormAbout");
+}
+
+TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
+    main_->Forms1->trigger();
+    EXPECT_TRUE(ui_.shownOf(TScriptedUiServices::Kind::Modal).empty()) << "no competition, no dialog";
+    open(makeCompetition(1, "First", CK_Single));
+    tsKda* kda = nullptr;
+    competition(0)->getKDA(&kda);
+    kda->PartFlags[PART_LONG] = 1;  // a new competition has no part yet: nothing to offer
+    int items = -1;
+    ui_.answerModal([&](QDialog& d) {
+        items = d.findChild<QListWidget*>(QStringLiteral("ListBoxForms"))->count();
+        return int(mrCancel);
+    });
+    main_->Forms1->trigger();
+    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormGenJudgesForms");
+    EXPECT_GT(items, 0);
 }
 
 TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {

@@ -33,9 +33,10 @@
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
-#include "views/qt/formviewbitmap.h"
 #include "views/pages/judgesforms_dialog.h"
 #include "views/pages/viewmarks_page.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listviews_richedit.h"
 
 namespace {
 template <class T>
@@ -51,7 +52,7 @@ TFormApplication* CreateForms() {
     create<TFormJury>("FormJury");
     create<TFormSelCompetition>("FormSelCompetition");
     create<TFormMarkInput>("FormMarkInput");
-    // FormRichEdit
+    create<TFormRichEdit>("FormRichEdit");
     create<TFormViewBitmap>("FormViewBitmap");
     create<TFormNewCompetition>("FormNewCompetition");
     create<TFormCompetition>("FormCompetition");

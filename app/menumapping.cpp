@@ -16,6 +16,12 @@
 #include "forms/skatingorder_page.h"
 #include "ui/treeviewmodel.h"
 #include "views/pages/viewmarks_page.h"
+#include "views/qt/formviewbitmap.h"
+#include "views/qt/listviews_basic.h"
+#include "views/qt/listviews_ceremony.h"
+#include "views/qt/listviews_marks.h"
+#include "views/qt/listviews_richedit.h"
+#include "views/qt/listviews_result.h"
 
 namespace {
 
@@ -80,20 +86,20 @@ std::vector<TMappingRow> makeTable() {
         {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
         {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
         {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
-        {{63},                         "FormViewBitmap",         OFF /* TTVHFormViewBitmapCompetitors */, {}},
-        {range(65, 71),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapOrder */,   {1, 2, 3, 1, 2, 2, 3}},
-        {range(73, 87),                "FormViewBitmap",         OFF /* TTVHFormViewBitmapResult */,  resultParts},
-        {{88},                         "FormViewBitmap",         OFF /* TTVHFormViewBitmapJury */,    {}},
-        {{89},                         "FormRichEdit",           OFF /* TTVHFormRichEdit */,          {}},
-        {range(91, 105),               "FormViewBitmap",         OFF /* TTVHFormViewBitmapPlacemarks */, resultParts},
-        {range(107, 110),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapPlacemarks */, {7, 8, 9, 10}},
-        {range(112, 126),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapPoints */,  resultParts},
-        {range(128, 142),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapTov */,     resultParts},
-        {{144},                        "FormViewBitmap",         OFF /* TTVHFormViewBitmapMarkList */, {}},
+        {{63},                         "FormViewBitmap",         make<TTVHFormViewBitmapCompetitors, TFormViewBitmap>, {}},
+        {range(65, 71),                "FormViewBitmap",         make<TTVHFormViewBitmapOrder, TFormViewBitmap>,   {1, 2, 3, 1, 2, 2, 3}},
+        {range(73, 87),                "FormViewBitmap",         make<TTVHFormViewBitmapResult, TFormViewBitmap>,  resultParts},
+        {{88},                         "FormViewBitmap",         make<TTVHFormViewBitmapJury, TFormViewBitmap>,    {}},
+        {{89},                         "FormRichEdit",           make<TTVHFormRichEdit, TFormRichEdit>,          {}},
+        {range(91, 105),               "FormViewBitmap",         make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>, resultParts},
+        {range(107, 110),              "FormViewBitmap",         make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>, {7, 8, 9, 10}},
+        {range(112, 126),              "FormViewBitmap",         make<TTVHFormViewBitmapPoints, TFormViewBitmap>,  resultParts},
+        {range(128, 142),              "FormViewBitmap",         make<TTVHFormViewBitmapTov, TFormViewBitmap>,     resultParts},
+        {{144},                        "FormViewBitmap",         make<TTVHFormViewBitmapMarkList, TFormViewBitmap>, {}},
         {{152},                        "FormViewMarks",          make<TTVHFormViewMarks, TFormViewMarks>, {}},
-        {range(154, 168),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremony */, resultParts},
-        {range(170, 184),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremonyCers */, resultParts},
-        {range(186, 200),              "FormViewBitmap",         OFF /* TTVHFormViewBitmapCeremony321 */, resultParts},
+        {range(154, 168),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony, TFormViewBitmap>, resultParts},
+        {range(170, 184),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremonyCers, TFormViewBitmap>, resultParts},
+        {range(186, 200),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony321, TFormViewBitmap>, resultParts},
         {{202},                        "FrmSetLanguage",         make<TTVHFrmSetLanguage, TFrmSetLanguage>, {}},
         // Group nodes: no page.
         {{13, 19, 24, 31, 33, 36, 38, 42, 54, 62, 64, 72, 90, 106, 111, 127, 153, 169, 185, 201, 203, 204},

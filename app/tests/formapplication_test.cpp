@@ -275,9 +275,9 @@ TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
     EXPECT_EQ(pageName(main_), "FrmSetLanguage");
     EXPECT_EQ(main_->statusText(), "");
     EXPECT_FALSE(main_->Copy1->isEnabled());
-    main_->findTreeNode(63);  // a page that is not built yet
+    main_->findTreeNode(62);  // a group node has no page
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
-    EXPECT_EQ(main_->statusText(), "No Form for this selected node 63");
+    EXPECT_EQ(main_->statusText(), "No Form for this selected node 62");
     main_->findTreeNode(4);
     EXPECT_EQ(pageName(main_), "FormCompetition");
 }

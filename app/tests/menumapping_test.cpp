@@ -70,7 +70,16 @@ TEST_F(MainWindowTest, MappingAfterStartUp) {
     EXPECT_EQ(window, getForms().find("FormJury"));
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->canPaste());
-    for (int id : {66, 69, 89, 62, 143}) {  // pages not built yet, groups, unmapped
+    // The lists share the picture view; the rich-text page has its own.
+    for (int id : {63, 66, 69, 75, 88, 109, 144, 160, 190}) {
+        model.get(id, &window, &handler);
+        EXPECT_EQ(window, getForms().find("FormViewBitmap")) << id;
+        EXPECT_NE(handler, nullptr) << id;
+    }
+    model.get(89, &window, &handler);
+    EXPECT_EQ(window, getForms().find("FormRichEdit"));
+    EXPECT_NE(handler, nullptr);
+    for (int id : {62, 143}) {  // groups, unmapped
         model.get(id, &window, &handler);
         EXPECT_EQ(window, nullptr) << id;
         EXPECT_EQ(handler, nullptr) << id;

@@ -58,9 +58,13 @@ const TTblDtaCntainr* firstTable(const lists::ListContent& page) {
 
 int drawListItems(QPainter& painter, const std::vector<ListItem>& items, const TListArea& area,
                   const std::vector<const TTextDataContainer*>& headlines) {
-    int y = area.y;
+    return drawListLayout(painter, items, area, headlines, TListLayout{kListUnitDivisor, kListColumnGap, 1});
+}
+
+int drawListLayout(QPainter& painter, const std::vector<ListItem>& items, const TListArea& area,
+                   const std::vector<const TTextDataContainer*>& headlines, const TListLayout& layout) {
     TRenderText text;
-    text.setOrigin(area.x, y);
+    text.setOrigin(area.x, area.y);
     text.setWidth(area.width);
     text.setDC(&painter);
     for (size_t h = 0; h < headlines.size(); h++) {
@@ -74,11 +78,11 @@ int drawListItems(QPainter& painter, const std::vector<ListItem>& items, const T
         text.draw(*items.front().caption, true);
         next = 1;
     }
-    y += text.getHeightUsed();
+    int y = area.y + layout.captionSpan * text.getHeightUsed();
 
     TRenderTable table;
-    table.setUnitDivisor(kListUnitDivisor);
-    table.setColumnGap(kListColumnGap);
+    table.setUnitDivisor(layout.unitDivisor);
+    table.setColumnGap(layout.columnGap);
     table.setDC(&painter);
     table.setWidth(area.width);
     int tableTop = y;

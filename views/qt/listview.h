@@ -40,12 +40,23 @@ struct TListArea {
     int width = 0;
 };
 
+// How a list lays its items out: table column units per inch, the gap between columns in twips, and
+// how many times the height of the headlines and caption the first table starts below the area's top.
+struct TListLayout {
+    int unitDivisor = 10;
+    int columnGap = 100;
+    int captionSpan = 1;
+};
+
 // Draws a list's items from the area's top: the headlines (any may be null or empty) then the list's
 // caption on one text renderer, then each table and block: a table from the current height, a
 // continued table where the one before it ended, a block's caption below its table. Tables in columns
 // of 1/10 inch, 100 twips apart. Answers the height reached.
 int drawListItems(QPainter& painter, const std::vector<lists::ListItem>& items, const TListArea& area,
                   const std::vector<const TTextDataContainer*>& headlines = {});
+// The same with the layout's table units and first-table distance.
+int drawListLayout(QPainter& painter, const std::vector<lists::ListItem>& items, const TListArea& area,
+                   const std::vector<const TTextDataContainer*>& headlines, const TListLayout& layout);
 
 // The content of a list made on the competition and the further arguments, or null for a competition
 // the lists do not show (null, or of a kind the program does not know): what makePage answers.

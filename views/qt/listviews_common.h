@@ -12,19 +12,6 @@
 
 class QPainter;
 
-// How a list lays its items out: table column units per inch, the gap between columns in twips, and
-// how many times the height of the headlines and caption the first table starts below the area's top.
-struct TListLayout {
-    int unitDivisor = 10;
-    int columnGap = 100;
-    int captionSpan = 1;
-};
-
-// Draws the items as drawListItems does, with the layout's table units and first-table distance.
-// Answers the height reached.
-int drawListLayout(QPainter& painter, const std::vector<lists::ListItem>& items, const TListArea& area,
-                   const std::vector<const TTextDataContainer*>& headlines, const TListLayout& layout);
-
 // The championship, venue and date lines of a printed page; none for the preview or without a
 // competition.
 class TPrintedHeadlines {

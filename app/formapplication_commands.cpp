@@ -1,5 +1,6 @@
 // The main window's menu and tool-bar commands.
 #include <exception>
+#include <functional>
 #include <string>
 
 #include <QAction>
@@ -85,6 +86,19 @@ int pickCompetitor(_Competition* comp) {
         return 0;
     }
     return picked;
+}
+
+// Changes the competition under its lock, then writes the file; a failed write names the file.
+void changeAndSave(_Competition* comp, const std::function<void(tsKda*, tsTeilnehmer*)>& change) {
+    {
+        _Competition::CriticalSection lock(comp);
+        tsKda* kda = nullptr;
+        tsTeilnehmer* tene = nullptr;
+        comp->getKDA(&kda);
+        comp->getCompetitorList(&tene);
+        change(kda, tene);
+    }
+    SaveCompetitionOrReport(comp);
 }
 
 }  // namespace
@@ -319,11 +333,7 @@ void TFormApplication::ClearMarks1Click() {
     if (skater <= 0) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        comp->clearMarks(skater);
-    }
-    SaveCompetitionOrReport(comp);
+    changeAndSave(comp, [&](tsKda*, tsTeilnehmer*) { comp->clearMarks(skater); });
     refreshDataPane();
 }
 
@@ -333,11 +343,7 @@ void TFormApplication::ClearAllMarks1Click() {
     if (comp == nullptr || !askDiscard()) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        comp->clearMarks(0);
-    }
-    SaveCompetitionOrReport(comp);
+    changeAndSave(comp, [&](tsKda*, tsTeilnehmer*) { comp->clearMarks(0); });
     refreshDataPane();
 }
 
@@ -347,11 +353,7 @@ void TFormApplication::ClearJury1Click() {
     if (comp == nullptr || !askDiscard()) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        comp->clearJury();
-    }
-    SaveCompetitionOrReport(comp);
+    changeAndSave(comp, [&](tsKda*, tsTeilnehmer*) { comp->clearJury(); });
     refreshDataPane();
 }
 
@@ -383,15 +385,7 @@ void TFormApplication::SortbyNation1Click() {
     if (!askDiscard()) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        tsKda* kda = nullptr;
-        tsTeilnehmer* tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
-        SortCompetitorsByNation(kda, tene);
-    }
-    SaveCompetitionOrReport(comp);
+    changeAndSave(comp, SortCompetitorsByNation);
     // An open page still holds the old order; a later Save would write it back over the sorted one.
     refreshDataPane();
 }
@@ -410,15 +404,7 @@ void TFormApplication::TransferSkatingOrder1Click() {
     if (!askDiscard()) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        tsKda* kda = nullptr;
-        tsTeilnehmer* tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
-        TransferSkatingOrderToPartFlags(kda, tene);
-    }
-    SaveCompetitionOrReport(comp);
+    changeAndSave(comp, TransferSkatingOrderToPartFlags);
     refreshDataPane();
     DebugPrintf("TFormApplication::TransferSkatingOrder1Click: ended\n");
 }

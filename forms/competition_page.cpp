@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "forms/models/compkinds.h"
+#include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -21,12 +22,6 @@
 #include "ui/slotguard.h"
 
 namespace {
-
-_Competition* currentCompetition() {
-    _Competition* pComp = nullptr;
-    getChampionship()->getCurrentCompetition(&pComp);
-    return pComp;
-}
 
 QLineEdit* addEdit(QFormLayout* form, const char* label, const char* name) {
     auto* edit = new QLineEdit;
@@ -111,7 +106,7 @@ bool TFormCompetition::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormCompetition::loadForm() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr) {
         return;
     }
@@ -178,7 +173,7 @@ void TFormCompetition::fillFormDynamic() {
 }
 
 void TFormCompetition::update() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr) {
         DebugPrintf("TFormCompetition::update: pComp == NULL!\n");
         return;
@@ -251,7 +246,7 @@ void TFormCompetition::MaskEdCompIdExit() {
 
 void TFormCompetition::BitBtnSaveClick() {
     DebugPrintf("TFormCompetition::BitBtnSaveClick: \n");
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr) {
         return;
     }

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -19,12 +20,6 @@
 #include "ui/slotguard.h"
 
 namespace {
-
-_Competition* currentCompetition() {
-    _Competition* pComp = nullptr;
-    getChampionship()->getCurrentCompetition(&pComp);
-    return pComp;
-}
 
 struct KindTexts {
     const char* grid[8];
@@ -136,7 +131,7 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
 }
 
 void TFormCompComponents::doBefore() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr) {
         return;
     }
@@ -151,7 +146,7 @@ void TFormCompComponents::doBefore() {
 
 void TFormCompComponents::fillFormStatic() {
     DebugPrintf("TFormCompComponents::fillFormStatic: \n");
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     kind_ = CK_Single;
     calcMethod_ = 6;
     if (pComp == nullptr) {
@@ -305,7 +300,7 @@ void TFormCompComponents::updateCompPartsFromRelation(int k) {
 
 void TFormCompComponents::updateForm() {
     fillFormDynamic();
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (model_.isChanged()) {
         if (pComp != nullptr) {
             pComp->setAllowChange(0);
@@ -353,7 +348,7 @@ void TFormCompComponents::StringGrid1Click(int row) {
 
 void TFormCompComponents::BitBtn1Click() {
     DebugPrintf("TFormCompComponents::BitBtn1Click: \n");
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr || !model_.isValid()) {
         return;
     }

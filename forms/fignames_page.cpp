@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -20,12 +21,6 @@
 #include "ui/slotguard.h"
 
 namespace {
-
-_Competition* currentCompetition() {
-    _Competition* pComp = nullptr;
-    getChampionship()->getCurrentCompetition(&pComp);
-    return pComp;
-}
 
 // Item 0 empty, then "%d: %s" for every id, so an item's index is its number.
 template <class NameOf>
@@ -115,7 +110,7 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
 }
 
 void TFormCompFigsNames::doBefore() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr) {
         return;
     }
@@ -209,7 +204,7 @@ void TFormCompFigsNames::fillFormDynamic() {
 
 void TFormCompFigsNames::updateForm() {
     fillFormDynamic();
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (model_.isChanged()) {
         if (pComp != nullptr) {
             pComp->setAllowChange(0);
@@ -260,7 +255,7 @@ void TFormCompFigsNames::StringGrid1DblClick(int row) {
 }
 
 void TFormCompFigsNames::BitBtnSaveClick() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     if (pComp == nullptr || !model_.isValid()) {
         return;
     }

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -18,12 +19,6 @@
 #include "ui/uiservices.h"
 
 namespace {
-
-_Competition* currentCompetition() {
-    _Competition* pComp = nullptr;
-    getChampionship()->getCurrentCompetition(&pComp);
-    return pComp;
-}
 
 // The edit's text as a decimal number, leading blanks skipped; 0 without digits.
 int valueOf(const QLineEdit* edit) {
@@ -88,7 +83,7 @@ void TFormCompRelation::showEvent(QShowEvent* event) {
 }
 
 void TFormCompRelation::FormShow() {
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     tsKda* pKda = nullptr;
     byte kind = CK_Single;
     if (pComp != nullptr) {
@@ -166,7 +161,7 @@ void TFormCompRelation::BitBtn1Click() {
             return;
         }
     }
-    _Competition* pComp = currentCompetition();
+    _Competition* pComp = editedCompetition();
     tsKda* pKda = nullptr;
     if (pComp != nullptr) {
         pComp->getKDA(&pKda);

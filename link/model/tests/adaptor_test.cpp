@@ -48,8 +48,8 @@ class Adaptor : public ::testing::Test {
     void TearDown() override { resetRemoteState(); }
 
     // Writes the competition, builds the map and loads it; bound to controller 1 unless told not to.
-    void open(const CompetitionSpec& spec, bool bind = true) {
-        path_ = writeCompetitionFile(folder_.path(), 0, spec);
+    void open(const CompetitionSetup& setup, bool bind = true) {
+        path_ = writeCompetitionFile(folder_.path(), 0, setup);
         ASSERT_TRUE(PrepareEventMap(*getModelRemoteMgmr(), folder_.path(), &error_));
         const int index = loadIntoChampionship(path_);
         ASSERT_GE(index, 0);
@@ -111,7 +111,7 @@ class Adaptor : public ::testing::Test {
 };
 
 TEST_F(Adaptor, AnUnboundEventAnswersFromItsRecord) {
-    open(CompetitionSpec{}, false);
+    open(CompetitionSetup{}, false);
     const int shortEvent = eventOf(2);
     std::string name = "untouched", nation, association;
     bool info = true, calledBack = true;
@@ -152,7 +152,7 @@ TEST_F(Adaptor, AnUnboundEventAnswersFromItsRecord) {
 }
 
 TEST_F(Adaptor, AnEventBoundToTheOtherControllerIsNotBoundForThisOne) {
-    open(CompetitionSpec{});
+    open(CompetitionSetup{});
     std::string name;
     EXPECT_TRUE(adaptor_.getSkater(2, eventOf(2), 1, &name, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(name, AdaptorScorvaneExt::kPlaceholderSkater);
@@ -161,7 +161,7 @@ TEST_F(Adaptor, AnEventBoundToTheOtherControllerIsNotBoundForThisOne) {
 }
 
 TEST_F(Adaptor, AnEventNumberOutsideTheMapIsRefusedBySlot) {
-    open(CompetitionSpec{});
+    open(CompetitionSetup{});
     const int past = getModelRemoteMgmr()->getEventCount() + 1;
     std::string text;
     int number = 0;
@@ -197,11 +197,11 @@ TEST_F(Adaptor, AnEventNumberOutsideTheMapIsRefusedBySlot) {
 }
 
 TEST_F(Adaptor, ABoundEventAnswersFromItsCompetitionAndFillsTheRegisters) {
-    CompetitionSpec spec;
-    spec.kind = CK_Pairs;
-    spec.compulsory = false;
-    spec.skaters = {{"Alma", "Ari"}, {"Bruno", ""}, {"Carla", "Cem"}};
-    open(spec);
+    CompetitionSetup setup;
+    setup.kind = CK_Pairs;
+    setup.compulsory = false;
+    setup.skaters = {{"Alma", "Ari"}, {"Bruno", ""}, {"Carla", "Cem"}};
+    open(setup);
     competitorsOf(*comp_)[0].CalledBack[PART_SHORT] = 1;
     const int shortEvent = eventOf(2);
     std::string name, type;
@@ -253,11 +253,11 @@ TEST_F(Adaptor, ABoundEventAnswersFromItsCompetitionAndFillsTheRegisters) {
 }
 
 TEST_F(Adaptor, TheCombinedEventLeavesTheSkatingOrderRegisterAlone) {
-    CompetitionSpec spec;
-    spec.compulsory = true;
-    spec.figures = 2;
-    spec.shortPart = false;
-    open(spec);
+    CompetitionSetup setup;
+    setup.compulsory = true;
+    setup.figures = 2;
+    setup.shortPart = false;
+    open(setup);
     getRegisterSkatingOrder()->add(77, "Sentinel", "XX", 1);
     int items = 0;
     std::string type = "x";
@@ -288,12 +288,12 @@ TEST_F(Adaptor, CompulsoryItemsNameTheirFigureAndTheSkaterWhoStartsThem) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.calcMethod);
         resetRemoteState();
-        CompetitionSpec spec;
-        spec.calcMethod = test.calcMethod;
-        spec.compulsory = true;
-        spec.figures = 3;
-        spec.skaters = {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}};
-        open(spec);
+        CompetitionSetup setup;
+        setup.calcMethod = test.calcMethod;
+        setup.compulsory = true;
+        setup.figures = 3;
+        setup.skaters = {{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}, {"E", ""}};
+        open(setup);
         tsKda* kda = kdaOf(*comp_);
         const int16 ids[3] = {1, 5, 0};
         for (int i = 0; i < 3; ++i) {
@@ -320,7 +320,7 @@ TEST_F(Adaptor, CompulsoryItemsNameTheirFigureAndTheSkaterWhoStartsThem) {
 }
 
 TEST_F(Adaptor, ResultsAreReadFromTheFileIntoTheEventsBuffer) {
-    open(CompetitionSpec{});
+    open(CompetitionSetup{});
     const int shortEvent = eventOf(2);
     int place = -1;
     std::string name = "untouched";
@@ -348,10 +348,10 @@ TEST_F(Adaptor, ResultsAreReadFromTheFileIntoTheEventsBuffer) {
 }
 
 TEST_F(Adaptor, MarksThatDoNotFitTheEventAreRefusedAndNothingIsStored) {
-    CompetitionSpec spec;
-    spec.compulsory = true;
-    spec.figures = 2;
-    open(spec);
+    CompetitionSetup setup;
+    setup.compulsory = true;
+    setup.figures = 2;
+    open(setup);
     const int figures = eventOf(1);
     const int shortEvent = eventOf(2);
     const std::string before = fileBytes(path_);
@@ -408,7 +408,7 @@ TEST_F(Adaptor, MarksThatDoNotFitTheEventAreRefusedAndNothingIsStored) {
 }
 
 TEST_F(Adaptor, AcceptedAMarksAreSavedAtOnceWithoutRecalculation) {
-    open(CompetitionSpec{});
+    open(CompetitionSetup{});
     getRegisterResult()->add(77, "Sentinel", "XX");
     int place = -1;
     ASSERT_TRUE(putA(eventOf(3), 1, 2, marksOf({55, 60, 58}), &place));
@@ -442,12 +442,12 @@ TEST_F(Adaptor, CompulsoryMarksGiveAPlaceOnlyForTheLastFigure) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         resetRemoteState();
-        CompetitionSpec spec;
-        spec.kind = test.kind;
-        spec.compulsory = true;
-        spec.figures = 3;
-        spec.shortPart = test.shortPart;
-        open(spec);
+        CompetitionSetup setup;
+        setup.kind = test.kind;
+        setup.compulsory = true;
+        setup.figures = 3;
+        setup.shortPart = test.shortPart;
+        open(setup);
         const int event = eventOf(1);
         int place = -1;
         ASSERT_TRUE(putA(event, 2, 1, marksOf({50, 50, 50}), &place));
@@ -464,12 +464,12 @@ TEST_F(Adaptor, CompulsoryMarksGiveAPlaceOnlyForTheLastFigure) {
 }
 
 TEST_F(Adaptor, BMarksOfADanceWithCompulsoryDancesGiveTheCombinedPlace) {
-    CompetitionSpec spec;
-    spec.kind = CK_Dance_new;
-    spec.compulsory = true;
-    spec.figures = 1;
-    spec.skaters = {{"Alma", "Ari"}, {"Bruno", "Ben"}};
-    open(spec);
+    CompetitionSetup setup;
+    setup.kind = CK_Dance_new;
+    setup.compulsory = true;
+    setup.figures = 1;
+    setup.skaters = {{"Alma", "Ari"}, {"Bruno", "Ben"}};
+    open(setup);
     const sRemoteMarkLine strong = marksOf({90, 90, 90});
     const sRemoteMarkLine weak = marksOf({10, 10, 10});
     ASSERT_TRUE(putA(eventOf(1), 1, 1, strong));

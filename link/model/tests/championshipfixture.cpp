@@ -10,26 +10,26 @@
 #include "model/src/rolregisters.h"
 #include "platform/text/fixedfield.h"
 
-void applySpec(_Competition& comp, const CompetitionSpec& spec) {
+void applySetup(_Competition& comp, const CompetitionSetup& setup) {
     tsKda* kda = kdaOf(comp);
-    writeField(kda->CompetitionName, spec.name);
-    kda->Wettbewerb = static_cast<byte>(spec.kind);
-    kda->CalcMethod = static_cast<byte>(spec.calcMethod);
-    kda->JudgeCount = static_cast<int16>(spec.judges);
+    writeField(kda->CompetitionName, setup.name);
+    kda->Wettbewerb = static_cast<byte>(setup.kind);
+    kda->CalcMethod = static_cast<byte>(setup.calcMethod);
+    kda->JudgeCount = static_cast<int16>(setup.judges);
     kda->CompetitionId = 7;
-    kda->PartFlags[PART_COMPULSORY] = spec.compulsory ? 1 : 0;
-    kda->PartFlags[PART_SHORT] = spec.shortPart ? 1 : 0;
-    kda->PartFlags[PART_LONG] = spec.longPart ? 1 : 0;
-    kda->CompulsoryCount = static_cast<int16>(spec.compulsory ? spec.figures : 0);
+    kda->PartFlags[PART_COMPULSORY] = setup.compulsory ? 1 : 0;
+    kda->PartFlags[PART_SHORT] = setup.shortPart ? 1 : 0;
+    kda->PartFlags[PART_LONG] = setup.longPart ? 1 : 0;
+    kda->CompulsoryCount = static_cast<int16>(setup.compulsory ? setup.figures : 0);
     for (int p = 0; p < PART_COUNT; p++) {
         kda->PartWeights[p] = tsPartWeight{static_cast<int16>(kda->PartFlags[p]), 1};
     }
-    for (int j = 0; j < spec.judges; j++) {
+    for (int j = 0; j < setup.judges; j++) {
         writeField(kda->Judges[j].Name, "Judge " + std::string(1, static_cast<char>('A' + j)));
         writeField(kda->Judges[j].Nation, "GER");
     }
     int n = 0;
-    for (const auto& skater : spec.skaters) {
+    for (const auto& skater : setup.skaters) {
         tsTeilnehmer& tn = competitorsOf(comp)[n++];
         writeField(tn.Names[0], skater.first);
         writeField(tn.Names[1], skater.second);
@@ -44,19 +44,19 @@ void applySpec(_Competition& comp, const CompetitionSpec& spec) {
     kda->CompetitorCount = static_cast<int16>(n);
 }
 
-std::string writeCompetitionFile(const std::string& folder, int number, const CompetitionSpec& spec) {
+std::string writeCompetitionFile(const std::string& folder, int number, const CompetitionSetup& setup) {
     char name[32];
     std::snprintf(name, sizeof name, "DATA%03dB.ROL", number);
     const std::string path = folder + "/" + name;
-    if (!createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", spec.name.c_str(), number,
-                               spec.kind, spec.calcMethod)) {
+    if (!createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", setup.name.c_str(), number,
+                               setup.kind, setup.calcMethod)) {
         ADD_FAILURE() << "cannot create " << path;
         return path;
     }
     _Competition comp;
     comp.setCompFileName(path.c_str());
     EXPECT_EQ(comp.load(), ROLDRV_OK);
-    applySpec(comp, spec);
+    applySetup(comp, setup);
     EXPECT_EQ(comp.save(), ROLDRV_OK);
     return path;
 }

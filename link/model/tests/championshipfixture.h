@@ -7,7 +7,7 @@
 #include "model/src/roltypes.h"
 #include "model/src/tests/competition_fixture.h"
 
-struct CompetitionSpec {
+struct CompetitionSetup {
     std::string name = "Spring Cup";
     int kind = CK_Single;
     int calcMethod = 6;
@@ -20,10 +20,10 @@ struct CompetitionSpec {
     std::vector<std::pair<std::string, std::string>> skaters = {{"Alma", ""}, {"Bruno", ""}, {"Carla", ""}};
 };
 
-// Fills a competition's header and competitors as the spec says (in memory).
-void applySpec(_Competition& comp, const CompetitionSpec& spec);
+// Fills a competition's header and competitors from the set-up (in memory).
+void applySetup(_Competition& comp, const CompetitionSetup& setup);
 // Writes "DATA%03dB.ROL" of the number into the folder; returns its path.
-std::string writeCompetitionFile(const std::string& folder, int number, const CompetitionSpec& spec);
+std::string writeCompetitionFile(const std::string& folder, int number, const CompetitionSetup& setup);
 // Loads the file into the championship; returns its list index (-1 when it did not load).
 int loadIntoChampionship(const std::string& path);
 // Empties the championship's list, the event map, the registers and the notification queue.

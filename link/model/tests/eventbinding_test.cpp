@@ -49,9 +49,9 @@ class EventBinding : public ::testing::Test {
 };
 
 TEST_F(EventBinding, OnlyTheEventsOfTheSameNameAndFileAreBound) {
-    CompetitionSpec cup;  // short and long part: two events each
+    CompetitionSetup cup;  // short and long part: two events each
     cup.name = "Cup";
-    CompetitionSpec other = cup;
+    CompetitionSetup other = cup;
     other.name = "Other";
     writeCompetitionFile(folder_.path(), 0, cup);
     const std::string second = writeCompetitionFile(folder_.path(), 1, cup);
@@ -84,7 +84,7 @@ TEST_F(EventBinding, OnlyTheEventsOfTheSameNameAndFileAreBound) {
 }
 
 TEST_F(EventBinding, ACompetitionRenamedAfterTheMapWasWrittenBindsNothing) {
-    CompetitionSpec cup;
+    CompetitionSetup cup;
     const std::string path = writeCompetitionFile(folder_.path(), 0, cup);
     ASSERT_TRUE(PrepareEventMap(*manager_, folder_.path(), &error_));
     _Competition* comp = nullptr;
@@ -105,7 +105,7 @@ TEST_F(EventBinding, AFolderWithoutCompetitionsGivesAnEmptyMapAndNoFile) {
 }
 
 TEST_F(EventBinding, AnotherFolderWithoutAMapGetsOnlyItsOwnEvents) {
-    CompetitionSpec cup;
+    CompetitionSetup cup;
     cup.name = "First Folder Cup";
     writeCompetitionFile(folder_.path(), 0, cup);
     ASSERT_TRUE(PrepareEventMap(*manager_, folder_.path(), &error_));
@@ -115,7 +115,7 @@ TEST_F(EventBinding, AnotherFolderWithoutAMapGetsOnlyItsOwnEvents) {
     ASSERT_EQ(manager_->getEventCount(), 2);
 
     TempFolder second;
-    CompetitionSpec dance;
+    CompetitionSetup dance;
     dance.name = "Second Folder Dance";
     dance.kind = CK_Dance_new;
     dance.longPart = false;
@@ -131,7 +131,7 @@ TEST_F(EventBinding, AnotherFolderWithoutAMapGetsOnlyItsOwnEvents) {
 }
 
 TEST_F(EventBinding, ACopyOfTheMapKeepsItsRecordsWhenTheMapIsReplaced) {
-    CompetitionSpec cup;
+    CompetitionSetup cup;
     const std::string path = writeCompetitionFile(folder_.path(), 0, cup);
     ASSERT_TRUE(PrepareEventMap(*manager_, folder_.path(), &error_));
     const ModelRemoteMgmr copy(*manager_);

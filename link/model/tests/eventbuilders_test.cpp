@@ -22,12 +22,12 @@ struct ExpectedEvent {
 
 struct BuilderCase {
     const char* what;
-    CompetitionSpec spec;
+    CompetitionSetup setup;
     std::vector<ExpectedEvent> events;
 };
 
-CompetitionSpec spec(int kind, int calcMethod, bool compulsory, bool shortPart, bool longPart) {
-    CompetitionSpec s;
+CompetitionSetup setup(int kind, int calcMethod, bool compulsory, bool shortPart, bool longPart) {
+    CompetitionSetup s;
     s.name = "Cup";
     s.kind = kind;
     s.calcMethod = calcMethod;
@@ -42,48 +42,48 @@ CompetitionSpec spec(int kind, int calcMethod, bool compulsory, bool shortPart, 
 TEST(EventBuilders, EachFamilyOfKindsGivesItsEvents) {
     const BuilderCase cases[] = {
         {"singles, English",
-         spec(CK_Single, 6, true, true, true),
+         setup(CK_Single, 6, true, true, true),
          {{1, 1, "Cup Figures", "Name of the Compulsory Figure", 3, 1},
           {2, 2, "Cup Freeskating", "Short Programme", 1, 2},
           {3, 5, "Cup Freeskating", "Long Programme", 1, 2},
           {6, 6, "Cup ", "Combined", 1, 0}}},
         {"singles, German (the compulsory item stays English)",
-         spec(CK_Single, 7, true, true, true),
+         setup(CK_Single, 7, true, true, true),
          {{1, 1, "Cup Pflicht", "Name of the Compulsory Figure", 3, 1},
           {2, 2, "Cup Kürlaufen", "Kurzkür", 1, 2},
           {3, 5, "Cup Kürlaufen", "Kür", 1, 2},
           {6, 6, "Cup ", "Kombination", 1, 0}}},
         {"method 4 is German here, though its reports are in the second language",
-         spec(CK_Quartets, 4, false, true, false),
+         setup(CK_Quartets, 4, false, true, false),
          {{2, 2, "Cup Kürlaufen", "Kurzkür", 1, 2}}},
         {"pairs with only a long part",
-         spec(CK_Pairs, 6, false, false, true),
+         setup(CK_Pairs, 6, false, false, true),
          {{3, 3, "Cup Freeskating", "Long Programme", 1, 2}}},
         {"figures and long part give a combined event",
-         spec(CK_Show, 2, true, false, true),
+         setup(CK_Show, 2, true, false, true),
          {{1, 1, "Cup Figures", "Name of the Compulsory Figure", 3, 1},
           {3, 3, "Cup Freeskating", "Long Programme", 1, 2},
           {6, 6, "Cup ", "Combined", 1, 0}}},
         {"dance with compulsory, style and free dance",
-         spec(CK_Dance_new, 6, true, true, true),
+         setup(CK_Dance_new, 6, true, true, true),
          {{1, 1, "Cup Compulsory Dances", "Name of the Compulsory Dance", 3, 1},
           {2, 4, "Cup ", "Style Dance", 1, 2},
           {3, 6, "Cup ", "Free Dance", 1, 2}}},
         {"solo dance, German",
-         spec(CK_SoloDance_new, 8, true, true, false),
+         setup(CK_SoloDance_new, 8, true, true, false),
          {{1, 1, "Cup Pflichttänze", "Name des Pflichttanzes", 3, 1}, {2, 4, "Cup ", "Style Dance", 1, 2}}},
         {"dance till 2015 without compulsory dances",
-         spec(CK_Dance_till_2015, 7, false, true, true),
+         setup(CK_Dance_till_2015, 7, false, true, true),
          {{2, 2, "Cup ", "Original Tanz", 1, 2}, {3, 5, "Cup ", "Kürtanz", 1, 2}}},
         {"solo dance till 2015, free dance alone",
-         spec(CK_SoloDance_till_2015, 2, false, false, true),
+         setup(CK_SoloDance_till_2015, 2, false, false, true),
          {{3, 3, "Cup ", "Free Dance", 1, 2}}},
-        {"kind 9", spec(9, 6, true, true, true), {}},
+        {"kind 9", setup(9, 6, true, true, true), {}},
     };
     for (const BuilderCase& test : cases) {
         SCOPED_TRACE(test.what);
         _Competition comp;
-        applySpec(comp, test.spec);
+        applySetup(comp, test.setup);
         std::vector<std::shared_ptr<cEventRec>> events;
         buildCompetitionEvents(&comp, "DATA003B.ROL", events);
         ASSERT_EQ(events.size(), test.events.size());
@@ -120,10 +120,10 @@ TEST(EventBuilders, EachFamilyOfKindsGivesItsEvents) {
 }
 
 TEST(EventBuilders, AFullFortyCharacterNameEndsAtItsField) {
-    CompetitionSpec s = spec(CK_Single, 6, false, true, false);
+    CompetitionSetup s = setup(CK_Single, 6, false, true, false);
     s.name = std::string(40, 'N');
     _Competition comp;
-    applySpec(comp, s);
+    applySetup(comp, s);
     std::vector<std::shared_ptr<cEventRec>> events;
     buildCompetitionEvents(&comp, "DATA001B.ROL", events);
     ASSERT_EQ(events.size(), 1u);

@@ -122,11 +122,11 @@ TEST_F(EventMapFile, AnEmptyListWritesNothingAndLeavesAnOldFile) {
 }
 
 TEST_F(EventMapFile, WhatIsWrittenIsReadBack) {
-    CompetitionSpec singles;
+    CompetitionSetup singles;
     singles.name = "K\xFCr & Co";  // Windows-1252, as the competition holds it
     singles.compulsory = true;
     singles.figures = 2;
-    CompetitionSpec dance;
+    CompetitionSetup dance;
     dance.name = "Dance";
     dance.kind = CK_Dance_new;
     dance.compulsory = true;

@@ -76,9 +76,9 @@ class HarnessRun {
 
 TEST(RemoteHarness, DrivesACompetitionThroughTheRealAdaptorUntilTheServerCloses) {
     TempFolder folder;
-    CompetitionSpec spec;
-    spec.name = "Cup, Z\xFCrich";
-    const std::string path = writeCompetitionFile(folder.path(), 2, spec);
+    CompetitionSetup setup;
+    setup.name = "Cup, Z\xFCrich";
+    const std::string path = writeCompetitionFile(folder.path(), 2, setup);
     LoopbackPeer server;
     HarnessRun run(
         folder, {"--folder", folder.path(), "--competition", "DATA002B.ROL", "--host", "127.0.0.1", "--port",
@@ -118,7 +118,7 @@ TEST(RemoteHarness, DrivesACompetitionThroughTheRealAdaptorUntilTheServerCloses)
 
 TEST(RemoteHarness, RefusesWhatItCannotSetUp) {
     TempFolder folder;
-    writeCompetitionFile(folder.path(), 0, CompetitionSpec{});
+    writeCompetitionFile(folder.path(), 0, CompetitionSetup{});
     LoopbackPeer server;
     const std::string port = std::to_string(server.port());
     {

@@ -73,7 +73,7 @@ class MarksRoadOverLoopback : public ::testing::Test {
     }
 
     // Writes the competitions, builds the map and loads them; answers their list indexes.
-    std::vector<int> open(const std::vector<CompetitionSpec>& specs) {
+    std::vector<int> open(const std::vector<CompetitionSetup>& specs) {
         std::vector<int> indexes;
         for (size_t i = 0; i < specs.size(); ++i) {
             paths_.push_back(writeCompetitionFile(folder_.path(), static_cast<int>(i), specs[i]));
@@ -120,7 +120,7 @@ class MarksRoadOverLoopback : public ::testing::Test {
 };
 
 TEST_F(MarksRoadOverLoopback, MarksAreAcceptedStoredSavedPublishedAndLogged) {
-    const int index = open({CompetitionSpec{}}).front();
+    const int index = open({CompetitionSetup{}}).front();
     _Competition* comp = competition(index);
     LoopbackPeer server;
     connect(1, index, server);
@@ -171,7 +171,7 @@ TEST_F(MarksRoadOverLoopback, MarksAreAcceptedStoredSavedPublishedAndLogged) {
 }
 
 TEST_F(MarksRoadOverLoopback, AFailedSaveIsRejectedAndTheCompetitionStaysUsable) {
-    const int index = open({CompetitionSpec{}}).front();
+    const int index = open({CompetitionSetup{}}).front();
     _Competition* comp = competition(index);
     LoopbackPeer server;
     connect(1, index, server);
@@ -189,13 +189,13 @@ TEST_F(MarksRoadOverLoopback, AFailedSaveIsRejectedAndTheCompetitionStaysUsable)
 }
 
 TEST_F(MarksRoadOverLoopback, TwoControllersStoringIntoTwoCompetitionsLoseNothing) {
-    CompetitionSpec first;
+    CompetitionSetup first;
     first.name = "Cup A";
     first.skaters.clear();
     for (int n = 1; n <= 8; ++n) {
         first.skaters.push_back({"Skater " + std::to_string(n), ""});
     }
-    CompetitionSpec second = first;
+    CompetitionSetup second = first;
     second.name = "Cup B";
     const std::vector<int> indexes = open({first, second});
     LoopbackPeer servers[2];
@@ -239,7 +239,7 @@ TEST_F(MarksRoadOverLoopback, TwoControllersStoringIntoTwoCompetitionsLoseNothin
 }
 
 TEST_F(MarksRoadOverLoopback, AConnectThatFailsReleasesWhatItTook) {
-    const int index = open({CompetitionSpec{}}).front();
+    const int index = open({CompetitionSetup{}}).front();
     _Competition* comp = competition(index);
     int port = 0;
     {
@@ -258,8 +258,8 @@ TEST_F(MarksRoadOverLoopback, AConnectThatFailsReleasesWhatItTook) {
 }
 
 TEST_F(MarksRoadOverLoopback, StopEndsAWaitingWorkerAndReleases) {
-    CompetitionSpec spec;
-    const std::vector<int> indexes = open({spec});
+    CompetitionSetup setup;
+    const std::vector<int> indexes = open({setup});
     _Competition* comp = competition(indexes[0]);
     LoopbackPeer servers[2];
     // Both controllers on the same competition: stopping one keeps it held for the other.

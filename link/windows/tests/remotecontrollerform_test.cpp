@@ -27,10 +27,10 @@
 
 namespace {
 
-CompetitionSpec named(const char* name) {
-    CompetitionSpec spec;
-    spec.name = name;
-    return spec;
+CompetitionSetup named(const char* name) {
+    CompetitionSetup setup;
+    setup.name = name;
+    return setup;
 }
 
 void clearSettings() {
@@ -39,7 +39,7 @@ void clearSettings() {
 
 class RemoteControllerWindow : public ::testing::Test {
   protected:
-    explicit RemoteControllerWindow(std::vector<CompetitionSpec> specs = {named("Cup A"), named("Cup B")})
+    explicit RemoteControllerWindow(std::vector<CompetitionSetup> specs = {named("Cup A"), named("Cup B")})
         : championship_(specs) {}
 
     void SetUp() override {

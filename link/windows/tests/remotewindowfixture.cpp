@@ -18,7 +18,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return true;
 }
 
-RemoteChampionship::RemoteChampionship(const std::vector<CompetitionSpec>& specs) {
+RemoteChampionship::RemoteChampionship(const std::vector<CompetitionSetup>& specs) {
     resetRemoteState();
     getChampionship()->setChampHome(folder_.path().c_str());
     std::vector<std::string> paths;

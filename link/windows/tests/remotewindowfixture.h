@@ -15,7 +15,7 @@ bool waitFor(const std::function<bool()>& condition,
 class RemoteChampionship {
   public:
     // Writes the competitions, builds the folder's event map and loads them.
-    explicit RemoteChampionship(const std::vector<CompetitionSpec>& specs);
+    explicit RemoteChampionship(const std::vector<CompetitionSetup>& specs);
     ~RemoteChampionship();
 
     _Competition* competition(int index) const;

@@ -1,5 +1,6 @@
 #include "app/scorvanemain.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -110,7 +111,11 @@ int RunWindows(TFormSplash* splash, const TRunSettings& settings) {
     pace.step();
     pace.wait(20);
     pace.repaint();
-    seedRandomFromTime();
+    if (settings.drawSeed) {
+        seedRandom(*settings.drawSeed);
+    } else {
+        seedRandomFromTime();
+    }
     pace.step();
     pace.wait(20);
     pace.repaint();
@@ -141,6 +146,16 @@ TRunSettings RunSettingsFromEnvironment() {
     TRunSettings settings;
     if (const char* pacing = std::getenv("SCORVANE_SPLASH_PACING")) {
         settings.splashPacing = std::max(0, std::atoi(pacing));
+    }
+    if (const char* seed = std::getenv("SCORVANE_DRAW_SEED")) {
+        const std::string text(seed);
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && errno == 0 &&
+            value <= 0xFFFFFFFFull) {
+            settings.drawSeed = static_cast<uint32_t>(value);
+        }
     }
     return settings;
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class RunTest : public ::testing::Test {
         fs::remove_all(root_, ignored);
     }
 
-    RunResult run(std::vector<std::string> args, TRunSettings settings = {0, true, {}}) {
+    RunResult run(std::vector<std::string> args, TRunSettings settings = {0, true, {}, {}}) {
         int errPipe[2];
         int boxPipe[2];
         EXPECT_EQ(pipe(errPipe), 0);
@@ -173,7 +174,7 @@ TEST_F(RunTest, DebugTraceInStartUpOrder) {
 }
 
 TEST_F(RunTest, AMissingDocumentsFolderIsReportedAndTheProgramEnds) {
-    TRunSettings settings{0, false, [] { return std::optional<std::string>(); }};
+    TRunSettings settings{0, false, [] { return std::optional<std::string>(); }, {}};
     const RunResult r = run({}, settings);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.boxes, "Error|Can't get Scorvane Data Directory\n");
@@ -191,9 +192,31 @@ TEST_F(RunTest, RollerIniIsFoundThroughRollerHome) {
 }
 
 TEST_F(RunTest, AnErrorThatEndsStartUpIsShownAndGivesExitCodeOne) {
-    TRunSettings settings{0, true, []() -> std::optional<std::string> { throw std::runtime_error("folder lookup broke"); }};
+    TRunSettings settings{0, true, []() -> std::optional<std::string> { throw std::runtime_error("folder lookup broke"); }, {}};
     const RunResult r = run({}, settings);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.boxes, "Error|folder lookup broke\n");
     EXPECT_TRUE(fs::exists(root_ / "cwd" / "ROLLER.STS"));
+}
+
+// A rehearsal or test fixes the draws with SCORVANE_DRAW_SEED; anything but a whole number that
+// fits the generator's seed leaves the clock in charge.
+TEST(RunSettings, TheDrawSeedComesFromTheEnvironmentOnlyWhenItIsAWholeNumber) {
+    const struct {
+        const char* value;
+        std::optional<uint32_t> seed;
+    } cases[] = {
+        {nullptr, std::nullopt},     {"4711", 4711u},           {"0", 0u},
+        {"4294967295", 4294967295u}, {"4294967296", std::nullopt}, {"", std::nullopt},
+        {"-1", std::nullopt},        {"12ab", std::nullopt},     {" 7", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.value != nullptr) {
+            setenv("SCORVANE_DRAW_SEED", c.value, 1);
+        } else {
+            unsetenv("SCORVANE_DRAW_SEED");
+        }
+        EXPECT_EQ(RunSettingsFromEnvironment().drawSeed, c.seed) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("SCORVANE_DRAW_SEED");
 }

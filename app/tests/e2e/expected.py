@@ -426,12 +426,17 @@ class _Placer:
             return
         col, follow = self.steps[name]
         s = a
-        while s <= b:
+        while s < b:
             if name == "SMD":
-                self.victories_within(s, b)  # the rest are compared among themselves only
+                # Victories counted afresh among those not placed yet: a leader who stands alone is
+                # placed, and the rest are compared among themselves only.
+                self.victories_within(s, b)
             self.sort(col, s, b)
             self.number(s, b)
             tie = self.run(col, s, b)
+            if name == "SMD" and (tie is None or tie[0] > s):
+                s += 1
+                continue
             if tie is None:
                 break
             self.set_code(self.codes[follow], *tie)

@@ -9,17 +9,21 @@
 //   title     CHAMPIONSHIP  VENUE  DATE  COMPETITION-NAME
 //   kind      KIND  METHOD
 //   parts     COMPULSORY  SHORT  LONG                 (0 or 1 each)
+//   figures   COUNT                                   (compulsory figures or dances, 1..4)
+//   option    INDEX  VALUE                            (option switch 0..15 of the rule set)
 //   weights   CN  CD  SN  SD  LN  LD                  (numerator and denominator per part)
 //   referee   NAME  NATION
 //   assistant NAME  NATION
 //   judge     NAME  NATION                            (once per judge, in order)
 //   skater    NAME  NATION  CLUB  [PARTNER  NATION]
 //   info      SKATER  TEXT
+//   status    SKATER  RESULT-TYPE  CODE                (not ranked in that result)
 //   order     PART  N1  N2 ...                        (part 0..2, competitor numbers by position)
 //   short     SKATER  A1,A2,...  B1,B2,...            (marks in tenths, one per judge)
 //   long      SKATER  A1,A2,...  B1,B2,...
-// The marks are stored and summed one competitor after the other; at the end the results of the
-// short and the long programme are computed and saved, as when the operator leaves the mark input.
+//   figure    SKATER  FIGURE  M1,M2,...               (figure 1..4)
+// The marks are stored and summed one line after the other; at the end the results of each part
+// that got marks are computed and saved, as when the operator leaves the mark input.
 // Exit status 0 on success, 1 when the file could not be written, 2 on a bad description.
 #include <algorithm>
 #include <cstdio>
@@ -78,8 +82,9 @@ void setOfficial(tsOfficial& official, const std::vector<std::string>& f) {
 }
 
 struct Marks {
-    bool isLong;
+    int part;  // PART_COMPULSORY, PART_SHORT or PART_LONG
     int skater;
+    int figure;
     std::vector<int> a;
     std::vector<int> b;
 };
@@ -119,7 +124,11 @@ Description readDescription(const char* name) {
             d.method = toInt(f[2]);
         } else if (f[0] == "short" || f[0] == "long") {
             need(f, 4);
-            d.marks.push_back(Marks{f[0] == "long", toInt(f[1]), marksOf(f[2]), marksOf(f[3])});
+            d.marks.push_back(
+                Marks{f[0] == "long" ? PART_LONG : PART_SHORT, toInt(f[1]), 0, marksOf(f[2]), marksOf(f[3])});
+        } else if (f[0] == "figure") {
+            need(f, 4);
+            d.marks.push_back(Marks{PART_COMPULSORY, toInt(f[1]), toInt(f[2]), marksOf(f[3]), {}});
         } else {
             d.header.push_back(f);
         }
@@ -137,6 +146,16 @@ void applyHeaderLine(tsKda* kda, tsTeilnehmer* tene, const std::vector<std::stri
         for (int p = 0; p < PART_COUNT; p++) {
             kda->PartFlags[p] = static_cast<byte>(toInt(f[1 + p]));
         }
+    } else if (what == "figures") {
+        need(f, 2);
+        kda->CompulsoryCount = static_cast<int16>(toInt(f[1]));
+    } else if (what == "option") {
+        need(f, 3);
+        const int index = toInt(f[1]);
+        if (index < 0 || index >= KDA_OPTIONS_LEN) {
+            throw std::invalid_argument("bad option line");
+        }
+        kda->Options[index] = static_cast<byte>(toInt(f[2]));
     } else if (what == "weights") {
         need(f, 7);
         for (int p = 0; p < PART_COUNT; p++) {
@@ -179,6 +198,14 @@ void applyHeaderLine(tsKda* kda, tsTeilnehmer* tene, const std::vector<std::stri
         }
         const std::u16string text = utf8ToUtf16(f[2]).substr(0, SKATER_INFO_LEN - 1);
         std::copy(text.begin(), text.end(), tene[n - 1].SkaterInfo);
+    } else if (what == "status") {
+        need(f, 4);
+        const int n = toInt(f[1]);
+        const int type = toInt(f[2]);
+        if (n < 1 || n > kda->CompetitorCount || type < 1 || type > MAX_SUM_LINES) {
+            throw std::invalid_argument("bad status line");
+        }
+        tene[n - 1].StatusCodes[type - 1] = static_cast<signed char>(toInt(f[3]));
     } else if (what == "order") {
         need(f, 2);
         const int part = toInt(f[1]);
@@ -214,30 +241,36 @@ void write(const Description& d) {
     if (comp.save() != ROLDRV_OK) {
         throw std::runtime_error("can't save " + d.path);
     }
-    bool shortMarks = false;
-    bool longMarks = false;
+    bool marked[PART_COUNT] = {false, false, false};
     for (const Marks& m : d.marks) {
+        const bool twoLines = m.part != PART_COMPULSORY;
         if (m.skater < 1 || m.skater > kda->CompetitorCount || static_cast<int>(m.a.size()) != kda->JudgeCount ||
-            static_cast<int>(m.b.size()) != kda->JudgeCount) {
+            (twoLines && static_cast<int>(m.b.size()) != kda->JudgeCount) ||
+            (!twoLines && (m.figure < 1 || m.figure > kda->CompulsoryCount))) {
             throw std::invalid_argument("bad marks for skater " + std::to_string(m.skater));
         }
         _Competition::CriticalSection lock(&comp);
-        if (m.isLong) {
+        if (m.part == PART_COMPULSORY) {
+            comp.setFigureMarks(m.skater, m.figure, kda->JudgeCount, m.a.data());
+            comp.saveCompulsoryMarks(m.skater);
+        } else if (m.part == PART_LONG) {
             comp.setLongMarksA(m.skater, kda->JudgeCount, m.a.data());
             comp.setLongMarksB(m.skater, kda->JudgeCount, m.b.data());
             comp.saveLongMarks(m.skater);
-            longMarks = true;
         } else {
             comp.setShortMarksA(m.skater, kda->JudgeCount, m.a.data());
             comp.setShortMarksB(m.skater, kda->JudgeCount, m.b.data());
             comp.saveShortMarks(m.skater);
-            shortMarks = true;
         }
+        marked[m.part] = true;
     }
-    if (shortMarks) {
+    if (marked[PART_COMPULSORY]) {
+        comp.calcCompulsoryResults(0);
+    }
+    if (marked[PART_SHORT]) {
         comp.calcShortResults(0);
     }
-    if (longMarks) {
+    if (marked[PART_LONG]) {
         comp.calcLongResults(0);
     }
 }

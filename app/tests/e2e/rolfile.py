@@ -233,6 +233,8 @@ def read_competition(path: str) -> Competition:
     area_start, rec_max, rec_used, rec_size = _u32(toc, 28), _u16(toc, 36), _u16(toc, 38), _u16(toc, 40)
     if rec_used > MAX_COMPETITORS or competitor_count > MAX_COMPETITORS:
         f.fail(f"{max(rec_used, competitor_count)} competitors")
+    if rec_used > rec_max:
+        f.fail(f"{rec_used} competitor records in {rec_max} slots")
     if competitor_count > rec_used:
         f.fail(f"{competitor_count} competitors but {rec_used} records")
     if rec_used and rec_size != _RECORD_SIZE[version]:

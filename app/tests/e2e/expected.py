@@ -11,7 +11,8 @@ What it covers:
   majority score, total victories, B totals and points columns;
 - the placement of calculation methods 6, 7 and 8 (rule table: majority, separate majority, B
   totals, total victories, points, same place), of method 0 (majority chain with the head-to-head
-  rule for two) and of methods 1 and 2 (separate-majority chain), with their decision codes;
+  rule for two) and of methods 1 and 2 (separate-majority chain, where the victories among the tied
+  are counted again after each competitor placed alone at the top), with their decision codes;
 - each judge's own places.
 It raises NotImplementedError for a single compulsory figure (result type 8), for the methods that
 place nothing by rules (3, 4, 9, 10) and for a kind the rule sets do not know.
@@ -65,6 +66,11 @@ class Entry:
     def points_text(self) -> str:
         """The total as the lists show it: thousandths with three decimals."""
         return f"{self.total // 1000}.{self.total % 1000:03d}"
+
+    @property
+    def majority_text(self) -> str:
+        """The majority score as the lists show it ("M.V."): wins by majority, a tie counting half."""
+        return "%d.%d" % divmod(self.values[MAJORITY], 10)
 
 
 def _div(a: int, b: int) -> int:

@@ -100,7 +100,7 @@ class Base(unittest.TestCase):
             competitor = comp.competitor(e.skater)
             self.assertEqual(competitor.names[0], row[1].split(" | ")[0])
             self.assertEqual(competitor.nations[0], row[2].split(" | ")[0])
-            self.assertEqual("%d.%d" % divmod(e.values[expected.MAJORITY], 10), row[5].strip())
+            self.assertEqual(e.majority_text, row[5].strip())
             if e.place:
                 self.assertEqual([str(e.place), e.points_text], [row[0], row[4].strip()])
                 self.assertEqual([str(p) for p in e.judge_places], row[7:7 + comp.judge_count])

@@ -294,6 +294,19 @@ class _Placer:
                 return k, end
         return None
 
+    def each_majority_run(self, handle):
+        """Orders everybody by the majority score and hands each run of equal scores on."""
+        last = len(self.e) - 1
+        self.sort(MAJORITY, 0, last)
+        self.number(0, last)
+        s = 0
+        while s <= last:
+            tie = self.run(MAJORITY, s, last)
+            if tie is None:
+                break
+            handle(*tie)
+            s = tie[1] + 1
+
     def victories_within(self, a, b):
         for x in self.e[a:b + 1]:
             x.values[SEPARATE] = sum(self.tov[(x.skater, y.skater)] for y in self.e[a:b + 1] if y is not x)
@@ -352,16 +365,7 @@ class _Placer:
                       "P7c": (VICTORIES, 3, False, "BL" if self._b_totals_decide() else "GPZ"),
                       "GPZ": (POINTS_HIGH, 5, False, "Pkt"), "Pkt": (POINTS_LOW, 5, False, "SAME"),
                       "BL": (LONG_B, 7, False, "BS"), "BS": (SHORT_B, 7, False, "SAME")}
-        last = len(self.e) - 1
-        self.sort(MAJORITY, 0, last)
-        self.number(0, last)
-        s = 0
-        while s <= last:
-            tie = self.run(MAJORITY, s, last)
-            if tie is None:
-                break
-            self.md_step("SMD", *tie)
-            s = tie[1] + 1
+        self.each_majority_run(lambda a, b: self.md_step("SMD", a, b))
 
     def md_step(self, name, a, b):
         if name == "SAME":
@@ -414,17 +418,7 @@ class _Placer:
         self.steps = {"SMD": (SEPARATE, after_smd), "BL": (LONG_B, after_long_b), "BS": (SHORT_B, "V"),
                       "V": (VICTORIES, "P1"), "P1": (POINTS_HIGH, "P2"), "P2": (POINTS_LOW, "SAME")}
         self.codes = {"BL": 22, "BS": 24, "V": 26, "P1": 28, "P2": 28, "SAME": 39}
-        last = len(self.e) - 1
-        self.sort(MAJORITY, 0, last)
-        self.number(0, last)
-        s = 0
-        while s <= last:
-            tie = self.run(MAJORITY, s, last)
-            if tie is None:
-                break
-            self.set_code(20, *tie)
-            self.smd_step("SMD", *tie)
-            s = tie[1] + 1
+        self.each_majority_run(lambda a, b: (self.set_code(20, a, b), self.smd_step("SMD", a, b)))
 
     def smd_step(self, name, a, b):
         if name == "SAME":

@@ -4,15 +4,17 @@ controller and data-interface server run by their test harnesses:
     remote_peers_check.py REMOTE_HARNESS DATA_SERVER_HARNESS
 
 The data server's harness writes a sample competition (six singles skaters, five judges, short
-programme) and serves it; the judging server has marks stored for one skater through the remote
-controller's harness; a second run of the data server, which loads the competition file afresh,
-shows the scoreboard client those marks.
+programme) and serves it to the scoreboard client. Made into the pairs competition of the
+end-to-end test, it gets the marks of two couples from the judging server through the remote
+controller's harness; fresh runs of the data server, which load the competition file anew, show
+the scoreboard client those marks.
 """
 
 import os
 import re
 import selectors
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -59,8 +61,8 @@ def make_pairs(path, partners):
         def seal(start, size):
             data[start + size - 2:start + size] = crc16(data[start:start + size - 2]).to_bytes(2, "little")
 
-        toc = u32(244)
-        header = u32(toc + 20)
+        toc = u32(244)  # the table of contents, found through the base header
+        header = u32(toc + 20)  # the extended header: jury, kind, method, parts
         data[header + 0:header + 2] = (3).to_bytes(2, "little")  # judges
         data[header + 522] = 1  # pairs
         data[header + 523] = 0  # calculation method 0
@@ -68,15 +70,15 @@ def make_pairs(path, partners):
         data[long_part] = 1
         data[long_part + 4:long_part + 6] = bytes([1, 1])  # weight 1/1
         seal(header, 1024)
-        short_order, long_order = u32(toc + 324 + 16), u32(toc + 324 + 32)
+        short_order, long_order = u32(toc + 324 + 16), u32(toc + 324 + 32)  # order blocks 1, 2
         data[long_order + 6:long_order + 102] = data[short_order + 6:short_order + 102]
         seal(long_order, 104)
-        area, used, size = u32(toc + 28), u16(toc + 38), u16(toc + 40)
+        area, used, size = u32(toc + 28), u16(toc + 38), u16(toc + 40)  # competitor records
         for i in range(used):
             record = area + i * size
             partner = record + 2 + 52  # the second member's name, 40 bytes
             data[partner:partner + 40] = partners[i].encode("ascii").ljust(40, b"\0")
-            data[record + 270 + 2] = 1  # skates the long programme
+            data[record + 270 + 2] = 1  # part flags from 270: skates the long programme
             seal(record, size)
         file.seek(0)
         file.write(data)
@@ -121,8 +123,6 @@ class DataServer:
                                  % (self.process.returncode, errors))
 
 
-@unittest.skipUnless(os.access(REMOTE_HARNESS, os.X_OK) and os.access(DATA_SERVER_HARNESS, os.X_OK),
-                     "usage: remote_peers_check.py REMOTE_HARNESS DATA_SERVER_HARNESS")
 class RemotePeers(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
@@ -240,7 +240,14 @@ class RemotePeers(unittest.TestCase):
         with JudgingServer(timeout=0.3) as server:
             with self.assertRaisesRegex(JudgingServerError, "No remote controller connected"):
                 server.wait_connected()
+            # A peer that connects and never answers.
+            with socket.create_connection(("127.0.0.1", server.port)):
+                with self.assertRaisesRegex(JudgingServerError,
+                                            r"No answer for the identification(.|\n)*-> WHO\?"):
+                    server.wait_connected()
 
 
 if __name__ == "__main__":
+    if not (os.access(REMOTE_HARNESS, os.X_OK) and os.access(DATA_SERVER_HARNESS, os.X_OK)):
+        sys.exit("usage: remote_peers_check.py REMOTE_HARNESS DATA_SERVER_HARNESS")
     unittest.main(argv=sys.argv[:1])

@@ -92,11 +92,19 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(QWidget* parent) : QDialog(parent) {
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormChampFldrNewNew::BitBtnOkClick));
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
 
-    // The first show starts in the documents folder; later shows where the operator left the tree.
-    if (const auto documents = GetPersonalFolder()) {
-        goToPath(QString::fromLocal8Bit(documents->c_str()));
-    }
     move(centredOnScreen(size()));
+}
+
+// The first show starts in the documents folder; later shows where the operator left the tree.
+// Not at construction: the dialog is made at start-up, before a new user's documents folder exists.
+void TFormChampFldrNewNew::showEvent(QShowEvent* event) {
+    if (!shownBefore_ && !selectedItem().isValid()) {
+        if (const auto documents = GetPersonalFolder()) {
+            goToPath(QString::fromLocal8Bit(documents->c_str()));
+        }
+    }
+    shownBefore_ = true;
+    QDialog::showEvent(event);
 }
 
 QModelIndex TFormChampFldrNewNew::selectedItem() const {
@@ -138,6 +146,8 @@ void TFormChampFldrNewNew::BitBtnNewClick() {
     }
     if (created.isValid()) {
         goToPath(model_->filePath(created));
+        // The next thing an operator does is name it (F2) or choose it: both happen in the tree.
+        StShellTreeView1->setFocus(Qt::OtherFocusReason);
     }
 }
 

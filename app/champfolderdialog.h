@@ -26,8 +26,12 @@ class TFormChampFldrNewNew : public QDialog {
     QPushButton* BitBtnOk;
     QPushButton* BitBtnCancel;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QModelIndex selectedItem() const;
 
     QFileSystemModel* model_;
+    bool shownBefore_ = false;
 };

@@ -77,6 +77,10 @@ TFormJury::TFormJury(QWidget* parent) : TDataPage(QStringLiteral("FormJury"), pa
     }
     BitBtnSave = addSaveButtonRow(this, layout);
     layout->addStretch(1);
+    // Tab follows the rows on screen: the count of judges sits between the assistant and judge 1,
+    // though it was made first.
+    setTabOrder(nations_[kAssistantRow], CBNumberJudges);
+    setTabOrder(CBNumberJudges, names_[kFirstJudgeRow]);
 
     for (int row = 0; row < kRows; ++row) {
         connect(names_[row], &QComboBox::editTextChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -143,11 +144,54 @@ void TFormNewCompetition::addRow() {
             combo->addItem(entry.text);
         }
         StringGrid1->setCellWidget(row, column, combo);
+        combo->installEventFilter(this);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, row] { slotGuard([&] { comboChanged(row); }); });
     };
     makeCombo(ColType, "ComboType", kNewCompetitionKinds);
     makeCombo(ColRules, "ComboRules", kRuleSets);
     filling_ = wasFilling;
+}
+
+bool TFormNewCompetition::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            return tabFromCombo(qobject_cast<QWidget*>(watched), key->key() == Qt::Key_Tab);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A combo box in a cell would pass Tab along the widgets' focus chain, which never reaches a
+// Competition cell: Tab and Shift+Tab walk the grid's cells row by row instead, as they do from a
+// Competition cell, and Tab from the last row's Rules leaves the grid for the buttons.
+bool TFormNewCompetition::tabFromCombo(const QWidget* combo, bool forward) {
+    for (int row = 0; row < StringGrid1->rowCount(); ++row) {
+        for (int column : {ColType, ColRules}) {
+            if (StringGrid1->cellWidget(row, column) != combo) {
+                continue;
+            }
+            int nextRow = row;
+            int nextColumn = column + (forward ? 1 : -1);
+            if (nextColumn > ColRules) {
+                nextRow = row + 1;
+                nextColumn = ColCompetition;
+            }
+            if (nextRow >= StringGrid1->rowCount()) {
+                (BitBtnOk->isEnabled() ? BitBtnOk : BitBtnCancel)->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            StringGrid1->setCurrentCell(nextRow, nextColumn);
+            if (QWidget* widget = StringGrid1->cellWidget(nextRow, nextColumn)) {
+                widget->setFocus(Qt::TabFocusReason);
+            } else {
+                StringGrid1->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<NewCompetitionRow> TFormNewCompetition::rows() const {

@@ -25,6 +25,7 @@ class TFormNewCompetition : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void addRow();
@@ -32,6 +33,7 @@ class TFormNewCompetition : public QDialog {
     void comboChanged(int row);
     void checkForm();
     void setHeaderEditable(bool editable);
+    bool tabFromCombo(const QWidget* combo, bool forward);
 
     QLineEdit* EditChampionship;
     QLineEdit* EditVenue;

@@ -1,5 +1,6 @@
 // The championship folder dialog and the competition selection dialog, alone and behind the main
 // window's open commands.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -130,9 +131,14 @@ TEST_F(FolderDialogTest, NewFolderTriesTenNamesAndSelectsTheOneMade) {
 
     d.goToPath(QString::fromStdString(folder_));
     EXPECT_EQ(d.getDirectory().toStdString(), folder_);
+    d.show();
+    d.BitBtnNew->setFocus();
     d.BitBtnNew->click();
     EXPECT_TRUE(fs::is_directory(folder_ + "/New Folder"));
     EXPECT_EQ(d.getDirectory().toStdString(), folder_ + "/New Folder");
+    // Naming the new folder happens in the tree, so the keyboard goes there.
+    EXPECT_EQ(d.focusWidget(), d.StShellTreeView1);
+    d.hide();
 
     d.goToPath(QString::fromStdString(folder_));
     d.BitBtnNewClick();
@@ -146,6 +152,31 @@ TEST_F(FolderDialogTest, NewFolderTriesTenNamesAndSelectsTheOneMade) {
     d.BitBtnNewClick();
     EXPECT_EQ(d.getDirectory().toStdString(), folder_);
     EXPECT_FALSE(fs::exists(folder_ + "/New Folder (10)"));
+}
+
+// The dialog is made at start-up, when a new user's documents folder may not exist yet; its first
+// show must still start there.
+TEST_F(FolderDialogTest, TheFirstShowStartsInTheDocumentsFolderMadeAfterTheDialog) {
+    const std::string documents = folder_ + "/Docs made later";
+    const char* before = std::getenv("XDG_DOCUMENTS_DIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    {
+        TFormChampFldrNewNew d;
+        fs::create_directory(documents);
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.getDirectory().toStdString(), documents);
+        d.goToPath(QString::fromStdString(folder_));
+        d.hide();
+        d.show();  // later shows keep where the operator left the tree
+        EXPECT_EQ(d.getDirectory().toStdString(), folder_);
+    }
+    if (before != nullptr) {
+        setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DOCUMENTS_DIR");
+    }
 }
 
 TEST_F(FolderDialogTest, OkNeedsASelectionAndAbortIsNeverCancel) {

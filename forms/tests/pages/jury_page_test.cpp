@@ -81,6 +81,18 @@ TEST_F(JuryPage, AJuryEnteredAndSavedIsReadBackFromTheFile) {
     EXPECT_EQ(name("CBJName2")->currentText(), "Judge 2");
 }
 
+// Tab walks the rows as they stand on screen, the number of judges between assistant and judge 1.
+TEST_F(JuryPage, TabFollowsTheRowsOnScreen) {
+    open(8);
+    EXPECT_EQ(nation("EDAssistentNat")->nextInFocusChain(), count());
+    QWidget* afterCount = count()->nextInFocusChain();
+    while (afterCount != nullptr && afterCount->focusPolicy() == Qt::NoFocus) {
+        afterCount = afterCount->nextInFocusChain();
+    }
+    ASSERT_NE(afterCount, nullptr);
+    EXPECT_TRUE(afterCount == name("CBJName1") || afterCount == name("CBJName1")->lineEdit());
+}
+
 TEST_F(JuryPage, NoJudgesStillShowsRefereeAndAssistant) {
     current_ = std::make_unique<CurrentCompetition>(CK_Single, 8);
     writeField(current_->kda()->Referee.Name, "Stored Referee");

@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -173,6 +175,31 @@ TEST_F(SetupPage, NewCompetitionsInAFolderWithFilesShareItsHeader) {
     EXPECT_TRUE(fs::exists(folder_.file("DATA002B.ROL")));
     EXPECT_TRUE(fs::exists(folder_.file("DATA003B.ROL")));
     EXPECT_TRUE(ui_.shown().empty());
+}
+
+// Tab and Shift+Tab from a Type or Rules box walk the grid's cells, so that a row after the first
+// can be typed without the mouse; Tab from the last Rules box goes on to the buttons.
+TEST_F(SetupPage, NewCompetitionsTabFromACellBoxWalksTheGrid) {
+    TFormNewCompetition dialog;
+    dialog.show();
+    QTableWidget* grid = child<QTableWidget>(dialog, "StringGrid1");
+    fillRow(grid, 0, "Ladies", "Singles", "German");
+    ASSERT_EQ(grid->rowCount(), 2);
+    auto press = [](QWidget* widget, Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    press(grid->cellWidget(0, 2), Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), grid->cellWidget(0, 3));
+    press(grid->cellWidget(0, 3), Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1) << "the next row's Competition cell";
+    press(grid->cellWidget(1, 2), Qt::Key_Backtab);
+    EXPECT_EQ(dialog.focusWidget(), grid);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    press(grid->cellWidget(1, 3), Qt::Key_Tab);
+    EXPECT_EQ(dialog.focusWidget(), child<QPushButton>(dialog, "BitBtnOk"));
 }
 
 TEST_F(SetupPage, NewCompetitionsInAnEmptyFolderAndTheDiscardQuestion) {

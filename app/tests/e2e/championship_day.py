@@ -321,3 +321,393 @@ def order_from_pdf(pdf_path):
             if name in numbers:
                 order.append(numbers[name])
     return order
+
+
+# ---- the pairs competition: set up by hand, marked from the judging server ------------------------------
+
+COUPLES = [("Lena Hoffmann", "GER", "Paul Hoffmann", "GER"), ("Mia Conti", "ITA", "Marco Conti", "ITA"),
+           ("Nora Vidal", "ESP", "Jorge Vidal", "ESP")]
+LADY_NAME, LADY_NATION = (592, 621), (873, 621)
+MAN_NAME, MAN_NATION = (592, 649), (873, 649)
+COMPETITOR_ADD, COMPETITOR_SAVE = (889, 677), (974, 677)
+
+
+def enter_couples(op, competition, outline, shots):
+    d = op.d
+    op.open_node(competition, outline, "Administration", "Add/Change Competitor")
+    w = op.main_window()
+    for lady, lady_nation, man, man_nation in COUPLES:
+        for place, text in ((LADY_NAME, lady), (LADY_NATION, lady_nation), (MAN_NAME, man),
+                            (MAN_NATION, man_nation)):
+            d.click(w, *place)
+            d.type(text)
+        d.click(w, *COMPETITOR_ADD)
+    shots(f"{competition}-competitors")
+    d.click(w, *COMPETITOR_SAVE)
+
+
+def connect_remote_controller(op, competition, server, shots):
+    d = op.d
+    op.menu("Extra", "Remote Controller...")
+    window = d.wait_window("Remote Controller")
+    d.click(window, 160, 45)  # the competition to control; the list follows the tabs
+    time.sleep(0.3)
+    d.type(competition)
+    d.key("Return")
+    d.click(window, 517, 45)  # Connect
+    server.wait_connected()
+    time.sleep(0.3)
+    shots("remote-controller")
+    # Out of the way of the main window's menus, still in sight.
+    d.move(window, 740, 600)
+    op.main_window()
+
+
+def close_score_sheet(op, competition):
+    """The main window opens the score sheet of remote marks about a second after they arrive."""
+    d = op.d
+    title = f"Individual Score Sheet - {competition}"
+    try:
+        sheet = d.wait_window(title, timeout=5)
+    except DriverError:
+        return
+    d.focus(sheet)
+    d.key("Escape")
+    d.wait_window_gone(title)
+    op.main_window()
+
+
+def result_rows_from_pdf(pdf_path, judges):
+    """(place, name, nation, points, M.V., judge places) of each row of a printed result list."""
+    text = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    rows = []
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) < 5 + judges or not parts[0].isdigit():
+            continue
+        places = parts[-judges:]
+        if not all(p.isdigit() for p in places):
+            continue
+        points, majority = parts[-judges - 2], parts[-judges - 1]
+        nation = parts[-judges - 3]
+        name = " ".join(parts[1:-judges - 3])
+        rows.append((int(parts[0]), name, nation, points, majority, [int(p) for p in places]))
+    return rows
+
+
+def libreoffice_text(rtf_path, out_dir):
+    """The text LibreOffice reads from a rich-text file: one line per paragraph or table cell."""
+    profile = "file://" + os.path.join(out_dir, "lo-profile")
+    subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to",
+                    "txt:Text (encoded):UTF8", "--outdir", out_dir, rtf_path],
+                   capture_output=True, check=True, timeout=180)
+    txt = os.path.join(out_dir, os.path.splitext(os.path.basename(rtf_path))[0] + ".txt")
+    with open(txt, encoding="utf-8-sig") as f:
+        return f.read()
+
+
+# ---- checks ---------------------------------------------------------------------------------------------------
+
+
+class Checks:
+    """Collects every disagreement instead of stopping at the first, so one run shows them all."""
+
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, what, actual, expected):
+        if actual != expected:
+            self.failures.append(f"{what}: got {actual!r}, expected {expected!r}")
+
+    def true(self, what, condition, detail=""):
+        if not condition:
+            self.failures.append(f"{what} {detail}".strip())
+
+
+def skaters_from_plan(count, short, long_):
+    import expected
+    return [expected.Skater(short_a=list(short[n][0]), short_b=list(short[n][1]),
+                            long_a=list(long_[n][0]), long_b=list(long_[n][1])) for n in range(1, count + 1)]
+
+
+def check_competition(checks, comp, name, kind, method, weights, officials, competitors, short, long_, orders):
+    """The file against what the operator entered and against an independent calculation."""
+    import expected
+    import rolfile
+    checks.equal(f"{name}: championship", (comp.championship, comp.venue, comp.date), (CHAMPIONSHIP, VENUE, DATE))
+    checks.equal(f"{name}: name, kind, method", (comp.name, comp.kind, comp.method), (name, kind, method))
+    checks.equal(f"{name}: parts", tuple(comp.parts), (False, True, True))
+    checks.equal(f"{name}: relation", [tuple(w) for w in comp.weights][1:], weights)
+    checks.equal(f"{name}: jury", [(o.name, o.nation) for o in [comp.referee, comp.assistant] + comp.judges],
+                 officials)
+    checks.equal(f"{name}: competitors", [(c.names[0], c.nations[0]) for c in comp.competitors], competitors)
+    checks.equal(f"{name}: skating orders", comp.orders[1:3], orders)
+    judges = comp.judge_count
+    for c in comp.competitors:
+        for part, plan, line_a, line_b in (("short", short, rolfile.SHORT_A, rolfile.SHORT_B),
+                                           ("long", long_, rolfile.LONG_A, rolfile.LONG_B)):
+            checks.equal(f"{name}: {part} marks of {c.number}",
+                         (c.marks(line_a, judges), c.marks(line_b, judges)),
+                         (list(plan[c.number][0]), list(plan[c.number][1])))
+    setup = expected.Setup(kind=kind, method=method, judges=3, parts=(False, True, True),
+                           weights=((0, 1),) + tuple(weights))
+    skaters = skaters_from_plan(len(competitors), short, long_)
+    calculated = {}
+    for result_type in (rolfile.SHORT, rolfile.LONG, rolfile.SHORT_LONG):
+        want = expected.calculate(setup, skaters, result_type)
+        calculated[result_type] = want
+        stored = comp.results.get(result_type)
+        checks.true(f"{name}: result {result_type} stored", stored is not None)
+        if stored is not None:
+            checks.equal(f"{name}: result {result_type} places", [(e.skater, e.place) for e in stored.ranked],
+                         [(e.skater, e.place) for e in want if e.place])
+    return calculated
+
+
+def check_result_list(checks, what, rows, calculated, names, nations):
+    checks.equal(f"{what}: rows", [(r[0], r[1], r[2], r[3], r[4], r[5]) for r in rows],
+                 [(e.place, names[e.skater], nations[e.skater], e.points_text, e.majority_text, e.judge_places)
+                  for e in calculated if e.place])
+
+
+def check_spreadsheet(checks, xls_path, calculated, names, nations):
+    import xlrd
+    sheet = xlrd.open_workbook(xls_path).sheet_by_index(0)
+    header = sheet.row_values(0)
+    rows = {}
+    for r in range(1, sheet.nrows):
+        row = dict(zip(header, sheet.row_values(r)))
+        rows[row["NAME1"]] = (int(row["PLACE"]), row["NATION1"], row["POINTS"].strip(), row["MV"].strip())
+    checks.equal("spreadsheet rows", rows,
+                 {names[e.skater]: (e.place, nations[e.skater], e.points_text, e.majority_text)
+                  for e in calculated if e.place})
+
+
+def check_rich_text(checks, text, calculated, names):
+    """The copied list, as LibreOffice reads it: every ranked name in place order with its points."""
+    position = 0
+    for e in [e for e in calculated if e.place]:
+        found = text.find(names[e.skater], position)
+        checks.true(f"rich text: {names[e.skater]} after the skaters placed before", found >= 0)
+        if found >= 0:
+            position = found
+            checks.true(f"rich text: points {e.points_text} of {names[e.skater]}",
+                        e.points_text in text[found:found + 200])
+
+
+# ---- the day -------------------------------------------------------------------------------------------------
+
+
+def missing_tools():
+    missing = [tool for tool in ("xdotool", "xclip", "pdftotext", "soffice") if shutil.which(tool) is None]
+    try:
+        import Xlib  # noqa: F401
+        import xlrd  # noqa: F401
+    except ImportError as error:
+        missing.append(f"python module {error.name}")
+    if not os.environ.get("DISPLAY"):
+        missing.append("an X display (run under xvfb-run)")
+    return missing
+
+
+def run_day(program, display, op, work, server):
+    """Everything the operator does; returns what the checks need."""
+    shots = display.screenshot
+    out = {}
+    singles_outline, pairs_outline = "singles_skaterinfo.txt", "pairs_skaterinfo.txt"
+    op.main_window()
+    shots("start")
+
+    # 1. The championship folder and its two competitions.
+    create_championship(op, shots)
+    open_competition(op, 1)
+
+    # 2. Singles: competitors, components, jury.
+    enter_competitors(op, SINGLES, singles_outline, shots)
+    set_components(op, SINGLES, singles_outline, shots)
+    enter_jury(op, SINGLES, singles_outline, shots)
+
+    # 3. The draws, with the program's fixed seed, and the printed skating orders.
+    draw_order(op, SINGLES, singles_outline, "Short Programme", shots, "singles-draw-short")
+    draw_order(op, SINGLES, singles_outline, "Long Programme", shots, "singles-draw-long")
+    for part in ("Short", "Long"):
+        op.open_node(SINGLES, singles_outline, "Reports", "Skating Order", part)
+        pdf = os.path.join(work, f"singles-order-{part.lower()}.pdf")
+        print_to_pdf(op, pdf)
+        out[f"singles-order-{part.lower()}"] = order_from_pdf(pdf)
+    shots("singles-order-printed")
+
+    # 4. Every judge's marks at the keyboard, one typing error mended on the way.
+    enter_marks(op, SINGLES, singles_outline, "Short Programme", out["singles-order-short"], SINGLES_SHORT,
+                shots, correct_one=True)
+    enter_marks(op, SINGLES, singles_outline, "Long Programme", out["singles-order-long"], SINGLES_LONG, shots)
+
+    # 5. The result list: printed, copied, exported.
+    op.open_node(SINGLES, singles_outline, "Reports", "Result", "Short and Long")
+    shots("singles-result")
+    out["result-pdf"] = os.path.join(work, "singles-result.pdf")
+    print_to_pdf(op, out["result-pdf"])
+    display.click(op.main_window(), *TOOL_COPY)
+    rtf = wait_until(lambda: "text/rtf" in display.clipboard_targets() and display.clipboard("text/rtf"),
+                     "the copied list on the clipboard")
+    out["result-rtf"] = os.path.join(work, "singles-result.rtf")
+    with open(out["result-rtf"], "wb") as f:
+        f.write(rtf)
+    op.menu("File", "Export...")
+    display.wait_window(f"Export of {SINGLES} as XLS File")
+    out["result-xls"] = os.path.join(work, "singles-result.xls")
+    display.type(out["result-xls"])
+    display.key("Return")
+    wait_until(lambda: os.path.exists(out["result-xls"]), "the exported spreadsheet")
+
+    # 6. Pairs, marked by a judging server through the remote controller; a scoreboard reads along.
+    open_competition(op, 2)
+    enter_couples(op, PAIRS, pairs_outline, shots)
+    set_components(op, PAIRS, pairs_outline, shots)
+    enter_jury(op, PAIRS, pairs_outline, shots)
+    draw_order(op, PAIRS, pairs_outline, "Short Programme", shots, "pairs-draw-short")
+    draw_order(op, PAIRS, pairs_outline, "Long Programme", shots, "pairs-draw-long")
+    connect_remote_controller(op, PAIRS, server, shots)
+    op.menu("Extra", "Enable Remote Data Interface")
+    import scoreboard_client
+    for part, plan in (("short", PAIRS_SHORT), ("long", PAIRS_LONG)):
+        for number, (lady, _, man, _) in enumerate(COUPLES, 1):
+            a, b = plan[number]
+            server.send_marks(competition=PAIRS, part=part, competitor=f"{lady} / {man}",
+                              marks=[(j + 1, a[j], b[j]) for j in range(3)])
+            close_score_sheet(op, PAIRS)
+    shots("pairs-marked-remotely")
+    with scoreboard_client.ScoreboardClient(timeout=15) as scoreboard:
+        out["scoreboard"] = scoreboard.results()
+
+    # The backup of both competitions.
+    op.menu("File", "Backup...")
+    backup = display.wait_window("Backup Competition")
+    display.click(backup, 292, 126)  # ">>": every competition
+    shots("backup")
+    display.click(backup, 448, 266)  # OK
+    display.wait_window("Save Backup As ...")
+    out["backup"] = os.path.join(work, "backup.zip")
+    display.type(out["backup"])
+    display.key("Return")
+    display.wait_window("Information")
+    shots("backup-done")
+    display.key("Return")
+    display.wait_window_gone("Backup Competition")
+
+    # 7. The end of the day, with the judging server still connected.
+    op.menu("File", "Exit")
+    server.wait_closed()
+    out["exit"] = program.wait_exit(60)
+    return out
+
+
+def verify(out, work, folder, program_output):
+    import rolfile
+    checks = Checks()
+    names = names_by_number()
+    nations = {i + 1: nation for i, (_, _, nation) in enumerate(IMPORTED)}
+    nations[len(IMPORTED) + 1] = BY_HAND[1]
+    officials = [REFEREE, ASSISTANT] + JUDGES
+
+    checks.equal("the program's exit status", out["exit"], 0)
+    for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        checks.true(f"no '{marker}' in the program's output", marker not in program_output)
+
+    singles = rolfile.read_competition(os.path.join(folder, "DATA001B.ROL"))
+    checks.true("printed skating orders are whole draws",
+                sorted(out["singles-order-short"]) == list(range(1, 7))
+                and sorted(out["singles-order-long"]) == list(range(1, 7)),
+                f"{out['singles-order-short']} {out['singles-order-long']}")
+    calculated = check_competition(
+        checks, singles, SINGLES, 0, 6, [(1, 1), (3, 1)], officials,
+        [(names[n], nations[n]) for n in range(1, 7)], SINGLES_SHORT, SINGLES_LONG,
+        [out["singles-order-short"], out["singles-order-long"]])
+    combined = calculated[rolfile.SHORT_LONG]
+    check_result_list(checks, "printed result list", result_rows_from_pdf(out["result-pdf"], 3), combined,
+                      names, nations)
+    check_spreadsheet(checks, out["result-xls"], combined, names, nations)
+    check_rich_text(checks, libreoffice_text(out["result-rtf"], work), combined, names)
+
+    pairs = rolfile.read_competition(os.path.join(folder, "DATA002B.ROL"))
+    couples = [(lady, lady_nation) for lady, lady_nation, _, _ in COUPLES]
+    pairs_calculated = check_competition(
+        checks, pairs, PAIRS, 1, 8, [tuple(w) for w in pairs.weights][1:], officials, couples,
+        PAIRS_SHORT, PAIRS_LONG, pairs.orders[1:3])
+    checks.true("pairs skating orders drawn", all(sorted(o) == [1, 2, 3] for o in pairs.orders[1:3]),
+                str(pairs.orders))
+    board = {r.skater: (r.place, r.points) for r in out["scoreboard"]}
+    checks.equal("scoreboard results", board,
+                 {e.skater: (e.place, e.total) for e in pairs_calculated[rolfile.SHORT_LONG] if e.place})
+
+    # The backup holds both competitions whole, and nothing was left half-written.
+    listing = subprocess.run(["unzip", "-Z1", out["backup"]], capture_output=True, text=True)
+    checks.equal("backup archive readable", listing.returncode, 0)
+    entries = listing.stdout.split()
+    for file in ("DATA001B.ROL", "DATA002B.ROL", "roller.tlg"):
+        checks.true(f"backup holds {file}", any(e.endswith("/" + file) for e in entries), str(entries))
+    for entry in entries:
+        if entry.endswith(".ROL"):
+            data = subprocess.run(["unzip", "-p", out["backup"], entry], capture_output=True).stdout
+            with open(os.path.join(folder, os.path.basename(entry)), "rb") as f:
+                checks.true(f"backup's {entry} equals the file", data == f.read())
+    leftovers = [f for f in os.listdir(folder)
+                 if f.startswith(".") or f.endswith((".tmp", ".lock", "~")) or "tmp" in f.lower()]
+    checks.equal("temporary or lock files left in the championship folder", leftovers, [])
+    return checks
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True, type=os.path.abspath, help="the scorvane binary")
+    parser.add_argument("--shots", required=True, type=os.path.abspath, help="folder for the screenshots of each step")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary home")
+    args = parser.parse_args()
+
+    missing = missing_tools()
+    if missing:
+        print("SKIP: the championship day needs " + ", ".join(missing))
+        return SKIP
+
+    import judging_server
+
+    shutil.rmtree(args.shots, ignore_errors=True)
+    work = tempfile.mkdtemp(prefix="scorvane-day-")
+    home = os.path.join(work, "home")
+    os.makedirs(home)
+    display = Display(args.shots)
+    program = None
+    started = time.monotonic()
+    try:
+        with judging_server.JudgingServer() as server:
+            judging_server.write_remote_settings(os.path.join(home, ".config"), server.port)
+            program = Program(args.program, home, seed=4711)
+            op = Operator(display, os.path.join(HERE, "..", "golden"))
+            try:
+                out = run_day(program, display, op, work, server)
+            except Exception:
+                try:
+                    display.screenshot("failure")
+                except Exception:
+                    pass
+                print("judging server exchange:\n" + server.log_text())
+                raise
+        checks = verify(out, work, os.path.join(home, "Documents", FOLDER), program.output())
+        print(f"championship day: {time.monotonic() - started:.0f} s, screenshots in {args.shots}")
+        if checks.failures:
+            print("The day went wrong:\n  " + "\n  ".join(checks.failures))
+            print("program output (last lines):\n" + program.output()[-3000:])
+            return 1
+        return 0
+    finally:
+        if program is not None:
+            program.kill()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print(f"kept {work}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -83,6 +83,11 @@ class Display:
     def wait_window_gone(self, title, exact=True, timeout=15.0):
         wait_until(lambda: self.find_window(title, exact) is None, f"window {title!r} to close", timeout)
 
+    def move(self, window, x, y):
+        """Drags a window aside, as an operator would with its title bar."""
+        _run(["xdotool", "windowmove", "--sync", str(window.wid), str(x), str(y)], check=False)
+        time.sleep(0.2)
+
     def focus(self, window):
         # Without a window manager the input focus is set directly.
         _run(["xdotool", "windowfocus", str(window.wid)], check=False)

@@ -10,6 +10,10 @@ if [ ! -x /usr/bin/python3 ]; then
     echo "SKIP: /usr/bin/python3 is missing"
     exit 77
 fi
+if ! xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" true >/dev/null 2>&1; then
+    echo "SKIP: Xvfb cannot start here"
+    exit 77
+fi
 # The program runs under xcb, not offscreen: real windows, real keystrokes.
 unset QT_QPA_PLATFORM
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \

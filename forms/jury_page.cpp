@@ -111,7 +111,9 @@ void TFormJury::FormShow() {
     judgeCount_ = 0;
     filling_ = true;
     for (int row = 0; row < kRows; ++row) {
-        names_[row]->lineEdit()->setMaxLength(NAME_LEN);
+        // The file keeps the first 32 characters of an official's name: the edit takes no more, so
+        // what the operator sees is what is saved.
+        names_[row]->lineEdit()->setMaxLength(kStoredOfficialNameLength);
         nations_[row]->setMaxLength(NATION_LEN);
     }
     CBNumberJudges->clear();

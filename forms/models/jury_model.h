@@ -22,6 +22,9 @@ struct tsJury {
     tsJuryMember judges[_COUNT_MAX_MARK_];
 };
 
+// How much of an official's name the competition file keeps (the memory record holds more).
+constexpr int kStoredOfficialNameLength = 32;
+
 // The judge-count list holds "3", "5", "7", "9", "1" in this order.
 constexpr int kJudgeCountItems = 5;
 const char* judgeCountItemText(int item);

@@ -272,7 +272,7 @@ def enter_marks(op, competition, outline, node, order, marks, shots, correct_one
                 d.key("BackSpace")
             d.type(f"{mark // 10}{mark % 10}", pause=0.02)
         if i == 0:
-            shots(f"{competition}-{node}-marks".replace(" ", "-"))
+            shots(f"{competition}-{node}-marks")
         d.key("Return")
         time.sleep(0.3)
         sheet = d.find_window(f"Individual Score Sheet - {competition}")
@@ -633,7 +633,7 @@ def verify(out, work, folder, program_output):
     pairs = rolfile.read_competition(os.path.join(folder, "DATA002B.ROL"))
     couples = [(lady, lady_nation) for lady, lady_nation, _, _ in COUPLES]
     pairs_calculated = check_competition(
-        checks, pairs, PAIRS, 1, 8, [tuple(w) for w in pairs.weights][1:], officials, couples,
+        checks, pairs, PAIRS, 1, 8, [(1, 1), (3, 1)], officials, couples,
         PAIRS_SHORT, PAIRS_LONG, pairs.orders[1:3])
     checks.true("pairs skating orders drawn", all(sorted(o) == [1, 2, 3] for o in pairs.orders[1:3]),
                 str(pairs.orders))

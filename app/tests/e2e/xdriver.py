@@ -143,7 +143,7 @@ class Display:
         from Xlib import X, display as xdisplay
 
         self.shot_count += 1
-        path = os.path.join(self.shots_dir, f"{self.shot_count:02d}-{name}.png")
+        path = os.path.join(self.shots_dir, f"{self.shot_count:02d}-{name.replace(' ', '-')}.png")
         d = xdisplay.Display()
         try:
             root = d.screen().root
@@ -253,7 +253,7 @@ class NavigationTree:
         """Opens the groups on the path, closes the others and clicks the node; returns its id."""
         target = self._find(path)
         ancestors = set()
-        i, depth = target, self.nodes[target][0]
+        depth = self.nodes[target][0]
         for j in range(target, -1, -1):
             if self.nodes[j][0] < depth:
                 ancestors.add(j)
@@ -267,11 +267,16 @@ class NavigationTree:
         for j in sorted(ancestors - self.expanded):
             self._toggle(j)
         y = self._row_y(target)
-        self.d.click(self.window, self.TEXT_X + int(self.INDENT * self.nodes[target][0]), y)
-        self._check_selected(y, path)
-        return self.nodes[target][2]
+        x = self.TEXT_X + int(self.INDENT * self.nodes[target][0])
+        # A busy program may swallow a click while it lays out the rows: look, and click again.
+        for _ in range(3):
+            self.d.click(self.window, x, y)
+            if self._selected(y):
+                return self.nodes[target][2]
+            time.sleep(0.5)
+        raise DriverError(f"the tree row of {path} is not selected after three clicks (y={y})")
 
-    def _check_selected(self, y, path):
+    def _selected(self, y):
         from Xlib import X, display as xdisplay
 
         wx, wy, _, _ = self.window.geometry()
@@ -280,7 +285,5 @@ class NavigationTree:
             raw = d.screen().root.get_image(wx + 2, wy + y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
         finally:
             d.close()
-        blue, green, red = raw[0], raw[1], raw[2]
-        if not (blue > 150 and red < 120):
-            raise DriverError(f"the tree row of {path} is not selected after the click "
-                              f"(pixel {red},{green},{blue} at y={y})")
+        blue, red = raw[0], raw[2]
+        return blue > 150 and red < 120  # the selection band's blue

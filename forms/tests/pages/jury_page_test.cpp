@@ -81,6 +81,15 @@ TEST_F(JuryPage, AJuryEnteredAndSavedIsReadBackFromTheFile) {
     EXPECT_EQ(name("CBJName2")->currentText(), "Judge 2");
 }
 
+// The file keeps 32 characters of an official's name: the edit stops there instead of losing the
+// rest on save.
+TEST_F(JuryPage, ANameIsTakenOnlyAsFarAsTheFileKeepsIt) {
+    open(8);
+    const QString forty = QStringLiteral("Maximiliane Theodora Wilhelmina Schmitz");  // 39
+    typeName("CBRefereeName", forty + QStringLiteral("X"));
+    EXPECT_EQ(name("CBRefereeName")->currentText(), forty.left(32));
+}
+
 // Tab walks the rows as they stand on screen, the number of judges between assistant and judge 1.
 TEST_F(JuryPage, TabFollowsTheRowsOnScreen) {
     open(8);

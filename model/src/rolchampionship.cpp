@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
@@ -84,10 +85,12 @@ int _Championship::loadCompetition(const char* pszFileName, byte* pbLoaded) {
     record->pCompetition = std::make_unique<_Competition>();
     assert(pszFileName != NULL);
     record->pCompetition->setCompFileName(pszFileName);
-    record->pCompetition->load();
+    const int status = record->pCompetition->load();
     tsKda* pKda = nullptr;
     record->pCompetition->getKDA(&pKda);
-    if (pKda->CalcMethod <= 10) {
+    // A file that could not be read would open as an empty competition that can never be saved:
+    // it is refused like a rule set this program does not know.
+    if (status == ROLDRV_OK && pKda->CalcMethod <= 10) {
         currentListId_ = record->iListId;
         competitions_.push_back(std::move(record));
         if (pbLoaded != nullptr) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,9 +138,18 @@ TEST_F(ChampionshipFolder, CalculationMethodAboveTenIsRefused) {
     champ_.getCurrentCompetition(&current);
     EXPECT_NE(current, nullptr);
 
-    // A file that cannot be read gives a cleared header (method 0) and is listed.
-    EXPECT_EQ(champ_.loadCompetition(folder_.file("DATA009B.ROL").c_str(), &loaded), 1);
-    EXPECT_EQ(loaded, 1);
+    // A file that cannot be read (missing, or not a competition file) gives a cleared header whose
+    // method 0 would pass; it is refused all the same, so no empty, unsaveable tab stands for it.
+    EXPECT_EQ(champ_.loadCompetition(folder_.file("DATA009B.ROL").c_str(), &loaded), 0);
+    EXPECT_EQ(loaded, 0);
+    const std::string garbage = folder_.file("DATA010B.ROL");
+    std::FILE* f = std::fopen(garbage.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("not a competition file, though named like one", f);
+    std::fclose(f);
+    EXPECT_EQ(champ_.loadCompetition(garbage.c_str(), &loaded), 0);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(champ_.getCompetitionCount(), 1);
 }
 
 // ---- Folder -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -46,6 +47,53 @@ QFont TRenderPlace::useFont(int sizeTenths, unsigned char style) {
 
 // ---- TRenderText ----------------------------------------------------------------------------------
 
+namespace {
+
+// Words of text, greedily filled into lines no wider than width; a word wider than width keeps a
+// line of its own.
+void fillLines(const QPainter& p, const QFont& font, const std::string& text, int width,
+               std::vector<std::string>& lines) {
+    std::string line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string word = text.substr(start, end - start);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && listTextExtent(p, font, longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+}
+
+// A caption in lines that fit the width: as it is when it fits; else broken after the " / " between
+// its two languages first, then between words.
+std::vector<std::string> captionLines(const QPainter& p, const QFont& font, const std::string& text, int width) {
+    if (width <= 0 || listTextExtent(p, font, text) <= width) {
+        return {text};
+    }
+    std::vector<std::string> lines;
+    const size_t slash = text.find(" / ");
+    if (slash != std::string::npos) {
+        fillLines(p, font, text.substr(0, slash + 2), width, lines);
+        fillLines(p, font, text.substr(slash + 3), width, lines);
+    } else {
+        fillLines(p, font, text, width, lines);
+    }
+    return lines;
+}
+
+}  // namespace
+
 void TRenderText::draw(const TTextDataContainer& caption, bool paragraphAfter) {
     std::string text;
     caption.getText(text);
@@ -58,16 +106,18 @@ void TRenderText::draw(const TTextDataContainer& caption, bool paragraphAfter) {
     const QFont font = useFont(caption.getFontSize(), LIST_FONT_BOLD);
     beforeDraw();
 
-    const int extent = listTextExtent(p, font, text);
-    int x = currentX_;
-    if (alignment == TDC_ALIGN_RIGHT) {
-        x = currentX_ + width_ - extent;
-    } else if (alignment == TDC_ALIGN_CENTER) {
-        x = currentX_ + (width_ - extent) / 2;
+    // A caption wider than the page would run off both edges: it goes on as many lines as it needs.
+    for (const std::string& line : captionLines(p, font, text, width_)) {
+        const int extent = listTextExtent(p, font, line);
+        int x = currentX_;
+        if (alignment == TDC_ALIGN_RIGHT) {
+            x = currentX_ + width_ - extent;
+        } else if (alignment == TDC_ALIGN_CENTER) {
+            x = currentX_ + (width_ - extent) / 2;
+        }
+        p.drawText(QPoint(x, currentY_), fromAnsi(line));
+        currentY_ += lineHeight_;
     }
-    p.drawText(QPoint(x, currentY_), fromAnsi(text));
-
-    currentY_ += lineHeight_;
     if (paragraphAfter) {
         currentY_ += (2 * paragraphHeight_) / 3;
     }

@@ -51,8 +51,9 @@ class TRenderText : public TRenderPlace {
     virtual void beforeDraw() {}
     virtual void afterDraw() {}
     // The caption in bold at its size and alignment, its baseline at the current y, which then moves
-    // one line down, and two thirds of a paragraph more when paragraphAfter is set. A caption with an
-    // empty text draws nothing and leaves the current y.
+    // one line down, and two thirds of a paragraph more when paragraphAfter is set. A caption wider
+    // than the width takes as many lines as it needs (broken after " / ", then between words). A
+    // caption with an empty text draws nothing and leaves the current y.
     virtual void draw(const TTextDataContainer& caption, bool paragraphAfter);
 };
 

@@ -69,6 +69,45 @@ TEST(RenderText, CaptionMovesDownOneLineAndTwoThirdsOfAParagraph) {
     EXPECT_FALSE(page.blank());
 }
 
+// A two-language caption wider than the page goes on two lines, both inside the width, instead of
+// running off both edges.
+TEST(RenderText, ACaptionWiderThanThePageTakesMoreLinesInsideIt) {
+    Page page;
+    TRenderText text;
+    text.setDC(&page.painter);
+    const int left = 720;
+    const int width = kPreviewWidth;  // the width every list draws in
+    text.setOrigin(left, 1440);
+    text.setWidth(width);
+    text.draw(Caption("Free Skating Juniors \xb7 AWARDS CEREMONY Free (Short and Long) / AWARDS CEREMONY Free "
+                      "(Short and Long)"),
+              false);
+    EXPECT_EQ(text.getHeightUsed(), 2 * text.getLineHeight());
+    bool inked = false;
+    for (int y = 0; y < page.image.height(); y++) {
+        for (int x = 0; x < page.image.width(); x++) {
+            if (page.image.pixel(x, y) != qRgb(255, 255, 255)) {
+                inked = true;
+                EXPECT_GE(x, left * 96 / 1440) << "ink left of the width at " << x << "," << y;
+                EXPECT_LE(x, (left + width) * 96 / 1440 + 1) << "ink right of the width at " << x << "," << y;
+                if (x < left * 96 / 1440 || x > (left + width) * 96 / 1440 + 1) {
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
+
+    // One that fits keeps its single line.
+    Page other;
+    TRenderText fits;
+    fits.setDC(&other.painter);
+    fits.setOrigin(left, 1440);
+    fits.setWidth(width);
+    fits.draw(Caption("Result"), false);
+    EXPECT_EQ(fits.getHeightUsed(), fits.getLineHeight());
+}
+
 TEST(RenderTable, ColumnsArePlacedFromTheOriginAndCentredInTheWidth) {
     Page page;
     GridTable table = twoColumns();

@@ -2,6 +2,7 @@
 independent calculation: the competition files (rolfile), the printed lists (pdftotext), the
 spreadsheet (xlrd), the copied rich text (LibreOffice), the backup (unzip) and the scoreboard."""
 import os
+import re
 import subprocess
 
 from day_plan import (ASSISTANT, CHAMPIONSHIP, COUPLES, DATE, JUDGES, PAIRS, PAIRS_LONG,
@@ -187,7 +188,10 @@ def verify(out, work, folder, program_output):
             data = subprocess.run(["unzip", "-p", out["backup"], entry], capture_output=True).stdout
             with open(os.path.join(folder, os.path.basename(entry)), "rb") as f:
                 checks.true(f"backup's {entry} equals the file", data == f.read())
-    leftovers = [f for f in os.listdir(folder)
-                 if f.startswith(".") or f.endswith((".tmp", ".lock", "~")) or "tmp" in f.lower()]
-    checks.equal("temporary or lock files left in the championship folder", leftovers, [])
+    # Files are replaced through "<name>.tmp<pid>-<n>"; settings are written under a ".lock" file.
+    home = os.path.dirname(os.path.dirname(folder))
+    leftovers = [os.path.relpath(os.path.join(root, f), home)
+                 for root, _, files in os.walk(home) for f in files
+                 if re.search(r"\.tmp\d*(-\d+)?$|\.lock$|~$", f)]
+    checks.equal("temporary or lock files left behind", leftovers, [])
     return checks

@@ -1,5 +1,6 @@
 #include "abbreviations/frmglossant.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -214,6 +215,7 @@ void TFrmGlossant::storeEdits() {
     }
     writeRow(r);
     showNewRow();
+    unsaved_ = true;
 }
 
 void TFrmGlossant::TntBitBtn2Click() {
@@ -268,6 +270,10 @@ void TFrmGlossant::TntStringGrid1Click() {
 }
 
 void TFrmGlossant::Open1Click() {
+    if (!mayDiscardEdits()) {
+        return;
+    }
+    unsaved_ = false;
     ClearAbbreviations(&store_);
     loadedPath_ = LocateFile("ROLABBRV.XML", true, &loadedFound_);
     loaded_ = true;
@@ -308,6 +314,7 @@ void TFrmGlossant::saveTo(const std::string& path) {
         AddAbbreviation(&store_, f.abbrev, f.full, f.city, f.association, f.locale, f.type);
     }
     if (!path.empty() && SaveAbbreviations(&store_, path)) {
+        unsaved_ = false;
         statusBar()->showMessage(QString::fromStdString(path));
         uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)), kSaveCaption,
                                 MsgButtons::Ok, MsgIcon::Information);
@@ -330,6 +337,7 @@ void TFrmGlossant::SaveAs1Click() {
 }
 
 void TFrmGlossant::Reset1Click() {
+    unsaved_ = false;  // Reset is the operator's own order to throw the list away
     ClearAbbreviations(&store_);
     buffer_.reset();
     fillGrid();
@@ -338,3 +346,20 @@ void TFrmGlossant::Reset1Click() {
 }
 
 void TFrmGlossant::Exit1Click() { close(); }
+
+// Added entries live only in the window until they are saved, and typed fields until Add: neither
+// goes without a question.
+bool TFrmGlossant::mayDiscardEdits() {
+    const bool typed = TntBitBtn2->isEnabled() && !TEdAbbrev->text().isEmpty();
+    return !(unsaved_ || typed) || askDiscardChanges();
+}
+
+void TFrmGlossant::closeEvent(QCloseEvent* event) {
+    bool close = true;
+    slotGuard([&] { close = mayDiscardEdits(); });
+    if (close) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

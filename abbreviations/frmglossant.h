@@ -34,6 +34,7 @@ class TFrmGlossant : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormShow();
@@ -45,6 +46,8 @@ class TFrmGlossant : public QMainWindow {
     void storeEdits();
     void saveTo(const std::string& path);
     static void selectText(QComboBox* box, const QString& text);
+    // True when nothing unsaved would be lost, or the operator agrees to lose it.
+    bool mayDiscardEdits();
 
     QTableWidget* TntStringGrid1;
     QLineEdit* TEdAbbrev;
@@ -63,4 +66,6 @@ class TFrmGlossant : public QMainWindow {
     std::string loadedPath_;
     bool loadedFound_ = false;
     bool loaded_ = false;
+    // Entries added or changed since the last Load, Reset or successful save.
+    bool unsaved_ = false;
 };

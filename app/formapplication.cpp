@@ -810,14 +810,12 @@ void TFormApplication::queryAllowChange(bool& allowed) {
         pFormActiveData->setEnabled(false);
     }
     DebugPrintf("TFormApplication::queryAllowChange: disable form!\n");
-    const int answer = uiServices().messageBox(
-        "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?", "Warning",
-        MsgButtons::YesNo, MsgIcon::Warning);
+    const bool discard = askDiscardChanges();
     if (pFormActiveData != nullptr) {
         pFormActiveData->setEnabled(true);
     }
     DebugPrintf("TFormApplication::queryAllowChange: enable form!\n");
-    if (answer != mrYes) {
+    if (!discard) {
         DebugPrintf("TFormApplication::queryAllowChange: NO button proessed!\n");
         allowed = false;
         return;

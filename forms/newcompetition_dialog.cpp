@@ -266,10 +266,7 @@ void TFormNewCompetition::BitBtnOkClick() {
 void TFormNewCompetition::done(int result) {
     // Cancel and the window's close box ask before typed rows are thrown away.
     if (result != QDialog::Accepted && changed_) {
-        const int answer = uiServices().messageBox(
-            "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?", "Warning",
-            MsgButtons::YesNo, MsgIcon::Warning);
-        if (answer != mrYes) {
+        if (!askDiscardChanges()) {
             DebugPrintf("TFormApplication::TreeView1Changing: NO button proessed!\n");
             return;
         }

@@ -48,3 +48,9 @@ TUiServices* setUiServices(TUiServices* services) {
 void showErrorBox(const QString& text) {
     uiServices().messageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
 }
+
+bool askDiscardChanges() {
+    return uiServices().messageBox(
+               QStringLiteral("Data has been changed and not yet saved!\rDiscard all changes you have been made so far?"),
+               QStringLiteral("Warning"), MsgButtons::YesNo, MsgIcon::Warning) == mrYes;
+}

@@ -50,3 +50,6 @@ TUiServices* setUiServices(TUiServices* services);
 
 // The standard box for an error the operator must see: caption "Error", error icon, OK.
 void showErrorBox(const QString& text);
+
+// The question before unsaved edits are thrown away ("Warning", Yes/No); true for Yes.
+bool askDiscardChanges();

@@ -219,3 +219,44 @@ TEST_F(GlossantWindow, ResetEmptiesTheListButNotTheFile) {
     EXPECT_EQ(button()->text(), "Add");
     EXPECT_EQ(bytesOf(file_), before);
 }
+
+// Entries live only in the window until they are saved: closing or loading over them asks first,
+// and No keeps them.
+TEST_F(GlossantWindow, UnsavedEntriesAreNotThrownAwayWithoutAQuestion) {
+    window_.show();
+    TScriptedUiServices ui;
+    window_.close();
+    EXPECT_TRUE(ui.shown().empty()) << "nothing entered, nothing to ask";
+
+    window_.show();
+    type("TEdAbbrev", "ERC");
+    ui.answer(mrNo);
+    window_.close();
+    ASSERT_EQ(ui.shown().size(), 1u) << "typed but not added yet";
+    EXPECT_EQ(ui.shown().back().caption, "Warning");
+    EXPECT_TRUE(window_.isVisible());
+
+    window_.TntBitBtn2Click();
+    ASSERT_EQ(window_.editBuffer().getCount(), 1);
+    ui.answer(mrNo);
+    window_.Open1Click();
+    EXPECT_EQ(ui.shown().size(), 2u);
+    EXPECT_EQ(window_.editBuffer().getCount(), 1) << "No keeps the added entry";
+    ui.answer(mrNo);
+    window_.close();
+    EXPECT_EQ(ui.shown().size(), 3u);
+    EXPECT_TRUE(window_.isVisible());
+
+    window_.Save1Click();  // into ROLLER_HOME: a box says so
+    const size_t afterSave = ui.shown().size();
+    window_.close();
+    EXPECT_EQ(ui.shown().size(), afterSave) << "saved: closes without a question";
+    EXPECT_FALSE(window_.isVisible());
+
+    window_.show();
+    type("TEdAbbrev", "RSC");
+    window_.TntBitBtn2Click();
+    ui.answer(mrYes);
+    window_.close();
+    EXPECT_FALSE(window_.isVisible()) << "Yes lets the entry go";
+}

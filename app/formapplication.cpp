@@ -885,9 +885,20 @@ void TFormApplication::closeEvent(QCloseEvent* event) {
     slotGuard([&] { FormCloseQuery(event); });
 }
 
+// Ending the program never throws away the page's unsaved edits without the discard question.
+bool TFormApplication::mayEndWithPageEdits() {
+    bool allowed = true;
+    queryAllowChange(allowed);
+    return allowed;
+}
+
 void TFormApplication::FormCloseQuery(QCloseEvent* event) {
     if (!getModelRemoteCtrl()->isConnected()) {
-        event->accept();
+        if (mayEndWithPageEdits()) {
+            event->accept();
+        } else {
+            event->ignore();
+        }
         return;
     }
     event->ignore();

@@ -76,6 +76,8 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     // Asks the discard question when the current competition has unsaved edits; allowed comes in
     // true and goes out false when the operator keeps them.
     void queryAllowChange(bool& allowed);
+    // True when the page has no unsaved edits or the operator lets them go.
+    bool mayEndWithPageEdits();
     // Selects the node with that id through the normal selection path; null when the tree has none.
     QTreeWidgetItem* findTreeNode(int id);
     int selectedNodeId() const;  // -1 without a selected node

@@ -492,7 +492,10 @@ void TFormApplication::About1Click() {
 
 void TFormApplication::Exit1Click() {
     // Ends the program without the close request, so also while the remote controller is
-    // connected; its threads are stopped first.
+    // connected; its threads are stopped first. Unsaved edits of the page on screen are asked for.
+    if (!mayEndWithPageEdits()) {
+        return;
+    }
     RunShutdownHooks();
     QApplication::quit();
 }

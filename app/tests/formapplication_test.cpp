@@ -243,6 +243,32 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
     EXPECT_TRUE(main_->close());
 }
 
+// Unsaved edits of the page are not lost by ending the program: the close box and File > Exit ask
+// first, and No keeps the program running.
+TEST_F(MainWindowTest, EndingWithUnsavedPageEditsAsksFirst) {
+    open(makeCompetition(1, "Singles", CK_Single));
+    mapTestPage(4);
+    main_->findTreeNode(4);
+    competition(0)->setAllowChange(0);
+    int stopped = 0;
+    AddShutdownHook([&] { ++stopped; });
+
+    ui_.answer(mrNo);
+    EXPECT_FALSE(main_->close());
+    EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
+    ui_.answer(mrNo);
+    main_->Exit1Click();
+    EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
+    EXPECT_EQ(stopped, 0) << "No: the program goes on";
+    EXPECT_EQ(handler_.discards, 0);
+
+    ui_.answer(mrYes);
+    main_->Exit1Click();
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(handler_.discards, 1);
+    EXPECT_TRUE(main_->close()) << "nothing left to lose";
+}
+
 TEST_F(MainWindowTest, TheAboutCommandShowsTheAboutWindow) {
     ui_.answer(mrOk);
     main_->About1->trigger();

@@ -46,11 +46,8 @@ class Operator:
         return tree
 
     def open_node(self, competition, outline, *path):
-        tree = self.tree(competition, outline)
-        if not tree.expanded:
-            # A freshly opened competition shows only its closed root.
-            tree._toggle(0)
-        node = tree.open(*path)
+        # A freshly opened competition shows only its closed root; open() opens it with the others.
+        node = self.tree(competition, outline).open(*path)
         time.sleep(0.4)
         return node
 

@@ -7,7 +7,30 @@
 
 extern char** environ;
 
-bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus) {
+namespace {
+
+// Undoes the file actions however the spawn ends.
+class SpawnActions {
+  public:
+    SpawnActions() { ok_ = posix_spawn_file_actions_init(&actions_) == 0; }
+    ~SpawnActions() {
+        if (ok_) {
+            posix_spawn_file_actions_destroy(&actions_);
+        }
+    }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    bool ok() const { return ok_; }
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+    bool ok_ = false;
+};
+
+}  // namespace
+
+bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus, InheritedFiles files) {
     if (argv.empty() || argv[0].empty()) {
         return false;
     }
@@ -18,11 +41,20 @@ bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus) {
     }
     args.push_back(nullptr);
 
+    SpawnActions actions;
+    posix_spawn_file_actions_t* fileActions = nullptr;
+    if (files == InheritedFiles::CloseAboveStandard) {
+        if (!actions.ok() || posix_spawn_file_actions_addclosefrom_np(actions.get(), 3) != 0) {
+            return false;
+        }
+        fileActions = actions.get();
+    }
     pid_t pid = 0;
     const bool searchPath = argv[0].find('/') == std::string::npos;
-    const int rc = searchPath ? posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ)
-                              : posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    const int rc = searchPath ? posix_spawnp(&pid, args[0], fileActions, nullptr, args.data(), environ)
+                              : posix_spawn(&pid, args[0], fileActions, nullptr, args.data(), environ);
     if (rc != 0) {
+        errno = rc;
         return false;
     }
     int status = 0;

@@ -13,9 +13,8 @@ constexpr const char* kPendrelProgram = "pendrel";
 // read as an option.
 std::vector<std::string> pendrelArguments(const std::string& programFolder, const std::string& scriptPath);
 
-// Starts argv[0] with the arguments, no shell, the parent's environment and folder, and no descriptor
-// above 2 left open in the child; waits for it. False when it could not be started; otherwise true and
-// its exit status (128 + signal number when a signal ended it).
+// RunAndWait with no descriptor above 2 left open in the child: false when it could not be started;
+// otherwise true and its exit status (128 + signal number when a signal ended it).
 bool spawnClosedAndWait(const std::vector<std::string>& argv, int& exitStatus);
 
 // Starts a detached thread named "PendrelExecutor" that runs the launcher of the program folder on the

@@ -1,6 +1,5 @@
 #include "forms/scoresheet.h"
 
-#include <cassert>
 #include <cstring>
 
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "forms/competitorpicker.h"
+#include "forms/models/viewmarks_rows.h"
 #include "model/src/rolcalcutil.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -33,54 +33,8 @@ namespace {
 const char* const kCaption = "Individual Score Sheet";
 const int kColumnWidths[TFormGDS::kColumns] = {36, 132, 16, 64, 64, 64, 64, 64, 64, 64, 64, 64, 80};
 constexpr int kRowHeight = 20;
-constexpr int kFirstJudgeColumn = 3;
-constexpr int kSumColumn = 12;
-
-// The captions' families: the free-skating kinds, and the dances by what their short part is called.
-enum CaptionFamily { kFree = 0, kOriginalDance = 1, kSetPattern = 2, kStyleDance = 3 };
-
-CaptionFamily familyOf(const tsKda* pKda) {
-    if (!isDanceCompetition(pKda)) {
-        return kFree;
-    }
-    switch (pKda->Wettbewerb) {
-        case CK_Dance_till_2015: return kOriginalDance;
-        case CK_SoloDance_till_2015: return kSetPattern;
-        default: return kStyleDance;
-    }
-}
-
-// Captions of rows 5 .. 14 per family; rows 1..4 are numbered.
-const char* const kRowCaptions[4][10] = {
-    {"Marks Shrt A", "Marks Shrt B", "Marks Lng A", "Marks Lng B", "Sum Comp", "Sum Shrt", "Sum Lng", "Sum Co+Sh",
-     "Sum Sh+Lo", "Sum Comb."},
-    {"O.D. A", "O.D. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.D.", "Sum Free Dance", "Sum CD+OD",
-     "Sum OD+FD", "Sum Dance Final"},
-    {"O.S.P. A", "O.S.P. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.S.P.", "Sum Free Dance",
-     "Sum CD+OSP", "Sum OSP+FD", "Sum Dance Final"},
-    {"Style Dance A", "Style Dance B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum Style Dance",
-     "Sum Free Dance", "Sum CD+SD", "Sum SD+FD", "Sum Dance Final"},
-};
-
-QString fixed(int value, int width, int decimals) {
-    char text[32] = {};
-    FormatFixed(value, width, decimals, text, sizeof text);
-    return QString::fromLatin1(text);
-}
-
-// The mark line at mark position 1..8 of the competitor.
-tsMarkLine markLineAt(const tsTeilnehmer& tn, int iMark) {
-    tsMarkLine line;
-    clearMarkLine(&line);
-    switch (iMark) {
-        case 5: getShortMarkLineA(&tn, &line); break;
-        case 6: getShortMarkLineB(&tn, &line); break;
-        case 7: getLongMarkLineA(&tn, &line); break;
-        case 8: getLongMarkLineB(&tn, &line); break;
-        default: getFigureMarkLine(&tn, iMark, &line);
-    }
-    return line;
-}
+static_assert(TFormGDS::kColumns == kViewMarksColumns && TFormGDS::kRows == kViewMarksRows,
+              "the score sheet shows the marks grid of View Marks");
 
 }  // namespace
 
@@ -233,13 +187,7 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
     }
     setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), fromAnsiField(kda.CompetitionName)));
 
-    setCell(0, 0, QStringLiteral("No."));
-    setCell(1, 0, QString());
-    setCell(2, 0, QString());
-    for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
-        setCell(kFirstJudgeColumn + j - 1, 0, QString::number(j));
-    }
-    setCell(kSumColumn, 0, QStringLiteral("Sum"));
+    setRow(0, viewMarksHeaderRow());
     for (int c = 0; c < kColumns; c++) {
         StringGrid1->setColumnWidth(c, kColumnWidths[c]);
     }
@@ -256,34 +204,17 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
     LabelAssociation->setText(QString());
 
     const int judges = calcJudgeCount(&kda);
-    const CaptionFamily family = familyOf(&kda);
-    const bool dance = family != kFree;
-    for (int row = 1; row <= 14; row++) {
-        setCell(0, row, QString::number(row));
-        QString caption;
-        if (row <= CNT_MARKS_COMP) {
-            caption = QString::fromLatin1(dance ? "Comp. Dance %1" : "Marks Fig %1").arg(row);
-        } else {
-            caption = QString::fromLatin1(kRowCaptions[family][row - 5]);
-        }
-        setCell(1, row, caption);
-        if (row <= 8) {
-            const tsMarkLine line = markLineAt(tn, row);
-            setCell(2, row, line.Valid != 0 ? QStringLiteral("+") : QStringLiteral("-"));
-            for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
-                setCell(kFirstJudgeColumn + j - 1, row, j <= judges ? fixed(line.Marks[j - 1], 4, 1) : QString());
-            }
-            setCell(kSumColumn, row, fixed(line.Sum, 4, 1));
-        } else {
-            const int s = row - 8;  // sum line 1..6
-            assert(s >= 1 && s <= MAX_SUM_LINES && "iSum >= 1 && iSum <= 6");
-            const tsSumLine& sums = tn.SumLines[s - 1];
-            setCell(2, row, sums.Valid != 0 ? QStringLiteral("+") : QStringLiteral("-"));
-            for (int j = 1; j <= _COUNT_MAX_MARK_; j++) {
-                setCell(kFirstJudgeColumn + j - 1, row, j <= judges ? fixed(sums.JudgeSums[j - 1], 7, 3) : QString());
-            }
-            setCell(kSumColumn, row, fixed(tn.Totals[s - 1], 8, 3));
-        }
+    for (int row = 1; row <= kViewMarksFilledRows; row++) {
+        const std::string label = viewMarksRowLabel(kda.Wettbewerb, row);
+        const int sum = row - kViewMarksMarkRows - 1;  // sum line 0..5 below the mark lines
+        setRow(row, row <= kViewMarksMarkRows ? viewMarksMarkRow(row, label, judges, viewMarksLine(tn, row))
+                                              : viewMarksSumRow(row, label, judges, tn.SumLines[sum], tn.Totals[sum]));
+    }
+}
+
+void TFormGDS::setRow(int row, const ViewMarksRow& cells) {
+    for (int column = 0; column < kColumns; column++) {
+        setCell(column, row, QString::fromLatin1(cells[column].c_str()));
     }
 }
 

@@ -3,6 +3,8 @@
 // one competitor. It holds no data of its own; each updateForm reads the competition anew.
 #include <QWidget>
 
+#include "forms/models/viewmarks_rows.h"
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -36,6 +38,7 @@ class TFormGDS : public QWidget {
 
   private:
     void setCell(int column, int row, const QString& text);
+    void setRow(int row, const ViewMarksRow& cells);
 
     QLabel* LabelNumber;
     QLabel* LabelName1;

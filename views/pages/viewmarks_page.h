@@ -6,7 +6,7 @@
 #include "model/src/roltypes.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
-#include "views/pages/viewmarks_rows.h"
+#include "forms/models/viewmarks_rows.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,6 +1,7 @@
 #pragma once
-// What the View Marks grid shows of one competitor, as text: the row labels of the competition's kind,
-// the eight mark lines and the six sum lines with their valid sign, the judges' columns and the sum.
+// What the marks grid of View Marks and of the score sheet shows of one competitor, as text: the row
+// labels of the competition's kind, the eight mark lines and the six sum lines with their valid sign,
+// the judges' columns and the sum.
 #include <array>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "views/pages/viewmarks_rows.h"
+#include "forms/models/viewmarks_rows.h"
 
 #include <cassert>
 

@@ -14,6 +14,7 @@
 
 #include "forms/models/compkinds.h"
 #include "forms/currentcompetition.h"
+#include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -82,14 +83,8 @@ TFormCompetition::TFormCompetition(QWidget* parent) : TDataPage("FormCompetition
     choices->addLayout(right);
     layout->addLayout(choices);
 
-    BitBtnSave = new QPushButton("Save", this);
-    BitBtnSave->setObjectName("BitBtnSave");
-    BitBtnSave->setEnabled(false);
+    BitBtnSave = addSaveButtonRow(this, layout);
     connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFormCompetition::BitBtnSaveClick));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtnSave);
-    layout->addLayout(buttons);
     layout->addStretch(1);
     setActiveControl(EdChamp);
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
+#include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -118,14 +119,9 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
     relationLayout->addWidget(StringGrid1, 3, 0, 1, PART_COUNT + 1);
     layout->addWidget(relation);
 
-    BitBtn1 = new QPushButton("Save", this);
+    BitBtn1 = addSaveButtonRow(this, layout);
     BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TFormCompComponents::BitBtn1Click));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    layout->addLayout(buttons);
     layout->addStretch(1);
     setActiveControl(checks_[PART_COMPULSORY]);
 }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
+#include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -98,14 +99,8 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
     templatesLayout->addWidget(StringGrid1);
     layout->addWidget(templatesGroup_, 1);
 
-    BitBtnSave = new QPushButton("Save", this);
-    BitBtnSave->setObjectName("BitBtnSave");
-    BitBtnSave->setEnabled(false);
+    BitBtnSave = addSaveButtonRow(this, layout);
     connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFormCompFigsNames::BitBtnSaveClick));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtnSave);
-    layout->addLayout(buttons);
     setActiveControl(cbNoFigure[0]);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/textformat.h"
 #include "views/rolforms.h"
 
 namespace {
@@ -30,24 +30,6 @@ constexpr const char* kNoFiguresText = "The competition has no compulsory figure
 constexpr const char* kRightsNotice = "Copyright (c) the Scorvane developers. All rights reserved.";
 // Names longer than this, of a single skater, are split in two strings at their last blank.
 constexpr size_t kSplitNameLength = 20;
-
-void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void appendf(std::string& out, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        const size_t start = out.size();
-        out.resize(start + static_cast<size_t>(length) + 1);
-        std::vsnprintf(out.data() + start, static_cast<size_t>(length) + 1, format, again);
-        out.resize(start + static_cast<size_t>(length));
-    }
-    va_end(again);
-}
 
 // One script in the making: the competition, the form and the walk through sheets and pages.
 class SodBuilder {
@@ -87,9 +69,9 @@ class SodBuilder {
         competition_ = doubleQuotes(readField(kda_.CompetitionName));
 
         out_ = "/*\n";
-        appendf(out_, "   %s\n\n", kRightsNotice);
-        appendf(out_, "   Date:     %02i/%02i/%02i\n", now.year, now.month, now.day);
-        appendf(out_, "   Time:     %02i:%02i:%02i\n", now.hour, now.minute, now.second);
+        AppendFormatted(out_, "   %s\n\n", kRightsNotice);
+        AppendFormatted(out_, "   Date:     %02i/%02i/%02i\n", now.year, now.month, now.day);
+        AppendFormatted(out_, "   Time:     %02i:%02i:%02i\n", now.hour, now.minute, now.second);
         out_ += "   Creator:  CScorvane.EXE\n";
         out_ += "*/\n\n\n";
         for (int sheet = 1; sheet <= sheets_; ++sheet) {
@@ -119,17 +101,17 @@ class SodBuilder {
         if (position > 1) {
             out_ += "\ntypeset page;\n\n";
         }
-        appendf(out_, "\npendrel          = %s;", template_.c_str());
-        appendf(out_, "\n\nevent             = \"%s\";", event_.c_str());
-        appendf(out_, "\n\ncompetition       = \"%s\";\n", competition_.c_str());
+        AppendFormatted(out_, "\npendrel          = %s;", template_.c_str());
+        AppendFormatted(out_, "\n\nevent             = \"%s\";", event_.c_str());
+        AppendFormatted(out_, "\n\ncompetition       = \"%s\";\n", competition_.c_str());
         for (int j = 0; j < figuresPerPage_; ++j) {
             writeFigureLine(j, figuresPerPage_ == 1 ? sheet : j + 1);
         }
         out_ += "\n\n";
         if (formType_ == 45 || formType_ == 46) {
-            appendf(out_, "figure title     = \"Figure %i\";\n\n", sheet);
+            AppendFormatted(out_, "figure title     = \"Figure %i\";\n\n", sheet);
         } else if (formType_ == 47 || formType_ == 48) {
-            appendf(out_, "figure title     = \"Dance %i\";\n\n", sheet);
+            AppendFormatted(out_, "figure title     = \"Dance %i\";\n\n", sheet);
         }
     }
 
@@ -153,7 +135,7 @@ class SodBuilder {
                                                : c_.names.compulsoryDanceName(number);
             }
         }
-        appendf(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
+        AppendFormatted(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
     }
 
     std::string shortDanceName(byte kind, int number) const {
@@ -178,7 +160,7 @@ class SodBuilder {
         }
         for (int e = 0; e <= elements_; ++e) {
             if (rotate(1, e) == position) {
-                appendf(out_, "\nmark %2i;\n", line);
+                AppendFormatted(out_, "\nmark %2i;\n", line);
             }
         }
     }
@@ -199,13 +181,13 @@ class SodBuilder {
             rest = first.substr(blank);
             first.resize(blank);
         }
-        appendf(out_, "skater  %2i  = {%2i, \"%s\", ", line, position, doubleQuotes(first).c_str());
+        AppendFormatted(out_, "skater  %2i  = {%2i, \"%s\", ", line, position, doubleQuotes(first).c_str());
         if (rest) {
-            appendf(out_, "\"%s\"", doubleQuotes(*rest).c_str());
+            AppendFormatted(out_, "\"%s\"", doubleQuotes(*rest).c_str());
         } else if (isCoupleDanceKind(kind) || kind == CK_Pairs || kind == CK_Precision || kind == CK_Show) {
-            appendf(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
+            AppendFormatted(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
         } else if (kind == CK_Quartets) {
-            appendf(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
+            AppendFormatted(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
                     readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
                     readField(skater.Names[4]).c_str());
         } else {

@@ -1,7 +1,8 @@
 #include "views/rtf/rtftext.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "platform/text/textformat.h"
 
 void RtfAppendText(std::string& doc, std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
@@ -32,15 +33,6 @@ std::string RtfEscape(std::string_view text) {
 void RtfAppendf(std::string& doc, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    AppendFormattedV(doc, format, args);
     va_end(args);
-    if (length > 0) {
-        const size_t start = doc.size();
-        doc.resize(start + static_cast<size_t>(length) + 1);
-        std::vsnprintf(doc.data() + start, static_cast<size_t>(length) + 1, format, again);
-        doc.resize(start + static_cast<size_t>(length));
-    }
-    va_end(again);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sys/process.h"
+#include "platform/sys/tests/commandoutput.h"
 
 namespace fs = std::filesystem;
 
@@ -23,15 +24,9 @@ void write(const fs::path& path, const std::string& bytes) { std::ofstream(path,
 
 // Runs a command and returns its standard output; the exit status must be 0.
 std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    EXPECT_EQ(::pclose(pipe), 0) << command;
+    int status = -1;
+    std::string out = CommandOutput(command, &status);
+    EXPECT_EQ(status, 0) << command;
     return out;
 }
 

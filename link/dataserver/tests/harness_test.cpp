@@ -19,26 +19,13 @@
 
 #include "platform/net/frame.h"
 #include "platform/net/tests/loopbackpeer.h"
+#include "platform/sys/tests/commandoutput.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The standard output of a shell command (fixed texts and port numbers only).
-std::string commandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char chunk[4096];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            out.append(chunk, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 class Harness {
   public:
@@ -148,16 +135,16 @@ TEST_F(DataServerHarnessTest, ServesTheCompetitionToCurlPythonAndAScoreboard) {
     // reads each of them as JSON, one line per body.
     const std::string bodies = folder_ + "/body";
     EXPECT_EQ(
-        commandOutput("curl -s -S --max-time 5 --compressed -o " + bodies + "1 " + url + "/wrg/judges -o " +
+        CommandOutput("curl -s -S --max-time 5 --compressed -o " + bodies + "1 " + url + "/wrg/judges -o " +
                       bodies + "2 " + url + "/wrg/order -o " + bodies + "3 " + url + "/wrg/other" +
                       " && python3 -c 'import json,sys; [print(json.loads(open(f).read())) for f in "
                       "sys.argv[1:]]' " +
                       bodies + "1 " + bodies + "2 " + bodies + "3"),
         "{'message': 'judges'}\n{'message': 'order'}\n{}\n");
-    EXPECT_EQ(commandOutput("curl -s -S --max-time 5 -o /dev/null -w '%{http_code} %{content_type}' " + url +
+    EXPECT_EQ(CommandOutput("curl -s -S --max-time 5 -o /dev/null -w '%{http_code} %{content_type}' " + url +
                             "/wrg/judges"),
               "200 text/json; charset=utf-8");
-    EXPECT_EQ(commandOutput("curl -s -S --max-time 5 -w ' %{http_code}' -d 'x=1' " + url + "/wrg/judges"),
+    EXPECT_EQ(CommandOutput("curl -s -S --max-time 5 -w ' %{http_code}' -d 'x=1' " + url + "/wrg/judges"),
               "Bad Request 400");
 
     // The scoreboard: the stored result of the free programme, the order of that part, then the

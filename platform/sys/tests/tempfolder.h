@@ -1,6 +1,7 @@
 #pragma once
-// A fresh folder for one test's files, removed with everything in it afterwards.
-#include <unistd.h>
+// A fresh folder for one test's files, removed with everything in it afterwards. Its name is unique
+// across processes, so tests run side by side never share one.
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,11 +11,10 @@
 class TempFolder {
   public:
     TempFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("scorvane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "scorvane-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -23,7 +23,8 @@ class TempFolder {
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
 
     // The names of the files in the folder, sorted.
     std::vector<std::string> names() const {
@@ -36,5 +37,5 @@ class TempFolder {
     }
 
   private:
-    std::filesystem::path path_;
+    std::string path_;
 };

@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "platform/sys/tests/commandoutput.h"
 #include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "views/lists/competitorlist.h"
@@ -60,14 +61,7 @@ TEST(FrameList, CompetitorListPreviewAndPrint) {
     EXPECT_FALSE(caption.empty());
     EXPECT_EQ(printer.docName(), fromAnsi(caption));
     const std::string command = "pdftotext -layout '" + folder.file("list.pdf") + "' - 2>&1";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-    }
+    const std::string text = CommandOutput(command);
     EXPECT_NE(text.find("Lucia Rossi"), std::string::npos) << text;
     EXPECT_NE(text.find("Spring Cup"), std::string::npos) << text;
 }

@@ -22,25 +22,11 @@
 #include "views/qt/listexport.h"
 #include "views/qt/listpage.h"
 #include "views/qt/printerprovider.h"
+#include "views/qt/tests/pdfprinter.h"
 #include "views/qt/tests/samplelist.h"
 #include "views/rtf/rtfutil.h"
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    pclose(pipe);
-    return out;
-}
 
 struct Word {
     double xMin, yMin, xMax, yMax;
@@ -48,7 +34,7 @@ struct Word {
 
 // The words of every page as pdftotext places them, in points from the paper's top left corner.
 std::multimap<std::string, Word> wordsOf(const std::string& pdf) {
-    const std::string html = run("pdftotext -bbox '" + pdf + "' - 2>&1");
+    const std::string html = CommandOutput("pdftotext -bbox '" + pdf + "' - 2>&1");
     std::multimap<std::string, Word> words;
     const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
@@ -66,44 +52,8 @@ const Word& only(const std::multimap<std::string, Word>& words, const std::strin
     return range.first != range.second ? range.first->second : none;
 }
 
-int pageCount(const std::string& pdf) {
-    const std::string info = run("pdfinfo '" + pdf + "' 2>/dev/null");
-    std::smatch m;
-    return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : 0;
-}
 
-// A PDF printer for one test, installed as the program's printer.
-class PdfPrinter {
-  public:
-    PdfPrinter() : printer_(QPrinter::HighResolution), provider_(printer_) {
-        path = folder_.file("list.pdf");
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(QString::fromStdString(path));
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-    }
-    bool written() const { return std::filesystem::exists(path); }
-    QPrinter& printer() { return printer_; }
-  private:
-    TempFolder folder_;
 
-  public:
-    std::string path;
-
-  private:
-    QPrinter printer_;
-    TFixedPrinterProvider provider_;
-};
-
-TScriptedUiServices::ModalScript printRange(QAbstractPrintDialog::PrintRange range, int from = 0, int to = 0) {
-    return [=](QDialog& dialog) {
-        auto& print = dynamic_cast<QPrintDialog&>(dialog);
-        print.setPrintRange(range);
-        if (range == QAbstractPrintDialog::PageRange) {
-            print.setFromTo(from, to);
-        }
-        return static_cast<int>(mrOk);
-    };
-}
 
 // True when another thread can take the competition's lock within a second.
 bool lockIsFree(_Competition* pComp) {
@@ -153,7 +103,7 @@ void checkPositions(const std::multimap<std::string, Word>& words, double paperW
 
 void checkFonts(const std::string& pdf) {
     // The narrow face, embedded.
-    const std::string fonts = run("pdffonts '" + pdf + "' 2>&1");
+    const std::string fonts = CommandOutput("pdffonts '" + pdf + "' 2>&1");
     std::istringstream lines(fonts);
     std::string line;
     int faces = 0;
@@ -260,7 +210,7 @@ TEST_F(ListView, PrintedPagePlacesEveryTextAtItsTwips) {
         ui.answerModal(printRange(QAbstractPrintDialog::AllPages));
         view.doPrint();
         ASSERT_TRUE(pdf.written());
-        EXPECT_EQ(pageCount(pdf.path), 1);
+        EXPECT_EQ(pdf.pages(), 1);
         checkPositions(wordsOf(pdf.path), pdf.printer().paperRect(QPrinter::Point).width() * 20);
         checkFonts(pdf.path);
     }
@@ -274,7 +224,7 @@ TEST_F(ListView, AllAndSelectionPrintOnePage) {
         view.doPrint();
         ASSERT_EQ(ui.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
         EXPECT_EQ(ui.shown().at(0).caption, QStringLiteral("PrintDialog1"));
-        EXPECT_EQ(pageCount(pdf.path), 1) << range;
+        EXPECT_EQ(pdf.pages(), 1) << range;
         EXPECT_EQ(pdf.printer().docName(), QStringLiteral("Sample List 1"));
     }
 }
@@ -285,7 +235,7 @@ TEST_F(ListView, PageRangeOfAPagedListPrintsThosePages) {
     TScriptedUiServices ui;
     ui.answerModal(printRange(QAbstractPrintDialog::PageRange, 2, 3));
     paged.doPrint();
-    EXPECT_EQ(pageCount(pdf.path), 2);
+    EXPECT_EQ(pdf.pages(), 2);
     const auto words = wordsOf(pdf.path);
     EXPECT_EQ(words.count("2"), 1u);
     EXPECT_EQ(words.count("3"), 1u);
@@ -311,7 +261,7 @@ TEST_F(ListView, PrintDialogWaitsWithTheCompetitionFree) {
     });
     view.doPrint();
     EXPECT_TRUE(free);
-    EXPECT_EQ(pageCount(pdf.path), 1);
+    EXPECT_EQ(pdf.pages(), 1);
 }
 
 TEST_F(ListView, CopyPutsTheDocumentOnTheClipboardAndIntoRollerRtf) {

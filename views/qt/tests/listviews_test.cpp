@@ -28,24 +28,10 @@
 #include "views/qt/listviews_result.h"
 #include "views/qt/listviews_richedit.h"
 #include "views/qt/printerprovider.h"
+#include "views/qt/tests/pdfprinter.h"
 #include "views/rtf/tests/rtfsample.h"
 
 namespace {
-
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, n);
-    }
-    pclose(pipe);
-    return out;
-}
 
 // A competition of the list fixture, marked and calculated, made the championship's current one.
 class CurrentList {
@@ -73,43 +59,7 @@ class CurrentList {
     _Competition* current_ = nullptr;
 };
 
-// A PDF file as the program's printer for one test.
-class PdfPrinter {
-  public:
-    PdfPrinter() : printer_(QPrinter::HighResolution), provider_(printer_) {
-        path = folder_.file("list.pdf");
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(QString::fromStdString(path));
-        printer_.setPageSize(QPageSize(QPageSize::A4));
-    }
-    int pages() const {
-        const std::string info = run("pdfinfo '" + path + "' 2>/dev/null");
-        std::smatch m;
-        return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : 0;
-    }
-    std::string layoutText() const { return run("pdftotext -layout '" + path + "' - 2>/dev/null"); }
 
-  private:
-    TempFolder folder_;
-
-  public:
-    std::string path;
-
-  private:
-    QPrinter printer_;
-    TFixedPrinterProvider provider_;
-};
-
-TScriptedUiServices::ModalScript printRange(QAbstractPrintDialog::PrintRange range, int from = 0, int to = 0) {
-    return [=](QDialog& dialog) {
-        auto& print = dynamic_cast<QPrintDialog&>(dialog);
-        print.setPrintRange(range);
-        if (range == QAbstractPrintDialog::PageRange) {
-            print.setFromTo(from, to);
-        }
-        return static_cast<int>(mrOk);
-    };
-}
 
 // Whether anything was drawn on the picture.
 bool hasInk(const QImage& picture) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release configuration (build/bench) and runs them:
 #   model_calc_bench  every result of a 96-competitor competition
-#   model_file_bench  loading and saving its file, beside the raw transfer of the same bytes
+#   model_file_bench  loading and saving its file, beside one raw read and one durable write (flush and
+#                     rename) of the same bytes
 # Arguments go to each benchmark program, for example --benchmark_filter=LoadSave or
 # --benchmark_repetitions=5. Ends with scripts/bench_http.sh when that script is there and executable.
 set -euo pipefail

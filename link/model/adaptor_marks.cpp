@@ -1,8 +1,10 @@
 // The championship adaptor's marks road and the two registers it fills on request.
 //
 // Marks are stored, saved and recomputed under the competition's lock, which is left however the
-// road ends. Anything the competition refuses (an exception) or a file that cannot be saved makes the
-// slot answer false, so that the server hears REJECT and the worker goes on.
+// road ends, in one SaveScope: the file takes the marks and the results they change together or not at
+// all. Anything the competition refuses (an exception) or a file that cannot be saved makes the slot
+// answer false, so that the server hears REJECT and the worker goes on, with the competition in memory
+// and on disk as it was before the command.
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -32,6 +34,7 @@ bool marksTarget(const AdaptorEvent& ev, int position, int* skater) {
     return ev.skaterValid(*skater);
 }
 
+// The status of the scope's saves, traced when they did not reach the file.
 bool saved(const char* slot, int status) {
     if (status != ROLDRV_OK) {
         DebugPrintf("AdaptorScorvaneExt::%s: the competition file was not saved [rc=%d]\n", slot, status);
@@ -47,16 +50,17 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sR
     _Competition* comp = ev.competition;
     int place1 = 0;
     {
-        _Competition::CriticalSection lock(comp);
+        _Competition::SaveScope scope(comp);
         const int figures = ev.kda->CompulsoryCount;
         if (item < 1 || item > figures || marks.count != ev.judgeCount()) {
             return false;
         }
         comp->setFigureMarks(skater, item, marks.count, marks.marks);
-        if (!saved("putMarksA", comp->saveCompulsoryMarks(skater))) {
+        comp->saveCompulsoryMarks(skater);
+        comp->calcCompulsoryResults(skater, &place1);
+        if (!saved("putMarksA", scope.commit())) {
             return false;
         }
-        comp->calcCompulsoryResults(skater, &place1);
         const int kind = ev.kda->Wettbewerb;
         const bool danceBeforeShort =
             (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
@@ -77,7 +81,7 @@ bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
     _Competition* comp = ev.competition;
     const bool shortPart = ev.part() == 2;
     {
-        _Competition::CriticalSection lock(comp);
+        _Competition::SaveScope scope(comp);
         if (marks.count != ev.judgeCount()) {
             return false;
         }
@@ -86,7 +90,8 @@ bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
         } else {
             comp->setLongMarksA(skater, marks.count, marks.marks);
         }
-        if (!saved("putMarksA", comp->save())) {
+        comp->save();
+        if (!saved("putMarksA", scope.commit())) {
             return false;
         }
     }
@@ -104,7 +109,7 @@ bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
     int partPlace = 0;
     int combinedPlace = 0;
     {
-        _Competition::CriticalSection lock(comp);
+        _Competition::SaveScope scope(comp);
         if (marks.count != ev.judgeCount()) {
             return false;
         }
@@ -112,16 +117,15 @@ bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
             isDanceCompetition(ev.kda) && ev.kda->PartFlags[PART_COMPULSORY] != 0;
         if (shortPart) {
             comp->setShortMarksB(skater, marks.count, marks.marks);
-            if (!saved("putMarksB", comp->saveShortMarks(skater))) {
-                return false;
-            }
+            comp->saveShortMarks(skater);
             comp->calcShortResults(skater, &partPlace, &combinedPlace);
         } else {
             comp->setLongMarksB(skater, marks.count, marks.marks);
-            if (!saved("putMarksB", comp->saveLongMarks(skater))) {
-                return false;
-            }
+            comp->saveLongMarks(skater);
             comp->calcLongResults(skater, &partPlace, &combinedPlace);
+        }
+        if (!saved("putMarksB", scope.commit())) {
+            return false;
         }
         *place = danceWithCompulsory ? combinedPlace : partPlace;
     }

@@ -9,7 +9,7 @@ namespace RolCalcUtil {
 
 void CalcCallResults(_Competition* pComp) {
     assert(pComp != NULL);
-    _Competition::CriticalSection lock(pComp);
+    _Competition::SaveScope scope(pComp);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     Erg* pResult = nullptr;
@@ -22,6 +22,7 @@ void CalcCallResults(_Competition* pComp) {
     CalcCallResults(pKda, pTene, pResult, pTov, [pComp](int iErgNum, const Erg* pErg, const Tov* pTable) {
         pComp->saveResult(iErgNum, pErg, pTable);
     });
+    reportResultsNotSaved(pComp, scope.commit());
 }
 
 }  // namespace RolCalcUtil

@@ -194,6 +194,7 @@ void _Competition::storeCompName() {
 }
 
 int _Competition::load() {
+    CriticalSection lock(this);
     GuardCheck guard(this, "load");
     *pKDA_ = tsKda{};
     std::fill(pCompetitors_, pCompetitors_ + TMaxTene, tsTeilnehmer{});
@@ -205,8 +206,12 @@ int _Competition::load() {
 }
 
 int _Competition::save() {
+    CriticalSection lock(this);
     GuardCheck guard(this, "_Competition::save: Enter", "_Competition::save: Leave");
     if (!loaded_) {
+        if (saveScope_ != nullptr) {
+            saveScope_->fail(ROLDRV_BAD_FORMAT);
+        }
         // The table of contents left by a failed load does not describe the file: writing through
         // it would damage what is there.
         DebugPrintf("_Competition::save: refused, the file was not loaded %s\n", compFileName_);
@@ -216,12 +221,16 @@ int _Competition::save() {
         return ROLDRV_BAD_FORMAT;
     }
     const int rc = SaveCompetition(pFileInformation_, pToc_, pKDA_, pCompetitors_);
+    if (saveScope_ != nullptr && rc != ROLDRV_OK) {
+        saveScope_->fail(rc);
+    }
     storeCompName();
     DebugPrintf("_Competition::save: [rc=%d] SaveCompetition %d %s\n", rc, rc, compName_);
     return rc;
 }
 
 void _Competition::loadResult(int iResultType, Erg* pResult, Tov* pTov) {
+    CriticalSection lock(this);
     GuardCheck guard(this, "loadResult");
     // Cleared first: a file that cannot be opened must not leave the caller an older result.
     if (pResult != nullptr) {
@@ -234,11 +243,16 @@ void _Competition::loadResult(int iResultType, Erg* pResult, Tov* pTov) {
     DebugPrintf("_Competition::loadResult: %d [rc=%d]\n", iResultType, rc);
 }
 
-void _Competition::saveResult(int iResultType, const Erg* pResult, const Tov* pTov) {
+int _Competition::saveResult(int iResultType, const Erg* pResult, const Tov* pTov) {
+    CriticalSection lock(this);
     GuardCheck guard(this, "saveResult");
     const int rc = loaded_ ? SaveResultBlock(pFileInformation_, pToc_, iResultType, pResult, pTov)
                            : static_cast<int>(ROLDRV_BAD_FORMAT);
+    if (saveScope_ != nullptr && rc != ROLDRV_OK) {
+        saveScope_->fail(rc);
+    }
     DebugPrintf("_Competition::saveResult: %d [rc=%d]\n", iResultType, rc);
+    return rc;
 }
 
 // ---- Editing state --------------------------------------------------------------------------------

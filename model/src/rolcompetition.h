@@ -8,13 +8,17 @@
 // every accessor checks them on entry and exit and tells the operator when one was overwritten.
 #include <atomic>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "model/src/rolresult.h"
 #include "model/src/roltypes.h"
 
 struct tsToc;
 class toFileInformation;
+class FileReplacement;
 
 class _Competition {
   public:
@@ -38,6 +42,42 @@ class _Competition {
       private:
         _Competition* pComp_;
     };
+
+    // Makes every save of the competition's file in its scope part of one replacement of the file,
+    // under the competition's lock: commit() puts them on disk together. When a save inside failed,
+    // the file cannot be written, or the scope ends without commit(), the file stays exactly as it was,
+    // and the header, competitor records, result record, table of victories and table of contents in
+    // memory are put back as they were when the scope began. What is registered with afterCommit
+    // inside runs only once the file holds it. A scope opened inside another of the same competition
+    // joins it: its commit only reports the status so far.
+    class SaveScope {
+      public:
+        explicit SaveScope(_Competition* pComp);
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+        // The driver's status: ROLDRV_OK when every save inside is on disk.
+        int commit();
+
+      private:
+        friend class _Competition;
+        struct Records;
+        void fail(int status);
+        void restore();
+
+        _Competition* pComp_;
+        CriticalSection lock_;
+        SaveScope* outer_;
+        std::unique_ptr<FileReplacement> file_;
+        std::unique_ptr<Records> before_;
+        std::vector<std::function<void()>> afterCommit_;
+        int status_ = 0;
+        bool done_ = false;
+    };
+
+    // Runs what at once, or, inside a SaveScope, once the scope's saves are on disk.
+    void afterCommit(std::function<void()> what);
 
     // Shows "Information" boxes for every guard that is not 0; the operation goes on.
     void checkGuard(const char* label) const;
@@ -70,9 +110,12 @@ class _Competition {
     // Writes the header and the competitor records. Returns the driver's status; a competition
     // whose load failed is not written (ROLDRV_BAD_FORMAT) and the operator is told.
     int save();
-    // Result record and table of victories of result type 1..8 (each may be null).
+    // Result record and table of victories of result type 1..8 (each may be null). saveResult returns
+    // the driver's status.
     void loadResult(int iResultType, Erg* pResult, Tov* pTov);
-    void saveResult(int iResultType, const Erg* pResult, const Tov* pTov);
+    int saveResult(int iResultType, const Erg* pResult, const Tov* pTov);
+    // File, load, save and results take the competition's lock: a save gathered by another thread's
+    // SaveScope is never seen half done.
 
     // ---- Editing state ------------------------------------------------------------------------
     byte queryAllowChange() const;
@@ -205,7 +248,12 @@ class _Competition {
     int guard19_ = 0;
     // Memory only: false until a load succeeded, so that a failed load is never saved over the file.
     bool loaded_ = false;
+    SaveScope* saveScope_ = nullptr;  // the outermost open scope, under the lock
 };
+
+// Tells the operator in an "Error" box that a calculation's results could not be saved to the
+// competition's file (status is the driver's); nothing for ROLDRV_OK.
+void reportResultsNotSaved(_Competition* pComp, int status);
 
 // ---- Competition kinds ------------------------------------------------------------------------
 bool isSingleSkaterKind(byte kind);

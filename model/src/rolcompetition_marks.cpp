@@ -3,6 +3,7 @@
 // the data-interface registers; and the time-log lines of stored marks.
 #include <cassert>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,9 +13,11 @@
 #include "model/src/rolcalc.h"
 #include "model/src/rolcalcutil.h"
 #include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
 #include "model/src/rolregisters.h"
 #include "model/src/roltimelog.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -93,6 +96,14 @@ int saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
     return pComp->save();
 }
 
+// The registers' rows of a result, gathered now and put into the registers later: inside a SaveScope a
+// result reaches the registers only once the file holds it.
+struct PreparedRegisters;
+std::shared_ptr<const PreparedRegisters> prepareResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene,
+                                                                const Erg* pResult, int n, int iCompetitionId,
+                                                                int iSegment);
+void fillResultRegisters(const PreparedRegisters& prepared);
+
 // The results of one part as its calc operation runs them; the caller holds the competition's lock.
 class PartResults {
   public:
@@ -119,11 +130,13 @@ class PartResults {
         findResultPlace(pResult_, iSkater_, piPlace);
     }
 
-    // Publishes the result computed last.
+    // Publishes the result computed last, once it is saved.
     void publish(int iSegment) {
         int id = 0;
         pComp_->getCompetitionId(&id);
-        publishResultRegisters(pKda_, pTene_, pResult_, iSkater_, id, iSegment);
+        std::shared_ptr<const PreparedRegisters> prepared =
+            prepareResultRegisters(pKda_, pTene_, pResult_, iSkater_, id, iSegment);
+        pComp_->afterCommit([prepared] { fillResultRegisters(*prepared); });
     }
 
   private:
@@ -298,22 +311,33 @@ void findResultPlace(const Erg* pResult, int n, int* piPlace) {
     }
 }
 
-void publishResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene, const Erg* pResult, int n,
-                            int iCompetitionId, int iSegment) {
+namespace {
+
+struct PreparedRegisters {
+    int skater = 0;
+    int cntJudges = 0;
+    char eventId[64] = {};
+    std::vector<PublishedRow> rows;
+};
+
+std::shared_ptr<const PreparedRegisters> prepareResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene,
+                                                                const Erg* pResult, int n, int iCompetitionId,
+                                                                int iSegment) {
     assert(pKda != NULL);
     assert(pTene != NULL);
     assert(pResult != NULL);
+    auto prepared = std::make_shared<PreparedRegisters>();
+    prepared->skater = n;
     const int cntJudges = calcJudgeCount(pKda);
+    prepared->cntJudges = cntJudges;
     int entries = pResult->AnzGewLf + pResult->cntAppended;
     entries = entries < 0 ? 0 : (entries > TMaxTene ? TMaxTene : entries);
     const int iType = pResult->index;
-    char eventId[64] = {};
-    formatEventId(eventId, sizeof eventId, iCompetitionId, iSegment);
+    formatEventId(prepared->eventId, sizeof prepared->eventId, iCompetitionId, iSegment);
 
-    // Everything is computed first, so that the registers' lock is held only while they are refilled.
     cJudgesPlacement placement;
     placement.calcAllJudgePlacements(pKda, pTene, pResult, iType, 0);
-    std::vector<PublishedRow> rows;
+    std::vector<PublishedRow>& rows = prepared->rows;
     rows.reserve(static_cast<size_t>(entries));
     for (int e = 1; e <= entries; e++) {
         const tsErgEntry& entry = ergEntry(pResult, e);
@@ -335,25 +359,36 @@ void publishResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene, const 
         }
         rows.push_back(std::move(row));
     }
+    return prepared;
+}
 
+// Everything was computed before: the registers' lock is held only while they are refilled.
+void fillResultRegisters(const PreparedRegisters& prepared) {
     RegistersLock lock;
     RegisterResultSkater* pSkater = getRegisterResultSkater();
     RegisterResult* pRegister = getRegisterResult();
     pSkater->clear();
     pRegister->clear();
-    for (const PublishedRow& row : rows) {
-        if (row.skater == n) {
-            pSkater->setSkater(n, row.name.c_str(), row.nation.c_str());
+    for (const PublishedRow& row : prepared.rows) {
+        if (row.skater == prepared.skater) {
+            pSkater->setSkater(row.skater, row.name.c_str(), row.nation.c_str());
             pSkater->setScores(row.place, row.majority, row.points, row.sumA, row.sumB, "");
-            pSkater->setNumberOfJudges(cntJudges);
+            pSkater->setNumberOfJudges(prepared.cntJudges);
             pSkater->setPlaces(row.places);
-            pSkater->setEventId(eventId);
+            pSkater->setEventId(prepared.eventId);
         }
         pRegister->add(row.skater, row.name.c_str(), row.nation.c_str());
         pRegister->setScores(row.skater, row.place, row.majority, row.points, row.sumA, row.sumB, "");
-        pRegister->setNumberOfJudges(cntJudges);
+        pRegister->setNumberOfJudges(prepared.cntJudges);
         pRegister->setPlaces(row.skater, row.places);
     }
+}
+
+}  // namespace
+
+void publishResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene, const Erg* pResult, int n,
+                            int iCompetitionId, int iSegment) {
+    fillResultRegisters(*prepareResultRegisters(pKda, pTene, pResult, n, iCompetitionId, iSegment));
 }
 
 // ---- Marks input in progress ------------------------------------------------------------------------
@@ -366,6 +401,10 @@ void _Competition::setMII(int iPart) {
 void _Competition::clearMII() {
     CriticalSection lock(this);
     DebugPrintf("_Competition::clearMII: \n");
+    if (marksInputPart_ < 1 || marksInputPart_ > 3) {
+        return;
+    }
+    SaveScope scope(this);
     switch (marksInputPart_) {
         case 1:
             DebugPrintf("_Competition::clearMII: Compulsory\n");
@@ -382,7 +421,21 @@ void _Competition::clearMII() {
         default:
             return;
     }
+    reportResultsNotSaved(this, scope.commit());
     setMII(0);
+}
+
+void reportResultsNotSaved(_Competition* pComp, int status) {
+    if (status == ROLDRV_OK) {
+        return;
+    }
+    char name[_Competition::kNameSize] = {};
+    pComp->getCompFileName(name, sizeof name);
+    DebugPrintf("reportResultsNotSaved: %s [rc=%d]\n", name, status);
+    Notify("Error",
+           std::string("The results could not be saved to ") + name + " (status " + std::to_string(status) +
+               ").\rThe lists show the results the file holds.",
+           MsgButtons::Ok);
 }
 
 // ---- Time log ---------------------------------------------------------------------------------------

@@ -67,6 +67,22 @@ bool blocksApart(const tsToc& toc) {
     return true;
 }
 
+// A new competitor area of `slots` records at the end of the file; false (TOC unchanged) when the file
+// would outgrow 32-bit offsets.
+bool placeArea(tsToc* pToc, uint32 recSize, int slots) {
+    const uint32 size = recSize * static_cast<uint32>(slots);
+    const tsToc before = *pToc;
+    const uint32 start = FileAlloc(pToc, size);
+    if (start == 0) {
+        *pToc = before;
+        return false;
+    }
+    pToc->CompetitorAreaStart = start;
+    pToc->CompetitorAreaSize = size;
+    pToc->CompetitorNoMax = static_cast<uint16>(slots);
+    return true;
+}
+
 void clearToc(tsToc* pToc) {
     std::memset(pToc, 0, sizeof *pToc);
 }
@@ -312,29 +328,25 @@ int ReserveCompetitorArea(tsToc* pToc, int used, int version) {
     }
     const int wanted = (used + 8 + 3) / 4 * 4;
     if (!hasArea) {
-        const uint32 start = FileAlloc(pToc, recSize * wanted);
-        if (start == 0) {
+        if (!placeArea(pToc, recSize, wanted)) {
             return ROLDRV_BAD_FORMAT;
         }
-        pToc->CompetitorAreaStart = start;
-        pToc->CompetitorAreaSize = recSize * wanted;
-        pToc->CompetitorNoMax = static_cast<uint16>(wanted);
     } else {
         const bool atEnd =
             pToc->FileAllocPtr == uint64_t{pToc->CompetitorAreaStart} + pToc->CompetitorAreaSize;
         const bool grow = used > pToc->CompetitorNoMax || (wanted > pToc->CompetitorNoMax && atEnd);
-        if (grow) {
-            if (!atEnd) {
-                // Another block lies behind the area, and space is never moved.
-                dumpToc("Can't add more competitors.\n", pToc);
-                return ROLDRV_NO_ROOM;
-            }
+        if (grow && atEnd) {
             const uint32 more = recSize * static_cast<uint32>(wanted - pToc->CompetitorNoMax);
             if (FileAlloc(pToc, more) == 0) {
                 return ROLDRV_BAD_FORMAT;
             }
             pToc->CompetitorAreaSize += more;
             pToc->CompetitorNoMax = static_cast<uint16>(wanted);
+        } else if (grow) {
+            // Another block lies behind the area: the area moves to the end of the file.
+            if (!placeArea(pToc, recSize, wanted)) {
+                return ROLDRV_BAD_FORMAT;
+            }
         }
     }
     pToc->CompetitorNoUsed = static_cast<uint16>(used);
@@ -470,21 +482,20 @@ int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda
     const int version = VersionOfTypeWord(pKda->TypeWord);
     const int count = pKda->CompetitorCount;
     if (version < 0 || count < 0 || count > TMaxTene || CheckToc(pToc, version) != ROLDRV_OK) {
-        return ROLDRV_BAD_FORMAT;
+        return DriverFile::refuse(pFI->GetFullName(), ROLDRV_BAD_FORMAT);
     }
 
+    const tsToc before = *pToc;
     DriverFile file;
     int status = file.open(pFI->GetFullName(), "r+b");
-    if (status != ROLDRV_OK) {
-        return status;
-    }
     const DriverFd f = file.get();
     status = WriteKda(f, pToc, status, version, pKda);
-    // A competitor area that cannot grow keeps its used count: the records that fit are still saved,
-    // and the caller learns from the status that the others were not.
-    int reserved = ROLDRV_OK;
     if (status == ROLDRV_OK && count > 0 && count != pToc->CompetitorNoUsed) {
-        reserved = ReserveCompetitorArea(pToc, std::max<int>(count, pToc->CompetitorNoUsed), version);
+        const int slotsBefore = pToc->CompetitorNoMax;
+        status = ReserveCompetitorArea(pToc, std::max<int>(count, pToc->CompetitorNoUsed), version);
+        if (status == ROLDRV_OK && pToc->CompetitorNoMax != slotsBefore) {
+            status = ResizeResultBlocks(f, pToc, slotsBefore);
+        }
     }
     // With no competitor in the header the records of the file stay as they are.
     if (count > 0 && pToc->CompetitorNoUsed > 0) {
@@ -494,7 +505,10 @@ int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda
     }
     status = RWToc(f, pToc, status, FOP_write);
     status = file.close(status);
-    return status == ROLDRV_OK ? reserved : status;
+    if (status != ROLDRV_OK) {
+        *pToc = before;
+    }
+    return status;
 }
 
 int ReadHeaderStrings(const std::string& fileName, char* championship, size_t championshipSize, char* venue,

@@ -6,10 +6,12 @@
 // written and read byte by byte at its fixed offsets (roldrv_layout.h).
 //
 // Every operation opens and closes the file itself and returns a status; one status flows through a
-// whole load or save and each step does nothing once it is not ROLDRV_OK.
+// whole load or save and each step does nothing once it is not ROLDRV_OK. A save never changes the file
+// in place: it either completes or leaves the file, and the TOC in memory, exactly as they were.
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filechange.h"
 #include "rolresult.h"
@@ -26,9 +28,6 @@ enum {
     // record that is not the one its place says); nothing was taken into memory.
     ROLDRV_BAD_FORMAT = 5,
     ROLDRV_CRC_ERROR = 6,
-    // The competitor area had to grow but another block lies behind it; the competitors beyond the
-    // reserved slots were not saved.
-    ROLDRV_NO_ROOM = 7,
     ROLDRV_CLOSE_FAILED = 9,
 };
 
@@ -91,6 +90,40 @@ struct tsToc {
     uint16 Crc;
 };
 
+// Gathers every driver operation on one competition file that this thread makes while it lives into
+// one replacement of the file: the operations see each other's writes in memory, and commit() puts the
+// result on disk with one flush and rename. Without a commit, or when any operation inside failed, the
+// file stays exactly as it was and the TOC given (may be null) is put back as it was at the start. A
+// replacement of a file that this thread already gathers joins the open one: its commit only reports
+// the status so far, and the outer one writes.
+class FileReplacement {
+  public:
+    FileReplacement(const toFileInformation* pFI, tsToc* pToc);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // ROLDRV_OK when the file now holds every operation made inside; else the first failed status
+    // (ROLDRV_SHORT_WRITE when the file could not be written), and nothing changed.
+    int commit();
+
+  private:
+    friend class DriverFile;
+    // The replacement that gathers path on this thread, or null.
+    static FileReplacement* open(const std::string& path);
+    void fail(int status);
+    void discard();
+
+    std::string path_;
+    tsToc* pToc_;
+    tsToc tocBefore_{};
+    FileReplacement* outer_;             // the replacement opened before this one on this thread
+    FileReplacement* joined_ = nullptr;  // the open replacement of the same file, when there was one
+    std::vector<byte> image_;
+    int status_ = ROLDRV_OK;
+    bool done_ = false;
+};
+
 // Creates a new file of version 3 with the base header, TOC, extended header and three empty order
 // blocks.
 int CreateCompetition(const std::string& fileName, std::string_view championship, std::string_view venue,
@@ -104,8 +137,10 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
 int LoadCompetition(const toFileInformation* pFI, tsToc* pToc, tsKda* pKda, tsTeilnehmer* pTeilnehmer);
 
 // Writes the header blocks, the competitor records in use (reserving room for them first) and the TOC.
-// A TOC that does not describe a competition file (for example after a failed load) is refused with
-// ROLDRV_BAD_FORMAT before the file is touched.
+// When the competitor area gets another slot count, the result and table-of-victories blocks already
+// saved move to new places sized for it, so that every block keeps fitting the area. A TOC that does
+// not describe a competition file (for example after a failed load) is refused with ROLDRV_BAD_FORMAT
+// before the file is touched.
 int SaveCompetition(const toFileInformation* pFI, tsToc* pToc, const tsKda* pKda,
                     const tsTeilnehmer* pTeilnehmer);
 
@@ -137,9 +172,11 @@ uint32 FileAlloc(tsToc* pToc, uint32 size);
 uint32 FileAllocPiece(tsToc* pToc, long size);
 
 // Makes the competitor area hold `used` records: a new area gets used + 8 slots rounded up to a multiple
-// of 4; an area grows only while it is the last block of the file. Marks the TOC changed. Returns
-// ROLDRV_OK; ROLDRV_NO_ROOM when more slots are needed but another block lies behind the area (the TOC
-// is left as it was); ROLDRV_BAD_FORMAT for a TOC whose area start or size alone is 0.
+// of 4. An area that is the last block of the file grows in place; one with another block behind it that
+// needs more slots moves to the end of the file as a new area of that size (its old space stays unused,
+// as space is never freed). The caller writes the records to the new place. Marks the TOC changed.
+// Returns ROLDRV_OK; ROLDRV_BAD_FORMAT for a TOC whose area start or size alone is 0 or a file that
+// would outgrow 32-bit offsets (the TOC is then left as it was).
 int ReserveCompetitorArea(tsToc* pToc, int used, int version);
 
 // Whether the TOC describes a competition file whose blocks lie where they can be read and written

@@ -3,9 +3,11 @@
 // records: lines beyond those are written as zeros and ignored on reading.
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "crc.h"
+#include "platform/sys/debug.h"
 #include "roldrv.h"
 #include "roldrv_io.h"
 
@@ -181,8 +183,10 @@ int writeBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int r
     return writeAt(f, entry.Start, image.data(), image.size());
 }
 
-// Reads the block image of result type n into image; an entry never allocated leaves it empty.
-int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, Image& image) {
+// Reads the block image of result type n, sized for noMax slots, into image; an entry never allocated
+// leaves it empty.
+int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int resultNo, int noMax,
+              Image& image) {
     image.clear();
     if (status != ROLDRV_OK) {
         return status;
@@ -191,7 +195,7 @@ int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int re
     if (entry.Start == 0) {
         return ROLDRV_OK;
     }
-    const size_t size = blockSize(kind, pToc->CompetitorNoMax);
+    const size_t size = blockSize(kind, noMax);
     if (entry.Size != size) {
         return ROLDRV_BAD_FORMAT;
     }
@@ -219,6 +223,46 @@ void clearRecords(Erg* pResult, Tov* pTov) {
 
 }  // namespace
 
+int ResizeResultBlocks(DriverFd f, tsToc* pToc, int oldNoMax, int status) {
+    if (status != ROLDRV_OK) {
+        return status;
+    }
+    const int noMax = pToc->CompetitorNoMax;
+    Image image;
+    const std::unique_ptr<Tov> tov(new Tov());
+    Erg result;
+    // A block that cannot be read was unreadable before as well: it stays where it is, and the next save
+    // of its result gives it a place of the right size.
+    auto carry = [&](const BlockKind& kind, int resultNo, auto decode, auto encode) -> int {
+        if (kind.entries(pToc)[resultNo - 1].Start == 0) {
+            return ROLDRV_OK;
+        }
+        int read = readBlock(f, pToc, ROLDRV_OK, kind, resultNo, oldNoMax, image);
+        if (read == ROLDRV_OK) {
+            read = decode(resultNo);
+        }
+        if (read != ROLDRV_OK) {
+            DebugPrintf("ResizeResultBlocks: block of result %d not carried over [rc=%d]\n", resultNo, read);
+            return ROLDRV_OK;
+        }
+        image = encode(resultNo);
+        return writeBlock(f, pToc, ROLDRV_OK, kind, resultNo, image);
+    };
+    for (int resultNo = 1; resultNo <= TOC_CALC_MAX && status == ROLDRV_OK; resultNo++) {
+        std::memset(tov.get(), 0, sizeof *tov);
+        status = carry(
+            kTov, resultNo, [&](int n) { return decodeTov(image, n, oldNoMax, tov.get()); },
+            [&](int n) { return encodeTov(*tov, n, noMax); });
+        if (status == ROLDRV_OK) {
+            result = Erg{};
+            status = carry(
+                kResult, resultNo, [&](int n) { return decodeResult(image, n, oldNoMax, &result); },
+                [&](int n) { return encodeResult(result, n, noMax); });
+        }
+    }
+    return status;
+}
+
 int LoadResultBlock(const toFileInformation* pFI, tsToc* pToc, int resultNo, Erg* pResult, Tov* pTov) {
     assert(pFI != NULL);
     assert(pToc != NULL);
@@ -233,13 +277,13 @@ int LoadResultBlock(const toFileInformation* pFI, tsToc* pToc, int resultNo, Erg
     const int noMax = pToc->CompetitorNoMax;
     Image image;
     if (pTov != nullptr) {
-        status = readBlock(file.get(), pToc, status, kTov, resultNo, image);
+        status = readBlock(file.get(), pToc, status, kTov, resultNo, noMax, image);
         if (status == ROLDRV_OK && !image.empty()) {
             status = decodeTov(image, resultNo, noMax, pTov);
         }
     }
     if (pResult != nullptr) {
-        status = readBlock(file.get(), pToc, status, kResult, resultNo, image);
+        status = readBlock(file.get(), pToc, status, kResult, resultNo, noMax, image);
         if (status == ROLDRV_OK && !image.empty()) {
             status = decodeResult(image, resultNo, noMax, pResult);
         }
@@ -259,13 +303,11 @@ int SaveResultBlock(const toFileInformation* pFI, tsToc* pToc, int resultNo, con
     assert(pTov != NULL);
     assert(resultNo >= 1 && resultNo <= TOC_CALC_MAX);
     if (CheckToc(pToc, -1) != ROLDRV_OK) {
-        return ROLDRV_BAD_FORMAT;
+        return DriverFile::refuse(pFI->GetFullName(), ROLDRV_BAD_FORMAT);
     }
+    const tsToc before = *pToc;
     DriverFile file;
     int status = file.open(pFI->GetFullName(), "r+b");
-    if (status != ROLDRV_OK) {
-        return status;
-    }
     const int noMax = pToc->CompetitorNoMax;
     Image tov = encodeTov(*pTov, resultNo, noMax);
     status = writeBlock(file.get(), pToc, status, kTov, resultNo, tov);
@@ -274,5 +316,9 @@ int SaveResultBlock(const toFileInformation* pFI, tsToc* pToc, int resultNo, con
     if (pToc->bMemTocChanged) {
         status = RWToc(file.get(), pToc, status, FOP_write);
     }
-    return file.close(status);
+    status = file.close(status);
+    if (status != ROLDRV_OK) {
+        *pToc = before;
+    }
+    return status;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/filesizelimit.h"
 
 namespace {
 
@@ -186,6 +188,33 @@ TEST_F(MarksRoadOverLoopback, AFailedSaveIsRejectedAndTheCompetitionStaysUsable)
     EXPECT_EQ(comp->save(), ROLDRV_OPEN_FAILED);
     // The worker goes on answering.
     EXPECT_EQ(ask(server, "ITEM,1,1"), "ITEM,1,1,Short Program,1");
+}
+
+TEST_F(MarksRoadOverLoopback, MarksThatCannotBeSavedOnAFullDiskChangeNothing) {
+    const int index = open({CompetitionSetup{}}).front();
+    _Competition* comp = competition(index);
+    LoopbackPeer server;
+    connect(1, index, server);
+    const std::string before = fileBytes(paths_[0]);
+    const tsTeilnehmer inMemory = competitorsOf(*comp)[1];
+    {
+        FileSizeLimit fullDisk(1024);
+        EXPECT_EQ(ask(server, "AMARKS,1,2,1,5.5,6,5.8"), "REJECT_A,1,2,0");
+        EXPECT_EQ(ask(server, "BMARKS,1,2,5,5.1,4.9"), "REJECT_B,1,2,0");
+    }
+    EXPECT_EQ(fileBytes(paths_[0]), before);
+    EXPECT_EQ(std::memcmp(&competitorsOf(*comp)[1], &inMemory, sizeof inMemory), 0);
+    EXPECT_TRUE(getQueueDataInterface()->isEmpty());
+    EXPECT_EQ(getRegisterResult()->getCount(), 0);
+
+    // With room again the same marks are taken as if the refused ones never came.
+    EXPECT_EQ(ask(server, "AMARKS,1,2,1,5.5,6,5.8"), "ACCEPT_A,1,2,0");
+    EXPECT_EQ(ask(server, "BMARKS,1,2,5,5.1,4.9"), "ACCEPT_B,1,2,1");
+    const tsTeilnehmer saved = reread(paths_[0], 2);
+    tsMarkLine b;
+    getShortMarkLineB(&saved, &b);
+    EXPECT_EQ(std::vector<int>(b.Marks, b.Marks + 3), (std::vector<int>{50, 51, 49}));
+    EXPECT_EQ(getRegisterResult()->getCount(), 1);
 }
 
 TEST_F(MarksRoadOverLoopback, TwoControllersStoringIntoTwoCompetitionsLoseNothing) {

@@ -1,6 +1,6 @@
-// Loading and saving a full competition file against the raw transfer of the same bytes: the file holds
-// 96 competitors with every mark, the skater information, and the stored results of the short and the
-// long programme. Both benchmarks run on the same file in one run, so their times compare directly.
+// Loading and saving a full competition file against the raw read and durable write of the same bytes:
+// the file holds 96 competitors with every mark, the skater information, and the stored results of the
+// short and the long programme. Both benchmarks run on the same file in one run, so their times compare directly.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -18,6 +18,7 @@
 #include "model/src/rolcalc.h"
 #include "model/src/rolcalcutil.h"
 #include "model/src/roldrv.h"
+#include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -143,12 +144,15 @@ void LoadSave(benchmark::State& state) {
                                   r.results[k].tov.get()),
                   "LoadResultBlock");
         }
+        // One replacement of the file, as the marks road saves marks and the results they change.
+        FileReplacement replacement(&file.info(), r.toc.get());
         check(SaveCompetition(&file.info(), r.toc.get(), r.kda.get(), r.tene.get()), "SaveCompetition");
         for (int k = 0; k < 2; k++) {
             check(SaveResultBlock(&file.info(), r.toc.get(), kResultTypes[k], r.results[k].erg.get(),
                                   r.results[k].tov.get()),
                   "SaveResultBlock");
         }
+        check(replacement.commit(), "commit");
         benchmark::DoNotOptimize(r.tene[TMaxTene - 1].Totals[0]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()) * 2);
@@ -156,18 +160,19 @@ void LoadSave(benchmark::State& state) {
 }
 BENCHMARK(LoadSave)->Unit(benchmark::kMicrosecond);
 
-// The floor: the same bytes read and written back whole, with one open and close.
+// The floor: the same bytes read whole and written back as a durable save must write them, to a new
+// file that is flushed to the disk and renamed over the old one.
 void RawReadWrite(benchmark::State& state) {
     const BenchFile& file = benchFile();
     std::vector<unsigned char> bytes(file.size());
     const ssize_t size = static_cast<ssize_t>(bytes.size());
     for (auto _ : state) {
-        const int fd = ::open(file.info().GetFullName().c_str(), O_RDWR);
-        if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), 0) != size ||
-            ::pwrite(fd, bytes.data(), bytes.size(), 0) != size || ::close(fd) != 0) {
-            state.SkipWithError("raw transfer failed");
+        const int fd = ::open(file.info().GetFullName().c_str(), O_RDONLY);
+        if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), 0) != size || ::close(fd) != 0) {
+            state.SkipWithError("raw read failed");
             break;
         }
+        WriteFileReplacing(file.info().GetFullName(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size * 2);

@@ -123,7 +123,7 @@ void tryFile(const uint8_t* data, size_t size) {
         return;
     }
     const int saved = SaveCompetition(&fi, &g_toc, &g_kda, g_tene);
-    if (saved != ROLDRV_OK && saved != ROLDRV_NO_ROOM) {
+    if (saved != ROLDRV_OK) {
         __builtin_trap();
     }
     if (SaveResultBlock(&fi, &g_toc, 2, &g_result, &g_tov) != ROLDRV_OK) {

@@ -11,63 +11,10 @@
 
 namespace {
 
-class Roldrv : public DriverTest {
-  protected:
-    // A new competition file, loaded into memory.
-    std::string createAndLoad(CompetitionMemory& mem, int method = 6) {
-        const std::string file = path("DATA001B.ROL");
-        EXPECT_EQ(CreateCompetition(file, "Championship", "Venue", "Date", "Name", 1, CK_Single, method), 0);
-        EXPECT_EQ(mem.load(infoOf(file)), 0);
-        return file;
-    }
-
-    // A loaded version-3 competition with n filled competitors, saved.
-    std::string savedCompetition(CompetitionMemory& mem, int n) {
-        const std::string file = createAndLoad(mem);
-        fillKda(*mem.kda);
-        mem.kda->CompetitorCount = static_cast<int16>(n);
-        for (int i = 0; i < n; i++) {
-            fillCompetitor(mem.tene[i], i + 1);
-        }
-        EXPECT_EQ(mem.save(infoOf(file)), 0);
-        return file;
-    }
-
-    int saveResult(const std::string& file, tsToc* toc, int n, const Erg* result, const Tov* tov) {
-        const toFileInformation fi = infoOf(file);
-        return SaveResultBlock(&fi, toc, n, result, tov);
-    }
-    int loadResult(const std::string& file, tsToc* toc, int n, Erg* result, Tov* tov) {
-        const toFileInformation fi = infoOf(file);
-        return LoadResultBlock(&fi, toc, n, result, tov);
-    }
-};
+class Roldrv : public CompetitionFileTest {};
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-void fillResult(Erg& r, Tov& tov, int resultNo, int competitors) {
-    std::memset(&r, 0, sizeof r);
-    std::memset(&tov, 0, sizeof tov);
-    r.sorted = 1;
-    r.index = static_cast<int16>(resultNo);
-    r.AnzGewLf = static_cast<int16>(competitors - 1);
-    r.cntAppended = 1;
-    for (int k = 0; k < competitors; k++) {
-        tsErgEntry& e = r.entries[k];
-        e.skater = static_cast<int16>(competitors - k);
-        e.place = static_cast<int16>(k + 1);
-        e.code = static_cast<int16>(k == competitors - 1 ? -56 : k % 3);
-        for (int v = 0; v < 10; v++) {
-            e.value[v] = static_cast<int16>(k * 100 + v - 50);
-        }
-    }
-    for (int i = 1; i <= competitors; i++) {
-        for (int j = 1; j <= competitors; j++) {
-            tovCell(&tov, i, j) = static_cast<int16>(i == j ? 0 : (i * 7 + j) % 91);
-        }
-    }
 }
 
 }  // namespace
@@ -230,29 +177,32 @@ TEST_F(Roldrv, CompetitorAreaAndResultBlocksFollowTheToc) {
     EXPECT_EQ(toc.CompetitorNoUsed, 20);
     EXPECT_EQ(toc.FileAllocPtr, 65056u);
 
-    // The 21st needs 32 slots; a result block lies behind the area.
+    // The 21st needs 32 slots and a result block lies behind the area: the area moves to the end of the
+    // file, and the result's blocks follow it, sized for 32 slots.
     mem.kda->CompetitorCount = 21;
     fillCompetitor(mem.tene[20], 21);
-    {
-        TraceCapture trace;
-        EXPECT_EQ(mem.save(infoOf(file)), ROLDRV_NO_ROOM);
-        EXPECT_EQ(trace.text().rfind("Can't add more competitors.\n", 0), 0u) << trace.text();
-        EXPECT_NE(trace.text().find("CompetitorNoMax      0014       20\n"), std::string::npos);
-    }
-    EXPECT_EQ(toc.CompetitorNoUsed, 20);
-    EXPECT_EQ(toc.CompetitorNoMax, 20);
+    ASSERT_EQ(mem.save(infoOf(file)), 0);
+    EXPECT_EQ(toc.CompetitorAreaStart, 65056u);
+    EXPECT_EQ(toc.CompetitorAreaSize, 32u * 3072u);
+    EXPECT_EQ(toc.CompetitorNoMax, 32);
+    EXPECT_EQ(toc.CompetitorNoUsed, 21);
+    EXPECT_EQ(toc.CalcToc[1].Start, 163360u);
+    EXPECT_EQ(toc.CalcToc[1].Size, 32u * 34u + 18u);
+    EXPECT_EQ(toc.ResultToc[1].Start, 164468u);
+    EXPECT_EQ(toc.ResultToc[1].Size, 32u * 38u + 34u);
+    EXPECT_EQ(toc.FileAllocPtr, 165720u);
 
     CompetitionMemory back;
     ASSERT_EQ(back.load(infoOf(file)), 0);
-    EXPECT_EQ(back.toc->CompetitorNoUsed, 20);
-    for (int i = 0; i < 20; i++) {
+    EXPECT_EQ(back.toc->CompetitorNoUsed, 21);
+    for (int i = 0; i < 21; i++) {
         EXPECT_EQ(std::memcmp(&back.tene[i], &mem.tene[i], sizeof(tsTeilnehmer)), 0) << i;
     }
     Erg resultBack;
     Tov tovBack;
-    ASSERT_EQ(loadResult(file, back.toc.get(), 2, &resultBack, &tovBack), 0)
-        << "the result block behind the area is intact";
+    ASSERT_EQ(loadResult(file, back.toc.get(), 2, &resultBack, &tovBack), 0) << "the result moved with the area";
     EXPECT_EQ(std::memcmp(&resultBack, &result, sizeof result), 0);
+    EXPECT_EQ(std::memcmp(&tovBack, &tov, sizeof tov), 0);
 }
 
 TEST_F(Roldrv, RecordsInUseAreWrittenOnlyWhileTheHeaderCountsCompetitors) {

@@ -191,3 +191,60 @@ inline void fillCompetitor(tsTeilnehmer& t, int n) {
         u"Notes \u00E9 \u20AC \U0001F600 #" + std::u16string(1, static_cast<char16_t>('0' + n % 10));
     std::memcpy(t.SkaterInfo, info.data(), info.size() * sizeof(char16_t));
 }
+
+// A driver test with a competition file of its own.
+class CompetitionFileTest : public DriverTest {
+  protected:
+    // A new competition file, loaded into memory.
+    std::string createAndLoad(CompetitionMemory& mem, int method = 6) {
+        const std::string file = path("DATA001B.ROL");
+        EXPECT_EQ(CreateCompetition(file, "Championship", "Venue", "Date", "Name", 1, CK_Single, method), 0);
+        EXPECT_EQ(mem.load(infoOf(file)), 0);
+        return file;
+    }
+
+    // A loaded version-3 competition with n filled competitors, saved.
+    std::string savedCompetition(CompetitionMemory& mem, int n) {
+        const std::string file = createAndLoad(mem);
+        fillKda(*mem.kda);
+        mem.kda->CompetitorCount = static_cast<int16>(n);
+        for (int i = 0; i < n; i++) {
+            fillCompetitor(mem.tene[i], i + 1);
+        }
+        EXPECT_EQ(mem.save(infoOf(file)), 0);
+        return file;
+    }
+
+    int saveResult(const std::string& file, tsToc* toc, int n, const Erg* result, const Tov* tov) {
+        const toFileInformation fi = infoOf(file);
+        return SaveResultBlock(&fi, toc, n, result, tov);
+    }
+    int loadResult(const std::string& file, tsToc* toc, int n, Erg* result, Tov* tov) {
+        const toFileInformation fi = infoOf(file);
+        return LoadResultBlock(&fi, toc, n, result, tov);
+    }
+};
+
+// A result of `competitors` entries and a table of victories with a distinct value in every cell.
+inline void fillResult(Erg& r, Tov& tov, int resultNo, int competitors) {
+    std::memset(&r, 0, sizeof r);
+    std::memset(&tov, 0, sizeof tov);
+    r.sorted = 1;
+    r.index = static_cast<int16>(resultNo);
+    r.AnzGewLf = static_cast<int16>(competitors - 1);
+    r.cntAppended = 1;
+    for (int k = 0; k < competitors; k++) {
+        tsErgEntry& e = r.entries[k];
+        e.skater = static_cast<int16>(competitors - k);
+        e.place = static_cast<int16>(k + 1);
+        e.code = static_cast<int16>(k == competitors - 1 ? -56 : k % 3);
+        for (int v = 0; v < 10; v++) {
+            e.value[v] = static_cast<int16>(k * 100 + v - 50);
+        }
+    }
+    for (int i = 1; i <= competitors; i++) {
+        for (int j = 1; j <= competitors; j++) {
+            tovCell(&tov, i, j) = static_cast<int16>(i == j ? 0 : (i * 7 + j) % 91);
+        }
+    }
+}

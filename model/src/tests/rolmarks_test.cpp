@@ -24,6 +24,7 @@
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -504,6 +505,102 @@ TEST_F(MarksRoad, WholeRecalculationErrorLeavesTheLock) {
     kdaOf(comp_)->CompulsoryCount = 0;
     EXPECT_THROW(RolCalcUtil::CalcCallResults(&comp_), std::runtime_error);
     EXPECT_TRUE(lockIsFree(comp_));
+}
+
+// ---- Saves that cannot reach the disk ---------------------------------------------------------------
+
+// The records a failed road must leave as they were.
+struct RecordsCopy {
+    explicit RecordsCopy(_Competition& comp) : kda(*kdaOf(comp)), tene(TMaxTene) {
+        std::copy(competitorsOf(comp), competitorsOf(comp) + TMaxTene, tene.begin());
+        Erg* pResult = nullptr;
+        comp.getResultRecords(&pResult, nullptr);
+        result = *pResult;
+    }
+    bool sameAs(_Competition& comp) const {
+        Erg* pResult = nullptr;
+        comp.getResultRecords(&pResult, nullptr);
+        return std::memcmp(&kda, kdaOf(comp), sizeof kda) == 0 &&
+               std::memcmp(tene.data(), competitorsOf(comp), sizeof(tsTeilnehmer) * TMaxTene) == 0 &&
+               std::memcmp(&result, pResult, sizeof result) == 0;
+    }
+    tsKda kda;
+    std::vector<tsTeilnehmer> tene;
+    Erg result;
+};
+
+TEST_F(MarksRoad, ARoadThatCannotBeSavedLeavesFileRecordsAndRegistersAsTheyWere) {
+    setUpCompetition(CK_Single, 3, false, true, true, {{"Alma", ""}, {"Bruno", ""}});
+    remoteShort(1, {{50, 50, 50}, {50, 50, 50}});
+    const int marks[] = {60, 61, 62};
+    putSentinelInRegisters();
+    const std::string before = fileBytes(path_);
+    const RecordsCopy records(comp_);
+    {
+        FileSizeLimit fullDisk(1024);
+        _Competition::SaveScope scope(&comp_);
+        comp_.setShortMarksA(2, 3, marks);
+        comp_.setShortMarksB(2, 3, marks);
+        EXPECT_EQ(comp_.saveShortMarks(2), ROLDRV_OK) << "gathered in memory";
+        comp_.calcShortResults(2);
+        EXPECT_EQ(scope.commit(), ROLDRV_SHORT_WRITE);
+    }
+    EXPECT_EQ(fileBytes(path_), before);
+    EXPECT_TRUE(records.sameAs(comp_));
+    expectSentinelInRegisters();
+    EXPECT_TRUE(lockIsFree(comp_));
+
+    // The same road again with room on the disk: everything arrives, as if the first never came.
+    {
+        _Competition::SaveScope scope(&comp_);
+        comp_.setShortMarksA(2, 3, marks);
+        comp_.setShortMarksB(2, 3, marks);
+        comp_.saveShortMarks(2);
+        comp_.calcShortResults(2);
+        EXPECT_EQ(scope.commit(), ROLDRV_OK);
+    }
+    EXPECT_EQ(getRegisterResult()->getCount(), 2);
+    _Competition again;
+    again.setCompFileName(path_.c_str());
+    ASSERT_EQ(again.load(), ROLDRV_OK);
+    EXPECT_EQ(competitorsOf(again)[1].MarkLines[5].Sum, 183);
+    Erg result{};
+    again.loadResult(2, &result, nullptr);
+    EXPECT_EQ(result.entries[0].skater, 2);
+}
+
+TEST_F(MarksRoad, ACalculationThatCannotBeSavedTellsTheOperator) {
+    struct Case {
+        const char* what;
+        std::function<void(_Competition&)> calculate;
+    };
+    const Case cases[] = {
+        {"the whole recalculation", [](_Competition& comp) { RolCalcUtil::CalcCallResults(&comp); }},
+        {"leaving the marks input",
+         [](_Competition& comp) {
+             comp.setMIIShort();
+             comp.clearMII();
+         }},
+    };
+    setUpCompetition(CK_Single, 3, false, true, true, {{"Alma", ""}, {"Bruno", ""}});
+    remoteShort(1, {{50, 50, 50}, {50, 50, 50}});
+    remoteShort(2, {{60, 60, 60}, {60, 60, 60}});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string before = fileBytes(path_);
+        RecordingNotifier notifier;
+        {
+            FileSizeLimit fullDisk(1024);
+            test.calculate(comp_);
+        }
+        EXPECT_EQ(fileBytes(path_), before);
+        const auto messages = notifier.messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Error");
+        EXPECT_NE(messages[0].text.find("The results could not be saved to " + path_), std::string::npos)
+            << messages[0].text;
+        EXPECT_TRUE(lockIsFree(comp_));
+    }
 }
 
 // ---- Places -----------------------------------------------------------------------------------------

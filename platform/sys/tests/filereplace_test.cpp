@@ -1,15 +1,14 @@
 #include "platform/sys/filereplace.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -27,27 +26,6 @@ std::string saveError(const std::vector<std::uint8_t>& data, const std::string& 
     }
     return "(saved)";
 }
-
-// Lowers the largest file this process may write, as a full disk would stop it; writing past the
-// limit then fails with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 // Bytes that differ from one position to the next, so that a file cut short cannot pass for whole.
 std::vector<std::uint8_t> bytesOf(std::size_t size) {

@@ -23,6 +23,7 @@
 #include "model/src/roldrv.h"
 #include "model/src/tests/competition_fixture.h"
 #include "model/text/vocabulary.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/text/fixedfield.h"
 #include "ui/scripteduiservices.h"
 
@@ -137,6 +138,27 @@ TEST_F(SetupPage, ADetailsSaveThatFailsSaysWhichFileAndKeepsTheEdit) {
     EXPECT_TRUE(boxes[0].text.contains("DATA001B.ROL")) << boxes[0].text.toStdString();
     EXPECT_TRUE(child<QPushButton>(page, "BitBtnSave")->isEnabled());
     EXPECT_EQ(pComp->queryAllowChange(), 0);
+}
+
+TEST_F(SetupPage, ADetailsSaveOnAFullDiskLeavesTheFileAsItWas) {
+    _Competition* pComp = open();
+    TFormCompetition page;
+    page.loadForm();
+    const std::string before = fileContents(path_);
+    typeInto(child<QLineEdit>(page, "EdComp"), "Ladies");
+    {
+        FileSizeLimit fullDisk(1024);
+        child<QPushButton>(page, "BitBtnSave")->click();
+    }
+    EXPECT_EQ(fileContents(path_), before);
+    const auto boxes = ui_.shownOf(TScriptedUiServices::Kind::Message);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_TRUE(boxes[0].text.contains("DATA001B.ROL")) << boxes[0].text.toStdString();
+    EXPECT_EQ(pComp->queryAllowChange(), 0) << "the edit is kept";
+    // With room again the same Save writes it.
+    child<QPushButton>(page, "BitBtnSave")->click();
+    EXPECT_EQ(readField(reread().CompetitionName), "Ladies");
 }
 
 // ---- New competitions ------------------------------------------------------------------------------------

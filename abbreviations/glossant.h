@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/src/rolabbrv.h"
+#include "clubabbrev/abbrevtable.h"
 
 constexpr int _MVA = MVA;
 

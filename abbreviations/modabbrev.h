@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/src/rolabbrv.h"
+#include "clubabbrev/abbrevtable.h"
 
 class cModAbbrev {
   public:

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "model/src/rolutil.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <sys/stat.h>
 
-#include "model/src/rolutil.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 
 namespace {

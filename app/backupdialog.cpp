@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/backuparchive.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolutil.h"
+#include "model/competition/championship.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"

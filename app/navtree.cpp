@@ -1,8 +1,8 @@
 #include "app/navtree.h"
 
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/competition.h"
+#include "model/competition/types.h"
 
 namespace {
 

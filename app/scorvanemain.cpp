@@ -19,7 +19,7 @@
 #include "app/forms.h"
 #include "app/splash.h"
 #include "app/startup.h"
-#include "model/src/rolrandom.h"
+#include "model/draw/random.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 #include "ui/lifecycle.h"

@@ -18,7 +18,7 @@
 
 #include "app/competitionedits.h"
 #include "app/windowstyle.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"

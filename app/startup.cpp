@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "model/src/rolabbrv.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolutil.h"
+#include "clubabbrev/abbrevtable.h"
+#include "model/competition/championship.h"
+#include "model/file/driver.h"
+#include "model/competition/util.h"
 #include "model/text/parseini.h"
 #include "model/text/rolstatus.h"
 #include "model/text/vocabulary.h"

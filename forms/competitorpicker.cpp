@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "model/src/rolcalcutil.h"
-#include "model/src/rolcompetition.h"
+#include "model/scoring/calcutil.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "ui/griddelegate.h"

@@ -22,7 +22,7 @@
 #include "forms/models/competitionsnapshot.h"
 #include "forms/pastefilter_dialog.h"
 #include "forms/savecompetition.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"

@@ -1,6 +1,6 @@
 #include "forms/currentcompetition.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 
 _Competition* editedCompetition() {
     _Competition* pComp = nullptr;

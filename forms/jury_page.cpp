@@ -18,7 +18,7 @@
 #include "forms/savecompetition.h"
 #include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "forms/models/compkinds.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "platform/sys/debug.h"
 #include "ui/modalresult.h"
 #include "ui/qtext.h"

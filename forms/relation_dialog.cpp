@@ -12,8 +12,8 @@
 
 #include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/src/roldrv.h"
-#include "model/src/rolcompetition.h"
+#include "model/file/driver.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/uiservices.h"
 

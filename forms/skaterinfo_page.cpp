@@ -13,7 +13,7 @@
 #include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "forms/models/skaterinfo_model.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"

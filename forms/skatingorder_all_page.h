@@ -2,7 +2,7 @@
 // The draw of one part's skating order for all competitors at once: top teams draw the last
 // positions, and with the predraw the competitors draw nation by nation (or association by
 // association) in a nation order drawn first. Choosing a part shows a complete first draw.
-#include "model/src/rolmodorderallauto.h"
+#include "forms/models/modorderallauto.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

@@ -4,7 +4,7 @@
 // the positions group by group, the lowest ranked skating first.
 #include <QList>
 
-#include "model/src/rolmodorderauto.h"
+#include "forms/models/modorderauto.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

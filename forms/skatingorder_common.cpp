@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "platform/sys/debug.h"
 #include "ui/appshell.h"
 

@@ -5,9 +5,9 @@
 #include <QString>
 
 #include "forms/savecompetition.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmodordersource_competition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/competition.h"
+#include "forms/models/modordersource_competition.h"
+#include "model/competition/types.h"
 #include "ui/griddelegate.h"
 
 class QLineEdit;

@@ -14,8 +14,8 @@
 
 #include "forms/models/skatingorder_rules.h"
 #include "forms/skatingorder_common.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmodordersource_competition.h"
+#include "model/competition/competition.h"
+#include "forms/models/modordersource_competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"

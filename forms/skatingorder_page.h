@@ -4,7 +4,7 @@
 // part's result. Every handler of a part page shares the one page and tells it its part.
 #include <QMetaObject>
 
-#include "model/src/rolmodorder.h"
+#include "forms/models/modorder.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

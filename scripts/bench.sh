@@ -15,7 +15,7 @@ cmake --build build/bench -j "$jobs" --target model_calc_bench model_file_bench
 for bench in model_calc_bench model_file_bench; do
     echo
     echo "== $bench"
-    "build/bench/model/src/bench/$bench" "$@"
+    "build/bench/model/bench/$bench" "$@"
 done
 if [ -x scripts/bench_http.sh ]; then
     echo

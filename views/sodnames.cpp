@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "model/src/rolutil.h"
+#include "model/competition/util.h"
 #include "model/text/rolstores.h"
 
 namespace {

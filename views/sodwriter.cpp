@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/rolutil.h"
+#include "model/competition/competition.h"
+#include "model/draw/orderutil.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "abbreviations/glossant.h"
-#include "model/src/rolutil.h"
+#include "model/competition/util.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/sys/process.h"
 #include "ui/scripteduiservices.h"
 

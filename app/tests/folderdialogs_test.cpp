@@ -16,8 +16,8 @@
 #include "app/forms.h"
 #include "app/selcompetition.h"
 #include "mainwindow_fixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/roltypes.h"
+#include "model/competition/championship.h"
+#include "model/competition/types.h"
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 
 #include "app/forms.h"
 #include "mainwindow_fixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/competition/types.h"
 #include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"
 #include "ui/lifecycle.h"

@@ -14,9 +14,9 @@
 #include "app/forms.h"
 #include "forms/competitorpicker.h"
 #include "mainwindow_fixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/competition/types.h"
 #include "platform/text/fixedfield.h"
 #include "ui/treeviewmodel.h"
 

@@ -12,9 +12,9 @@
 #include "app/forms.h"
 #include "app/selcompetition.h"
 #include "app/startup.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "link/model/remotecontroller.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "ui/treeviewmodel.h"
 
 void MainWindowTest::SetUp() {

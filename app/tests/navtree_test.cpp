@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
 
 namespace {
 std::string golden(const std::string& name) {

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 
 void getCompetitionRecords(_Competition* pComp, tsKda** ppKda, tsTeilnehmer** ppTene) {
     assert(pComp != NULL);

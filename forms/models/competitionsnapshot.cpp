@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "forms/models/competitionrecords.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 
 tcCompetitionSnapshot::tcCompetitionSnapshot(_Competition* pComp)
     : pComp_(pComp), kda_(), competitors_(new tsTeilnehmer[TMaxTene]) {

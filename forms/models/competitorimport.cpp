@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "forms/models/modskater.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 
 namespace {

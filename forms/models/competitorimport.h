@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 class cModSkater;
 

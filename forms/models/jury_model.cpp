@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 

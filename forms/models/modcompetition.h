@@ -3,7 +3,7 @@
 // venue, date, name, kind, rule set, id) that the page edits and writes back on Save.
 #include <cstddef>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstdio>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 
 namespace {
 

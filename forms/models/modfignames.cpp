@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 

@@ -3,7 +3,7 @@
 // the page offers as templates for a singles competition.
 #include <cstddef>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

@@ -4,7 +4,7 @@
 
 #include "forms/models/competitionrecords.h"
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 int memberLinesOfKind(int kind) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

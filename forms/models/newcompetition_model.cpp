@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "forms/models/compkinds.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 
 void reduceFraction(int* pMultiplier, int* pDivisor) {
     assert(pMultiplier != NULL && pDivisor != NULL);

@@ -5,8 +5,8 @@
 
 #include "forms/models/competitionrecords.h"
 #include "forms/models/competitionsnapshot.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

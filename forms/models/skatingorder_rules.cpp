@@ -1,6 +1,6 @@
 #include "forms/models/skatingorder_rules.h"
 
-#include "model/src/rolmodordercommon.h"
+#include "forms/models/modordercommon.h"
 
 namespace {
 

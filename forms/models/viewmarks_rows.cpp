@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/competition/tests/competition_fixture.h"
 
 class CompetitionFile {
   public:

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/src/rolregisters.h"
+#include "model/registers/registers.h"
 
 // A row of the skating order.
 struct OrderLine {

@@ -1,7 +1,7 @@
 #include "link/dataserver/dataserver.h"
 
 #include "link/dataserver/datarecords.h"
-#include "model/src/rolregisters.h"
+#include "model/registers/registers.h"
 #include "platform/net/frame.h"
 #include "platform/net/neterror.h"
 #include "platform/sys/debug.h"

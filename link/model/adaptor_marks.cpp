@@ -12,10 +12,10 @@
 
 #include "link/model/adaptor.h"
 #include "link/model/adaptorevent.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
+#include "model/draw/orderutil.h"
+#include "model/registers/registers.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 

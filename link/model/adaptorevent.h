@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/model/eventrec.h"
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

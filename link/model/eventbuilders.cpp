@@ -3,7 +3,7 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/remotenames.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
 

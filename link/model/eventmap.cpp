@@ -8,9 +8,9 @@
 #include <span>
 #include <stdexcept>
 
-#include "model/src/rolabbrv.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "clubabbrev/abbrevtable.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/text/codepage.h"

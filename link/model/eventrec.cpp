@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 
 namespace {

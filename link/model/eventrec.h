@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "model/src/rolresult.h"
+#include "model/scoring/result.h"
 
 class _Competition;
 

@@ -4,8 +4,8 @@
 
 #include "link/model/adaptor.h"
 #include "link/model/eventmap.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 
 ModelRemoteCtrl* getModelRemoteCtrl() {

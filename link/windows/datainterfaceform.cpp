@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "link/windows/logrelay.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/championship.h"
+#include "model/registers/registers.h"
 #include "platform/net/neterror.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"

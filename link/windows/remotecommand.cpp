@@ -5,7 +5,7 @@
 #include "link/model/eventmap.h"
 #include "link/windows/remaddcomp.h"
 #include "link/windows/remotecontrollerform.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "ui/uiservices.h"
 
 namespace {

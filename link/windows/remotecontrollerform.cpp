@@ -16,8 +16,8 @@
 
 #include "link/windows/logrelay.h"
 #include "link/windows/programsettings.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/appshell.h"
 #include "ui/qtext.h"

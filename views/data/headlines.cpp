@@ -1,6 +1,6 @@
 #include "views/data/headlines.h"
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 TTXDCHeadline::TTXDCHeadline(_Competition* pComp) : pComp_(pComp) {

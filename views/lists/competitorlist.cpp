@@ -1,6 +1,6 @@
 #include "views/lists/competitorlist.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "views/data/tabledata.h"
 #include "views/data/textdata.h"
 

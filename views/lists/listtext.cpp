@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "model/src/rolabbrv.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/rolutil.h"
+#include "clubabbrev/abbrevtable.h"
+#include "model/competition/competition.h"
+#include "model/draw/orderutil.h"
+#include "model/competition/util.h"
 #include "platform/text/fixedfield.h"
 
 namespace lists {

@@ -5,8 +5,8 @@
 // Windows-1252 bytes, as the records hold them.
 #include <string>
 
-#include "model/src/rolresult.h"
-#include "model/src/roltypes.h"
+#include "model/scoring/result.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolutil.h"
+#include "model/competition/championship.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"

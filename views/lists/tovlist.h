@@ -4,7 +4,7 @@
 // columns follow the skating order of the part the result type was skated in.
 #include <array>
 
-#include "model/src/rolresult.h"
+#include "model/scoring/result.h"
 #include "views/lists/listcontent.h"
 
 // The competitors of the table in display order.

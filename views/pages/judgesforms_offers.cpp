@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "forms/competitorpicker.h"
-#include "model/src/rolcalcutil.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/scoring/calcutil.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"

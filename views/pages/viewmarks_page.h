@@ -3,7 +3,7 @@
 // The operator steps through the competitors with the move commands, picks one with Seek or the
 // page's own button, and Refresh jumps to the competitor whose marks the remote controller stored
 // last. The page only shows; it changes nothing.
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 #include "forms/models/viewmarks_rows.h"

@@ -1,7 +1,7 @@
 #include "views/qt/listexport.h"
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "ui/qtext.h"
 #include "ui/uiservices.h"
 

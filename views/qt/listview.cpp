@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "ui/qtext.h"
 #include "ui/uiservices.h"
 #include "views/data/headlines.h"

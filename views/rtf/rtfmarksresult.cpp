@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "model/src/rolcalc.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "model/scoring/calc.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfresultdata.h"
 #include "views/rtf/rtftext.h"

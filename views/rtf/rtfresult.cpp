@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfresultdata.h"
 #include "views/rtf/rtftext.h"

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cstdio>
 
-#include "model/src/rolcalc.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "model/scoring/calc.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfutil.h"
 

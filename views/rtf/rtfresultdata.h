@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/rolresult.h"
-#include "model/src/roltypes.h"
+#include "model/scoring/judgesplacement.h"
+#include "model/scoring/result.h"
+#include "model/competition/types.h"
 
 class _Competition;
 

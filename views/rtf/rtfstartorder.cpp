@@ -3,10 +3,10 @@
 #include <cassert>
 #include <cstdio>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/roltypes.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/draw/orderutil.h"
+#include "model/competition/types.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"

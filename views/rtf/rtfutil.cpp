@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "model/src/rolabbrv.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolutil.h"
+#include "clubabbrev/abbrevtable.h"
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 
 // The author of the information block of every document that writes one.
 extern const char kRtfAuthor[];

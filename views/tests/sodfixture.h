@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/src/roltypes.h"
+#include "model/competition/types.h"
 #include "platform/text/fixedfield.h"
 #include "views/sodwriter.h"
 

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
 

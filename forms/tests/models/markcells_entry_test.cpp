@@ -11,7 +11,7 @@
 #include <string>
 
 #include "forms/tests/models/markcells_fixture.h"
-#include "model/src/roldrv.h"
+#include "model/file/driver.h"
 
 namespace {
 

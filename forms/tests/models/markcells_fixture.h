@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/text/fixedfield.h"
 
 class MarkCompetitionFixture : public ::testing::Test {

@@ -15,8 +15,8 @@
 #include "forms/models/modfignames.h"
 #include "forms/models/newcompetition_model.h"
 #include "forms/models/rolrelation.h"
-#include "model/src/roldrv.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/file/driver.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/text/fixedfield.h"
 
 namespace fs = std::filesystem;

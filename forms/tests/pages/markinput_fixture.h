@@ -16,7 +16,7 @@
 #include "forms/markinput_page.h"
 #include "forms/scoresheet.h"
 #include "forms/tests/models/markcells_fixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "ui/scripteduiservices.h"
 
 class MarkPageFixture : public MarkCompetitionFixture {

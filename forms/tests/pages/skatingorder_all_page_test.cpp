@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "forms/tests/pages/skatingorder_fixture.h"
-#include "model/src/rolrandom.h"
+#include "model/draw/random.h"
 
 namespace {
 

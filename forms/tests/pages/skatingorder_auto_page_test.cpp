@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "forms/tests/pages/skatingorder_fixture.h"
-#include "model/src/rolrandom.h"
+#include "model/draw/random.h"
 
 namespace {
 

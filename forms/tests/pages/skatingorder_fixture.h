@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/roldrv.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/championship.h"
+#include "model/file/driver.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/text/fixedfield.h"
 #include "ui/scripteduiservices.h"
 #include "ui/testing/recordingshell.h"

@@ -21,9 +21,9 @@
 #include "link/dataserver/dataserver.h"
 #include "link/dataserver/tests/samplechampionship.h"
 #include "link/model/adaptor.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/registers/registers.h"
 
 namespace {
 

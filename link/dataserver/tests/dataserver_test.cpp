@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/src/rolregisters.h"
+#include "model/registers/registers.h"
 #include "platform/net/frame.h"
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"

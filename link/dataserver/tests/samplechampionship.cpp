@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "link/model/adaptor.h"
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
+#include "model/registers/registers.h"
 #include "platform/sys/notifier.h"
 
 namespace {

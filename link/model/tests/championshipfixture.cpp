@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "link/model/eventmap.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
+#include "model/registers/registers.h"
 #include "platform/text/fixedfield.h"
 
 void applySetup(_Competition& comp, const CompetitionSetup& setup) {

@@ -6,8 +6,8 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/codepage.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "link/model/tests/championshipfixture.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
 #include "platform/net/tests/loopbackpeer.h"
 
 extern char** environ;

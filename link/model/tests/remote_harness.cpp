@@ -18,9 +18,9 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
 
 namespace {
 

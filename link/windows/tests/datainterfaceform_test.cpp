@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "link/windows/tests/remotewindowfixture.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolregisters.h"
+#include "model/competition/championship.h"
+#include "model/registers/registers.h"
 #include "platform/net/tests/loopbackpeer.h"
 #include "ui/scripteduiservices.h"
 

@@ -4,7 +4,7 @@
 #include <QThread>
 
 #include "link/model/eventmap.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

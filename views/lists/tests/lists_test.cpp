@@ -5,9 +5,9 @@
 #include <future>
 #include <memory>
 
-#include "model/src/rolcalc.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolorderutil.h"
+#include "model/scoring/calc.h"
+#include "model/competition/championship.h"
+#include "model/draw/orderutil.h"
 #include "views/lists/ceremonylist.h"
 #include "views/lists/competitorlist.h"
 #include "views/lists/jurylist.h"

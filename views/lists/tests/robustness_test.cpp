@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "model/src/rolcalc.h"
+#include "model/scoring/calc.h"
 #include "views/lists/ceremonylist.h"
 #include "views/lists/competitorlist.h"
 #include "views/lists/jurylist.h"

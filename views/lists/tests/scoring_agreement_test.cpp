@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/src/rolregisters.h"
+#include "model/registers/registers.h"
 #include "views/lists/ceremonylist.h"
 #include "views/lists/listtext.h"
 #include "views/lists/pointslist.h"

@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "model/text/vocabulary.h"
 #include "platform/text/codepage.h"
 #include "views/lists/ceremonylist.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "forms/tests/models/markcells_fixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "ui/scripteduiservices.h"
 #include "ui/uinotifier.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "views/pages/tests/pendrel_record.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/sys/notifier.h"
 #include "views/sodwriter.h"
 #include "views/tests/sodfixture.h"

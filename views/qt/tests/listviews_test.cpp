@@ -17,7 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/championship.h"
 #include "ui/scripteduiservices.h"
 #include "views/lists/tests/list_fixture.h"
 #include "views/qt/formviewbitmap.h"

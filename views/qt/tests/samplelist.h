@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listview.h"
 #include "views/rtf/tests/rtfsample.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/src/rolabbrv.h"
-#include "model/src/rolchampionship.h"
+#include "clubabbrev/abbrevtable.h"
+#include "model/competition/championship.h"
 #include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"
 #include "views/rtf/tests/rtfsample.h"

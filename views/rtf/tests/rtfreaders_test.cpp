@@ -10,11 +10,11 @@
 #include <memory>
 #include <sstream>
 
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/rolcalc.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/rolutil.h"
+#include "model/scoring/judgesplacement.h"
+#include "model/scoring/calc.h"
+#include "model/competition/championship.h"
+#include "model/draw/orderutil.h"
+#include "model/competition/util.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
 #include "views/data/headlines.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/tests/competition_fixture.h"
+#include "model/competition/competition.h"
+#include "model/file/driver.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "model/text/vocabulary.h"
 #include "platform/text/fixedfield.h"
 

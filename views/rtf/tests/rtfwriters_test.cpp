@@ -6,10 +6,10 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "model/src/rolcalc.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolorderutil.h"
-#include "model/src/rolutil.h"
+#include "model/scoring/calc.h"
+#include "model/competition/championship.h"
+#include "model/draw/orderutil.h"
+#include "model/competition/util.h"
 #include "views/rtf/rtfjury.h"
 #include "views/rtf/rtfresult.h"
 #include "views/rtf/rtfstartorder.h"

@@ -1,0 +1,183 @@
+// Loading and saving a full competition file against the raw read and durable write of the same bytes:
+// the file holds 96 competitors with every mark, the skater information, and the stored results of the
+// short and the long programme. Both benchmarks run on the same file in one run, so their times compare directly.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/file/filechange.h"
+#include "model/scoring/calc.h"
+#include "model/scoring/calcutil.h"
+#include "model/file/driver.h"
+#include "platform/sys/filereplace.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+constexpr int kResultTypes[] = {2, 3};
+
+void check(int status, const char* what) {
+    if (status != ROLDRV_OK) {
+        throw std::runtime_error(std::string(what) + " failed with status " + std::to_string(status));
+    }
+}
+
+// The records of one competition in memory, as a loaded competition holds them.
+struct Records {
+    Records() : toc(new tsToc()), kda(new tsKda()), tene(new tsTeilnehmer[TMaxTene]()) {
+        for (auto& r : results) {
+            r.erg.reset(new Erg());
+            r.tov.reset(new Tov());
+        }
+    }
+    struct Result {
+        std::unique_ptr<Erg> erg;
+        std::unique_ptr<Tov> tov;
+    };
+    std::unique_ptr<tsToc> toc;
+    std::unique_ptr<tsKda> kda;
+    std::unique_ptr<tsTeilnehmer[]> tene;
+    Result results[2];
+};
+
+// A scratch folder with the competition file, removed at the end of the run.
+class BenchFile {
+  public:
+    BenchFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scorvane_bench_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("no scratch folder");
+        }
+        dir_ = pattern;
+        const std::string name = (std::filesystem::path(dir_) / "DATA001B.ROL").string();
+        check(CreateCompetition(name, "Bench Championship", "Hall", "2026", "Seniors", 1, CK_Single, 8),
+              "CreateCompetition");
+        info_.SetFile(name);
+        Records r;
+        check(LoadCompetition(&info_, r.toc.get(), r.kda.get(), r.tene.get()), "LoadCompetition");
+        fill(r.kda.get(), r.tene.get());
+        check(SaveCompetition(&info_, r.toc.get(), r.kda.get(), r.tene.get()), "SaveCompetition");
+        for (int k = 0; k < 2; k++) {
+            CalcPartResult(r.kda.get(), r.tene.get(), r.results[k].erg.get(), r.results[k].tov.get(),
+                           kResultTypes[k], 0);
+            check(SaveResultBlock(&info_, r.toc.get(), kResultTypes[k], r.results[k].erg.get(),
+                                  r.results[k].tov.get()),
+                  "SaveResultBlock");
+        }
+        size_ = std::filesystem::file_size(name);
+    }
+    ~BenchFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    const toFileInformation& info() const { return info_; }
+    size_t size() const { return size_; }
+
+  private:
+    // Singles with nine judges, the short and the long programme; marks 3.0 to 9.9 from a fixed linear
+    // congruential sequence.
+    static void fill(tsKda* kda, tsTeilnehmer* tene) {
+        kda->JudgeCount = _COUNT_MAX_MARK_;
+        kda->CompetitorCount = TMaxTene;
+        kda->PartFlags[PART_SHORT] = 1;
+        kda->PartFlags[PART_LONG] = 1;
+        for (int p = 0; p < PART_COUNT; p++) {
+            kda->PartWeights[p] = tsPartWeight{1, 1};
+        }
+        uint32_t seed = 4711;
+        for (int i = 0; i < TMaxTene; i++) {
+            tsTeilnehmer& t = tene[i];
+            writeField(t.Names[0], "Skater " + std::to_string(i + 1));
+            writeField(t.Nations[0], "NAT");
+            writeField(t.Club, "Club");
+            t.PartFlags[PART_SHORT] = 1;
+            t.PartFlags[PART_LONG] = 1;
+            for (int line = 4; line < 8; line++) {
+                tsCompMarkLine& ml = t.MarkLines[line];
+                ml.Valid = 1;
+                for (int j = 0; j < _COUNT_MAX_MARK_; j++) {
+                    seed = seed * 1103515245u + 12345u;
+                    ml.Marks[j] = static_cast<signed char>(30 + (seed >> 16) % 70);
+                }
+            }
+            const std::u16string info = u"Trains five days a week.";
+            info.copy(t.SkaterInfo, info.size());
+            kda->SkatingOrder[PART_SHORT][i] = static_cast<int16>(i + 1);
+            kda->SkatingOrder[PART_LONG][i] = static_cast<int16>(TMaxTene - i);
+            RolCalcUtil::CalcSummenKurzkuer(kda, tene, i);
+            RolCalcUtil::CalcSummenKuer(kda, tene, i);
+        }
+        for (int i = 1; i <= TMaxTene; i++) {
+            RolCalcUtil::CalcSummenKombi(kda, tene, i);
+        }
+        RolCalcUtil::MakeKombiFlagGueltig(kda, tene);
+    }
+
+    std::string dir_;
+    toFileInformation info_;
+    size_t size_ = 0;
+};
+
+const BenchFile& benchFile() {
+    static const BenchFile file;
+    return file;
+}
+
+// Load the competition and both stored results, then save all of it, as storing marks does.
+void LoadSave(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    Records r;
+    for (auto _ : state) {
+        check(LoadCompetition(&file.info(), r.toc.get(), r.kda.get(), r.tene.get()), "LoadCompetition");
+        for (int k = 0; k < 2; k++) {
+            check(LoadResultBlock(&file.info(), r.toc.get(), kResultTypes[k], r.results[k].erg.get(),
+                                  r.results[k].tov.get()),
+                  "LoadResultBlock");
+        }
+        // One replacement of the file, as the marks road saves marks and the results they change.
+        FileReplacement replacement(&file.info(), r.toc.get());
+        check(SaveCompetition(&file.info(), r.toc.get(), r.kda.get(), r.tene.get()), "SaveCompetition");
+        for (int k = 0; k < 2; k++) {
+            check(SaveResultBlock(&file.info(), r.toc.get(), kResultTypes[k], r.results[k].erg.get(),
+                                  r.results[k].tov.get()),
+                  "SaveResultBlock");
+        }
+        check(replacement.commit(), "commit");
+        benchmark::DoNotOptimize(r.tene[TMaxTene - 1].Totals[0]);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()) * 2);
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(LoadSave)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same bytes read whole and written back as a durable save must write them, to a new
+// file that is flushed to the disk and renamed over the old one.
+void RawReadWrite(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    std::vector<unsigned char> bytes(file.size());
+    const ssize_t size = static_cast<ssize_t>(bytes.size());
+    for (auto _ : state) {
+        const int fd = ::open(file.info().GetFullName().c_str(), O_RDONLY);
+        if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), 0) != size || ::close(fd) != 0) {
+            state.SkipWithError("raw read failed");
+            break;
+        }
+        WriteFileReplacing(file.info().GetFullName(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size * 2);
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(RawReadWrite)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

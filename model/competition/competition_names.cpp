@@ -1,0 +1,74 @@
+// Figure and dance names from the name stores.
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cstring>
+
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
+#include "model/text/rolstores.h"
+#include "model/text/strpool.h"
+
+namespace {
+
+// Clears the buffer and copies the name of id, cut to size - 1 characters; empty for an id the store
+// does not reach.
+void storeName(const toRolStrStore& store, int id, char* psz, size_t size) {
+    assert(psz != NULL);
+    std::memset(psz, 0, size);
+    if (size == 0 || id < 1 || static_cast<unsigned>(id) > store.GetHighestId()) {
+        return;
+    }
+    char text[toStrPool::kMaxLength + 1] = {};
+    store.GetString(static_cast<unsigned>(id), text, sizeof text);
+    const size_t n = std::min(std::strlen(text), size - 1);
+    std::memcpy(psz, text, n);
+}
+
+}  // namespace
+
+void getSingleFigureName(int id, char foot, char* psz, size_t size) {
+    storeName(SingleFigureNames, id, psz, size);
+    ReplaceHashMark(static_cast<char>(std::toupper(static_cast<unsigned char>(foot))), psz);
+}
+
+void getCompulsoryDanceName(int id, char* psz, size_t size) {
+    storeName(CompulsoryDanceNames, id, psz, size);
+}
+
+void getCoupleCompulsoryDanceName(int id, char* psz, size_t size) {
+    storeName(CompulsoryDanceNames, id, psz, size);
+}
+
+void getOriginalSetPatternName(int id, char* psz, size_t size) {
+    storeName(OriginalSetPatternNames, id, psz, size);
+}
+
+// The original dance of the couple dances till 2015 takes its name from the set-pattern store.
+void getOriginalDanceName(int id, char* psz, size_t size) {
+    getOriginalSetPatternName(id, psz, size);
+}
+
+void getCouplesStyleDanceName(int id, char* psz, size_t size) {
+    storeName(CouplesStyleDanceNames, id, psz, size);
+}
+
+void getSoloStyleDanceName(int id, char* psz, size_t size) {
+    storeName(SoloStyleDanceNames, id, psz, size);
+}
+
+int getMaxSingleFigureId() {
+    return static_cast<int>(SingleFigureNames.GetHighestId());
+}
+int getMaxCompulsoryDanceId() {
+    return static_cast<int>(CompulsoryDanceNames.GetHighestId());
+}
+int getMaxOriginalSetPatternId() {
+    return static_cast<int>(OriginalSetPatternNames.GetHighestId());
+}
+int getMaxCouplesStyleDanceId() {
+    return static_cast<int>(CouplesStyleDanceNames.GetHighestId());
+}
+int getMaxSoloStyleDanceId() {
+    return static_cast<int>(SoloStyleDanceNames.GetHighestId());
+}

@@ -1,0 +1,139 @@
+#include "model/draw/orderutil.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "model/competition/competition.h"
+#include "model/competition/util.h"
+
+namespace {
+
+// Step 1 of both rotations: fewer skaters than elements. n > 0 and m > 0.
+int fewSkaters(int p, int e, int n) {
+    if (n == 1) {
+        return 1;
+    }
+    const int t = e > n ? e - n : e;
+    return t + p - 1;
+}
+
+int wrap(int r, int n) {
+    return r > n ? r - n : r;
+}
+
+}  // namespace
+
+int CountSkatersInOrder(const tsKda* pKda, int part) {
+    assert(pKda != NULL);
+    if (part < 0 || part >= PART_COUNT) {
+        return 0;
+    }
+    const int places = std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene);
+    const int16* order = pKda->SkatingOrder[part];
+    return static_cast<int>(std::count_if(order, order + places, [](int16 skater) { return skater > 0; }));
+}
+
+int RotatedOrderPosition(int p, int e, int n, int m) {
+    if (n < 1 || m < 1) {
+        return 0;
+    }
+    if (n < m) {
+        return wrap(fewSkaters(p, e, n), n);
+    }
+    const int q = n / m;
+    const int k = m - (n % m) + 1;
+    return wrap((e - 1) * q + std::max(0, e - k) + p, n);
+}
+
+int RotatedOrderPositionEarly(int p, int e, int n, int m) {
+    if (n < 1 || m < 1) {
+        return 0;
+    }
+    if (n < m) {
+        return wrap(fewSkaters(p, e, n), n);
+    }
+    const int q = n / m;
+    return wrap((e - 1) * q + std::min(e - 1, n % m) + p, n);
+}
+
+int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m) {
+    const bool early = calcMethod == 2 || calcMethod == 6 || calcMethod == 8;
+    return early ? RotatedOrderPositionEarly(p, e, n, m) : RotatedOrderPosition(p, e, n, m);
+}
+
+namespace {
+
+// The short part of the couple dances and the style solo dance is skated in the compulsory order,
+// rotated, when it has no order of its own. False for kinds of 9 and above.
+bool sharesCompulsoryOrder(_Competition* pComp, const tsKda* pKda, int part) {
+    const byte kind = pKda->Wettbewerb;
+    return (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
+           part == PART_SHORT && !pComp->hasSegmentSkatingOrder(PART_SHORT) &&
+           pKda->PartFlags[PART_COMPULSORY] != 0 && CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
+}
+
+}  // namespace
+
+int HighestFilledPosition(const tsKda* pKda, int part) {
+    assert(pKda != NULL);
+    if (part < 0 || part >= PART_COUNT) {
+        return 0;
+    }
+    const int16* order = pKda->SkatingOrder[part];
+    for (int p = std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene); p > 0; p--) {
+        if (order[p - 1] > 0) {
+            return p;
+        }
+    }
+    return 0;
+}
+
+int GetStartListLength(_Competition* pComp, int part) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    if (pKda->Wettbewerb >= 9) {
+        throw std::invalid_argument("Wrong Competition Kind given");
+    }
+    if (part < 0 || part >= PART_COUNT) {
+        return 0;
+    }
+    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pComp, pKda, part) ? PART_COMPULSORY : part);
+}
+
+int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    int count = CountSkatersInOrder(pKda, part);
+    if (pKda->Wettbewerb >= 9) {
+        throw std::invalid_argument("Wrong Competition Kind given");
+    }
+    int orderPart = part;
+    int place = k;
+    if (part >= 0 && part < PART_COUNT && sharesCompulsoryOrder(pComp, pKda, part)) {
+        const int c = CountSkatersInOrder(pKda, PART_COMPULSORY);
+        const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
+        place = RotatedOrderPositionFor(pKda->CalcMethod, k, m, c, m);
+        orderPart = PART_COMPULSORY;
+        count = c;
+    }
+    if (orderPart < 0 || orderPart >= PART_COUNT || place < 1 || place > TMaxTene) {
+        // Nothing to read there: no skater, and no order to speak of.
+        if (pSkater != nullptr) {
+            *pSkater = 0;
+        }
+        if (pHasOrder != nullptr) {
+            *pHasOrder = false;
+        }
+        return count;
+    }
+    if (pSkater != nullptr) {
+        *pSkater = pKda->SkatingOrder[orderPart][place - 1];
+    }
+    if (count > 0 && pHasOrder != nullptr) {
+        *pHasOrder = true;
+    }
+    return count;
+}

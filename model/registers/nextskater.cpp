@@ -1,0 +1,120 @@
+#include "model/registers/nextskater.h"
+
+#include <cassert>
+
+#include "model/competition/competition.h"
+#include "model/draw/orderutil.h"
+#include "platform/sys/debug.h"
+
+namespace {
+
+// The competitor at position d (1-based) of a part's order; 0 outside the order or the records.
+int skaterAt(const tsKda* pKda, int part, int d) {
+    if (d < 1 || d > TMaxTene) {
+        return 0;
+    }
+    const int c = pKda->SkatingOrder[part][d - 1];
+    return c >= 1 && c <= TMaxTene ? c : 0;
+}
+
+}  // namespace
+
+namespace RolInputUtil {
+
+void NeuerLaeuferVorschlag(_Competition* pComp, int* piSkater, int part) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(&pTene);
+    const int orderPart = part == 2 ? PART_SHORT : PART_LONG;
+    const int sumIndex = orderPart;  // sum line 2 (short) or 3 (long)
+
+    int walkPart = orderPart;
+    int n = CountSkatersInOrder(pKda, orderPart);
+    int m = 0;
+    const byte kind = pKda->Wettbewerb;
+    const bool shared = orderPart == PART_SHORT && n == 0 &&
+                        (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new);
+    if (shared) {
+        // The short dance is skated as the last element of the compulsory rotation.
+        walkPart = PART_COMPULSORY;
+        n = CountSkatersInOrder(pKda, PART_COMPULSORY);
+        m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
+    }
+
+    int proposal = 0;
+    bool found = false;
+    for (int p = 1; p <= n && !found; ++p) {
+        const int d = shared ? RotatedOrderPositionFor(pKda->CalcMethod, p, m, n, m) : p;
+        const int c = skaterAt(pKda, walkPart, d);
+        if (c == 0) {
+            continue;  // a gap in the order: nobody to propose there
+        }
+        const tsTeilnehmer& tene = pTene[c - 1];
+        if (tene.SumLines[sumIndex].Valid == 0 && tene.CalledBack[PART_COMPULSORY] == 0) {
+            proposal = c;
+            found = true;
+        }
+    }
+    if (!found) {
+        proposal = skaterAt(pKda, walkPart, n);
+    }
+    if (piSkater != nullptr) {
+        *piSkater = proposal;
+    }
+    if (proposal == 0) {
+        DebugPrintf("RolInputUtil::NeuerLaeuferVorschlag: Internal Error 22\n");
+    }
+}
+
+void NeLfVor(_Competition* pComp, int* piSkater, int* piFigure) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(&pTene);
+    const int n = CountSkatersInOrder(pKda, PART_COMPULSORY);
+    const int figures = pKda->CompulsoryCount < CNT_MARKS_COMP ? pKda->CompulsoryCount : CNT_MARKS_COMP;
+    const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
+
+    int c = 0;
+    int e = 1;
+    if (n > 0 && figures > 0) {
+        for (int p = 1;;) {
+            int d = RotatedOrderPositionFor(pKda->CalcMethod, p, e, n, m);
+            if (d == 0) {
+                DebugPrintf("RolInputUtil::NeLfVor: ERR: Sf Func Err: Param. Null\n");
+                d = 1;
+            }
+            c = skaterAt(pKda, PART_COMPULSORY, d);
+            if (c == 0) {
+                DebugPrintf("RolInputUtil::NeLfVor: ERR: Sf ARRAY Err: Wrong Value\n");
+                c = 1;
+            }
+            if (!isFigureDoneOrCalledBack(&pTene[c - 1], e)) {
+                break;
+            }
+            if (++p <= n) {
+                continue;
+            }
+            if (e < figures) {
+                p = 1;
+                ++e;
+                continue;
+            }
+            break;
+        }
+    }
+    if (piSkater != nullptr) {
+        *piSkater = c;
+    }
+    if (piFigure != nullptr) {
+        *piFigure = e;
+    }
+    if (c == 0) {
+        DebugPrintf("RolInputUtil::NeLfVor: ERR: PROC NeuerLaeuferVorschlag\n");
+    }
+}
+
+}  // namespace RolInputUtil

@@ -1,0 +1,103 @@
+#include "model/registers/timelog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "model/competition/competition.h"
+#include "platform/sys/notifier.h"
+#include "platform/text/fixedfield.h"
+
+namespace {
+
+// Serialises the writers of this process; O_APPEND keeps other processes' lines whole as well.
+std::mutex timeLogMutex;
+
+// One field: the text in double quotes, a double quote inside it doubled, so the line stays parseable.
+void appendField(std::string& line, const char* text) {
+    line += '"';
+    for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+        if (*c == '"') {
+            line += '"';
+        }
+        line += *c;
+    }
+    line += "\";";
+}
+
+bool writeAll(int fd, const std::string& line) {
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string formatTimeLogLine(const struct tm& utc, const char* pszFileName, const char* pszChampionship,
+                              const char* pszCompetition, const char* pszPart, const char* pszElementNo,
+                              const char* pszElement, const char* pszCompetitor, int judges) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "\"%04d/%02d/%02d\";\"%02d:%02d:%02d\";", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::string line = stamp;
+    for (const char* field :
+         {pszFileName, pszChampionship, pszCompetition, pszPart, pszElementNo, pszElement, pszCompetitor}) {
+        appendField(line, field);
+    }
+    line += "\"" + std::to_string(judges) + "\"\n";
+    return line;
+}
+
+void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
+                      const char* pszPart, const char* pszElementNo, const char* pszElement,
+                      const char* pszCompetitor, int judges) {
+    assert(pszFileName != NULL);
+    const std::time_t now = std::time(nullptr);
+    struct tm utc {};
+    gmtime_r(&now, &utc);
+    const std::string line = formatTimeLogLine(utc, pszFileName, pszChampionship, pszCompetition, pszPart,
+                                               pszElementNo, pszElement, pszCompetitor, judges);
+    bool written = false;
+    {
+        std::lock_guard<std::mutex> guard(timeLogMutex);
+        const int fd = ::open(pszFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            written = writeAll(fd, line);
+            written = ::close(fd) == 0 && written;
+        }
+    }
+    if (!written) {
+        Notify("Fehler", "Can't write to roller.tlg!", MsgButtons::Ok);
+    }
+}
+
+void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
+             const char* pszCompetitor, int judges) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    assert(pKda != NULL);
+    char fileName[_Competition::kNameSize] = {};
+    pComp->getTimeLogFilename(fileName, sizeof fileName);
+    if (fileName[0] == '\0') {
+        return;
+    }
+    const std::string championship = readField(pKda->Championship);
+    const std::string competition = readField(pKda->CompetitionName);
+    writeTimeLogLine(fileName, championship.c_str(), competition.c_str(), pszPart, pszElementNo, pszElement,
+                     pszCompetitor, judges);
+}

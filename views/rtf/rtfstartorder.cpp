@@ -179,8 +179,11 @@ void RtfStartingOrder(std::string& doc, _Competition* pComp, int part) {
     RtfFontTable(doc);
     RtfTitleLine(doc, readField(pKda->CompetitionName), title);
 
+    // The rows run to the highest filled position, so that a gap left by a withdrawal drops nobody
+    // behind it; the empty position itself is a row of stars.
     StartOrderDoc writer{doc, pKda, pTene, international, getLongClubNames() != 0};
-    for (int position = 1; position <= count; ++position) {
+    const int rows = HighestFilledPosition(pKda, part - 1);
+    for (int position = 1; position <= rows; ++position) {
         writer.startListRow(part, position);
     }
     RtfParagraphFont(doc, 80);

@@ -10,14 +10,20 @@
 #include <regex>
 #include <sstream>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
 
 #include "model/competition/championship.h"
+#include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "views/lists/tests/list_fixture.h"
 #include "views/qt/formviewbitmap.h"
@@ -29,6 +35,7 @@
 #include "views/qt/listviews_richedit.h"
 #include "views/qt/printerprovider.h"
 #include "views/qt/tests/pdfprinter.h"
+#include "views/rtf/rtfutil.h"
 #include "views/rtf/tests/rtfsample.h"
 
 namespace {
@@ -442,24 +449,155 @@ TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ListViewsWalk, ::testing::Range(int{CK_Single}, int{CK_SoloDance_new} + 1));
 
-TEST(RichTextPage, ShowsTheFirstStartListAndWritesRollerRtf) {
+// ---- The rich-text page ---------------------------------------------------------------------------
+
+namespace {
+
+// The tables of a document, in order.
+std::vector<QTextTable*> tablesOf(const QTextDocument& document) {
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
+    }
+    return tables;
+}
+
+// A table's cell texts, row by row; lines and paragraphs inside a cell separated by '\n'.
+std::vector<std::vector<QString>> cellTexts(QTextTable* table) {
+    std::vector<std::vector<QString>> rows(table->rows());
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextCursor cursor = table->cellAt(r, c).firstCursorPosition();
+            cursor.setPosition(table->cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QString text = cursor.selectedText();
+            text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n');
+            rows[r].push_back(text);
+        }
+    }
+    return rows;
+}
+
+// The first block outside the tables that holds text.
+QTextBlock firstTextBlock(const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.text().isEmpty()) {
+            return block;
+        }
+    }
+    return {};
+}
+
+// Whether every character of the block is bold, at the given size.
+bool allBold(const QTextBlock& block, double points) {
+    bool any = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (format.fontWeight() != QFont::Bold || format.fontPointSize() != points) {
+            return false;
+        }
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+TEST(RichTextPage, ShowsTheFirstStartListFormattedAndWritesRollerRtf) {
     InTempFolder folder;
     CurrentList current(singles(3, 2), false);
     TFormRichEdit form;
     TTVHFormRichEdit view(&form);
     EXPECT_TRUE(view.canSelect());
     view.doBefore();
-    const QString text = form.RichEdit1->toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Skater 1")));
-    EXPECT_FALSE(text.contains(QStringLiteral("\\")));
-    EXPECT_FALSE(text.contains(QStringLiteral("Arial")));  // no font table
     EXPECT_TRUE(form.RichEdit1->isReadOnly());
     EXPECT_TRUE(std::filesystem::exists(folder.file("roller.rtf")));
+    const QTextDocument& document = *form.RichEdit1->document();
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("\\")));
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("Arial")));  // no font table
+
+    // The title: centred and bold, the competition name and the order's title on one line.
+    const tsKda* kda = current.kda();
+    const QTextBlock title = firstTextBlock(document);
+    EXPECT_EQ(title.text(),
+              QStringLiteral("Free Skating \u2022 ") + fromAnsi(RtfCompetitionTexts(kda, 10, 0)));
+    EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(allBold(title, 12));
+
+    // The start list, centred, one row per position, and the figures below it.
+    const auto tables = tablesOf(document);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0]->format().alignment(), Qt::AlignHCenter);
+    std::vector<std::vector<QString>> startList;
+    for (int p = 1; p <= 3; ++p) {
+        const QString skater = QString::number(kda->SkatingOrder[PART_COMPULSORY][p - 1]);
+        startList.push_back({QString::number(p), "", "Skater " + skater, "N" + skater, "", ""});
+    }
+    EXPECT_EQ(cellTexts(tables[0]), startList);
+    EXPECT_EQ(
+        tables[0]->cellAt(0, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignRight);
+    // The empty 8-point paragraph between the two tables keeps its line.
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    EXPECT_GE(layout->frameBoundingRect(tables[1]).top() - layout->frameBoundingRect(tables[0]).bottom(),
+              8 * form.RichEdit1->logicalDpiY() / 72.0);
+    const auto figures = cellTexts(tables[1]);
+    ASSERT_EQ(figures.size(), 2u);
+    for (int f = 1; f <= 2; ++f) {
+        char name[256];
+        getSingleFigureName(f + 2, 'r', name, sizeof name);
+        EXPECT_EQ(figures[f - 1][1], QString::number(f + 2));
+        EXPECT_EQ(figures[f - 1][2], fromAnsi(name));
+    }
 }
 
-TEST(RichTextPage, PlainTextOfADocument) {
+TEST(RichTextPage, DocumentOfParagraphsAndTables) {
     const std::string doc =
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\info{\\author x}}{\\*\\generator y}"
-        "\\pard Caf\\'e9 \\{1\\}\\par\n\\trowd\\cellx100 a\\cell b\\cell\\row}";
-    EXPECT_EQ(rtfPlainText(doc), "Caf\xe9 {1}\na\tb\t\n");
+        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}\n{\\f1\\fmodern Courier New;}}{\\info{\\author "
+        "hidden-a}}"
+        "{\\*\\generator hidden-g}\\pard Caf\\'e9 \\{1\\}\\par\n"
+        "\\qc{\\f0\\fs32\\b T\\bullet{}U}\\par\n"
+        "\\trowd \\trgaph30\\trqr\\cellx1440\\cellx2880\n\\pard\\intbl a\\line b\\cell \\pard\\qr\\intbl "
+        "c\\cell \\row\n"
+        "\\trowd \\trgaph30\\trqr\\cellx1440\\cellx2880\n\\pard\\intbl d\\cell \\pard\\intbl e\\cell \\row\n"
+        "\\trowd \\cellx720\n\\pard\\intbl f\\cell \\row\n"
+        "\\pard g\\par}";
+    QTextDocument document;
+    rtfToTextDocument(doc, document, 96);
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("hidden")));
+    EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("Arial")));
+
+    const QTextBlock first = firstTextBlock(document);
+    EXPECT_EQ(first.text(), QStringLiteral("Caf\u00e9 {1}"));
+    EXPECT_EQ(first.begin().fragment().charFormat().fontFamilies().toStringList(),
+              QStringList{"Courier New"});
+    const QTextBlock title = first.next();
+    EXPECT_EQ(title.text(), QStringLiteral("T\u2022U"));
+    EXPECT_EQ(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(allBold(title, 16));
+    EXPECT_EQ(title.begin().fragment().charFormat().fontFamilies().toStringList(), QStringList{"Arial"});
+
+    // Rows of the same edges make one table; a row of other edges begins the next.
+    const auto tables = tablesOf(document);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(cellTexts(tables[0]), (std::vector<std::vector<QString>>{{"a\nb", "c"}, {"d", "e"}}));
+    EXPECT_EQ(cellTexts(tables[1]), (std::vector<std::vector<QString>>{{"f"}}));
+    const QTextTableFormat format = tables[0]->format();
+    EXPECT_EQ(format.alignment(), Qt::AlignRight);
+    EXPECT_EQ(format.columnWidthConstraints(),
+              (QList<QTextLength>{QTextLength(QTextLength::FixedLength, 96),
+                                  QTextLength(QTextLength::FixedLength, 96)}));
+    EXPECT_EQ(format.border(), 0);
+    EXPECT_EQ(
+        tables[0]->cellAt(0, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+        Qt::AlignRight);
+    EXPECT_EQ(tables[1]->format().columnWidthConstraints(),
+              QList<QTextLength>{QTextLength(QTextLength::FixedLength, 48)});
+
+    // The paragraph after the tables is outside them, left-aligned again.
+    const QTextBlock last = document.lastBlock().previous();
+    EXPECT_EQ(last.text(), QStringLiteral("g"));
+    EXPECT_EQ(QTextCursor(last).currentTable(), nullptr);
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }

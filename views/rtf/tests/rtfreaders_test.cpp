@@ -110,11 +110,16 @@ struct View {
         return norm(lines);
     }
 
+    // Every position up to the highest filled one; an empty position is a row of stars.
     Table startList(int part) const {
         Table t;
-        for (int p = 1; p <= CountSkatersInOrder(kda, part - 1); ++p) {
+        for (int p = 1; p <= HighestFilledPosition(kda, part - 1); ++p) {
             const int c = kda->SkatingOrder[part - 1][p - 1];
-            t.push_back({num(p), "", names(c), nations(c), norm(readField(tene[c - 1].Club)), ""});
+            if (c == 0) {
+                t.push_back({"", "", "*", "*", "*", ""});
+            } else {
+                t.push_back({num(p), "", names(c), nations(c), norm(readField(tene[c - 1].Club)), ""});
+            }
         }
         return t;
     }
@@ -496,6 +501,15 @@ class ExternalReaders : public ::testing::Test {
             s.marksList(7));
         addListCopy(p);
         addFullCompetition();
+        addOrderWithGap(p);
+    }
+
+    // The long programme's order with its third position emptied, as a withdrawal taken out of the
+    // order leaves it; the skater at the last position must still be on the paper.
+    void addOrderWithGap(const View& view) {
+        view.kda->SkatingOrder[PART_LONG][2] = 0;
+        add("order_pairs_gap", [&](std::string& d) { RtfStartingOrder(d, &pairs_->comp, 3); },
+            {view.startList(3)});
     }
 
     // 96 competitors and nine judges: the longest result list and table of victories.

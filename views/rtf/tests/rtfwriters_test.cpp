@@ -2,9 +2,11 @@
 // file of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "model/scoring/calc.h"
 #include "model/competition/championship.h"
@@ -86,7 +88,7 @@ const std::string kFiguresDef = "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx1380\
 const char kNumberCell[] = "\\pard \\qr \\intbl \\f3\\fs22 ";
 const char kTextCell[] = "\\pard \\ql \\intbl \\f3\\fs22 ";
 
-TEST_F(Writers, StartListCountsFilledPositionsAndStarsWhatIsNoCompetitor) {
+TEST_F(Writers, StartListStarsWhatIsNoCompetitorAndEndsAtTheCompetitors) {
     kda->Wettbewerb = CK_Pairs;
     kda->CalcMethod = 7;
     skaters(3);
@@ -94,7 +96,7 @@ TEST_F(Writers, StartListCountsFilledPositionsAndStarsWhatIsNoCompetitor) {
     writeField(tene[1].Club, "RSC");
     kda->Options[0] = 1;
     // Three competitors, three filled places among the first three: 2, 1 and a number past the
-    // competitors; the fourth place is past the count and not listed.
+    // competitors; the fourth place is past the competitors and not listed.
     setOrder(kda, PART_SHORT, {2, 0, 97, 3});
     kda->SkatingOrder[PART_SHORT][2] = 1;
     kda->SkatingOrder[PART_SHORT][1] = 4;
@@ -118,6 +120,43 @@ TEST_F(Writers, StartListCountsFilledPositionsAndStarsWhatIsNoCompetitor) {
     EXPECT_NE(doc.find(title), std::string::npos);
     EXPECT_TRUE(doc.ends_with("\\row\n\\pard\\plain\\f3\\fs16 \\par\n\\par\\pard\\ql}\n\n"));
     EXPECT_EQ(fileText(here.file("roller.rtf")), RtfFileText(doc));
+}
+
+TEST_F(Writers, StartListRunsAcrossGapsToTheHighestFilledPosition) {
+    kda->Wettbewerb = CK_Single;
+    kda->CalcMethod = 7;
+    skaters(7);
+    const Row gap{kNumberCell,
+                  kNumberCell,
+                  std::string(kTextCell) + "*",
+                  std::string(kTextCell) + "*",
+                  std::string(kTextCell) + "*",
+                  kTextCell};
+    // Positions emptied as when withdrawals are taken out of an order.
+    struct Case {
+        std::vector<int16> order;
+        std::vector<size_t> gaps;
+    } cases[] = {
+        {{7, 6, 0, 4, 3, 2, 1}, {2}},
+        {{0, 6, 5, 4, 3, 2, 1}, {0}},
+        {{7, 0, 0, 4, 3, 0, 1}, {1, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.order));
+        std::copy(c.order.begin(), c.order.end(), kda->SkatingOrder[PART_SHORT]);
+        RtfStartingOrder(doc, &comp, 2);
+
+        const auto rows = rowsAfter(doc, kStartListDef);
+        ASSERT_EQ(rows.size(), 7u);
+        EXPECT_EQ(static_cast<int>(rows.size()),
+                  GetStartListLength(&comp, PART_SHORT));  // as the list shows it
+        for (size_t g : c.gaps) {
+            EXPECT_EQ(rows[g], gap) << "position " << g + 1;
+        }
+        EXPECT_EQ(rows[6][0], std::string(kNumberCell) + "7");
+        EXPECT_EQ(rows[6][2], std::string(kTextCell) + "Skater 1");
+        EXPECT_EQ(fileText(here.file("roller.rtf")), RtfFileText(doc));
+    }
 }
 
 TEST_F(Writers, SinglesCompulsoryAppendixListsFiguresWithAnIdAndWhereEachStarts) {

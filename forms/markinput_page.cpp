@@ -63,6 +63,10 @@ TFormMarkInput::TFormMarkInput(QWidget* parent) : TDataPage(QStringLiteral("Form
         lines_.bindLabel(j + 1, labelPorts_[j].get());
     }
     setActiveControl(MarkEdits[0]);
+    // A click that no mark takes (a read-only box, a label, the background) would otherwise give the
+    // focus to the data pane's scroll area, and the digits typed next would go nowhere. The page takes
+    // such a click's focus itself and hands it on to the mark in hand (focusInEvent).
+    setFocusPolicy(Qt::ClickFocus);
     FormMarkInput = this;
 }
 
@@ -440,6 +444,11 @@ void TFormMarkInput::mousePressEvent(QMouseEvent* e) {
     lines_.resetPosition();
     lines_.focusCurrentField();
     lines_.showCaret();
+}
+
+void TFormMarkInput::focusInEvent(QFocusEvent* e) {
+    TDataPage::focusInEvent(e);
+    lines_.focusCurrentField();
 }
 
 // ---- Handlers ---------------------------------------------------------------------------------------

@@ -55,6 +55,7 @@ class TFormMarkInput : public TDataPage, public TMarkEditOwner {
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
   private:
     void buildControls();

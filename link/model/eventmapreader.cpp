@@ -96,6 +96,14 @@ void XMLCALL xmlDeclaration(void* userData, const XML_Char*, const XML_Char* enc
     }
 }
 
+// Behind a document type the parser takes an entity it knows nothing of for one declared elsewhere and
+// leaves it out of the text; the map has no such entities, so it is refused like any undefined one.
+void XMLCALL skippedEntity(void* userData, const XML_Char*, int isParameterEntity) {
+    if (isParameterEntity == 0) {
+        refuse(static_cast<ReaderState*>(userData), XML_ErrorString(XML_ERROR_UNDEFINED_ENTITY));
+    }
+}
+
 void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char**) {
     auto* state = static_cast<ReaderState*>(userData);
     if (std::strcmp(name, "entity") == 0) {
@@ -230,6 +238,7 @@ bool parseFile(const std::string& path, ReaderState& state, std::string* errorTe
     XML_SetXmlDeclHandler(parser.get(), xmlDeclaration);
     XML_SetElementHandler(parser.get(), startElement, endElement);
     XML_SetCharacterDataHandler(parser.get(), characterData);
+    XML_SetSkippedEntityHandler(parser.get(), skippedEntity);
 
     std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
     if (!file) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -37,6 +38,34 @@ Database& connection() {
     return db;
 }
 
+RollartReadLimits& currentReadLimits() {
+    static RollartReadLimits limits;
+    return limits;
+}
+
+// How many virtual-machine steps of the database pass between two looks at the clock.
+constexpr int kProgressSteps = 1000;
+
+// Stops a statement of the connection once its time is up; the step then fails as interrupted.
+class ReadDeadline {
+  public:
+    ReadDeadline(sqlite3* db, std::chrono::milliseconds time)
+        : db_(db), end_(std::chrono::steady_clock::now() + time) {
+        sqlite3_progress_handler(db_, kProgressSteps, &ReadDeadline::passed, this);
+    }
+    ~ReadDeadline() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    ReadDeadline(const ReadDeadline&) = delete;
+    ReadDeadline& operator=(const ReadDeadline&) = delete;
+
+  private:
+    static int passed(void* self) {
+        return std::chrono::steady_clock::now() >= static_cast<ReadDeadline*>(self)->end_ ? 1 : 0;
+    }
+
+    sqlite3* db_;
+    std::chrono::steady_clock::time_point end_;
+};
+
 [[noreturn]] void fail(const char* step, sqlite3* db) {
     DebugPrintf("RollArt database: %s failed: %s\n", step, db != nullptr ? sqlite3_errmsg(db) : "no connection");
     throw std::runtime_error(kRollartDatabaseError);
@@ -48,7 +77,8 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-// Steps the whole query before the list sees any of it, so that a failure leaves the list empty.
+// Steps the whole query before the list sees any of it, so that a failure leaves the list empty. A
+// table that never ends (a view that recurses for ever) is stopped by the read limits.
 template <class Record, class MakeRecord>
 void readList(RollartList<Record>& list, const char* query, MakeRecord makeRecord) {
     list.clear();
@@ -56,6 +86,8 @@ void readList(RollartList<Record>& list, const char* query, MakeRecord makeRecor
     if (db == nullptr) {
         fail("read", nullptr);
     }
+    const RollartReadLimits limits = currentReadLimits();
+    const ReadDeadline deadline(db, limits.time);
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(db, query, -1, &raw, nullptr);
     Statement statement(raw);
@@ -69,7 +101,10 @@ void readList(RollartList<Record>& list, const char* query, MakeRecord makeRecor
             break;
         }
         if (step != SQLITE_ROW) {
-            fail("step", db);
+            fail(step == SQLITE_INTERRUPT ? "step (time is up)" : "step", db);
+        }
+        if (records.size() == limits.rows) {
+            fail("step (too many rows)", db);
         }
         records.push_back(makeRecord(statement.get()));
     }
@@ -130,6 +165,14 @@ void RollartDatabaseAPI::readAthletes() {
 void RollartDatabaseAPI::closeDatabase() { connection().reset(); }
 
 bool RollartDatabaseAPI::isOpen() { return connection() != nullptr; }
+
+void RollartDatabaseAPI::setReadLimits(const RollartReadLimits& limits) {
+    currentReadLimits() = limits;
+}
+
+RollartReadLimits RollartDatabaseAPI::readLimits() {
+    return currentReadLimits();
+}
 
 void RollartDatabaseAPI::readAll(const std::string& path) {
     struct CloseAtEnd {

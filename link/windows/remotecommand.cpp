@@ -24,7 +24,11 @@ void RemoteControllerCommand(TFrmRemoteController& window, TFrmRemAddComp& dialo
     ModelRemoteMgmr* manager = getModelRemoteMgmr();
     std::string error;
     if (!PrepareEventMap(*manager, getChampionship()->getChampHomePtr(), &error)) {
-        showErrorBox(QString::fromStdString(error));
+        // No controller on a map that is not the folder's: the operator mends or removes the file first.
+        uiServices().messageBox(
+            error.empty() ? QStringLiteral("Unknown error occured!") : QString::fromStdString(error),
+            QStringLiteral("Remote controller"), MsgButtons::Ok, MsgIcon::Error);
+        return;
     }
     if (manager->haveMapping()) {
         bringUp(window);

@@ -16,6 +16,7 @@
 
 #include "link/windows/logrelay.h"
 #include "link/windows/programsettings.h"
+#include "link/windows/waitcursor.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
@@ -49,13 +50,6 @@ QString competitionName(_Competition* competition) {
     competition->getCompName(name, sizeof name);
     return fromAnsi(std::string_view(name, fieldLength(name, kNameLength)));
 }
-
-// Keeps the wait cursor up while the GUI thread waits for a connection.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

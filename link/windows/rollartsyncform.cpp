@@ -1,13 +1,19 @@
 #include "link/windows/rollartsyncform.h"
 
+#include <QEventLoop>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 
+#include <exception>
+#include <functional>
+#include <thread>
+
 #include "link/rollart/rollartdatabase.h"
 #include "link/rollart/rollartrecords.h"
 #include "link/windows/programsettings.h"
+#include "link/windows/waitcursor.h"
 #include "platform/sys/debug.h"
 #include "ui/slotguard.h"
 
@@ -26,6 +32,27 @@ QPushButton* button(QWidget* parent, const char* name, const char* text, int top
     b->setText(text);
     b->setAutoDefault(false);
     return b;
+}
+
+// Runs the work on a thread of its own while this thread keeps turning its event loop, so that the
+// windows are redrawn and answer while they wait; an exception of the work is thrown again here.
+void runWhileTheLoopTurns(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    QEventLoop loop;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    // The loop also ends when the program is asked to quit; the read is bounded, so waiting is short.
+    worker.join();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace
@@ -71,7 +98,18 @@ QString TFormRollartSync::databasePath() {
 
 void TFormRollartSync::Bttn0ConnectClick() {
     DebugPrintf("TFormRollartSync::Bttn0ConnectClick\n");
-    RollartDatabaseAPI::readAll(databasePath().toStdString());
+    const std::string path = databasePath().toStdString();
+    {
+        // The read may take up to its time limit: the dialog stays drawn and may be closed meanwhile,
+        // but a second Connect must wait for the first.
+        WaitCursor waiting;
+        Bttn0Connect->setEnabled(false);
+        struct EnableAtEnd {
+            QPushButton* button;
+            ~EnableAtEnd() { button->setEnabled(true); }
+        } enableAtEnd{Bttn0Connect};
+        runWhileTheLoopTurns([&path] { RollartDatabaseAPI::readAll(path); });
+    }
     fillCompetitionList();
 }
 

@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QStackedWidget>
 
 #include <ostream>
 
@@ -38,7 +40,26 @@ class MarkKeys : public MarkPageFixture {
         return {};
     }
 
+    // The page docked as the main window docks it, in a stack inside the data pane's scroll area, which
+    // takes the focus of a click that no widget below it takes.
+    void openDockedPairs() {
+        load(CK_Pairs, 3, {{"Alma", "Bruno"}, {"Carla", "Dario"}});
+        pane_ = std::make_unique<QScrollArea>();
+        pane_->setWidgetResizable(true);
+        auto* stack = new QStackedWidget;
+        pane_->setWidget(stack);
+        stack->addWidget(page_.get());
+        ASSERT_TRUE(handler_.canSelect());
+        handler_.doBefore();
+        pane_->resize(page_->minimumSizeHint() + QSize(40, 40));  // the whole page in sight
+        pane_->show();
+        pane_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pane_.get()));
+        page_->activeControl()->setFocus(Qt::OtherFocusReason);
+    }
+
     TTVHFormMarkInputLong handler_;
+    std::unique_ptr<QScrollArea> pane_;  // destroyed after the page, which the fixture resets first
 };
 
 struct KeyCase {
@@ -160,6 +181,41 @@ TEST_F(MarkKeys, MenuDropPasteAndMouseSelectionLeaveTheMarkAsItIs) {
     QTest::mouseRelease(e, Qt::LeftButton, Qt::NoModifier, pointBefore(e, 4));
     EXPECT_FALSE(e->hasSelectedText());
     EXPECT_EQ(e->text(), "_5,5");
+}
+
+// A click on a box that is only there to be read must not take the marks' keys away: the marks
+// typed after it go on where the operator was.
+TEST_F(MarkKeys, AClickOnAReadOnlyBoxKeepsTheTypedMarksInTheMarks) {
+    openDockedPairs();
+    const struct {
+        const char* box;
+        const char* mark;
+        int edit;
+    } cases[] = {{"Edit24", "51", 1},  {"Edit19", "52", 2},  {"Edit21", "53", 3},
+                 {"Edit23", "54", 10}, {"Edit20", "55", 11}, {"Edit22", "56", 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = page_->findChild<QLineEdit*>(c.box);
+        ASSERT_TRUE(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        EXPECT_FALSE(box->hasFocus());
+        type(c.mark);
+        EXPECT_EQ(edit(c.edit)->text(), QStringLiteral("_%1,%2").arg(c.mark[0]).arg(c.mark[1]));
+    }
+    EXPECT_TRUE(okButton()->isEnabled());
+}
+
+// The boxes stay readable: their text can still be selected with the mouse.
+TEST_F(MarkKeys, AReadOnlyBoxStaysSelectableAndTheMarksKeepTheFocus) {
+    openDockedPairs();
+    auto* name = page_->findChild<QLineEdit*>(QStringLiteral("Edit19"));
+    ASSERT_EQ(name->text(), "Alma");
+    QTest::mousePress(name, Qt::LeftButton, Qt::NoModifier, QPoint(2, name->height() / 2));
+    QTest::mouseMove(name, QPoint(name->width() - 2, name->height() / 2));
+    QTest::mouseRelease(name, Qt::LeftButton, Qt::NoModifier, QPoint(name->width() - 2, name->height() / 2));
+    EXPECT_EQ(name->selectedText(), "Alma");
+    type("5");
+    EXPECT_EQ(edit(1)->text(), "_5,_");
 }
 
 }  // namespace

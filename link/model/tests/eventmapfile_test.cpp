@@ -264,6 +264,15 @@ TEST_F(EventMapFile, AMalformedFileIsRefusedAndLeftAsItIs) {
         {"mismatched tags", "<events>\n<entity></events>", "Parse error at line 2:\nmismatched tag", 0},
         {"undeclared entity", "<events>\n<entity><display-name>&nbsp;</display-name></entity></events>",
          "Parse error at line 2:\nundefined entity", 0},
+        // Behind a document type the parser would leave such an entity out of the text without a word.
+        {"undefined entity behind a document type",
+         "<!DOCTYPE events SYSTEM \"events.dtd\">\n"
+         "<events>\n<entity><display-name>&nbsp;</display-name></entity></events>",
+         "Parse error at line 3:\nundefined entity", 0},
+        {"undefined entity behind a parameter entity",
+         "<!DOCTYPE events [ <!ENTITY % more SYSTEM \"more.ent\"> %more; ]>\n"
+         "<events>\n<entity><display-name>&nbsp;</display-name></entity></events>",
+         "Parse error at line 3:\nundefined entity", 0},
         {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<events/>",
          "Parse error at line 1:\nthe file is encoded in ISO-8859-1, not in UTF-8", 0},
         {"UTF-16", utf16, "Parse error at line 1:\n", 0},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -188,6 +189,67 @@ TEST_F(RollartDatabase, DatabaseLockedByAnotherConnectionFails) {
     sqlite3_close(writer);
     RollartDatabaseAPI::readAthletes();
     EXPECT_EQ(getRollartAthletes().size(), 4u);
+}
+
+// A database whose tables never end must not keep the program reading: the athletes stop at the row
+// limit, the competitions, which give no row before their end, at the time limit (made short here).
+TEST_F(RollartDatabase, AReadThatNeverEndsFails) {
+    struct Case {
+        const char* what;
+        std::string sql;
+        RollartReadLimits limits;
+        size_t competitions;  // after the read
+        size_t athletes;      // the earlier one stays when the read fails before the athletes
+    };
+    const Case cases[] = {
+        {"endless athletes",
+         std::string(kRollartCompetitionsSql) + kEndlessAthletesSql,
+         {},
+         kFixtureLines.size(),
+         0},
+        {"endless competitions",
+         std::string(kEndlessCompetitionsSql) + kRollartAthletesSql,
+         {std::chrono::milliseconds(200), RollartReadLimits{}.rows},
+         0,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedReadLimits limits(c.limits);
+        std::filesystem::remove(database_);
+        runSqlite(database_, c.sql);
+        getRollartCompetitions().clear();
+        getRollartCompetitions().append({98, "Old", "", 1});
+        getRollartAthletes().clear();
+        getRollartAthletes().append({99, "Old", "", ""});
+
+        EXPECT_EQ(errorOf([&] { RollartDatabaseAPI::readAll(database_); }), kRollartDatabaseError);
+
+        EXPECT_EQ(getRollartCompetitions().size(), c.competitions);
+        EXPECT_EQ(getRollartAthletes().size(), c.athletes);
+        EXPECT_FALSE(RollartDatabaseAPI::isOpen());
+    }
+}
+
+// No championship has more than 100,000 athletes: that many are read, one more is taken for a table
+// that never ends.
+TEST_F(RollartDatabase, AthletesUpToTheRowLimitAreRead) {
+    const auto athletes = [](int count) {
+        return std::string(kRollartCompetitionsSql) +
+               "CREATE VIEW Athletes AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE "
+               "n < " +
+               std::to_string(count) +
+               ") SELECT n AS ID_Atleta, 'A' AS Name, '' AS Societa, '' AS Country FROM r;";
+    };
+    ASSERT_EQ(RollartReadLimits{}.rows, 100000u);
+    runSqlite(database_, athletes(100000));
+    RollartDatabaseAPI::readAll(database_);
+    EXPECT_EQ(getRollartAthletes().size(), 100000u);
+
+    std::filesystem::remove(database_);
+    runSqlite(database_, athletes(100001));
+    EXPECT_EQ(errorOf([&] { RollartDatabaseAPI::readAll(database_); }), kRollartDatabaseError);
+    EXPECT_TRUE(getRollartAthletes().empty());
 }
 
 TEST(RollartDatabasePath, DefaultIsInTheHomeFolder) {

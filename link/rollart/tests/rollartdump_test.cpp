@@ -69,14 +69,29 @@ TEST(RollartDump, PrintsCompetitionLinesThenAthletesAsUtf8) {
               "13\tAnne Roux\tPatin Club Nîmes\tFRA\n");
 }
 
+// A missing file, and athletes without end, which the dump stops at the row limit instead of reading
+// until memory runs out.
 TEST(RollartDump, FailurePrintsTheErrorAndExitsWithOne) {
-    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        const char* sql;  // nullptr: no database at all
+    };
+    const std::string endless = std::string(kRollartCompetitionsSql) + kEndlessAthletesSql;
+    const Case cases[] = {{"missing file", nullptr}, {"endless athletes", endless.c_str()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::string database = folder.file("rolljudge.s3db");
+        if (c.sql != nullptr) {
+            runSqlite(database, c.sql);
+        }
 
-    const DumpRun run = runDump(folder, folder.file("missing.s3db"));
+        const DumpRun run = runDump(folder, database);
 
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Can not open rollart database!\n");
-    EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Can not open rollart database!\n");
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace

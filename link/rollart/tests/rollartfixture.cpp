@@ -43,3 +43,11 @@ const char* const kRollartAthletesSql =
     " (11, NULL, NULL, NULL),"
     " (12, 'Zoë 😀 Smith', 'Club', 'GBR'),"
     " (13, 'Anne Roux', 'Patin Club Nîmes', 'FRA');";
+
+const char* const kEndlessAthletesSql =
+    "CREATE VIEW Athletes AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+    " SELECT n AS ID_Atleta, 'Skater ' || n AS Name, 'Club' AS Societa, 'ITA' AS Country FROM r;";
+
+const char* const kEndlessCompetitionsSql =
+    "CREATE VIEW GaraParams AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r)"
+    " SELECT n AS ID_GaraParams, 'Cup' AS Name, 'Town' AS Place, 1 AS ID_Segment FROM r;";

@@ -307,14 +307,37 @@ TEST_F(RemoteControllerWindow, TheMenuCommandReadsTheMapAndShowsTheWindow) {
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(getModelRemoteMgmr()->getEventCount(), 4);
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 0u);
+}
 
-    // A map file that does not parse is reported; the window still comes up.
-    window_->hide();
-    writeBytes(getModelRemoteMgmr()->getRmteCntrlFilePath(), "<events><entity>");
-    RemoteControllerCommand(*window_, dialog);
-    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
-    EXPECT_TRUE(ui_.shownOf(TScriptedUiServices::Kind::Message)[0].text.startsWith("Parse error at line"));
-    EXPECT_TRUE(window_->isVisible());
+// A map that cannot be read is reported with the reader's own words, and the command stops there: no
+// controller is offered on a map that is not the folder's.
+TEST_F(RemoteControllerWindow, AMapThatCannotBeReadIsReportedAndTheWindowStaysClosed) {
+    const struct {
+        const char* what;
+        const char* bytes;
+        const char* text;
+    } cases[] = {
+        {"cut off", "<events>\n<entity><display-name>Cup", "Parse error at line 2:\nno element found\n"},
+        {"undefined entity", "<events>\n<entity><display-name>&nbsp;</display-name></entity></events>",
+         "Parse error at line 2:\nundefined entity\n"},
+        {"undefined entity behind a document type",
+         "<!DOCTYPE events SYSTEM \"events.dtd\">\n<events>\n<entity><display-name>&nbsp;</display-name>"
+         "</entity></events>",
+         "Parse error at line 3:\nundefined entity\n"},
+    };
+    TFrmRemAddComp dialog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui_.clear();
+        window_->hide();
+        writeBytes(getModelRemoteMgmr()->getRmteCntrlFilePath(), c.bytes);
+        RemoteControllerCommand(*window_, dialog);
+        ASSERT_EQ(ui_.shown().size(), 1u);
+        EXPECT_EQ(ui_.shown()[0].kind, TScriptedUiServices::Kind::Message);
+        EXPECT_EQ(ui_.shown()[0].caption, "Remote controller");
+        EXPECT_EQ(ui_.shown()[0].text, c.text);
+        EXPECT_FALSE(window_->isVisible());
+    }
 }
 
 TEST_F(RemoteControllerWindow, TheWindowDoesNotCloseWhileConnected) {

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 
 #include "link/rollart/rollartdatabase.h"
@@ -38,7 +41,8 @@ class RollartDialog : public ::testing::Test {
     static void useDatabase(const std::string& path) {
         programSettings()->setValue(kRollartDatabaseSetting, QString::fromStdString(path));
     }
-    void connectDatabase() { dialog_.findChild<QPushButton*>("Bttn0Connect")->click(); }
+    QPushButton* connectButton() const { return dialog_.findChild<QPushButton*>("Bttn0Connect"); }
+    void connectDatabase() { connectButton()->click(); }
 
     ScratchFolder folder_;
     std::string database_;
@@ -73,6 +77,40 @@ TEST_F(RollartDialog, AMissingDatabaseIsReportedAndTheListStays) {
     EXPECT_EQ(ui_.shown()[0].text, "Can not open rollart database!");
     EXPECT_EQ(lines(list_), before);
     EXPECT_FALSE(std::filesystem::exists(missing)) << "another system's file is never created";
+}
+
+// A database that never ends: the read gives up with the error, and while it waits the window keeps
+// answering (what was posted to it is handled before the read ends), shows the wait cursor and does not
+// take a second Connect.
+TEST_F(RollartDialog, AReadThatNeverEndsFailsWhileTheWindowKeepsAnswering) {
+    connectDatabase();
+    const QStringList before = lines(list_);
+    ASSERT_FALSE(before.isEmpty());
+    const std::string endless = folder_.file("endless.s3db");
+    runSqlite(endless, std::string(kEndlessCompetitionsSql) + kRollartAthletesSql);
+    useDatabase(endless);
+    const ScopedReadLimits shortWait({std::chrono::milliseconds(300), RollartReadLimits{}.rows});
+
+    bool handledWhileReading = false;
+    bool connectOffWhileReading = false;
+    bool waitCursorWhileReading = false;
+    QTimer::singleShot(0, &dialog_, [&] {
+        handledWhileReading = true;
+        connectOffWhileReading = !connectButton()->isEnabled();
+        waitCursorWhileReading = QApplication::overrideCursor() != nullptr &&
+                                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    });
+    connectDatabase();
+
+    EXPECT_TRUE(handledWhileReading);
+    EXPECT_TRUE(connectOffWhileReading);
+    EXPECT_TRUE(waitCursorWhileReading);
+    EXPECT_TRUE(connectButton()->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(ui_.shown().size(), 1u);
+    EXPECT_EQ(ui_.shown()[0].caption, "Error");
+    EXPECT_EQ(ui_.shown()[0].text, "Can not open rollart database!");
+    EXPECT_EQ(lines(list_), before);
 }
 
 TEST_F(RollartDialog, TheDefaultDatabaseIsInTheHomeFolder) {

@@ -45,8 +45,7 @@ T* create(const char* name) {
 }
 }  // namespace
 
-// One line per window in the order they are created. A window that is not built yet stays a comment
-// with its name: its nodes show "This page is currently not available" until its line is switched on.
+// One line per window, in the order they are created.
 TFormApplication* CreateForms() {
     TFormApplication* main = create<TFormApplication>("FormApplication");
     create<TFormJury>("FormJury");

@@ -1,8 +1,6 @@
 #pragma once
 // The program's windows by name. Each is created once at start-up (app/createforms.cpp, in the fixed
-// creation order) and lives until the end, when they are destroyed in the reverse order. A window
-// that a later part of the program has not built yet is simply not there: find() gives null and its
-// navigation nodes show no page.
+// creation order) and lives until the end, when they are destroyed in the reverse order.
 #include <memory>
 #include <string>
 #include <vector>

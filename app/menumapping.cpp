@@ -44,9 +44,6 @@ std::unique_ptr<TTreeViewHandler> make(QWidget* form, int partNum) {
     }
 }
 
-// The row's ids keep {null, null} until their page exists: switch a row on by putting its factory,
-// make<TTVHClass, TFormClass>, in place of OFF.
-constexpr THandlerFactory OFF = nullptr;
 // A page shown without a handler.
 std::unique_ptr<TTreeViewHandler> pageOnly(QWidget*, int) { return nullptr; }
 
@@ -103,7 +100,7 @@ std::vector<TMappingRow> makeTable() {
         {{202},                        "FrmSetLanguage",         make<TTVHFrmSetLanguage, TFrmSetLanguage>, {}},
         // Group nodes: no page.
         {{13, 19, 24, 31, 33, 36, 38, 42, 54, 62, 64, 72, 90, 106, 111, 127, 153, 169, 185, 201, 203, 204},
-                                       nullptr,                  OFF,                                 {}},
+                                       nullptr,                  nullptr,                             {}},
     };
 }
 
@@ -120,7 +117,7 @@ void FillMenuMapping(TTreeViewModel& model, const TFormRegistry& forms,
     for (const TMappingRow& row : MappingTable()) {
         QWidget* form = row.form != nullptr ? forms.find(row.form) : nullptr;
         if (form == nullptr || row.handler == nullptr) {
-            continue;  // the ids keep {null, null}: no page yet
+            continue;  // the ids keep {null, null}: no page
         }
         for (size_t i = 0; i < row.ids.size(); ++i) {
             const int part = row.parts.empty() ? 0 : row.parts[i];

@@ -22,8 +22,8 @@ struct TMappingRow {
 
 const std::vector<TMappingRow>& MappingTable();
 
-// Resets the model and enters the table: each id gets its own handler object. A row whose page is
-// not available (its window not created, or the row switched off) leaves its ids {null, null}. The
-// handlers made are kept in handlers and live as long as it does.
+// Resets the model and enters the table: each id gets its own handler object. A row without a page
+// (the group nodes, or a window the registry does not hold) leaves its ids {null, null}. The handlers
+// made are kept in handlers and live as long as it does.
 void FillMenuMapping(TTreeViewModel& model, const TFormRegistry& forms,
                      std::vector<std::unique_ptr<TTreeViewHandler>>& handlers);

@@ -184,7 +184,7 @@ void TFormMarkInput::buildControls() {
     bottom->addWidget(BitBtnOk, 0, Qt::AlignBottom);
     bottom->addStretch();
 
-    // Trace sinks of old; never shown.
+    // Hidden; the page keeps them under their names, nothing is shown in them.
     Label10 = namedLabel(this, "Label10", QString());
     Label10->hide();
     LabelDebug = namedLabel(this, "LabelDebug", QString());

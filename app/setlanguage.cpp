@@ -168,5 +168,5 @@ void TFrmSetLanguage::StringGridStringsSelectCell(int column, int row, int previ
 
 void TTVHFrmSetLanguage::doBefore() {
     DebugPrintf("TTVHFrmSSetLanguage::doBefore:\n");
-    form_->loadForm();
+    form()->loadForm();
 }

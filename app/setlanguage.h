@@ -35,18 +35,8 @@ class TFrmSetLanguage : public TDataPage {
     bool filling_ = false;
 };
 
-class TTVHFrmSetLanguage : public TTreeViewHandler {
+class TTVHFrmSetLanguage : public TTVHPage<TFrmSetLanguage, &TFrmSetLanguage::loadForm> {
   public:
-    explicit TTVHFrmSetLanguage(TFrmSetLanguage* form) : form_(form) {}
+    using TTVHPage::TTVHPage;
     void doBefore() override;
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    void doSeek() override {}
-    void doInjured() override {}
-    void doDiscard() override { form_->loadForm(); }
-
-  private:
-    TFrmSetLanguage* form_;
 };

@@ -44,16 +44,4 @@ class TFormCompetition : public TDataPage {
     QPushButton* BitBtnSave;
 };
 
-class TTVHFormCompetition : public TTreeViewHandler {
-  public:
-    explicit TTVHFormCompetition(TFormCompetition* form) : form_(form) {}
-    void doBefore() override { form_->loadForm(); }
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    void doDiscard() override { form_->loadForm(); }
-
-  private:
-    TFormCompetition* form_;
-};
+using TTVHFormCompetition = TTVHPage<TFormCompetition, &TFormCompetition::loadForm>;

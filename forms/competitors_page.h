@@ -75,18 +75,9 @@ class TFormCompetitorAdd : public TDataPage {
     QPushButton* BitBtnSave;
 };
 
-class TTVHFormCompetitorAdd : public TTreeViewHandler {
+class TTVHFormCompetitorAdd : public TTVHPage<TFormCompetitorAdd, &TFormCompetitorAdd::loadForm> {
   public:
-    explicit TTVHFormCompetitorAdd(TFormCompetitorAdd* form) : form_(form) {}
-    void doBefore() override { form_->loadForm(); }
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    void doPaste() override { form_->pasteFromClipboard(); }
+    using TTVHPage::TTVHPage;
+    void doPaste() override { form()->pasteFromClipboard(); }
     bool canPaste() override { return true; }
-    void doDiscard() override { form_->loadForm(); }
-
-  private:
-    TFormCompetitorAdd* form_;
 };

@@ -51,16 +51,5 @@ class TFormCompComponents : public TDataPage {
     QPushButton* BitBtn1;
 };
 
-class TTVHFormCompComponents : public TTreeViewHandler {
-  public:
-    explicit TTVHFormCompComponents(TFormCompComponents* form) : form_(form) {}
-    void doBefore() override { form_->doBefore(); }
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    void doDiscard() override { form_->doDiscard(); }
-
-  private:
-    TFormCompComponents* form_;
-};
+using TTVHFormCompComponents =
+    TTVHPage<TFormCompComponents, &TFormCompComponents::doBefore, &TFormCompComponents::doDiscard>;

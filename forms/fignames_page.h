@@ -41,16 +41,5 @@ class TFormCompFigsNames : public TDataPage {
     bool filling_ = false;
 };
 
-class TTVHFormCompFigsNames : public TTreeViewHandler {
-  public:
-    explicit TTVHFormCompFigsNames(TFormCompFigsNames* form) : form_(form) {}
-    void doBefore() override { form_->doBefore(); }
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    void doDiscard() override { form_->doDiscard(); }
-
-  private:
-    TFormCompFigsNames* form_;
-};
+using TTVHFormCompFigsNames =
+    TTVHPage<TFormCompFigsNames, &TFormCompFigsNames::doBefore, &TFormCompFigsNames::doDiscard>;

@@ -40,17 +40,5 @@ class TFormSkaterInfo : public TDataPage {
     QPushButton* BitBtnSave;
 };
 
-class TTVHFormSkaterInfo : public TTreeViewHandler {
-  public:
-    explicit TTVHFormSkaterInfo(TFormSkaterInfo* form) : form_(form) {}
-    void doBefore() override { form_->loadForm(); }
-    void doAfter() override {}
-    void doPrint() override {}
-    void doCopy() override {}
-    bool canSelect() override { return true; }
-    // Unsaved texts are thrown away by loading the list again.
-    void doDiscard() override { form_->loadForm(); }
-
-  private:
-    TFormSkaterInfo* form_;
-};
+// Unsaved texts are thrown away by loading the list again.
+using TTVHFormSkaterInfo = TTVHPage<TFormSkaterInfo, &TFormSkaterInfo::loadForm>;

@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include "abbreviations/frmglossant.h"
@@ -137,7 +138,7 @@ void open(TFormApplication* main, const std::string& path) {
 // Every node of the tree of the current competition, one picture each.
 void walkTree(TFormApplication* main, const std::string& prefix) {
     std::vector<int> ids;
-    for (QTreeWidgetItemIterator it(main->TreeView1); *it != nullptr; ++it) {
+    for (QTreeWidgetItemIterator it(main->findChild<QTreeWidget*>("TreeView1")); *it != nullptr; ++it) {
         ids.push_back((*it)->data(0, Qt::UserRole).toInt());
     }
     for (int id : ids) {
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
     open(main, dance);
     save(main, "main_two_competitions");
     walkTree(main, "dance");
-    main->TabControl1->setCurrentIndex(0);
+    main->findChild<QTabBar*>("TabControl1")->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
     saveListPreview();

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
@@ -111,7 +112,7 @@ TEST_F(SelectionDialogTest, AnEmptyFolderSaysSoAndTheCallerSeesCancel) {
                                                     "within this directory!"));
     EXPECT_EQ(boxes[0].caption, "Information");
     EXPECT_FALSE(dialog().StringGrid1->isEnabled());
-    EXPECT_EQ(main_->TabControl1->count(), 0);
+    EXPECT_EQ(tabs()->count(), 0);
     EXPECT_EQ(chosen(), "unchanged");
 }
 
@@ -216,7 +217,7 @@ TEST_F(FolderDialogTest, OpenChampionshipMakesTheChosenFolderHomeAndOffersItsCom
     ui_.answerModal(ChooseCompetitionFile("DATA003B.ROL"));
     main_->OpenChampionship1Click();
     EXPECT_EQ(std::string(getChampionship()->getChampHomePtr()), other);
-    ASSERT_EQ(main_->TabControl1->count(), 1);
+    ASSERT_EQ(tabs()->count(), 1);
     EXPECT_EQ(main_->windowTitle(), "Scorvane  Show Groups");
 
     // Abort changes nothing.

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "app/forms.h"
 #include "mainwindow_fixture.h"
@@ -34,22 +35,22 @@ void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
 
 TEST_F(MainWindowTest, TwoCompetitionsOpenInTabs) {
     EXPECT_EQ(main_->windowTitle(), "Scorvane");
-    EXPECT_EQ(main_->TreeView1->topLevelItem(0)->text(0), "Scorvane");
+    EXPECT_EQ(tree()->topLevelItem(0)->text(0), "Scorvane");
     open(makeCompetition(1, "Juniors & Youth", CK_Single));
     open(makeCompetition(2, "Pairs Seniors", CK_Pairs));
 
-    ASSERT_EQ(main_->TabControl1->count(), 2);
-    EXPECT_EQ(main_->TabControl1->tabText(0), "Juniors && Youth    ");  // "&" shown as is
-    EXPECT_EQ(main_->TabControl1->currentIndex(), 1);
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "Juniors && Youth    ");  // "&" shown as is
+    EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_EQ(main_->currentCompetition(), competition(1));
     EXPECT_EQ(main_->windowTitle(), "Scorvane  Pairs Seniors");
     EXPECT_EQ(topLevelCaptions(), QStringList({"Administration", "Mark Input", "Reports"}));
     EXPECT_EQ(main_->selectedNodeId(), -1);
     EXPECT_EQ(pageName(main_), "FormLogoInfo");
-    EXPECT_FALSE(main_->OpenChampionship1->isEnabled());
-    EXPECT_FALSE(main_->ToolBtnOpenChamp->isEnabled());
+    EXPECT_FALSE(command("OpenChampionship1")->isEnabled());
+    EXPECT_FALSE(command("ToolBtnOpenChamp")->isEnabled());
 
-    main_->TabControl1->setCurrentIndex(0);  // as the operator's click does
+    tabs()->setCurrentIndex(0);  // as the operator's click does
     EXPECT_EQ(main_->currentCompetition(), competition(0));
     EXPECT_EQ(main_->windowTitle(), "Scorvane  Juniors & Youth");
     EXPECT_EQ(topLevelCaptions(), QStringList({"Administration", "Mark Input", "Reports", "Settings"}));
@@ -60,14 +61,14 @@ TEST_F(MainWindowTest, OpeningAnOpenCompetitionAgainSwitchesToItsTab) {
     open(first);
     open(makeCompetition(2, "Dance", CK_Dance_new));
     mapTestPage(4);
-    main_->TabControl1->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     main_->findTreeNode(4);
     ASSERT_EQ(pageName(main_), "FormTestPage");
 
-    main_->TabControl1->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     open(first);
-    EXPECT_EQ(main_->TabControl1->count(), 2);
-    EXPECT_EQ(main_->TabControl1->currentIndex(), 0);
+    EXPECT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->currentIndex(), 0);
     EXPECT_EQ(main_->selectedNodeId(), -1);
     EXPECT_EQ(pageName(main_), "FormLogoInfo");
 }
@@ -77,7 +78,7 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedAddsNoTab) {
     const std::string path = folder_ + "/DATA009B.ROL";
     ASSERT_TRUE(createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", "Future", 9, CK_Single, 11));
     open(path);
-    EXPECT_EQ(main_->TabControl1->count(), 0);
+    EXPECT_EQ(tabs()->count(), 0);
     ASSERT_FALSE(ui_.shownOf(TScriptedUiServices::Kind::Message).empty());
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).back().text, "Can't load this competition!");
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).back().caption, "Information");
@@ -90,8 +91,8 @@ TEST_F(MainWindowTest, PendingEditsAskBeforeTheTreeMoves) {
     ASSERT_EQ(pageName(main_), "FormTestPage");
     EXPECT_EQ(handler_.before, 1);
     EXPECT_EQ(handler_.after, 1);
-    EXPECT_TRUE(main_->Copy1->isEnabled());
-    EXPECT_FALSE(main_->Print1->isEnabled());
+    EXPECT_TRUE(command("Copy1")->isEnabled());
+    EXPECT_FALSE(command("Print1")->isEnabled());
 
     competition(0)->setAllowChange(0);
     ui_.answer(mrNo);
@@ -107,7 +108,7 @@ TEST_F(MainWindowTest, PendingEditsAskBeforeTheTreeMoves) {
     EXPECT_EQ(main_->selectedNodeId(), 62);
     EXPECT_EQ(main_->statusText(), "No Form for this selected node 62");
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
-    EXPECT_FALSE(main_->Copy1->isEnabled());
+    EXPECT_FALSE(command("Copy1")->isEnabled());
     EXPECT_TRUE(competition(0)->queryAllowChange() != 0);
 }
 
@@ -116,9 +117,9 @@ TEST_F(MainWindowTest, PendingEditsAskBeforeTheTabChanges) {
     open(makeCompetition(2, "Second", CK_Pairs));
     competition(1)->setAllowChange(0);
     ui_.answer(mrNo);
-    main_->TabControl1->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
-    EXPECT_EQ(main_->TabControl1->currentIndex(), 1);
+    EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_EQ(main_->currentCompetition(), competition(1));
 }
 
@@ -127,13 +128,13 @@ TEST_F(MainWindowTest, EachCompetitionComesBackWithItsOwnPage) {
     open(makeCompetition(2, "Second", CK_Single));
     mapTestPage(4);
     main_->findTreeNode(4);  // on the second competition
-    main_->TabControl1->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     EXPECT_EQ(main_->selectedNodeId(), -1);
     main_->findTreeNode(62);
-    main_->TabControl1->setCurrentIndex(1);
+    tabs()->setCurrentIndex(1);
     EXPECT_EQ(main_->selectedNodeId(), 4);
     EXPECT_EQ(pageName(main_), "FormTestPage");
-    main_->TabControl1->setCurrentIndex(0);
+    tabs()->setCurrentIndex(0);
     EXPECT_EQ(main_->selectedNodeId(), 62);
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
 }
@@ -142,7 +143,7 @@ TEST_F(MainWindowTest, TheCloseBoxClosesItsTabUnlessEditedOrLocked) {
     open(makeCompetition(1, "First", CK_Single));
     open(makeCompetition(2, "Second", CK_Pairs));
     auto closeBox = [&](int index) {
-        auto* box = qobject_cast<QAbstractButton*>(main_->TabControl1->tabButton(index, QTabBar::RightSide));
+        auto* box = qobject_cast<QAbstractButton*>(tabs()->tabButton(index, QTabBar::RightSide));
         ASSERT_NE(box, nullptr);
         box->click();
     };
@@ -150,31 +151,31 @@ TEST_F(MainWindowTest, TheCloseBoxClosesItsTabUnlessEditedOrLocked) {
     competition(1)->setAllowChange(0);
     closeBox(1);  // the current tab with unsaved edits: refused with a beep
     EXPECT_EQ(ui_.beeps(), 1);
-    EXPECT_EQ(main_->TabControl1->count(), 2);
+    EXPECT_EQ(tabs()->count(), 2);
     competition(1)->setAllowChange(1);
 
     competition(0)->lock();
     closeBox(0);  // the other tab becomes current first, then its lock refuses the close
     EXPECT_EQ(ui_.beeps(), 2);
-    EXPECT_EQ(main_->TabControl1->count(), 2);
-    EXPECT_EQ(main_->TabControl1->currentIndex(), 0);
+    EXPECT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->currentIndex(), 0);
     competition(0)->unlock();
 
     closeBox(0);
-    ASSERT_EQ(main_->TabControl1->count(), 1);
+    ASSERT_EQ(tabs()->count(), 1);
     EXPECT_EQ(getChampionship()->getCompetitionCount(), 1);
     EXPECT_EQ(main_->windowTitle(), "Scorvane  Second");
     EXPECT_EQ(main_->currentCompetition(), competition(0));
     deliverPostedEvents();
 
     closeBox(0);
-    EXPECT_EQ(main_->TabControl1->count(), 0);
+    EXPECT_EQ(tabs()->count(), 0);
     EXPECT_EQ(main_->windowTitle(), "Scorvane  ");
     EXPECT_EQ(main_->selectedNodeId(), 1);
-    EXPECT_EQ(main_->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_EQ(main_->statusText(), "No Form for this selected node 1");
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
-    EXPECT_TRUE(main_->OpenChampionship1->isEnabled());
+    EXPECT_TRUE(command("OpenChampionship1")->isEnabled());
     EXPECT_EQ(main_->currentCompetition(), nullptr);
 }
 
@@ -208,20 +209,20 @@ TEST_F(MainWindowTest, RemoteMarksRefreshOnlyTheCurrentCompetition) {
 
 TEST_F(MainWindowTest, TheTimerIsSwitchedOnTheGuiThread) {
     std::thread([&] { main_->startRemoteMarksTimer(); }).join();
-    EXPECT_FALSE(main_->Timer1->isActive());  // handed over, not yet run
+    EXPECT_FALSE(timer()->isActive());  // handed over, not yet run
     deliverPostedEvents();
-    EXPECT_TRUE(main_->Timer1->isActive());
-    EXPECT_EQ(main_->Timer1->interval(), 1000);
+    EXPECT_TRUE(timer()->isActive());
+    EXPECT_EQ(timer()->interval(), 1000);
     std::thread([&] { main_->stopRemoteMarksTimer(); }).join();
     deliverPostedEvents();
-    EXPECT_FALSE(main_->Timer1->isActive());
+    EXPECT_FALSE(timer()->isActive());
 }
 
 TEST_F(MainWindowTest, FocusArrivingInTheTreeSelectsNothing) {
     open(makeCompetition(1, "First", CK_Single));
     ASSERT_EQ(main_->selectedNodeId(), -1);
     QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(main_->TreeView1, &focusIn);
+    QApplication::sendEvent(tree(), &focusIn);
     EXPECT_EQ(main_->selectedNodeId(), -1);
     EXPECT_EQ(pageName(main_), "FormLogoInfo");
 }
@@ -271,13 +272,13 @@ TEST_F(MainWindowTest, EndingWithUnsavedPageEditsAsksFirst) {
 
 TEST_F(MainWindowTest, TheAboutCommandShowsTheAboutWindow) {
     ui_.answer(mrOk);
-    main_->About1->trigger();
+    command("About1")->trigger();
     ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormAbout");
 }
 
 TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
-    main_->Forms1->trigger();
+    command("Forms1")->trigger();
     EXPECT_TRUE(ui_.shownOf(TScriptedUiServices::Kind::Modal).empty()) << "no competition, no dialog";
     open(makeCompetition(1, "First", CK_Single));
     tsKda* kda = nullptr;
@@ -289,7 +290,7 @@ TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
         items = d.findChild<QListWidget*>(QStringLiteral("ListBoxForms"))->count();
         return int(mrCancel);
     });
-    main_->Forms1->trigger();
+    command("Forms1")->trigger();
     ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).size(), 1u);
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal)[0].caption, "FormGenJudgesForms");
     EXPECT_GT(items, 0);
@@ -300,7 +301,7 @@ TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
     main_->findTreeNode(202);
     EXPECT_EQ(pageName(main_), "FrmSetLanguage");
     EXPECT_EQ(main_->statusText(), "");
-    EXPECT_FALSE(main_->Copy1->isEnabled());
+    EXPECT_FALSE(command("Copy1")->isEnabled());
     main_->findTreeNode(62);  // a group node has no page
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
     EXPECT_EQ(main_->statusText(), "No Form for this selected node 62");
@@ -310,12 +311,12 @@ TEST_F(MainWindowTest, TheMessageTextsPageIsOnItsNode) {
 
 TEST_F(MainWindowTest, TheRemoteLinkCommandsReachTheirWindows) {
     makeCompetition(1, "Free Skating", CK_Single);
-    main_->RemoteController1->trigger();
+    command("RemoteController1")->trigger();
     EXPECT_TRUE(getForms().find("FrmRemoteController")->isVisible());
     EXPECT_TRUE(getModelRemoteMgmr()->isSameDirectory(folder_.c_str())) << "the folder's event map was prepared";
-    main_->RemoteDataInterface1->trigger();
+    command("RemoteDataInterface1")->trigger();
     EXPECT_TRUE(getForms().find("FrmDataInterfaceServer")->isVisible());
-    main_->RollartSynchronisation1->trigger();
+    command("RollartSynchronisation1")->trigger();
     ASSERT_FALSE(ui_.shownOf(TScriptedUiServices::Kind::Modal).empty());
     EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Modal).back().caption, "FormRollartSync");
 }

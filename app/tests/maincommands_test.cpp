@@ -117,11 +117,11 @@ TEST_F(MainCommandsTest, PageCommandsGoToTheSelectedNodesHandler) {
     EXPECT_EQ(messages()[0].caption, "Error");
 
     openWith(CK_Single, kFourNations);
-    main_->ToolBtnClpCopy->trigger();  // the test handler can copy
+    command("ToolBtnClpCopy")->trigger();  // the test handler can copy
     EXPECT_EQ(main_->statusText(), "Copy to clipboard done");
     EXPECT_TRUE(messages().empty());
 
-    for (QAction* command : {main_->Import1, main_->ToolBtnSeek}) {
+    for (QAction* command : {command("Import1"), command("ToolBtnSeek")}) {
         ui_.clear();
         command->setEnabled(true);
         command->trigger();
@@ -190,7 +190,7 @@ TEST_F(MainCommandsTest, DiplomasExportWritesAWorkbookOnlyWithACompetition) {
 TEST_F(MainCommandsTest, SortByNationSavesRefreshesAndIsRefusedWithASkatingOrder) {
     _Competition* comp = openWith(CK_Single, kFourNations);
     const int before = handler_.before;
-    main_->SortbyNation1->trigger();
+    command("SortbyNation1")->trigger();
     EXPECT_EQ(Stored(path_).names(), Strings({"Berta", "Anna", "Clara", "Dora"}));
     EXPECT_EQ(handler_.before, before + 1);  // the open page shows the new order
 
@@ -198,7 +198,7 @@ TEST_F(MainCommandsTest, SortByNationSavesRefreshesAndIsRefusedWithASkatingOrder
     comp->getKDA(&kda);
     kda->PartFlags[PART_LONG] = 1;
     kda->SkatingOrder[PART_LONG][0] = 4;
-    main_->SortbyNation1->trigger();
+    command("SortbyNation1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Sorting is only allowed when there has no skating order been entered!");
     EXPECT_EQ(messages()[0].caption, "Error");
@@ -208,9 +208,9 @@ TEST_F(MainCommandsTest, SortByNationSavesRefreshesAndIsRefusedWithASkatingOrder
 TEST_F(MainCommandsTest, RefreshingCommandsAskBeforeUnsavedEditsGo) {
     _Competition* comp = openWith(CK_Single, kFourNations);
     const int before = handler_.before;
-    QAction* refreshing[] = {main_->SortbyNation1, main_->ClearJury1, main_->ClearAllMarks1, main_->ClearSkatingOrder1,
-                             main_->CalculateResults1, main_->DeleteCompetitor1, main_->TakeCompetitorback1,
-                             main_->SetCompetitionRelation1, main_->DisplayTechnicalDetailsonCompetitorReport1};
+    QAction* refreshing[] = {command("SortbyNation1"), command("ClearJury1"), command("ClearAllMarks1"), command("ClearSkatingOrder1"),
+                             command("CalculateResults1"), command("DeleteCompetitor1"), command("TakeCompetitorback1"),
+                             command("SetCompetitionRelation1"), command("DisplayTechnicalDetailsonCompetitorReport1")};
     for (QAction* command : refreshing) {
         SCOPED_TRACE(command->objectName().toStdString());
         comp->setAllowChange(0);
@@ -223,15 +223,15 @@ TEST_F(MainCommandsTest, RefreshingCommandsAskBeforeUnsavedEditsGo) {
     EXPECT_EQ(Stored(path_).names(), Strings({"Anna", "Berta", "Clara", "Dora"}));
     EXPECT_EQ(handler_.before, before);
     EXPECT_EQ(handler_.discards, 0);
-    EXPECT_FALSE(main_->DisplayTechnicalDetailsonCompetitorReport1->isChecked());
+    EXPECT_FALSE(command("DisplayTechnicalDetailsonCompetitorReport1")->isChecked());
     EXPECT_EQ(getDisplayTechnicalDetailsOnCompetitorReport(), 0);
 
     ui_.answer(mrYes);
-    main_->DisplayTechnicalDetailsonCompetitorReport1->trigger();
+    command("DisplayTechnicalDetailsonCompetitorReport1")->trigger();
     EXPECT_EQ(handler_.discards, 1);
     EXPECT_EQ(handler_.before, before + 1);
     EXPECT_EQ(getDisplayTechnicalDetailsOnCompetitorReport(), 1);
-    main_->DisplayTechnicalDetailsonCompetitorReport1->trigger();
+    command("DisplayTechnicalDetailsonCompetitorReport1")->trigger();
     EXPECT_EQ(getDisplayTechnicalDetailsOnCompetitorReport(), 0);
 }
 
@@ -260,7 +260,7 @@ TEST_F(MainCommandsTest, TransferSetsThePartFlagsInTheFile) {
     kda->SkatingOrder[PART_LONG][1] = 1;
     kda->SkatingOrder[PART_COMPULSORY][0] = 2;  // no compulsory part: ignored
     const int before = handler_.before;
-    main_->ransferSkatingOrder1->trigger();
+    command("ransferSkatingOrder1")->trigger();
     Stored stored(path_);
     std::string flags;
     for (int i = 0; i < 4; ++i) {
@@ -360,15 +360,15 @@ TEST_F(MainCommandsTest, ClearingCommandsAndWhatReachesTheFile) {
 }
 
 TEST_F(MainCommandsTest, BackupAndLongClubNames) {
-    main_->Backup->trigger();
+    command("Backup")->trigger();
     ASSERT_EQ(ui_.shownOf(Kind::Modal).size(), 1u);
     EXPECT_EQ(ui_.shownOf(Kind::Modal)[0].caption, "FrmDlgBackup");
 
     const byte was = getLongClubNames();
-    main_->LongClubNames1->trigger();
+    command("LongClubNames1")->trigger();
     EXPECT_EQ(getLongClubNames(), was ? 0 : 1);
-    EXPECT_EQ(main_->LongClubNames1->isChecked(), getLongClubNames() != 0);
-    main_->LongClubNames1->trigger();
+    EXPECT_EQ(command("LongClubNames1")->isChecked(), getLongClubNames() != 0);
+    command("LongClubNames1")->trigger();
     EXPECT_EQ(getLongClubNames(), was);
 }
 
@@ -391,9 +391,9 @@ TEST_F(MainCommandsTest, SeekOnAMarkInputPageOnlyReports) {
     main_->findTreeNode(56);     // short programme marks
     ASSERT_NE(main_->activeDataForm(), nullptr);
     ASSERT_EQ(main_->activeDataForm()->objectName(), "FormMarkInput");
-    EXPECT_TRUE(main_->ToolBtnSeek->isEnabled());
+    EXPECT_TRUE(command("ToolBtnSeek")->isEnabled());
     ui_.clear();
-    main_->ToolBtnSeek->trigger();
+    command("ToolBtnSeek")->trigger();
     EXPECT_EQ(main_->statusText(), "Seek");
     EXPECT_TRUE(ui_.shown().empty());
     EXPECT_EQ(Stored(path_).names(), Strings({"Anna", "Berta", "Clara", "Dora"}));

@@ -92,7 +92,7 @@ void MainWindowTest::mapTestPage(int id) { getTreeViewModel().insert(id, page_.g
 
 QStringList MainWindowTest::topLevelCaptions() const {
     QStringList captions;
-    QTreeWidgetItem* root = main_->TreeView1->topLevelItem(0);
+    QTreeWidgetItem* root = tree()->topLevelItem(0);
     for (int i = 0; root != nullptr && i < root->childCount(); ++i) {
         captions << root->child(i)->text(0);
     }

@@ -3,9 +3,15 @@
 // created as at start-up, the navigation model filled, a scripted UI double, and a test page with a
 // recording handler that a test may put on a node.
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTabBar>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include "app/formapplication.h"
 #include "ui/datapage.h"
@@ -45,6 +51,20 @@ class MainWindowTest : public ::testing::Test {
     // Puts the test page with its handler on a node id.
     void mapTestPage(int id);
     QStringList topLevelCaptions() const;
+
+    // The window's controls by their object names, as the operator's tools find them; a missing one
+    // fails the test.
+    template <class T>
+    T* control(const char* name) const {
+        if (T* found = main_->findChild<T*>(QString::fromLatin1(name))) {
+            return found;
+        }
+        throw std::logic_error(std::string("the main window has no control ") + name);
+    }
+    QTabBar* tabs() const { return control<QTabBar>("TabControl1"); }
+    QTreeWidget* tree() const { return control<QTreeWidget>("TreeView1"); }
+    QTimer* timer() const { return control<QTimer>("Timer1"); }
+    QAction* command(const char* name) const { return control<QAction>(name); }
 
     std::string folder_;
     TScriptedUiServices ui_;

@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/forms.h"
+#include "golden.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
@@ -31,7 +35,47 @@ QString pageName(const TFormApplication* main) {
 }
 
 void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
+
+// One line per menu item or tool button: "-" for a separator, else its name, its text in quotes, its
+// shortcut, and whether it starts disabled or carries a check mark.
+std::string describe(const QAction* action) {
+    if (action->isSeparator()) {
+        return "  -\n";
+    }
+    std::string line =
+        "  " + action->objectName().toStdString() + " \"" + action->text().toStdString() + "\"";
+    if (!action->shortcut().isEmpty()) {
+        line += " " + action->shortcut().toString().toStdString();
+    }
+    if (!action->isEnabled()) {
+        line += " disabled";
+    }
+    if (action->isCheckable()) {
+        line += " checkable";
+    }
+    return line + "\n";
+}
 }  // namespace
+
+// The menus and the tool bar as the operator meets them before opening anything.
+TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder) {
+    std::string dump;
+    for (const QAction* entry : main_->menuBar()->actions()) {
+        const QMenu* menu = entry->menu();
+        ASSERT_NE(menu, nullptr);
+        dump += menu->objectName().toStdString() + " \"" + menu->title().toStdString() + "\"\n";
+        for (const QAction* action : menu->actions()) {
+            dump += describe(action);
+        }
+    }
+    const auto* toolBar = control<QToolBar>("ToolBar1");
+    dump += "ToolBar1\n";
+    for (const QAction* action : toolBar->actions()) {
+        dump += describe(action);
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->objectName().toStdString();
+    }
+    EXPECT_EQ(dump, golden("mainmenu"));
+}
 
 TEST_F(MainWindowTest, TwoCompetitionsOpenInTabs) {
     EXPECT_EQ(main_->windowTitle(), "Scorvane");

@@ -1,22 +1,12 @@
 #include "app/navtree.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "golden.h"
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
-
-namespace {
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(SCORVANE_GOLDEN_DIR) + "/" + name + ".txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-}  // namespace
 
 TEST(NavigationTree, EveryKindAndFileVersionAgainstItsGoldenDump) {
     const int16 typeWords[] = {TYPE_WORD_V1, TYPE_WORD_V2, TYPE_WORD_V3, TYPE_WORD_V4};

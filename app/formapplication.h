@@ -2,42 +2,32 @@
 // The main window: one tab per loaded competition, the navigation tree of the current one and the
 // data pane in which the page of the selected node is docked. It knows no page: it asks the node's
 // handler (ui/treeviewhandler.h) and the navigation model. Pages and other windows talk to it through
-// TApplicationShell (ui/appshell.h). The menu commands live in formapplication_commands.cpp.
+// TApplicationShell (ui/appshell.h).
+//
+// Where it lives: the window's assembly and its commands built from the command table in
+// formapplication.cpp; the table and the commands' handlers in formapplication_commands.cpp; the tabs
+// in competitiontabs.cpp, the navigation tree in navigationtree.cpp, the data pane in datapane.cpp,
+// each beside the small widget class it drives.
 #include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <QMainWindow>
-#include <QTreeWidget>
 
 #include "ui/appshell.h"
 
 class QAction;
 class QLabel;
-class QMenu;
-class QScrollArea;
-class QSplitter;
-class QStackedWidget;
-class QTabBar;
 class QTimer;
-class QToolBar;
+class QTreeWidgetItem;
+class TCompetitionTabs;
+class TDataPane;
+class TNavTreeWidget;
 class TTreeViewHandler;
+struct TMainCommand;
 struct TNavNode;
 enum class PageCommand;
-
-// The tree, which tells its window when it takes the focus: Qt would otherwise pick a node by itself
-// when the focus arrives by keyboard or window activation, and that is not the operator's choice.
-class TNavTreeWidget : public QTreeWidget {
-  public:
-    explicit TNavTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
-    bool takingFocus() const { return takingFocus_; }
-    std::function<void()> onEnter;
-
-  protected:
-    void focusInEvent(QFocusEvent* event) override;
-
-  private:
-    bool takingFocus_ = false;
-};
 
 class TFormApplication : public QMainWindow, public TApplicationShell {
   public:
@@ -58,26 +48,19 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     // Fills the navigation model with every node's page and handler; once at start-up.
     void createMenuMapping();
 
-    // ---- Competitions and tabs ------------------------------------------------------------------
-    void OpenCompetition1Click();
-    void OpenChampionship1Click();
-    void NewCompetition1Click();
+    // ---- Competitions and tabs (competitiontabs.cpp) ----------------------------------------------
     // Opens (or switches to) the competition file chosen for loading; the part of Open Competition
     // after the choice.
     void openChosenCompetition();
-    // What the close box of tab index does.
-    void closeTab(int index);
     void setWindowCaption(const QString& text);
 
-    // ---- Tree and data pane ---------------------------------------------------------------------
+    // ---- Tree and data pane (navigationtree.cpp, datapane.cpp) ------------------------------------
     void updateTreeNavigator();
     void updateDataPane();
     void TreeView1Action();
     // Asks the discard question when the current competition has unsaved edits; allowed comes in
     // true and goes out false when the operator keeps them.
     void queryAllowChange(bool& allowed);
-    // True when the page has no unsaved edits or the operator lets them go.
-    bool mayEndWithPageEdits();
     // Selects the node with that id through the normal selection path; null when the tree has none.
     QTreeWidgetItem* findTreeNode(int id);
     int selectedNodeId() const;  // -1 without a selected node
@@ -94,6 +77,9 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     std::function<void(_Competition*, int)> showScoreSheet;
 
     // ---- Menu commands (formapplication_commands.cpp) -----------------------------------------------
+    void OpenCompetition1Click();
+    void OpenChampionship1Click();
+    void NewCompetition1Click();
     // Page commands: handed to the selected node's handler.
     void Print1Click();
     void Copy1Click();
@@ -134,68 +120,6 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void DisplaySkatingOrderonCompetitorReport1Click();
     void DisplayTechnicalDetailsonCompetitorReport1Click();
 
-    // Controls, named as tests and commands find them.
-    QMenu* File1;
-    QMenu* Edit1;
-    QMenu* View1;
-    QMenu* Debug1;
-    QMenu* Tools1;
-    QMenu* Help1;
-    QAction* OpenChampionship1;
-    QAction* NewCompetition1;
-    QAction* OpenCompetition1;
-    QAction* Backup;
-    QAction* Export1;
-    QAction* ExportasXLSforDiplomes1;
-    QAction* Import1;
-    QAction* Print1;
-    QAction* Forms1;
-    QAction* Exit1;
-    QAction* Copy1;
-    QAction* Paste1;
-    QAction* LongClubNames1;
-    QAction* DisplaySkatingOrderonCompetitorReport1;
-    QAction* DisplayTechnicalDetailsonCompetitorReport1;
-    QAction* ClearMarks1;
-    QAction* ClearAllMarks1;
-    QAction* ClearJury1;
-    QAction* ClearSkatingOrder1;
-    QAction* SortbyNation1;
-    QAction* ransferSkatingOrder1;
-    QAction* TakeCompetitorback1;
-    QAction* DeleteCompetitor1;
-    QAction* RemoveCompetitorfromResult1;
-    QAction* SetCompetitionRelation1;
-    QAction* CalculateResults1;
-    QAction* RemoteController1;
-    QAction* RemoteDataInterface1;
-    QAction* EnableRemoteDataInterface1;
-    QAction* RollartSynchronisation1;
-    QAction* About1;
-    QAction* ChangesFixesBugs1;
-
-    QToolBar* ToolBar1;
-    QAction* ToolBtnNewComp;
-    QAction* ToolBtnOpenComp;
-    QAction* ToolBtnOpenChamp;
-    QAction* ToolBtnClpCopy;
-    QAction* ToolBtnPrint;
-    QAction* ToolBtnSeek;
-    QAction* ToolBtnInjured;
-    QAction* ToolBtnMvFirst;
-    QAction* ToolBtnMvPrev;
-    QAction* ToolBtnMvNext;
-    QAction* ToolBtnMvLast;
-    QAction* ToolBtnRefresh;
-
-    QTabBar* TabControl1;
-    TNavTreeWidget* TreeView1;
-    QSplitter* Splitter2;
-    QScrollArea* ScrollBox1;
-    QStackedWidget* DataPane;
-    QLabel* StatusBar1Text;
-    QTimer* Timer1;
-
   protected:
     void customEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -204,33 +128,53 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void changeEvent(QEvent* event) override;
 
   private:
-    void createMenus();
-    void createToolBar();
+    // Assembly (formapplication.cpp).
+    void createCommands();
+    void addCommand(const TMainCommand& row, QAction* action, const char* name);
     void createPanes();
-    void connectCommands();  // formapplication_commands.cpp
-    void runPageCommand(PageCommand command);
-    _Competition* tabCompetition() const;
-    bool askDiscard();
-    void refreshDataPane();
-
-    void buildMenu();
-    void buildMenuRoot();
-    void showTree(const TNavNode& root);
-    void TabControl1CurrentChanged(int index);
-    bool TabControl1Changing();
-    void TabControl1Change();
-    void selectTabSilently(int index);
+    // The menu item or tool button of that object name.
+    QAction* command(const char* name) const;
     void updateOpenChampionship();
-    void TreeView1CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
-    void TreeView1Enter();
-    void msgUpdateDataPane();
-    void dock(QWidget* page);
-    void dockInformationPage(const char* name);
     void showStatus();
     void FormCloseQuery(QCloseEvent* event);
 
+    // Commands (formapplication_commands.cpp).
+    void runPageCommand(PageCommand command);
+    _Competition* tabCompetition() const;
+
+    // Tabs (competitiontabs.cpp).
+    bool TabControl1Changing();
+    void TabControl1Change();
+    // What the close box of tab index does.
+    void closeTab(int index);
+
+    // Tree (navigationtree.cpp).
+    void buildMenu();
+    void buildMenuRoot();
+    void TreeView1CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void TreeView1Enter();
+
+    // Data pane (datapane.cpp).
+    // True when the page on screen has no unsaved edits or the operator lets them go.
+    bool askDiscard();
+    // Shows the selected node's page anew, also when it is the one shown last.
+    void refreshDataPane();
+    // Shows the page of node id with its handler, or, for a null page, the picture of a node that
+    // shows no page now; who names the caller in the traces.
+    void showNodePage(int id, QWidget* page, TTreeViewHandler* handler, const char* who);
+    void msgUpdateDataPane();
+    void dock(QWidget* page);
+    void dockInformationPage(const char* name);
+
+    TCompetitionTabs* TabControl1 = nullptr;
+    TNavTreeWidget* TreeView1 = nullptr;
+    TDataPane* dataPane_ = nullptr;
+    QLabel* StatusBar1Text = nullptr;
+    QTimer* Timer1 = nullptr;
+    // Every menu item and tool button with its row of the command table.
+    std::vector<std::pair<const TMainCommand*, QAction*>> commands_;
+
     QWidget* pFormActiveData = nullptr;
     std::atomic<bool> bForceUpdateDataPane{false};
-    int currentTab_ = -1;
     QString statusText_;
 };

@@ -1,4 +1,4 @@
-// The main window's menu and tool-bar commands.
+// The main window's commands: the table its menus and tool bar are built from, and their handlers.
 #include <exception>
 #include <functional>
 #include <string>
@@ -6,13 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QTreeWidget>
 
 #include "app/champfolderdialog.h"
+#include "app/competitiontabs.h"
 #include "app/competitionedits.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
+#include "app/maincommands.h"
+#include "app/navigationtree.h"
 #include "app/pagecommands.h"
+#include "app/pictures.h"
 #include "forms/callback_dialogs.h"
 #include "forms/competitorpicker.h"
 #include "forms/savecompetition.h"
@@ -51,12 +54,6 @@ bool chooseChampionshipFolder(QString& folder) {
     }
     folder = dialog->getDirectory();
     return !folder.isEmpty();  // a place that is no folder is no championship's home
-}
-
-QString competitionName(const _Competition* comp) {
-    char name[256] = {};
-    comp->getCompName(name, sizeof name);
-    return fromAnsi(name);
 }
 
 QString homeFolder() { return QString::fromLocal8Bit(getChampionship()->getChampHomePtr()); }
@@ -103,65 +100,254 @@ void changeAndSave(_Competition* comp, const std::function<void(tsKda*, tsTeilne
 
 }  // namespace
 
-void TFormApplication::connectCommands() {
-    auto bind = [this](QAction* action, void (TFormApplication::*method)()) {
-        connect(action, &QAction::triggered, this, guarded(this, method));
-    };
-    bind(OpenCompetition1, &TFormApplication::OpenCompetition1Click);
-    bind(ToolBtnOpenComp, &TFormApplication::OpenCompetition1Click);
-    bind(OpenChampionship1, &TFormApplication::OpenChampionship1Click);
-    bind(ToolBtnOpenChamp, &TFormApplication::OpenChampionship1Click);
-    bind(NewCompetition1, &TFormApplication::NewCompetition1Click);
-    bind(ToolBtnNewComp, &TFormApplication::NewCompetition1Click);
-    bind(Forms1, &TFormApplication::Forms1Click);
+// ---- The table -----------------------------------------------------------------------------------
 
-    bind(Print1, &TFormApplication::Print1Click);
-    bind(ToolBtnPrint, &TFormApplication::Print1Click);
-    bind(Copy1, &TFormApplication::Copy1Click);
-    bind(ToolBtnClpCopy, &TFormApplication::Copy1Click);
-    bind(Paste1, &TFormApplication::Paste1Click);
-    bind(ToolBtnMvFirst, &TFormApplication::ToolBtnMvFirstClick);
-    bind(ToolBtnMvPrev, &TFormApplication::ToolBtnMvPrevClick);
-    bind(ToolBtnMvNext, &TFormApplication::ToolBtnMvNextClick);
-    bind(ToolBtnMvLast, &TFormApplication::ToolBtnMvLastClick);
-    bind(ToolBtnSeek, &TFormApplication::ToolBtnSeekClick);
-    bind(ToolBtnInjured, &TFormApplication::ToolBtnInjuredClick);
-    bind(ToolBtnRefresh, &TFormApplication::ToolBtnRefreshClick);
-    bind(Export1, &TFormApplication::Export1Click);
-    bind(Import1, &TFormApplication::Import1Click);
-    bind(ExportasXLSforDiplomes1, &TFormApplication::ExportasXLSforDiplomes1Click);
+namespace {
 
-    bind(CalculateResults1, &TFormApplication::CalculateResults1Click);
-    bind(ClearMarks1, &TFormApplication::ClearMarks1Click);
-    bind(ClearAllMarks1, &TFormApplication::ClearAllMarks1Click);
-    bind(ClearJury1, &TFormApplication::ClearJury1Click);
-    bind(ClearSkatingOrder1, &TFormApplication::ClearSkatingOrder1Click);
-    bind(SortbyNation1, &TFormApplication::SortbyNation1Click);
-    bind(ransferSkatingOrder1, &TFormApplication::TransferSkatingOrder1Click);
-    bind(TakeCompetitorback1, &TFormApplication::TakeCompetitorback1Click);
-    bind(DeleteCompetitor1, &TFormApplication::DeleteCompetitor1Click);
-    bind(RemoveCompetitorfromResult1, &TFormApplication::RemoveCompetitorfromResult1Click);
-    bind(SetCompetitionRelation1, &TFormApplication::SetCompetitionRelation1Click);
-    bind(Backup, &TFormApplication::BackupClick);
-    bind(About1, &TFormApplication::About1Click);
-    bind(Exit1, &TFormApplication::Exit1Click);
-    bind(RemoteController1, &TFormApplication::RemoteController1Click);
-    bind(RemoteDataInterface1, &TFormApplication::RemoteDataInterface1Click);
-    bind(EnableRemoteDataInterface1, &TFormApplication::EnableRemoteDataInterface1Click);
-    bind(RollartSynchronisation1, &TFormApplication::RollartSynchronisation1Click);
+using F = TFormApplication;
 
-    bind(LongClubNames1, &TFormApplication::LongClubNames1Click);
-    bind(DisplaySkatingOrderonCompetitorReport1, &TFormApplication::DisplaySkatingOrderonCompetitorReport1Click);
-    bind(DisplayTechnicalDetailsonCompetitorReport1,
-         &TFormApplication::DisplayTechnicalDetailsonCompetitorReport1Click);
+QIcon copyPicture(const QStyle&) {
+    return CopyIcon();
+}
+QIcon printPicture(const QStyle&) {
+    return PrintIcon();
+}
+
+const TMainMenu kMenus[] = {
+    {MainMenu::File, "File1", "&File"},   {MainMenu::Edit, "Edit1", "&Edit"},
+    {MainMenu::View, "View1", "View"},    {MainMenu::Debug, "Debug1", "Debug"},
+    {MainMenu::Extra, "Tools1", "Extra"}, {MainMenu::Help, "Help1", "&Help"},
+};
+
+// The items of each menu in their order ({.menu = m}: a separator line), then the tool buttons that
+// have no menu item.
+const TMainCommand kCommands[] = {
+    {.menu = MainMenu::File,
+     .name = "OpenChampionship1",
+     .text = "Open Championship Folder...",
+     .button = {1, 3, "ToolBtnOpenChamp", "Open Championship Folder", StylePicture<QStyle::SP_DirOpenIcon>},
+     .group = CommandGroup::OpenChampionship,
+     .handler = &F::OpenChampionship1Click},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File,
+     .name = "NewCompetition1",
+     .text = "New Competition",
+     .button = {1, 1, "ToolBtnNewComp", "New Competition", StylePicture<QStyle::SP_FileIcon>},
+     .handler = &F::NewCompetition1Click},
+    {.menu = MainMenu::File,
+     .name = "OpenCompetition1",
+     .text = "Open Competition...",
+     .button = {1, 2, "ToolBtnOpenComp", "Open Competition", StylePicture<QStyle::SP_DialogOpenButton>},
+     .handler = &F::OpenCompetition1Click},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File, .name = "Backup", .text = "Backup...", .handler = &F::BackupClick},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File,
+     .name = "Export1",
+     .text = "Export...",
+     .group = CommandGroup::Exchange,
+     .handler = &F::Export1Click},
+    {.menu = MainMenu::File,
+     .name = "ExportasXLSforDiplomes1",
+     .text = "Export as XLS for Diplomes...",
+     .handler = &F::ExportasXLSforDiplomes1Click},
+    {.menu = MainMenu::File,
+     .name = "Import1",
+     .text = "Import...",
+     .group = CommandGroup::Exchange,
+     .handler = &F::Import1Click},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File,
+     .name = "Print1",
+     .text = "Print...",
+     .button = {3, 1, "ToolBtnPrint", "Print", printPicture},
+     .group = CommandGroup::Print,
+     .disabled = true,
+     .handler = &F::Print1Click},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File, .name = "Forms1", .text = "Forms...", .handler = &F::Forms1Click},
+    {.menu = MainMenu::File},
+    {.menu = MainMenu::File, .name = "Exit1", .text = "Exit", .handler = &F::Exit1Click},
+
+    {.menu = MainMenu::Edit,
+     .name = "Copy1",
+     .text = "Copy",
+     .button = {2, 1, "ToolBtnClpCopy", "Copy", copyPicture},
+     .group = CommandGroup::Copy,
+     .disabled = true,
+     .handler = &F::Copy1Click},
+    {.menu = MainMenu::Edit,
+     .name = "Paste1",
+     .text = "Paste",
+     .group = CommandGroup::Paste,
+     .disabled = true,
+     .handler = &F::Paste1Click},
+
+    {.menu = MainMenu::View,
+     .name = "LongClubNames1",
+     .text = "Long Club Names",
+     .checkable = true,
+     .handler = &F::LongClubNames1Click},
+    {.menu = MainMenu::View,
+     .name = "DisplaySkatingOrderonCompetitorReport1",
+     .text = "Display Skating Order on Competitor Report",
+     .checkable = true,
+     .handler = &F::DisplaySkatingOrderonCompetitorReport1Click},
+    {.menu = MainMenu::View,
+     .name = "DisplayTechnicalDetailsonCompetitorReport1",
+     .text = "Display Technical Details on Competitor Report",
+     .checkable = true,
+     .handler = &F::DisplayTechnicalDetailsonCompetitorReport1Click},
+
+    {.menu = MainMenu::Debug,
+     .name = "ClearMarks1",
+     .text = "Clear Marks ...",
+     .handler = &F::ClearMarks1Click},
+    {.menu = MainMenu::Debug,
+     .name = "ClearAllMarks1",
+     .text = "Clear All Marks",
+     .handler = &F::ClearAllMarks1Click},
+    {.menu = MainMenu::Debug},
+    {.menu = MainMenu::Debug, .name = "ClearJury1", .text = "Clear Jury", .handler = &F::ClearJury1Click},
+    {.menu = MainMenu::Debug},
+    {.menu = MainMenu::Debug,
+     .name = "ClearSkatingOrder1",
+     .text = "Clear Skating Order",
+     .handler = &F::ClearSkatingOrder1Click},
+    {.menu = MainMenu::Debug},
+    {.menu = MainMenu::Debug,
+     .name = "SortbyNation1",
+     .text = "Sort by Competitors by Nation",
+     .handler = &F::SortbyNation1Click},
+    {.menu = MainMenu::Debug},
+    {.menu = MainMenu::Debug,
+     .name = "ransferSkatingOrder1",
+     .text = "Transfer Skating Order ...",
+     .handler = &F::TransferSkatingOrder1Click},
+
+    {.menu = MainMenu::Extra,
+     .name = "TakeCompetitorback1",
+     .text = "Take Competitor back...",
+     .handler = &F::TakeCompetitorback1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "DeleteCompetitor1",
+     .text = "Delete Competitor...",
+     .handler = &F::DeleteCompetitor1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "RemoveCompetitorfromResult1",
+     .text = "Remove Competitor from Result...",
+     .handler = &F::RemoveCompetitorfromResult1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "SetCompetitionRelation1",
+     .text = "Set Competition Relation...",
+     .handler = &F::SetCompetitionRelation1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "CalculateResults1",
+     .text = "Calculate Results",
+     .handler = &F::CalculateResults1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "RemoteController1",
+     .text = "Remote Controller...",
+     .handler = &F::RemoteController1Click},
+    {.menu = MainMenu::Extra,
+     .name = "RemoteDataInterface1",
+     .text = "Remote Data Interface...",
+     .handler = &F::RemoteDataInterface1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "EnableRemoteDataInterface1",
+     .text = "Enable Remote Data Interface",
+     .checkable = true,
+     .handler = &F::EnableRemoteDataInterface1Click},
+    {.menu = MainMenu::Extra},
+    {.menu = MainMenu::Extra,
+     .name = "RollartSynchronisation1",
+     .text = "Rollart Synchronisation...",
+     .handler = &F::RollartSynchronisation1Click},
+
+    {.menu = MainMenu::Help, .name = "About1", .text = "&About...", .handler = &F::About1Click},
+    {.menu = MainMenu::Help, .name = "ChangesFixesBugs1", .text = "Changes/Fixes/Bugs...", .disabled = true},
+
+    {.button = {4, 1, "ToolBtnSeek", "Seek", StylePicture<QStyle::SP_FileDialogDetailedView>},
+     .group = CommandGroup::Seek,
+     .handler = &F::ToolBtnSeekClick},
+    {.button = {4, 2, "ToolBtnInjured", "Injured", StylePicture<QStyle::SP_MessageBoxWarning>},
+     .group = CommandGroup::Injured,
+     .handler = &F::ToolBtnInjuredClick},
+    {.button = {5, 1, "ToolBtnMvFirst", "First", StylePicture<QStyle::SP_MediaSkipBackward>},
+     .group = CommandGroup::Move,
+     .handler = &F::ToolBtnMvFirstClick},
+    {.button = {5, 2, "ToolBtnMvPrev", "Previous", StylePicture<QStyle::SP_MediaSeekBackward>},
+     .group = CommandGroup::Move,
+     .handler = &F::ToolBtnMvPrevClick},
+    {.button = {5, 3, "ToolBtnMvNext", "Next", StylePicture<QStyle::SP_MediaSeekForward>},
+     .group = CommandGroup::Move,
+     .handler = &F::ToolBtnMvNextClick},
+    {.button = {5, 4, "ToolBtnMvLast", "Last", StylePicture<QStyle::SP_MediaSkipForward>},
+     .group = CommandGroup::Move,
+     .handler = &F::ToolBtnMvLastClick},
+    {.button = {6, 1, "ToolBtnRefresh", "Refresh", StylePicture<QStyle::SP_BrowserReload>},
+     .group = CommandGroup::Refresh,
+     .handler = &F::ToolBtnRefreshClick},
+};
+
+}  // namespace
+
+std::span<const TMainMenu> MainMenus() {
+    return kMenus;
+}
+std::span<const TMainCommand> MainCommands() {
+    return kCommands;
+}
+
+std::optional<bool> PageEnables(CommandGroup group, TTreeViewHandler& handler) {
+    switch (group) {
+        case CommandGroup::Copy:
+            return handler.canCopy();
+        case CommandGroup::Print:
+            return handler.canPrint();
+        case CommandGroup::Move:
+            return handler.canMove();
+        case CommandGroup::Seek:
+            return handler.canSeek();
+        case CommandGroup::Injured:
+            return handler.canInjured();
+        case CommandGroup::Refresh:
+            return handler.canRefresh();
+        case CommandGroup::Paste:
+            return handler.canPaste();
+        case CommandGroup::Exchange:
+            return true;
+        case CommandGroup::None:
+        case CommandGroup::OpenChampionship:
+            break;
+    }
+    return std::nullopt;
+}
+
+bool OffWithoutPage(CommandGroup group) {
+    switch (group) {
+        case CommandGroup::Copy:
+        case CommandGroup::Print:
+        case CommandGroup::Move:
+        case CommandGroup::Seek:
+        case CommandGroup::Injured:
+        case CommandGroup::Refresh:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // ---- Opening -----------------------------------------------------------------------------------
 
 void TFormApplication::OpenCompetition1Click() {
-    bool allowed = true;
-    queryAllowChange(allowed);
-    if (!allowed) {
+    if (!askDiscard()) {
         return;
     }
     if (!chooseCompetitionFile()) {
@@ -219,7 +405,7 @@ void TFormApplication::runPageCommand(PageCommand command) {
             if (comp == nullptr) {
                 return;
             }
-            const QString name = competitionName(comp);
+            const QString name = CompetitionName(comp, 256);
             FileDialogRequest request{QStringLiteral("Export as XLS File"), homeFolder(), QStringLiteral("Filename.xls"),
                                       QStringLiteral("Excel-Files|*.xls"), QStringLiteral(".xls")};
             if (!name.isEmpty()) {
@@ -270,7 +456,7 @@ void TFormApplication::ExportasXLSforDiplomes1Click() {
                                 QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
-    const QString name = competitionName(comp);
+    const QString name = CompetitionName(comp, 256);
     FileDialogRequest request{name.isEmpty() ? QStringLiteral("Export Result as XLS File")
                                              : QStringLiteral("Export Result of %1 as XLS File").arg(name),
                               homeFolder(), QStringLiteral("Diplomes.xls"), QStringLiteral("Excel-Files|*.xls"),
@@ -291,18 +477,6 @@ _Competition* TFormApplication::tabCompetition() const {
     _Competition* comp = nullptr;
     getChampionship()->getCompetition(index, &comp);
     return comp;
-}
-
-// A command that shows the page anew asks first whether unsaved edits on it may go; No cancels it.
-bool TFormApplication::askDiscard() {
-    bool allowed = true;
-    queryAllowChange(allowed);
-    return allowed;
-}
-
-void TFormApplication::refreshDataPane() {
-    bForceUpdateDataPane = true;
-    updateDataPane();
 }
 
 void TFormApplication::CalculateResults1Click() {
@@ -493,7 +667,7 @@ void TFormApplication::About1Click() {
 void TFormApplication::Exit1Click() {
     // Ends the program without the close request, so also while the remote controller is
     // connected; its threads are stopped first. Unsaved edits of the page on screen are asked for.
-    if (!mayEndWithPageEdits()) {
+    if (!askDiscard()) {
         return;
     }
     RunShutdownHooks();
@@ -520,7 +694,7 @@ void TFormApplication::EnableRemoteDataInterface1Click() {
     // The tick follows what runs, not the click: a port in use leaves it off.
     auto* window = getForms().get<TFrmDataInterfaceServer>("FrmDataInterfaceServer");
     const bool running = window != nullptr && window->enableServers(getEnableRemoteDataInterface() == 0);
-    EnableRemoteDataInterface1->setChecked(running);
+    command("EnableRemoteDataInterface1")->setChecked(running);
 }
 
 void TFormApplication::RollartSynchronisation1Click() {
@@ -532,10 +706,10 @@ void TFormApplication::RollartSynchronisation1Click() {
 
 // ---- View options --------------------------------------------------------------------------------
 
-void TFormApplication::LongClubNames1Click() { setLongClubNames(LongClubNames1->isChecked() ? 1 : 0); }
+void TFormApplication::LongClubNames1Click() { setLongClubNames(command("LongClubNames1")->isChecked() ? 1 : 0); }
 
 void TFormApplication::DisplaySkatingOrderonCompetitorReport1Click() {
-    QAction* item = DisplaySkatingOrderonCompetitorReport1;
+    QAction* item = command("DisplaySkatingOrderonCompetitorReport1");
     if (!askDiscard()) {
         item->setChecked(!item->isChecked());  // the option stays as it was
         return;
@@ -545,7 +719,7 @@ void TFormApplication::DisplaySkatingOrderonCompetitorReport1Click() {
 }
 
 void TFormApplication::DisplayTechnicalDetailsonCompetitorReport1Click() {
-    QAction* item = DisplayTechnicalDetailsonCompetitorReport1;
+    QAction* item = command("DisplayTechnicalDetailsonCompetitorReport1");
     if (!askDiscard()) {
         item->setChecked(!item->isChecked());
         return;

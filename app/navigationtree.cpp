@@ -1,0 +1,213 @@
+#include "app/navigationtree.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
+
+#include "app/competitiontabs.h"
+#include "app/formapplication.h"
+#include "app/navtree.h"
+#include "model/competition/championship.h"
+#include "model/competition/competition.h"
+#include "platform/sys/debug.h"
+#include "ui/qtext.h"
+#include "ui/slotguard.h"
+#include "ui/treeviewhandler.h"
+#include "ui/treeviewmodel.h"
+
+namespace {
+QTreeWidgetItem* makeItem(const TNavNode& node) {
+    auto* item = new QTreeWidgetItem(QStringList(QString::fromLatin1(node.caption.c_str())));
+    item->setData(0, Qt::UserRole, node.id);
+    for (const TNavNode& child : node.children) {
+        item->addChild(makeItem(child));
+    }
+    return item;
+}
+}  // namespace
+
+TNavTreeWidget::TNavTreeWidget(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName("TreeView1");
+    setHeaderHidden(true);
+    setFrameShape(QFrame::NoFrame);
+    setIndentation(19);
+    setFocusPolicy(Qt::ClickFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMinimumWidth(120);
+    // A caption is never cut: the column grows with it and the tree scrolls sideways instead.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                slotGuard([&] { currentItemMoved(current, previous); });
+            });
+}
+
+void TNavTreeWidget::showTree(const TNavNode& root) {
+    const QSignalBlocker blocker(this);
+    clear();
+    addTopLevelItem(makeItem(root));
+}
+
+QTreeWidgetItem* TNavTreeWidget::itemOf(int id) {
+    for (QTreeWidgetItemIterator it(this); *it != nullptr; ++it) {
+        if (nodeIdOf(*it) == id) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+int TNavTreeWidget::nodeIdOf(const QTreeWidgetItem* item) {
+    return item != nullptr ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void TNavTreeWidget::selectSilently(QTreeWidgetItem* item) {
+    const QSignalBlocker blocker(this);
+    setCurrentItem(item);
+}
+
+void TNavTreeWidget::focusInEvent(QFocusEvent* event) {
+    takingFocus_ = true;
+    QTreeWidget::focusInEvent(event);
+    takingFocus_ = false;
+    if (entered) {
+        slotGuard([this] { entered(); });
+    }
+}
+
+void TNavTreeWidget::currentItemMoved(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+    if (takingFocus_) {
+        // Qt chose a node because the focus arrived; the operator did not.
+        const QSignalBlocker blocker(this);
+        setCurrentItem(previous);
+        if (previous == nullptr) {
+            clearSelection();
+        }
+        return;
+    }
+    if (changed) {
+        changed(current, previous);
+    }
+}
+
+// ---- The window's tree ---------------------------------------------------------------------------
+
+void TFormApplication::buildMenuRoot() {
+    TreeView1->showTree(NavigationRootOnly());
+}
+
+void TFormApplication::buildMenu() {
+    const int index = TabControl1->currentIndex();
+    if (index < 0) {
+        buildMenuRoot();
+        return;
+    }
+    _Competition* comp = nullptr;
+    getChampionship()->getCompetition(index, &comp);
+    if (comp == nullptr) {
+        buildMenuRoot();
+        return;
+    }
+    tsKda* kda = nullptr;
+    comp->getKDA(&kda);
+    const char* builder = NavigationBuilderName(kda->Wettbewerb);
+    DebugPrintf("TFormApplication::%s: Switching to %s\n", builder,
+                toAnsi(CompetitionName(comp, 256)).c_str());
+    TreeView1->showTree(NavigationTreeOf(*comp));
+}
+
+void TFormApplication::updateTreeNavigator() {
+    DebugPrintf("TFormApplication::updateTreeNavigator: starting\n");
+    DebugPrintf("TFormApplication::updateTreeNavigator: BeginUpdate\n");
+    TreeView1->setUpdatesEnabled(false);
+    DebugPrintf("TFormApplication::updateTreeNavigator: buildMenu\n");
+    buildMenu();
+    DebugPrintf("TFormApplication::updateTreeNavigator: mark active node\n");
+    findTreeNode(getTreeViewModel().getLastSelection());
+    DebugPrintf("TFormApplication::updateTreeNavigator: EndUpdate\n");
+    TreeView1->setUpdatesEnabled(true);
+    DebugPrintf("TFormApplication::updateTreeNavigator: ended.\n");
+}
+
+QTreeWidgetItem* TFormApplication::findTreeNode(int id) {
+    DebugPrintf("TFormApplication::findTreeNode %d\n", id);
+    if (id < 0) {
+        return nullptr;
+    }
+    if (QTreeWidgetItem* item = TreeView1->itemOf(id)) {
+        DebugPrintf("TFormApplication::findTreeNode: found node\n");
+        TreeView1->setCurrentItem(item);
+        TreeView1->scrollToItem(item);
+        return item;
+    }
+    DebugPrintf("TFormApplication::findTreeNode: NOT found node\n");
+    return nullptr;
+}
+
+int TFormApplication::selectedNodeId() const {
+    return TNavTreeWidget::nodeIdOf(TreeView1->currentItem());
+}
+
+void TFormApplication::TreeView1CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+    DebugPrintf("TFormApplication::TreeView1Changing: \n");
+    if (current == previous) {
+        DebugPrintf("TFormApplication::TreeView1Changing: new node is old node!\n");
+        return;
+    }
+    bool allowed = true;
+    TreeView1->setEnabled(false);
+    queryAllowChange(allowed);
+    TreeView1->setEnabled(true);
+    if (!allowed) {
+        TreeView1->selectSilently(previous);
+        return;
+    }
+    DebugPrintf("TFormApplication::TreeView1Change: \n");
+    TreeView1Action();
+}
+
+void TFormApplication::TreeView1Action() {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (node == nullptr) {
+        DebugPrintf("TFormApplication::TreeView1Action: No TreeNode has been selected!\n");
+        return;
+    }
+    TTreeViewModel& model = getTreeViewModel();
+    const int id = TNavTreeWidget::nodeIdOf(node);
+    DebugPrintf("TFormApplication::TreeView1Action: TreeNodeData: %d  LastSelection: %d\n", id,
+                model.getLastSelection());
+    if (model.getLastSelection() != -1 && model.getLastSelection() == id) {
+        return;
+    }
+    QWidget* page = nullptr;
+    TTreeViewHandler* handler = nullptr;
+    model.get(id, &page, &handler);
+    _Competition* comp = currentCompetition();
+    if (comp != nullptr) {
+        comp->clearMII();
+    }
+    const bool showsPage = page != nullptr && (handler == nullptr || handler->canSelect());
+    if (showsPage) {
+        if (comp != nullptr) {
+            comp->setCurrentForm(id);
+        }
+    } else {
+        DebugPrintf("TFormApplication::TreeView1Action: pFormActiveData set to NULL\n");
+        pFormActiveData = nullptr;
+    }
+    showNodePage(id, showsPage ? page : nullptr, handler, "TreeView1Action");
+}
+
+void TFormApplication::TreeView1Enter() {
+    DebugPrintf("TFormApplication::TreeView1Enter: started!\n");
+    if (pFormActiveData != nullptr) {
+        pFormActiveData->setEnabled(true);
+        pFormActiveData->show();
+        pFormActiveData->setFocus();
+    } else {
+        DebugPrintf("TFormApplication::TreeView1Enter: pFormActiveData == NULL!!!\n");
+    }
+    DebugPrintf("TFormApplication::TreeView1Enter: ended!\n");
+}

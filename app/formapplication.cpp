@@ -87,7 +87,7 @@ void TFormApplication::createCommands() {
     }
     std::vector<const TMainCommand*> buttons;
     for (const TMainCommand& row : MainCommands()) {
-        if (row.menu != MainMenu::None) {
+        if (row.menu != MainMenu::NoMenu) {
             QMenu* menu = menus.at(row.menu);
             if (row.name == nullptr) {
                 menu->addSeparator();
@@ -124,10 +124,9 @@ void TFormApplication::addCommand(const TMainCommand& row, QAction* action, cons
     if (row.shortcut != nullptr) {
         action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
     }
-    if (row.checkable) {
+    if (row.state == CommandState::Checkable) {
         action->setCheckable(true);
-    }
-    if (row.disabled) {
+    } else if (row.state == CommandState::Disabled) {
         action->setEnabled(false);
     }
     if (row.handler != nullptr) {

@@ -103,7 +103,6 @@ void changeAndSave(_Competition* comp, const std::function<void(tsKda*, tsTeilne
 // ---- The table -----------------------------------------------------------------------------------
 
 namespace {
-
 using F = TFormApplication;
 
 QIcon copyPicture(const QStyle&) {
@@ -112,197 +111,109 @@ QIcon copyPicture(const QStyle&) {
 QIcon printPicture(const QStyle&) {
     return PrintIcon();
 }
-
-const TMainMenu kMenus[] = {
-    {MainMenu::File, "File1", "&File"},   {MainMenu::Edit, "Edit1", "&Edit"},
-    {MainMenu::View, "View1", "View"},    {MainMenu::Debug, "Debug1", "Debug"},
-    {MainMenu::Extra, "Tools1", "Extra"}, {MainMenu::Help, "Help1", "&Help"},
-};
-
-// The items of each menu in their order ({.menu = m}: a separator line), then the tool buttons that
-// have no menu item.
-const TMainCommand kCommands[] = {
-    {.menu = MainMenu::File,
-     .name = "OpenChampionship1",
-     .text = "Open Championship Folder...",
-     .button = {1, 3, "ToolBtnOpenChamp", "Open Championship Folder", StylePicture<QStyle::SP_DirOpenIcon>},
-     .group = CommandGroup::OpenChampionship,
-     .handler = &F::OpenChampionship1Click},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File,
-     .name = "NewCompetition1",
-     .text = "New Competition",
-     .button = {1, 1, "ToolBtnNewComp", "New Competition", StylePicture<QStyle::SP_FileIcon>},
-     .handler = &F::NewCompetition1Click},
-    {.menu = MainMenu::File,
-     .name = "OpenCompetition1",
-     .text = "Open Competition...",
-     .button = {1, 2, "ToolBtnOpenComp", "Open Competition", StylePicture<QStyle::SP_DialogOpenButton>},
-     .handler = &F::OpenCompetition1Click},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File, .name = "Backup", .text = "Backup...", .handler = &F::BackupClick},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File,
-     .name = "Export1",
-     .text = "Export...",
-     .group = CommandGroup::Exchange,
-     .handler = &F::Export1Click},
-    {.menu = MainMenu::File,
-     .name = "ExportasXLSforDiplomes1",
-     .text = "Export as XLS for Diplomes...",
-     .handler = &F::ExportasXLSforDiplomes1Click},
-    {.menu = MainMenu::File,
-     .name = "Import1",
-     .text = "Import...",
-     .group = CommandGroup::Exchange,
-     .handler = &F::Import1Click},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File,
-     .name = "Print1",
-     .text = "Print...",
-     .button = {3, 1, "ToolBtnPrint", "Print", printPicture},
-     .group = CommandGroup::Print,
-     .disabled = true,
-     .handler = &F::Print1Click},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File, .name = "Forms1", .text = "Forms...", .handler = &F::Forms1Click},
-    {.menu = MainMenu::File},
-    {.menu = MainMenu::File, .name = "Exit1", .text = "Exit", .handler = &F::Exit1Click},
-
-    {.menu = MainMenu::Edit,
-     .name = "Copy1",
-     .text = "Copy",
-     .button = {2, 1, "ToolBtnClpCopy", "Copy", copyPicture},
-     .group = CommandGroup::Copy,
-     .disabled = true,
-     .handler = &F::Copy1Click},
-    {.menu = MainMenu::Edit,
-     .name = "Paste1",
-     .text = "Paste",
-     .group = CommandGroup::Paste,
-     .disabled = true,
-     .handler = &F::Paste1Click},
-
-    {.menu = MainMenu::View,
-     .name = "LongClubNames1",
-     .text = "Long Club Names",
-     .checkable = true,
-     .handler = &F::LongClubNames1Click},
-    {.menu = MainMenu::View,
-     .name = "DisplaySkatingOrderonCompetitorReport1",
-     .text = "Display Skating Order on Competitor Report",
-     .checkable = true,
-     .handler = &F::DisplaySkatingOrderonCompetitorReport1Click},
-    {.menu = MainMenu::View,
-     .name = "DisplayTechnicalDetailsonCompetitorReport1",
-     .text = "Display Technical Details on Competitor Report",
-     .checkable = true,
-     .handler = &F::DisplayTechnicalDetailsonCompetitorReport1Click},
-
-    {.menu = MainMenu::Debug,
-     .name = "ClearMarks1",
-     .text = "Clear Marks ...",
-     .handler = &F::ClearMarks1Click},
-    {.menu = MainMenu::Debug,
-     .name = "ClearAllMarks1",
-     .text = "Clear All Marks",
-     .handler = &F::ClearAllMarks1Click},
-    {.menu = MainMenu::Debug},
-    {.menu = MainMenu::Debug, .name = "ClearJury1", .text = "Clear Jury", .handler = &F::ClearJury1Click},
-    {.menu = MainMenu::Debug},
-    {.menu = MainMenu::Debug,
-     .name = "ClearSkatingOrder1",
-     .text = "Clear Skating Order",
-     .handler = &F::ClearSkatingOrder1Click},
-    {.menu = MainMenu::Debug},
-    {.menu = MainMenu::Debug,
-     .name = "SortbyNation1",
-     .text = "Sort by Competitors by Nation",
-     .handler = &F::SortbyNation1Click},
-    {.menu = MainMenu::Debug},
-    {.menu = MainMenu::Debug,
-     .name = "ransferSkatingOrder1",
-     .text = "Transfer Skating Order ...",
-     .handler = &F::TransferSkatingOrder1Click},
-
-    {.menu = MainMenu::Extra,
-     .name = "TakeCompetitorback1",
-     .text = "Take Competitor back...",
-     .handler = &F::TakeCompetitorback1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "DeleteCompetitor1",
-     .text = "Delete Competitor...",
-     .handler = &F::DeleteCompetitor1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "RemoveCompetitorfromResult1",
-     .text = "Remove Competitor from Result...",
-     .handler = &F::RemoveCompetitorfromResult1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "SetCompetitionRelation1",
-     .text = "Set Competition Relation...",
-     .handler = &F::SetCompetitionRelation1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "CalculateResults1",
-     .text = "Calculate Results",
-     .handler = &F::CalculateResults1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "RemoteController1",
-     .text = "Remote Controller...",
-     .handler = &F::RemoteController1Click},
-    {.menu = MainMenu::Extra,
-     .name = "RemoteDataInterface1",
-     .text = "Remote Data Interface...",
-     .handler = &F::RemoteDataInterface1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "EnableRemoteDataInterface1",
-     .text = "Enable Remote Data Interface",
-     .checkable = true,
-     .handler = &F::EnableRemoteDataInterface1Click},
-    {.menu = MainMenu::Extra},
-    {.menu = MainMenu::Extra,
-     .name = "RollartSynchronisation1",
-     .text = "Rollart Synchronisation...",
-     .handler = &F::RollartSynchronisation1Click},
-
-    {.menu = MainMenu::Help, .name = "About1", .text = "&About...", .handler = &F::About1Click},
-    {.menu = MainMenu::Help, .name = "ChangesFixesBugs1", .text = "Changes/Fixes/Bugs...", .disabled = true},
-
-    {.button = {4, 1, "ToolBtnSeek", "Seek", StylePicture<QStyle::SP_FileDialogDetailedView>},
-     .group = CommandGroup::Seek,
-     .handler = &F::ToolBtnSeekClick},
-    {.button = {4, 2, "ToolBtnInjured", "Injured", StylePicture<QStyle::SP_MessageBoxWarning>},
-     .group = CommandGroup::Injured,
-     .handler = &F::ToolBtnInjuredClick},
-    {.button = {5, 1, "ToolBtnMvFirst", "First", StylePicture<QStyle::SP_MediaSkipBackward>},
-     .group = CommandGroup::Move,
-     .handler = &F::ToolBtnMvFirstClick},
-    {.button = {5, 2, "ToolBtnMvPrev", "Previous", StylePicture<QStyle::SP_MediaSeekBackward>},
-     .group = CommandGroup::Move,
-     .handler = &F::ToolBtnMvPrevClick},
-    {.button = {5, 3, "ToolBtnMvNext", "Next", StylePicture<QStyle::SP_MediaSeekForward>},
-     .group = CommandGroup::Move,
-     .handler = &F::ToolBtnMvNextClick},
-    {.button = {5, 4, "ToolBtnMvLast", "Last", StylePicture<QStyle::SP_MediaSkipForward>},
-     .group = CommandGroup::Move,
-     .handler = &F::ToolBtnMvLastClick},
-    {.button = {6, 1, "ToolBtnRefresh", "Refresh", StylePicture<QStyle::SP_BrowserReload>},
-     .group = CommandGroup::Refresh,
-     .handler = &F::ToolBtnRefreshClick},
-};
-
 }  // namespace
 
 std::span<const TMainMenu> MainMenus() {
-    return kMenus;
+    static const TMainMenu menus[] = {
+        {MainMenu::File, "File1", "&File"},   {MainMenu::Edit, "Edit1", "&Edit"},
+        {MainMenu::View, "View1", "View"},    {MainMenu::Debug, "Debug1", "Debug"},
+        {MainMenu::Extra, "Tools1", "Extra"}, {MainMenu::Help, "Help1", "&Help"},
+    };
+    return menus;
 }
+
 std::span<const TMainCommand> MainCommands() {
-    return kCommands;
+    using enum MainMenu;
+    using enum CommandGroup;
+    using enum CommandState;
+    using enum QStyle::StandardPixmap;
+    // The items of each menu in their order ({menu}: a separator line), then the tool buttons without
+    // a menu item. Columns: menu, item name, item text, handler, group, state, tool button {section,
+    // place, name, text, picture}.
+    // clang-format off
+    static const TMainCommand commands[] = {
+        {File, "OpenChampionship1", "Open Championship Folder...", &F::OpenChampionship1Click,
+         OpenChampionship, Normal,
+         {1, 3, "ToolBtnOpenChamp", "Open Championship Folder", StylePicture<SP_DirOpenIcon>}},
+        {File},
+        {File, "NewCompetition1", "New Competition", &F::NewCompetition1Click, NoGroup, Normal,
+         {1, 1, "ToolBtnNewComp", "New Competition", StylePicture<SP_FileIcon>}},
+        {File, "OpenCompetition1", "Open Competition...", &F::OpenCompetition1Click, NoGroup, Normal,
+         {1, 2, "ToolBtnOpenComp", "Open Competition", StylePicture<SP_DialogOpenButton>}},
+        {File},
+        {File, "Backup", "Backup...", &F::BackupClick},
+        {File},
+        {File, "Export1", "Export...", &F::Export1Click, Exchange},
+        {File, "ExportasXLSforDiplomes1", "Export as XLS for Diplomes...", &F::ExportasXLSforDiplomes1Click},
+        {File, "Import1", "Import...", &F::Import1Click, Exchange},
+        {File},
+        {File, "Print1", "Print...", &F::Print1Click, Print, Disabled,
+         {3, 1, "ToolBtnPrint", "Print", printPicture}},
+        {File},
+        {File, "Forms1", "Forms...", &F::Forms1Click},
+        {File},
+        {File, "Exit1", "Exit", &F::Exit1Click},
+
+        {Edit, "Copy1", "Copy", &F::Copy1Click, Copy, Disabled,
+         {2, 1, "ToolBtnClpCopy", "Copy", copyPicture}},
+        {Edit, "Paste1", "Paste", &F::Paste1Click, Paste, Disabled},
+
+        {View, "LongClubNames1", "Long Club Names", &F::LongClubNames1Click, NoGroup, Checkable},
+        {View, "DisplaySkatingOrderonCompetitorReport1", "Display Skating Order on Competitor Report",
+         &F::DisplaySkatingOrderonCompetitorReport1Click, NoGroup, Checkable},
+        {View, "DisplayTechnicalDetailsonCompetitorReport1", "Display Technical Details on Competitor Report",
+         &F::DisplayTechnicalDetailsonCompetitorReport1Click, NoGroup, Checkable},
+
+        {Debug, "ClearMarks1", "Clear Marks ...", &F::ClearMarks1Click},
+        {Debug, "ClearAllMarks1", "Clear All Marks", &F::ClearAllMarks1Click},
+        {Debug},
+        {Debug, "ClearJury1", "Clear Jury", &F::ClearJury1Click},
+        {Debug},
+        {Debug, "ClearSkatingOrder1", "Clear Skating Order", &F::ClearSkatingOrder1Click},
+        {Debug},
+        {Debug, "SortbyNation1", "Sort by Competitors by Nation", &F::SortbyNation1Click},
+        {Debug},
+        {Debug, "ransferSkatingOrder1", "Transfer Skating Order ...", &F::TransferSkatingOrder1Click},
+
+        {Extra, "TakeCompetitorback1", "Take Competitor back...", &F::TakeCompetitorback1Click},
+        {Extra},
+        {Extra, "DeleteCompetitor1", "Delete Competitor...", &F::DeleteCompetitor1Click},
+        {Extra},
+        {Extra, "RemoveCompetitorfromResult1", "Remove Competitor from Result...",
+         &F::RemoveCompetitorfromResult1Click},
+        {Extra},
+        {Extra, "SetCompetitionRelation1", "Set Competition Relation...", &F::SetCompetitionRelation1Click},
+        {Extra},
+        {Extra, "CalculateResults1", "Calculate Results", &F::CalculateResults1Click},
+        {Extra},
+        {Extra, "RemoteController1", "Remote Controller...", &F::RemoteController1Click},
+        {Extra, "RemoteDataInterface1", "Remote Data Interface...", &F::RemoteDataInterface1Click},
+        {Extra},
+        {Extra, "EnableRemoteDataInterface1", "Enable Remote Data Interface",
+         &F::EnableRemoteDataInterface1Click, NoGroup, Checkable},
+        {Extra},
+        {Extra, "RollartSynchronisation1", "Rollart Synchronisation...", &F::RollartSynchronisation1Click},
+
+        {Help, "About1", "&About...", &F::About1Click},
+        {Help, "ChangesFixesBugs1", "Changes/Fixes/Bugs...", nullptr, NoGroup, Disabled},
+
+        {NoMenu, nullptr, nullptr, &F::ToolBtnSeekClick, Seek, Normal,
+         {4, 1, "ToolBtnSeek", "Seek", StylePicture<SP_FileDialogDetailedView>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnInjuredClick, Injured, Normal,
+         {4, 2, "ToolBtnInjured", "Injured", StylePicture<SP_MessageBoxWarning>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnMvFirstClick, Move, Normal,
+         {5, 1, "ToolBtnMvFirst", "First", StylePicture<SP_MediaSkipBackward>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnMvPrevClick, Move, Normal,
+         {5, 2, "ToolBtnMvPrev", "Previous", StylePicture<SP_MediaSeekBackward>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnMvNextClick, Move, Normal,
+         {5, 3, "ToolBtnMvNext", "Next", StylePicture<SP_MediaSeekForward>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnMvLastClick, Move, Normal,
+         {5, 4, "ToolBtnMvLast", "Last", StylePicture<SP_MediaSkipForward>}},
+        {NoMenu, nullptr, nullptr, &F::ToolBtnRefreshClick, Refresh, Normal,
+         {6, 1, "ToolBtnRefresh", "Refresh", StylePicture<SP_BrowserReload>}},
+    };
+    // clang-format on
+    return commands;
 }
 
 std::optional<bool> PageEnables(CommandGroup group, TTreeViewHandler& handler) {
@@ -323,7 +234,7 @@ std::optional<bool> PageEnables(CommandGroup group, TTreeViewHandler& handler) {
             return handler.canPaste();
         case CommandGroup::Exchange:
             return true;
-        case CommandGroup::None:
+        case CommandGroup::NoGroup:
         case CommandGroup::OpenChampionship:
             break;
     }

@@ -11,8 +11,8 @@
 class TFormApplication;
 class TTreeViewHandler;
 
-// The menus of the menu bar, left to right.
-enum class MainMenu { None, File, Edit, View, Debug, Extra, Help };
+// The menus of the menu bar, left to right; NoMenu: a tool button only.
+enum class MainMenu { NoMenu, File, Edit, View, Debug, Extra, Help };
 
 struct TMainMenu {
     MainMenu menu;
@@ -22,7 +22,7 @@ struct TMainMenu {
 
 // Commands that are enabled and disabled together.
 enum class CommandGroup {
-    None,
+    NoGroup,
     // Follow the handler of the page on screen; disabled while no page with a handler is shown.
     Copy,
     Print,
@@ -60,16 +60,18 @@ QIcon StylePicture(const QStyle& style) {
     return style.standardIcon(picture);
 }
 
+// How a menu item starts.
+enum class CommandState { Normal, Disabled, Checkable };
+
 struct TMainCommand {
-    MainMenu menu = MainMenu::None;  // None: a tool button only
-    const char* name = nullptr;      // the menu item's object name; null: a separator line in menu
-    const char* text = nullptr;      // the menu item's text, with its "&" mnemonic
-    const char* shortcut = nullptr;
-    TToolButton button = {};
-    CommandGroup group = CommandGroup::None;
-    bool checkable = false;
-    bool disabled = false;                          // at creation
+    MainMenu menu = MainMenu::NoMenu;
+    const char* name = nullptr;  // the menu item's object name; null: a separator line in menu
+    const char* text = nullptr;  // the menu item's text, with its "&" mnemonic
     void (TFormApplication::*handler)() = nullptr;  // null: the item does nothing
+    CommandGroup group = CommandGroup::NoGroup;
+    CommandState state = CommandState::Normal;
+    TToolButton button = {};
+    const char* shortcut = nullptr;
 };
 
 std::span<const TMainMenu> MainMenus();

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/tests/models/markcells_fixture.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/file/driver.h"
 
 namespace {

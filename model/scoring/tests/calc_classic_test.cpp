@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/scoring/calc_chain.h"
 #include "model/scoring/tests/calc_fixture.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/testing/tracecapture.h"

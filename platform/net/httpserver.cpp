@@ -120,6 +120,12 @@ void HttpServer::serve(TcpConnection& connection) {
             connection.write(formatHttpResponse(badRequest()));
             return;
         }
+        // The read only measures a line that has not ended yet: lines that came whole in one piece
+        // are measured here, so that the head as a whole is limited however it arrives.
+        if (line && head.size() + line->size() + 1 > kMaxHeadBytes) {
+            connection.write(formatHttpResponse(badRequest()));
+            return;
+        }
         if (!line) {
             DebugPrintf("HttpServer::serve: %s:%d sent no whole request in time\n",
                         connection.peerAddress().c_str(), connection.peerPort());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/tests/loopbackpeer.h"
@@ -130,4 +132,34 @@ TEST(HttpServer, ClosesAConnectionBeyondItsLimit) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->substr(0, 15), "HTTP/1.0 200 OK");
     server.stop();
+}
+
+TEST(HttpServer, MeasuresTheHeadAsAWholeHoweverItArrives) {
+    HttpServer server;
+    server.start("127.0.0.1", 0, [](const HttpRequest&) { return HttpResponse(); });
+    // Short header lines, so that nearly every piece the server reads holds a line end.
+    const auto headerLines = [](size_t bytes) {
+        std::string lines;
+        while (lines.size() < bytes) {
+            const size_t left = bytes - lines.size();
+            lines += left >= 40 ? "X-Filler: 0123456789abcdef\r\n"
+                                : "X-Pad: " + std::string(left - 9, 'p') + "\r\n";
+        }
+        return lines;
+    };
+    const std::string requestLine = "GET /wrg/judges HTTP/1.0\r\n";
+    // 19,928 bytes: 15,926 first, under the limit, and the rest, with the empty line, after a pause.
+    const std::string first = requestLine + headerLines(15926 - requestLine.size());
+    const std::string rest = headerLines(19928 - first.size() - 2) + "\r\n";
+    ASSERT_EQ(first.size(), 15926u);
+    ASSERT_EQ(first.size() + rest.size(), 19928u);
+    LoopbackClient client;
+    ASSERT_TRUE(client.connect(server.port()));
+    client.send(first);
+    // Long enough for the server to have taken in the first piece before the rest comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.send(rest);
+    const auto answer = client.readToEnd();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->substr(0, 26), "HTTP/1.0 400 Bad Request\r\n");
 }

@@ -71,7 +71,7 @@ constexpr uint32_t kWaitInput = EPOLLIN | EPOLLRDHUP;
 
 // Owns a descriptor.
 struct Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
     ~Descriptor() {
         if (fd >= 0) {
             ::close(fd);
@@ -167,10 +167,10 @@ HttpAnswer::HttpAnswer(const HttpResponse& response)
 
 // What the loops of a started server share.
 struct HttpServer::Shared {
-    Shared(const std::string& address, int port, Handler handler, int requestTimeoutMs, int maxConnections)
-        : handler(std::move(handler)),
+    Shared(const std::string& address, int port, Handler requestHandler, int requestTimeoutMs, int limit)
+        : handler(std::move(requestHandler)),
           timeout(requestTimeoutMs),
-          maxConnections(maxConnections > 0 ? static_cast<size_t>(maxConnections) : 0),
+          maxConnections(limit > 0 ? static_cast<size_t>(limit) : 0),
           listen(bindListener(address, port)) {
         setNonBlocking(listen.fd);
     }
@@ -235,8 +235,8 @@ class HttpServer::Loop {
 };
 
 struct HttpServer::Loop::Connection {
-    Connection(int fd, const sockaddr_storage& peer, Clock::time_point deadline)
-        : socket(fd), peer(peer), deadline(deadline) {}
+    Connection(int fd, const sockaddr_storage& address, Clock::time_point headDeadline)
+        : socket(fd), peer(address), deadline(headDeadline) {}
 
     Descriptor socket;
     const sockaddr_storage peer;

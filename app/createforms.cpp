@@ -34,7 +34,7 @@
 #include "link/windows/rollartsyncform.h"
 #include "ui/lifecycle.h"
 #include "views/pages/judgesforms_dialog.h"
-#include "views/pages/viewmarks_page.h"
+#include "forms/viewmarks_page.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_richedit.h"
 

@@ -15,7 +15,7 @@
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
 #include "ui/treeviewmodel.h"
-#include "views/pages/viewmarks_page.h"
+#include "forms/viewmarks_page.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_basic.h"
 #include "views/qt/listviews_ceremony.h"

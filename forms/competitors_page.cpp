@@ -372,12 +372,12 @@ void TFormCompetitorAdd::importCompetitors(std::string_view text, const tsPasteF
 }
 
 void TFormCompetitorAdd::pasteFromClipboard() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText()) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (mime == nullptr || !mime->hasText()) {
         return;
     }
     // The records hold Windows-1252: a character it lacks becomes '?'.
-    const std::string text = toAnsi(data->text());
+    const std::string text = toAnsi(mime->text());
     std::unique_ptr<TFormPasteFilter> own;
     TFormPasteFilter* dialog = pasteFilter_;
     if (dialog == nullptr) {

@@ -279,19 +279,19 @@ void TFormJury::copyJuryToClipboard() {
         DebugPrintf("TFormJury::copyJuryToClipboard: no valid number of judges\n");
         return;
     }
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kJuryRecordMimeType),
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kJuryRecordMimeType),
                   QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 void TFormJury::pasteJuryFromClipboard() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     const QString format = QString::fromLatin1(kJuryRecordMimeType);
-    if (data == nullptr || !data->hasFormat(format)) {
+    if (mime == nullptr || !mime->hasFormat(format)) {
         return;
     }
-    const QByteArray bytes = data->data(format);
+    const QByteArray bytes = mime->data(format);
     tsJury jury;
     if (!decodeJuryRecord(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
                           &jury)) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the data-interface server's HTTP answers with wrk on loopback, side by side with nginx
-# serving a file with the same body, and prints both request rates. Every connection carries
+# serving a file with the same body, and prints both request rates with wrk's socket errors (a
+# connection reset or closed before the whole answer counts there). Every connection carries
 # "Connection: close" on both. Needs the Debian packages wrk and nginx (not part of the build's
 # dependencies). Starts and stops everything it uses; nothing is left running.
 #
@@ -64,15 +65,20 @@ wait_for_http() {
     return 1
 }
 
-# Requests per second from wrk's summary.
+# One wrk run against url; prints "<requests per second> <socket errors> <detail>", the detail being
+# wrk's count of each kind of socket error and of answers other than 2xx or 3xx.
 measure() {
     local url="$1" out
     out="$(wrk -t "$THREADS" -c "$CONNECTIONS" -d "${DURATION}s" -H "Connection: close" "$url")"
-    if grep -q "Non-2xx\|Socket errors" <<<"$out"; then
-        echo "bench_http.sh: wrk reports failed requests at $url:" >&2
-        grep "Non-2xx\|Socket errors" <<<"$out" >&2
-    fi
-    awk '/^Requests\/sec:/ { printf "%d", $2 }' <<<"$out"
+    awk '
+        /^Requests\/sec:/ { rate = $2 }
+        /Socket errors:/ { gsub(",", ""); connect = $4; read = $6; write = $8; timeout = $10 }
+        /Non-2xx or 3xx responses:/ { non2xx = $5 }
+        END {
+            errors = connect + read + write + timeout
+            printf "%d %d (connect %d, read %d, write %d, timeout %d; non-2xx answers %d)\n",
+                rate, errors, connect, read, write, timeout, non2xx
+        }' <<<"$out"
 }
 
 # The data-interface server over a sample championship.
@@ -123,9 +129,10 @@ CONF
 NGINX_PID=$!
 wait_for_http "http://127.0.0.1:$NGINX_PORT$PATH_TO_GET"
 
-SERVER_RATE="$(measure "http://127.0.0.1:$HARNESS_PORT$PATH_TO_GET")"
-NGINX_RATE="$(measure "http://127.0.0.1:$NGINX_PORT$PATH_TO_GET")"
+read -r SERVER_RATE SERVER_ERRORS SERVER_DETAIL <<<"$(measure "http://127.0.0.1:$HARNESS_PORT$PATH_TO_GET")"
+read -r NGINX_RATE NGINX_ERRORS NGINX_DETAIL <<<"$(measure "http://127.0.0.1:$NGINX_PORT$PATH_TO_GET")"
 echo "HTTP $PATH_TO_GET, wrk -t$THREADS -c$CONNECTIONS -d${DURATION}s, Connection: close"
-echo "  data-interface server: $SERVER_RATE requests/s"
-echo "  nginx:                 $NGINX_RATE requests/s"
+echo "  data-interface server: $SERVER_RATE requests/s, $SERVER_ERRORS socket errors $SERVER_DETAIL"
+echo "  nginx:                 $NGINX_RATE requests/s, $NGINX_ERRORS socket errors $NGINX_DETAIL"
 awk -v s="$SERVER_RATE" -v n="$NGINX_RATE" 'BEGIN { if (n > 0) printf "  ratio:                 %.2f of nginx\n", s / n }'
+echo "  load average:          $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

@@ -11,16 +11,30 @@ namespace {
 // Room for one record in the answer, so that a whole list is built without copying it again and again.
 constexpr size_t kRecordSizeGuess = 192;
 
-// The member "message" with a value, as the scoreboards read it.
-std::string messageBody(const char* value) {
-    return std::string("{   \"message\": \"") + value + "\"}";
+// An answer of the HTTP server, as the scoreboards read it.
+std::shared_ptr<const HttpAnswer> jsonAnswer(int status, std::string body) {
+    HttpResponse response;
+    response.status = status;
+    response.contentType = "text/json; charset=utf-8";
+    response.body = std::move(body);
+    return std::make_shared<const HttpAnswer>(response);
+}
+
+// The member "message" with a value.
+std::shared_ptr<const HttpAnswer> messageAnswer(const char* value) {
+    return jsonAnswer(200, std::string("{   \"message\": \"") + value + "\"}");
 }
 
 }  // namespace
 
 DataInterfaceServer::DataInterfaceServer() : DataInterfaceServer(Settings()) {}
 
-DataInterfaceServer::DataInterfaceServer(Settings settings) : settings_(std::move(settings)) {}
+DataInterfaceServer::DataInterfaceServer(Settings settings)
+    : settings_(std::move(settings)),
+      judgesAnswer_(messageAnswer("judges")),
+      orderAnswer_(messageAnswer("order")),
+      emptyAnswer_(jsonAnswer(200, "{}")),
+      refusedAnswer_(jsonAnswer(400, "Bad Request")) {}
 
 DataInterfaceServer::~DataInterfaceServer() {
     stopServers();
@@ -128,21 +142,18 @@ void DataInterfaceServer::sendNotification(TcpConnection& connection) {
     writeFrame(connection, record);
 }
 
-HttpResponse DataInterfaceServer::answerHttp(const HttpRequest& request) {
+std::shared_ptr<const HttpAnswer> DataInterfaceServer::answerHttp(const HttpRequest& request) {
     log("New Request");
     log("Command: " + request.method);
     log("Document: " + request.path);
-    HttpResponse response;
-    response.contentType = "text/json; charset=utf-8";
     if (request.method != "GET") {
-        response.status = 400;
-        response.body = "Bad Request";
-    } else if (request.path == "/wrg/judges") {
-        response.body = messageBody("judges");
-    } else if (request.path == "/wrg/order") {
-        response.body = messageBody("order");
-    } else {
-        response.body = "{}";
+        return refusedAnswer_;
     }
-    return response;
+    if (request.path == "/wrg/judges") {
+        return judgesAnswer_;
+    }
+    if (request.path == "/wrg/order") {
+        return orderAnswer_;
+    }
+    return emptyAnswer_;
 }

@@ -7,12 +7,14 @@
 //   order ("STL?|segment") or the result ("RES?|segment"); every idle read time-out (500 ms) pushes
 //   the next queued notification: the current skater ("SKA|...") or the individual result
 //   ("IRS|...").
-// - HTTP (9876): one request per connection, small JSON answers to GET.
+// - HTTP (9876): one request per connection, small JSON answers to GET, formatted once when the
+//   server is made.
 //
 // Both serve on threads of their own. Log lines (Windows-1252 bytes, as a peer sent them) go to the
 // log sink one at a time, in the order they were made, from those threads: a window hands them on to
 // its GUI thread and must not block in the sink. Stop the servers before the sink's owner goes.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -65,10 +67,15 @@ class DataInterfaceServer {
     void serveScoreboard(TcpConnection& connection);
     void answerRequest(TcpConnection& connection, const std::string& text);
     void sendNotification(TcpConnection& connection);
-    HttpResponse answerHttp(const HttpRequest& request);
+    std::shared_ptr<const HttpAnswer> answerHttp(const HttpRequest& request);
     void log(const std::string& line);
 
     const Settings settings_;
+    // The HTTP answers hold nothing that changes, so each is formatted once, before any request.
+    const std::shared_ptr<const HttpAnswer> judgesAnswer_;
+    const std::shared_ptr<const HttpAnswer> orderAnswer_;
+    const std::shared_ptr<const HttpAnswer> emptyAnswer_;
+    const std::shared_ptr<const HttpAnswer> refusedAnswer_;
     std::mutex logMutex_;  // guards sink_ and keeps the lines of all threads in one order
     LogSink sink_;
     HttpServer http_;

@@ -53,7 +53,7 @@ QString competitionName(_Competition* competition) {
 
 }  // namespace
 
-TFrmRemoteController::TFrmRemoteController(QWidget* parent, ICompetitionData* data)
+TFrmRemoteController::TFrmRemoteController(QWidget* parent, ICompetitionData* competitionData)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("FrmRemoteController");
     setWindowTitle("Remote Controller");
@@ -101,7 +101,7 @@ TFrmRemoteController::TFrmRemoteController(QWidget* parent, ICompetitionData* da
     ComboFirstComp->setFocus();
 
     relay_ = std::make_unique<TLogRelay>(MemoLog);
-    controller_ = std::make_unique<RemoteController>(static_cast<RemoteControllerView&>(*this), data);
+    controller_ = std::make_unique<RemoteController>(static_cast<RemoteControllerView&>(*this), competitionData);
 
     connect(BtnConnect1, &QPushButton::clicked, this, guarded(this, &TFrmRemoteController::BtnConnect1Click));
     connect(BtnConnect2, &QPushButton::clicked, this, guarded(this, &TFrmRemoteController::BtnConnect2Click));

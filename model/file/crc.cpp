@@ -277,14 +277,14 @@ void cCRC::update(const void* data, uint16_t length) {
     value_ = length >= kFoldFrom ? crc16::foldedWide(value_, p, length) : crc16::tables(value_, p, length);
 }
 
-uint16_t cCRC::updateByte(uint16_t value, uint8_t byte, uint16_t polynomial) {
+uint16_t cCRC::updateByte(uint16_t value, uint8_t octet, uint16_t polynomial) {
     for (int bit = 0; bit < 8; bit++) {
-        if ((value ^ byte) & 1) {
+        if ((value ^ octet) & 1) {
             value = static_cast<uint16_t>((value >> 1) ^ polynomial);
         } else {
             value = static_cast<uint16_t>(value >> 1);
         }
-        byte = static_cast<uint8_t>(byte >> 1);
+        octet = static_cast<uint8_t>(octet >> 1);
     }
     return value;
 }

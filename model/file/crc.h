@@ -13,7 +13,7 @@ class cCRC {
     // Feeds a block of bytes.
     void update(const void* data, uint16_t length);
     // Eight rounds of the register over one byte, least significant bit first.
-    static uint16_t updateByte(uint16_t value, uint8_t byte, uint16_t polynomial = kPolynomial);
+    static uint16_t updateByte(uint16_t value, uint8_t octet, uint16_t polynomial = kPolynomial);
     uint16_t value() const { return value_; }
 
   private:

@@ -3,7 +3,7 @@
 // decision code of a range, the records a chain works on and the walk over the runs of equal
 // majority scores.
 #include "platform/sys/debug.h"
-#include "model/scoring/calc.h"
+#include "model/scoring/calc_steps.h"
 #include "model/scoring/calcutil.h"
 
 namespace rolcalc_chain {
@@ -54,3 +54,9 @@ class Chain {
 };
 
 }  // namespace rolcalc_chain
+
+// Placement of the classic methods: the ranked entries arrive ordered by majority score and numbered
+// 1..AnzGewLf with columns 2..6 filled; these resolve the runs of equal majority scores, by the majority
+// chain (method 0) or the separate-majority chain (methods 1 and 2).
+void MakePlacementMD(const tsKda* pKda, Erg* pErg, const Tov* pTov);
+void MakePlacementSMD(const tsKda* pKda, Erg* pErg, const Tov* pTov);

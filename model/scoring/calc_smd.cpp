@@ -8,7 +8,6 @@
 #include <cassert>
 
 #include "platform/sys/debug.h"
-#include "model/scoring/calc.h"
 #include "model/scoring/calc_chain.h"
 #include "model/scoring/calcutil.h"
 

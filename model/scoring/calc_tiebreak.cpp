@@ -6,7 +6,7 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
-#include "model/scoring/calc.h"
+#include "model/scoring/calc_steps.h"
 #include "model/scoring/calcutil.h"
 
 namespace {

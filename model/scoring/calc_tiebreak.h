@@ -5,10 +5,11 @@
 // branch), down to a rule that gives the remaining ties the same place.
 //
 // An inconsistent rule program (more than 16 rules, a rule number outside 0..15, an unknown rule type, a
-// nesting of 256 levels) throws RollTieBreaker::Fault; MakePlacementCIPANew (rolcalc.h) reports it to
+// nesting of 256 levels) throws RollTieBreaker::Fault; MakePlacementCIPANew reports it to
 // the operator and leaves an empty result.
 #include <stdexcept>
 
+#include "model/competition/types.h"
 #include "model/scoring/result.h"
 
 class RollTieBreaker {
@@ -68,3 +69,6 @@ class RollTieBreaker {
     const Tov* pTov_;
     int count_;
 };
+
+// Placement of calculation methods 6, 7 and 8 by the rule-table tie breaker.
+void MakePlacementCIPANew(const tsKda* pKda, Erg* pErg, const Tov* pTov, int iWettbewerb);

@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"NoNameColumnGivesAnEmptyName", CK_Single, 0, ';', 0, 0, 1, 0, 0, 0, "GER;x",
                    {{"", "GER", "", "", "", 1, 1, 0}}},
         ImportCase{"EmptyTextImportsNothing", CK_Single, 0, ';', 0, 1, 0, 0, 0, 0, "\r\nA", {}}),
-    [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ImportCase>& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(CompetitorImportAppend, ExistingCompetitorsStayAndNewOnesFollow) {
     CompetitionFile file(CK_Single, 8);

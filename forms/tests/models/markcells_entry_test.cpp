@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/tests/models/markcells_fixture.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/file/driver.h"
 
 namespace {
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, 1, 3, PART_COMPULSORY, true},
                       OfferCase{"PairsShortNotInCompulsoryOrder", CK_Pairs, kMarkPartShort, true, 1, 3,
                                 PART_COMPULSORY, false}),
-    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OfferCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MarkEntryOfferNull, NoCompetitionOffersNothing) { EXPECT_FALSE(canEnterMarks(nullptr, kMarkPartLong)); }
 

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"TenthsOnly", 100, ">>5", "__,5", 5, false, 0, true},
         TypingCase{"NoRetryWhenFieldHoldsADigit", 100, ">5<<9", "_5,_", 50, false, 1, false},
         TypingCase{"SmallMaximumRefusesBoth", 5, "9", "__,_", 0, false, 1, false}),
-    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TypingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MarkCells, SetValueFillsFromTheRightAndRefusesValuesAboveTheMaximum) {
     Cells cells;
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"DownWithOneLineDoesNothing", 9, 1, "v", 0, 1, 0},
         NavigationCase{"EndThenHome", 5, 2, "vEH", 1, 1, 0},
         NavigationCase{"EndStandsOnTheLastDigit", 5, 2, "E", 0, 5, 3}),
-    [](const ::testing::TestParamInfo<NavigationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NavigationCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MarkCells, ShowMakesOnlyTheJudgesAndLinesInUseVisible) {
     Cells cells(3, 1);

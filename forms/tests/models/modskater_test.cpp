@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{CK_SoloDance_till_2015, 1, "Name of the Competitor", false, false, false},
                       KindCase{CK_Dance_new, 2, "Name of the Ladie/Man", true, false, false},
                       KindCase{CK_SoloDance_new, 1, "Name of the Competitor", true, false, false}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return "Kind" + std::to_string(info.param.kind); });
+    [](const ::testing::TestParamInfo<KindCase>& testInfo) { return "Kind" + std::to_string(testInfo.param.kind); });
 
 TEST(ModSkater, PartFlagsAndTopTeamMapOntoTheRecord) {
     CompetitionFile file(CK_Single, 8);

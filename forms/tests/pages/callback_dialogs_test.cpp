@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CallBackCase{"YesKeepsTheCallBack", true, mrYes, false,
                      "The competitor Alma has already been called back!\rShould this competitor be called back?", ""},
         CallBackCase{"CancelChangesNothing", false, mrCancel, false, "Should competitor Alma be called back?", ""}),
-    [](const ::testing::TestParamInfo<CallBackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CallBackCase>& testInfo) { return std::string(testInfo.param.name); });
 
 class CallBackEdges : public MarkPageFixture {};
 

@@ -15,7 +15,7 @@
 #include "forms/competitorpicker.h"
 #include "forms/markinput_page.h"
 #include "forms/scoresheet.h"
-#include "forms/tests/models/markcells_fixture.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/competition/championship.h"
 #include "ui/scripteduiservices.h"
 

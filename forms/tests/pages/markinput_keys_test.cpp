@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UpGoesToTheAMark", "555555" "50", Qt::Key_Up, 0, Qt::NoModifier, "_5,5", "_5,0", 2},
         KeyCase{"ReturnSaves", "555555" "505050", Qt::Key_Return, 0, Qt::NoModifier, "__,_", "__,_", 1},
         KeyCase{"KeypadEnterSaves", "555555" "505050", Qt::Key_Enter, 0, Qt::KeypadModifier, "__,_", "__,_", 1}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MarkKeys, TheMarksKeysReachTheEditBeforeAnyShortcutOrMnemonic) {
     openLong();

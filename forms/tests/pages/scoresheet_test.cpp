@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Sum CD+SD", "Sum Dance Final", true},
         CaptionCase{"SoloDanceNew", CK_SoloDance_new, "Comp. Dance 1", "Style Dance A", "Free Dance B",
                     "Sum Style Dance", "Sum CD+SD", "Sum Dance Final", false}),
-    [](const ::testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CaptionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ScoreSheet, AnUnknownCompetitorKeepsTheSheetAndAnUnloadedCompetitionOnlyResetsTheCaption) {
     load(CK_Single, 3, {{"Alma", ""}});

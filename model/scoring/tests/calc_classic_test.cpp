@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/scoring/calc_chain.h"
 #include "model/scoring/tests/calc_fixture.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/testing/tracecapture.h"
@@ -92,7 +93,7 @@ TEST_P(ClassicCycle, PlacesAndCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classic, ClassicCycle, ::testing::ValuesIn(kCycleCases),
-                         [](const ::testing::TestParamInfo<CycleCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<CycleCase>& testInfo) { return testInfo.param.name; });
 
 // ---- Results set up by hand -------------------------------------------------------------------------
 
@@ -299,7 +300,7 @@ TEST_P(PairRuleByKind, TotalVictoriesFollowUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classic, PairRuleByKind, ::testing::ValuesIn(kKindCases),
-                         [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KindCase>& testInfo) { return testInfo.param.name; });
 
 // The pair rule's last stages: the drawn pair with Tov(2,5) = 20 (column 4 equal), pairs long programme.
 // Long B equal -> short B 1 155 > 2 150 -> 1 ahead, code 8; both equal -> same place 1, code 99, and 3

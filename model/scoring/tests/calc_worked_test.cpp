@@ -222,7 +222,7 @@ TEST_P(WorkedCompetition, PlacesCodesAndRuleMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scoring, WorkedCompetition, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<WorkedCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<WorkedCase>& testInfo) { return testInfo.param.name; });
 
 // ---- Separate-majority chain (calculation methods 1 and 2) ---------------------------------------------
 //
@@ -330,7 +330,7 @@ TEST_P(WorkedSeparateMajority, PlacesCodesAndColumnOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scoring, WorkedSeparateMajority, ::testing::ValuesIn(kClassicCases),
-                         [](const ::testing::TestParamInfo<ClassicCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ClassicCase>& testInfo) { return testInfo.param.name; });
 
 // The comparison columns of the plain-majority short programme (no long part):
 // B short C2 52+50+50 = 152, C1 50+48+52 = 150, C3 45+46+47 = 138; B long 0;

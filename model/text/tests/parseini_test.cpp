@@ -169,7 +169,7 @@ TEST_P(RollerIniGrammar, CountsTheErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RollerIni, RollerIniGrammar, ::testing::ValuesIn(kGrammarCases),
-                         [](const auto& info) { return texttest::caseName(info.param.name); });
+                         [](const auto& testInfo) { return texttest::caseName(testInfo.param.name); });
 
 TEST_F(RollerIni, StoresNameListItemsUnderTheIdsRead) {
     EXPECT_EQ(parse("[compulsory]\nsingle figures = { 1 = 'a'; 3 = 'c'; 4 = 'd'; };\n"), 2);

@@ -133,7 +133,7 @@ TEST_P(TokenTable, ReadsTheSymbols) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scanner, TokenTable, ::testing::ValuesIn(kTokenCases),
-                         [](const auto& info) { return texttest::caseName(info.param.name); });
+                         [](const auto& testInfo) { return texttest::caseName(testInfo.param.name); });
 
 TEST(Scanner, KeywordsAreFoundWhereverTheyStand) {
     const TextFile file("printer Printer foo printer foo lang\n");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/tests/loopbackpeer.h"
@@ -41,6 +44,10 @@ TEST(HttpRequestHead, Parses) {
 
 namespace {
 
+std::shared_ptr<const HttpAnswer> answerOk(const HttpRequest&) {
+    return std::make_shared<const HttpAnswer>(HttpResponse());
+}
+
 class HttpServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +61,7 @@ class HttpServerTest : public ::testing::Test {
                 if (request.path == "/fail") {
                     throw std::runtime_error("handler failed");
                 }
-                return response;
+                return std::make_shared<const HttpAnswer>(response);
             },
             300);
     }
@@ -96,6 +103,48 @@ TEST_F(HttpServerTest, RefusesWhatIsNoRequest) {
     EXPECT_EQ(failed->substr(0, 34), "HTTP/1.0 500 Internal Server Error");
 }
 
+TEST_F(HttpServerTest, AClientStillSendingAfterItsAnswerIsNotReset) {
+    // Where more input is coming or has come, the server reads it until the client closes: input
+    // that arrives at a closed socket resets the connection, and a reset may destroy the answer
+    // before the client has read it.
+    struct Case {
+        std::string name, request, status;
+    };
+    const std::vector<Case> cases = {
+        {"a body yet to come", "POST /x HTTP/1.0\r\nContent-Length: 4096\r\n\r\n", "HTTP/1.0 200 OK"},
+        {"input after the head", "GET /x HTTP/1.0\r\n\r\nmore", "HTTP/1.0 200 OK"},
+        {"a head above the limit", "GET /x HTTP/1.0\r\nX-Long: " + std::string(17000, 'x'),
+         "HTTP/1.0 400 Bad Request"},
+    };
+    for (const Case& c : cases) {
+        LoopbackClient client;
+        ASSERT_TRUE(client.connect(server_.port()));
+        client.send(c.request);
+        const auto answer = client.readToEnd();
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->substr(0, c.status.size()), c.status) << c.name;
+        EXPECT_TRUE(client.sendAndEndWithoutReset(std::string(4096, 'b'))) << c.name;
+    }
+}
+
+TEST_F(HttpServerTest, ServesClientsWhoseHeadsComeInterleaved) {
+    constexpr int kClients = 8;
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < kClients; i++) {
+        clients.push_back(std::make_unique<LoopbackClient>());
+        ASSERT_TRUE(clients.back()->connect(server_.port()));
+        clients.back()->send("GET /client/" + std::to_string(i));
+    }
+    for (int i = kClients - 1; i >= 0; i--) {
+        clients[i]->send(" HTTP/1.0\r\n\r\n");
+    }
+    for (int i = 0; i < kClients; i++) {
+        const auto answer = clients[i]->readToEnd();
+        ASSERT_TRUE(answer) << i;
+        EXPECT_NE(answer->find("\r\n\r\nGET /client/" + std::to_string(i)), std::string::npos) << *answer;
+    }
+}
+
 TEST_F(HttpServerTest, ClosesASilentClientAfterTheTimeOut) {
     EXPECT_EQ(exchange("GET / HTTP/1.0\r\n"), "");
 }
@@ -116,8 +165,7 @@ TEST_F(HttpServerTest, AnswersHeadWithoutTheBody) {
 
 TEST(HttpServer, ClosesAConnectionBeyondItsLimit) {
     HttpServer server;
-    server.start(
-        "127.0.0.1", 0, [](const HttpRequest&) { return HttpResponse(); }, 3000, 2);
+    server.start("127.0.0.1", 0, answerOk, 3000, 2);
     LoopbackClient first, second, third;
     ASSERT_TRUE(first.connect(server.port()));
     ASSERT_TRUE(second.connect(server.port()));
@@ -130,4 +178,50 @@ TEST(HttpServer, ClosesAConnectionBeyondItsLimit) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->substr(0, 15), "HTTP/1.0 200 OK");
     server.stop();
+}
+
+TEST(HttpServer, AnAnsweredClientsPlaceIsFreeForItsNextRequest) {
+    // One place. A scoreboard that has its whole answer closes and asks again at once; it must find
+    // the place free, not be refused because the server still counts the connection that is over.
+    HttpServer server;
+    server.start("127.0.0.1", 0, answerOk, 3000, 1);
+    for (int i = 0; i < 1000; i++) {
+        LoopbackClient client;
+        ASSERT_TRUE(client.connect(server.port()));
+        client.send("GET / HTTP/1.0\r\n\r\n");
+        // The answer has no body: its head is all of it.
+        const auto head = client.readUntil("\r\n\r\n");
+        ASSERT_TRUE(head) << "request " << i;
+        ASSERT_EQ(head->substr(0, 15), "HTTP/1.0 200 OK") << "request " << i;
+    }
+}
+
+TEST(HttpServer, MeasuresTheHeadAsAWholeHoweverItArrives) {
+    HttpServer server;
+    server.start("127.0.0.1", 0, answerOk);
+    // Short header lines, so that nearly every piece the server reads holds a line end.
+    const auto headerLines = [](size_t bytes) {
+        std::string lines;
+        while (lines.size() < bytes) {
+            const size_t left = bytes - lines.size();
+            lines += left >= 40 ? "X-Filler: 0123456789abcdef\r\n"
+                                : "X-Pad: " + std::string(left - 9, 'p') + "\r\n";
+        }
+        return lines;
+    };
+    const std::string requestLine = "GET /wrg/judges HTTP/1.0\r\n";
+    // 19,928 bytes: 15,926 first, under the limit, and the rest, with the empty line, after a pause.
+    const std::string first = requestLine + headerLines(15926 - requestLine.size());
+    const std::string rest = headerLines(19928 - first.size() - 2) + "\r\n";
+    ASSERT_EQ(first.size(), 15926u);
+    ASSERT_EQ(first.size() + rest.size(), 19928u);
+    LoopbackClient client;
+    ASSERT_TRUE(client.connect(server.port()));
+    client.send(first);
+    // Long enough for the server to have taken in the first piece before the rest comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.send(rest);
+    const auto answer = client.readToEnd();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->substr(0, 26), "HTTP/1.0 400 Bad Request\r\n");
 }

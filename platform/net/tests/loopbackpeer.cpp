@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -104,6 +106,33 @@ size_t LoopbackSocket::trickleUntilClosed(std::string_view bytes, int pauseMs) {
         }
     }
     return bytes.size();
+}
+
+bool LoopbackSocket::sendAndEndWithoutReset(std::string_view bytes, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (fd_ < 0 ||
+        ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+        return false;
+    }
+    ::shutdown(fd_, SHUT_WR);
+    // Ended in order or by a reset, the socket comes to the closed state; only a reset leaves an error.
+    for (;;) {
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) {
+            return false;
+        }
+        if (info.tcpi_state == TCP_CLOSE) {
+            break;
+        }
+        if (millisecondsLeft(deadline) == 0) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    return ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
 void LoopbackSocket::closeConnection() {

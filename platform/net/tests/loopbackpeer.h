@@ -31,6 +31,9 @@ class LoopbackSocket {
     // Sends the bytes one at a time, each after waiting up to pauseMs for the other side to close;
     // gives how many went out before it closed (all of them when it never did).
     size_t trickleUntilClosed(std::string_view bytes, int pauseMs);
+    // Sends bytes, closes our sending side and waits for the connection to end; false when it was
+    // reset instead (the other side had closed without reading), or did not end in time.
+    bool sendAndEndWithoutReset(std::string_view bytes, int timeoutMs = kWaitMs);
     void closeConnection();
     // Closes with a reset instead of an orderly close.
     void resetConnection();

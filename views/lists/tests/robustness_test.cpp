@@ -256,9 +256,9 @@ TEST_P(DamagedCompetition, EveryListBuildsWithEmptyCellsForWhatIsNotThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedCompetition, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
+                         [](const ::testing::TestParamInfo<Damage>& testInfo) {
                              std::string name;
-                             for (const char* p = info.param.label; *p != '\0'; p++) {
+                             for (const char* p = testInfo.param.label; *p != '\0'; p++) {
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;

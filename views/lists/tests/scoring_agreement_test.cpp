@@ -170,6 +170,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pairs, method 0, long only", {CK_Pairs, 0, 3, false, false, true, 7, 0}, 0, 3},
         Case{"dance, method 8, all parts", {CK_Dance_new, 8, 5, true, true, true, 8, 2}, 3, 5},
         Case{"singles, method 1, figures and long", {CK_Single, 1, 3, true, false, true, 6, 3}, 2, 3}),
-    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Case>& testInfo) { return "case" + std::to_string(testInfo.index); });
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "views/pages/judgesforms_dialog.h"
-#include "views/pages/tests/pages_fixture.h"
+#include "ui/testing/loadedcompetition_fixture.h"
 #include "views/pages/tests/pendrel_record.h"
 
 namespace fs = std::filesystem;

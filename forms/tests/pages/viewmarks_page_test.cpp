@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "forms/competitorpicker.h"
-#include "views/pages/tests/pages_fixture.h"
-#include "views/pages/viewmarks_page.h"
+#include "forms/viewmarks_page.h"
+#include "ui/testing/loadedcompetition_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "views/pages/viewmarks_page.h"
+#include "forms/viewmarks_page.h"
 
 #include <algorithm>
 #include <cassert>

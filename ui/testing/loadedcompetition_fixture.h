@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "forms/tests/models/markcells_fixture.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/competition/championship.h"
 #include "ui/scripteduiservices.h"
 #include "ui/uinotifier.h"

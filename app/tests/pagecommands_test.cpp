@@ -10,7 +10,7 @@ namespace {
 
 // Answers every query with one value and notes the operation that ran.
 struct NotingHandler : TTreeViewHandler {
-    explicit NotingHandler(bool can) : can(can) {}
+    explicit NotingHandler(bool answer) : can(answer) {}
     bool can;
     std::string ran;
     void doBefore() override {}

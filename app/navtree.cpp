@@ -155,19 +155,22 @@ const char* NavigationBuilderName(int kind) {
     }
 }
 
+// The singles' tree is the free-skating tree with the compulsory figures.
 TNavNode NavigationTreeOfKind(int kind, bool hasSkaterInfo) {
-    switch (kind) {
-        case CK_Single: return singlesTree(hasSkaterInfo);
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show: return pairsTree(hasSkaterInfo);
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015: return danceTree(hasSkaterInfo, false);
-        case CK_Dance_new:
-        case CK_SoloDance_new: return danceTree(hasSkaterInfo, true);
-        default: return NavigationRootOnly();
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        return NavigationRootOnly();
     }
+    switch (info->discipline) {
+        case KindDiscipline::FreeSkating:
+            return info->compulsory == CompulsoryElements::Figures ? singlesTree(hasSkaterInfo)
+                                                                   : pairsTree(hasSkaterInfo);
+        case KindDiscipline::DanceTill2015:
+            return danceTree(hasSkaterInfo, false);
+        case KindDiscipline::StyleDance:
+            return danceTree(hasSkaterInfo, true);
+    }
+    return NavigationRootOnly();
 }
 
 TNavNode NavigationTreeOf(_Competition& competition) {

@@ -227,7 +227,7 @@ void TFormCompetitorAdd::prepareNewEntry() {
 
 void TFormCompetitorAdd::showEntry(int index) {
     const byte kind = model_.getKind();
-    if (kind > CK_SoloDance_new) {
+    if (!isKnownKind(kind)) {
         throw std::invalid_argument("unknown competition kind");
     }
     filling_ = true;
@@ -246,7 +246,7 @@ void TFormCompetitorAdd::showEntry(int index) {
         }
     }
     // The dance kinds keep the check boxes as they are: their parts are not chosen per competitor.
-    if (kind == CK_Single || kind == CK_Pairs || kind == CK_Quartets || kind == CK_Precision || kind == CK_Show) {
+    if (isFreeSkatingKind(kind)) {
         byte compulsory = 0;
         byte freeSkating = 0;
         model_.getParts(index, &compulsory, &freeSkating);

@@ -150,23 +150,19 @@ void TFormCompFigsNames::fillFormStatic() {
             labels_[k]->setText(QString("Dance %1").arg(k + 1));
             fillNames(cbNoFigure[k], getMaxCompulsoryDanceId(), getCompulsoryDanceName);
         }
-        if (kind == CK_Dance_till_2015) {
+        const ShortPart shortPart = competitionKindOr(kind, CK_Single).shortPart;
+        if (shortPart == ShortPart::OriginalDance) {
             GroupBox2->setTitle("Name of the Original Dance");
             Label5->setText("O.D.");
-            fillNames(ComboBox5, getMaxOriginalSetPatternId(), getOriginalSetPatternName);
-        } else if (kind == CK_SoloDance_till_2015) {
+        } else if (shortPart == ShortPart::OriginalSetPattern) {
             GroupBox2->setTitle("Name of the O.S.P.");
             Label5->setText("O.S.P.");
-            fillNames(ComboBox5, getMaxOriginalSetPatternId(), getOriginalSetPatternName);
-        } else if (kind == CK_Dance_new) {
-            GroupBox2->setTitle("Name of the Style Dance");
-            Label5->setText("S.D.");
-            fillNames(ComboBox5, getMaxCouplesStyleDanceId(), getCouplesStyleDanceName);
         } else {
             GroupBox2->setTitle("Name of the Style Dance");
             Label5->setText("S.D.");
-            fillNames(ComboBox5, getMaxSoloStyleDanceId(), getSoloStyleDanceName);
         }
+        fillNames(ComboBox5, getMaxShortDanceId(kind),
+                  [kind](int id, char* name, size_t size) { getShortDanceName(kind, id, name, size); });
         // The short dance is only chosen where the competition has a short part to hold it.
         GroupBox2->setVisible(model_.hasShortDance());
         group1_->setTitle("Name of the Compulsory Dances");

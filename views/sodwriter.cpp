@@ -138,24 +138,27 @@ class SodBuilder {
         AppendFormatted(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
     }
 
+    // Only dance kinds ask; any other kind would take the solo style dance's store.
     std::string shortDanceName(byte kind, int number) const {
-        switch (kind) {
-            case CK_Dance_till_2015:
+        switch (competitionKindOr(kind, CK_SoloDance_new).shortPart) {
+            case ShortPart::OriginalDance:
                 return c_.names.originalDanceName(number);
-            case CK_SoloDance_till_2015:
+            case ShortPart::OriginalSetPattern:
                 return c_.names.originalSetPatternName(number);
-            case CK_Dance_new:
+            case ShortPart::CouplesStyleDance:
                 return c_.names.couplesStyleDanceName(number);
-            default:
-                return c_.names.soloStyleDanceName(number);
+            case ShortPart::Programme:
+            case ShortPart::SoloStyleDance:
+                break;
         }
+        return c_.names.soloStyleDanceName(number);
     }
 
     // The judges of a compulsory form mark each element from the skater who starts it on.
     void writeMarkLines(int position, int line) {
         const byte kind = kda_.Wettbewerb;
-        if (isSheetPerFigureForm(formType_) || part_ != 1 || !(kind == CK_Single || isDanceKind(kind)) ||
-            !kda_.PartFlags[PART_COMPULSORY]) {
+        if (isSheetPerFigureForm(formType_) || part_ != 1 ||
+            compulsoryElementsOf(kind) == CompulsoryElements::None || !kda_.PartFlags[PART_COMPULSORY]) {
             return;
         }
         for (int e = 0; e <= elements_; ++e) {
@@ -184,7 +187,7 @@ class SodBuilder {
         AppendFormatted(out_, "skater  %2i  = {%2i, \"%s\", ", line, position, doubleQuotes(first).c_str());
         if (rest) {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(*rest).c_str());
-        } else if (isCoupleDanceKind(kind) || kind == CK_Pairs || kind == CK_Precision || kind == CK_Show) {
+        } else if (memberLinesOfKind(kind) == 2) {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
         } else if (kind == CK_Quartets) {
             AppendFormatted(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),

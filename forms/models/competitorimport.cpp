@@ -28,11 +28,6 @@ bool sameWord(std::string_view a, const char* b) {
     return a.size() == strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
 }
 
-bool isCoupleImportKind(int kind) {
-    return kind == CK_Pairs || kind == CK_Dance_till_2015 || kind == CK_Precision || kind == CK_Show ||
-           kind == CK_Dance_new;
-}
-
 }  // namespace
 
 std::string getNextLine(std::string_view text, size_t& pos, size_t maximum) {
@@ -180,7 +175,7 @@ tsImportResult importCompetitors(cModSkater& model, std::string_view text, const
         }
         fullName = cut(fullName + name, kImportTextMax);
 
-        if (isCoupleImportKind(kind) && settings.UseTwoLines == 0) {
+        if (memberLinesOfKind(kind) == 2 && settings.UseTwoLines == 0) {
             // Without a couples separator the whole text is the lady's name and the man's line stays
             // empty; with one, the text is split at its first occurrence.
             const size_t at = settings.chSepCouples == 0 ? fullName.size() : fullName.find(settings.chSepCouples);

@@ -23,21 +23,12 @@ void records(_Competition* pComp, tsKda** ppKda, tsTeilnehmer** ppTene) {
 std::string figureName(const tsKda* pKda, int f) {
     const int id = pKda->CompulsoryIds[f - 1];
     char name[128] = {};
-    switch (pKda->Wettbewerb) {
-        case CK_Dance_till_2015:
-        case CK_Dance_new:
-            if (id != 0) {
-                getCoupleCompulsoryDanceName(id, name, sizeof name);
-            }
-            break;
-        case CK_SoloDance_till_2015:
-        case CK_SoloDance_new:
-            if (id != 0) {
-                getCompulsoryDanceName(id, name, sizeof name);
-            }
-            break;
-        default:
-            getSingleFigureName(id, pKda->FootLetters[f - 1], name, sizeof name);
+    if (!isDanceCompetition(pKda)) {
+        getSingleFigureName(id, pKda->FootLetters[f - 1], name, sizeof name);
+    } else if (id != 0 && isCoupleDanceCompetition(pKda)) {
+        getCoupleCompulsoryDanceName(id, name, sizeof name);
+    } else if (id != 0) {
+        getCompulsoryDanceName(id, name, sizeof name);
     }
     char item[192] = {};
     std::snprintf(item, sizeof item, "%d: [%d] %s", f, id, name);

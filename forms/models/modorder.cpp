@@ -38,10 +38,7 @@ int optionResultType(int k, const tsKda* pKda) {
         case 3:
             return pKda->PartFlags[PART_LONG] != 0 ? 3 : 0;
         default: {
-            const int kind = pKda->Wettbewerb;
-            const bool danceKind =
-                kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new;
-            return danceKind && compulsory && shortPart ? 4 : 0;
+            return skatesShortInCompulsoryOrder(pKda->Wettbewerb) && compulsory && shortPart ? 4 : 0;
         }
     }
 }

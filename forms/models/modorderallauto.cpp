@@ -14,7 +14,7 @@ namespace {
 const char* const kNoCompetitors = "There are no competitors to draw.";
 const char* const kNoNations = "There are no nations to draw.";
 
-// Part titles by kind; kinds above 8 have none.
+// Part titles by the kind's short part; kinds above 8 have none.
 const char* partTitle(int kind, int part) {
     static const char* const figures[PART_COUNT] = {"Compulsory Figures", "Short Programme",
                                                     "Long Programme"};
@@ -22,23 +22,22 @@ const char* partTitle(int kind, int part) {
     static const char* const oldSolo[PART_COUNT] = {"Compulsory Dances", "Original Set Pattern Dance",
                                                     "Free Dance"};
     static const char* const styleDance[PART_COUNT] = {"Compulsory Dances", "Style Dance", "Free Dance"};
-    switch (kind) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return figures[part];
-        case CK_Dance_till_2015:
-            return oldDance[part];
-        case CK_SoloDance_till_2015:
-            return oldSolo[part];
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            return styleDance[part];
-        default:
-            return "";
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        return "";
     }
+    switch (info->shortPart) {
+        case ShortPart::Programme:
+            return figures[part];
+        case ShortPart::OriginalDance:
+            return oldDance[part];
+        case ShortPart::OriginalSetPattern:
+            return oldSolo[part];
+        case ShortPart::CouplesStyleDance:
+        case ShortPart::SoloStyleDance:
+            return styleDance[part];
+    }
+    return "";
 }
 
 // Calculation methods under which the competitors' associations are shown and keyed.
@@ -78,7 +77,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
     bool anyTopTeam = false;
     for (int i = 0; i < cntSkater; ++i) {
         Skater& skater = skaters[i];
-        if (Wettbewerb <= CK_SoloDance_new) {
+        if (isKnownKind(Wettbewerb)) {
             rolorder::makeDisplayName(&pTene[i], !isSingleSkaterKind(Wettbewerb), skater.name);
         }
         std::memcpy(skater.nation, pTene[i].Nations[0], NATION_LEN);

@@ -7,21 +7,6 @@
 #include "model/competition/competition.h"
 #include "platform/text/fixedfield.h"
 
-int memberLinesOfKind(int kind) {
-    switch (kind) {
-        case CK_Quartets:
-            return 5;
-        case CK_Pairs:
-        case CK_Dance_till_2015:
-        case CK_Precision:
-        case CK_Show:
-        case CK_Dance_new:
-            return 2;
-        default:
-            return 1;
-    }
-}
-
 namespace {
 
 // The model's own fields are zero-terminated: a text keeps at most width - 1 characters.
@@ -31,8 +16,9 @@ void storeText(char (&field)[N], std::string_view text) {
     field[N - 1] = '\0';
 }
 
-bool isLevelTopTeamKind(byte kind) {
-    return kind == CK_Single || kind == CK_Pairs || kind == CK_Dance_new || kind == CK_SoloDance_new;
+TopTeams topTeamsOfKind(byte kind) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr ? info->topTeams : TopTeams::None;
 }
 
 }  // namespace
@@ -64,7 +50,7 @@ void cModSkater::load(_Competition* pComp) {
     partsSelectable_ = pComp->isSingles() ? 1 : 0;
     defaultCompulsory_ = pComp->hasCompulsoryFigures() ? 1 : 0;
     defaultFree_ = pComp->hasFreeSkating() ? 1 : 0;
-    topTeamLevel_ = isLevelTopTeamKind(kind_) ? 1 : 0;
+    topTeamLevel_ = topTeamsOfKind(kind_) == TopTeams::Levels ? 1 : 0;
 
     const int lines = memberLinesOfKind(kind_);
     for (int i = 0; i < count_; ++i) {
@@ -185,23 +171,16 @@ tsCompetitorEntryLayout competitorEntryLayout(const cModSkater& model) {
     tsCompetitorEntryLayout layout{};
     const byte kind = model.getKind();
     layout.memberLines = memberLinesOfKind(kind);
-    switch (kind) {
-        case CK_Show:
-            layout.title = "Title of the Show Team/Name ...";
-            break;
-        case CK_Precision:
-            layout.title = "Title of the Precision Team/Name ...";
-            break;
-        case CK_Pairs:
-        case CK_Dance_till_2015:
-        case CK_Dance_new:
-            layout.title = "Name of the Ladie/Man";
-            break;
-        default:
-            layout.title = "Name of the Competitor";
-            break;
+    if (kind == CK_Show) {
+        layout.title = "Title of the Show Team/Name ...";
+    } else if (kind == CK_Precision) {
+        layout.title = "Title of the Precision Team/Name ...";
+    } else if (isCoupleKind(kind)) {
+        layout.title = "Name of the Ladie/Man";
+    } else {
+        layout.title = "Name of the Competitor";
     }
-    const bool yesNoKind = kind == CK_Quartets || kind == CK_Precision || kind == CK_Show;
+    const bool yesNoKind = topTeamsOfKind(kind) == TopTeams::YesNo;
     layout.topTeamList = model.hasTopTeams() && !yesNoKind;
     layout.topTeamCheck = model.hasTopTeams() && yesNoKind;
     layout.partChecks = model.isPartsSelectable();

@@ -10,13 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/competition/kinds.h"
 #include "model/competition/types.h"
 
 class _Competition;
-
-// How many member lines (name and nation) a competitor of the kind has: 1 for the single skaters,
-// 2 for couples, precision and show teams (team name and a second line), 5 for quartets.
-int memberLinesOfKind(int kind);
 
 class cModSkater {
   public:

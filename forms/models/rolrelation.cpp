@@ -126,7 +126,7 @@ void buildRelationCandidates(cRolRelation* pList, byte kind, byte calcMethod, co
                              int figures) {
     assert(pList != NULL);
     pList->clear();
-    if (kind > CK_SoloDance_new) {
+    if (!isKnownKind(kind)) {
         return;
     }
     const bool c = active[PART_COMPULSORY];

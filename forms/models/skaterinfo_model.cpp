@@ -18,8 +18,7 @@ _Competition* currentCompetition() {
 }
 
 bool hasPartnerInName(const tsKda* pKda) {
-    const int kind = pKda->Wettbewerb;
-    return kind == CK_Pairs || kind == CK_Precision || kind == CK_Show || isCoupleDanceCompetition(pKda);
+    return memberLinesOfKind(pKda->Wettbewerb) == 2;
 }
 
 std::u16string recordText(const tsTeilnehmer& tene) {

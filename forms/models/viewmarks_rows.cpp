@@ -11,14 +11,18 @@ namespace {
 enum Family { kFreeSkating = 0, kOriginalDance = 1, kSetPattern = 2, kStyleDance = 3 };
 
 Family familyOf(byte kind) {
-    if (!isDanceKind(kind)) {
-        return kFreeSkating;
+    switch (competitionKindOr(kind, CK_Single).shortPart) {
+        case ShortPart::Programme:
+            return kFreeSkating;
+        case ShortPart::OriginalDance:
+            return kOriginalDance;
+        case ShortPart::OriginalSetPattern:
+            return kSetPattern;
+        case ShortPart::CouplesStyleDance:
+        case ShortPart::SoloStyleDance:
+            return kStyleDance;
     }
-    switch (kind) {
-        case CK_Dance_till_2015: return kOriginalDance;
-        case CK_SoloDance_till_2015: return kSetPattern;
-        default: return kStyleDance;
-    }
+    return kFreeSkating;
 }
 
 // Labels of rows 5..14 per family.

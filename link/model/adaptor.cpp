@@ -146,31 +146,11 @@ bool resultSupported(const tsKda* kda, int part) {
 }
 
 std::string typeCode(int kind, int part) {
-    static const char* const kCodes[9][4] = {
-        {"FIGURES", "SINGLES_SHORT", "SINGLES_LONG", ""},
-        {"", "PAIRS_SHORT", "PAIRS_LONG", ""},
-        {"DANCE_COMP", "DANCE_OD", "DANCE_FD", ""},
-        {"SHOW", "SHOW", "SHOW", "SHOW"},
-        {"PRECISION", "PRECISION", "PRECISION", "PRECISION"},
-        {"SHOW", "SHOW", "SHOW", "SHOW"},
-        {"SOLO_COMP", "SOLO_FD", "SOLO_FD", ""},
-        {"DANCE_COMP", "DANCE_SD", "DANCE_FD", ""},
-        {"SOLO_COMP", "SOLO_SD", "SOLO_FD", ""},
-    };
-    if (kind < 0 || kind > 8) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
         return "";
     }
-    return kCodes[kind][part >= 1 && part <= 3 ? part - 1 : 3];
-}
-
-bool isDanceKindNumber(int kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || kind == CK_Dance_new ||
-           kind == CK_SoloDance_new;
-}
-
-bool isFreeKindNumber(int kind) {
-    return kind == CK_Single || kind == CK_Pairs || kind == CK_Quartets || kind == CK_Precision ||
-           kind == CK_Show;
+    return info->typeCodes[part >= 1 && part <= 3 ? part - 1 : 3];
 }
 
 // The short dance of the dance kinds: the fourth entry of the element table, named from the kind's store.
@@ -180,22 +160,7 @@ std::string shortDanceName(const tsKda* kda) {
     if (id <= 0) {
         return "";
     }
-    switch (kda->Wettbewerb) {
-        case CK_Dance_till_2015:
-            getOriginalDanceName(id, name, sizeof name);
-            break;
-        case CK_SoloDance_till_2015:
-            getOriginalSetPatternName(id, name, sizeof name);
-            break;
-        case CK_Dance_new:
-            getCouplesStyleDanceName(id, name, sizeof name);
-            break;
-        case CK_SoloDance_new:
-            getSoloStyleDanceName(id, name, sizeof name);
-            break;
-        default:
-            break;
-    }
+    getShortDanceName(kda->Wettbewerb, id, name, sizeof name);
     return name;
 }
 
@@ -224,13 +189,14 @@ int compulsoryStart(const tsKda* kda, int item) {
 // The item name of a bound event; *start only changes for compulsory items.
 void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* start) {
     const tsKda* kda = ev.kda;
-    const int kind = kda->Wettbewerb;
+    const byte kind = kda->Wettbewerb;
     const int part = ev.part();
     const bool english = isEnglishCalcMethod(kda->CalcMethod);
     const bool compulsoryItem =
         part == 1 && item >= 1 && item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
     char text[128] = {};
-    if (isDanceKindNumber(kind)) {
+    if (isDanceKind(kind)) {
+        const std::string shortDance = findCompetitionKind(kind)->shortAbbreviation;
         if (compulsoryItem) {
             if (kda->CompulsoryIds[item - 1] > 0) {
                 getCompulsoryDanceName(kda->CompulsoryIds[item - 1], text, sizeof text);
@@ -247,14 +213,10 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
                 put(name, std::string("Free Dance"));
                 break;
             case 4:
-                put(name, std::string(kind == CK_Dance_till_2015       ? "Compulsory (Dances and OD)"
-                                      : kind == CK_SoloDance_till_2015 ? "Compulsory (Dances and OSP)"
-                                                                       : "Compulsory (Dances and SD)"));
+                put(name, "Compulsory (Dances and " + shortDance + ")");
                 break;
             case 5:
-                put(name, std::string(kind == CK_Dance_till_2015       ? "OD and Free Dance"
-                                      : kind == CK_SoloDance_till_2015 ? "OSP and Free Dance"
-                                                                       : "SD and Free Dance"));
+                put(name, shortDance + " and Free Dance");
                 break;
             case 6:
                 put(name, std::string("Final"));
@@ -264,7 +226,7 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
         }
         return;
     }
-    if (isFreeKindNumber(kind)) {
+    if (isFreeSkatingKind(kind)) {
         if (compulsoryItem) {
             const int id = kda->CompulsoryIds[item - 1];
             if (id > 0) {
@@ -450,7 +412,7 @@ bool AdaptorScorvaneExt::getSkater(int controllerNo, int event, int position, st
             put(nation, readField(tn.Nations[0]));
             put(association, readField(tn.Club));
             put(calledBack, tn.CalledBack[ev.part() - 1] != 0);
-            const bool keepsInfo = ev.kda->Wettbewerb <= CK_SoloDance_new && ev.competition->hasSkaterInfo();
+            const bool keepsInfo = isKnownKind(ev.kda->Wettbewerb) && ev.competition->hasSkaterInfo();
             put(hasSkaterInfo, keepsInfo && tn.SkaterInfo[0] != 0);
         } else {
             put(name, std::string());
@@ -522,9 +484,9 @@ bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, 
         return false;
     }
     _Competition::CriticalSection lock(ev.competition);
-    const int kind = ev.kda->Wettbewerb;
+    const byte kind = ev.kda->Wettbewerb;
     const int type = ev.resultType();
-    if (isDanceKindNumber(kind)) {
+    if (isDanceKind(kind)) {
         static const char* const kDanceTitles[] = {"Free Dance", "Compulsory (Dances and OD)",
                                                    "OD and Free Dance", "Final"};
         if (type == 2) {
@@ -532,7 +494,7 @@ bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, 
         } else if (type >= 3) {
             put(title, std::string(kDanceTitles[type - 3]));
         }
-    } else if (isFreeKindNumber(kind) && type >= 2) {
+    } else if (isFreeSkatingKind(kind) && type >= 2) {
         put(title, std::string(freePartName(type, isEnglishCalcMethod(ev.kda->CalcMethod))));
     }
     return true;

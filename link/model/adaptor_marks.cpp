@@ -61,10 +61,8 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sR
         if (!saved("putMarksA", scope.commit())) {
             return false;
         }
-        const int kind = ev.kda->Wettbewerb;
         const bool danceBeforeShort =
-            (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
-            ev.kda->PartFlags[PART_SHORT] != 0;
+            skatesShortInCompulsoryOrder(ev.kda->Wettbewerb) && ev.kda->PartFlags[PART_SHORT] != 0;
         if (item != figures || danceBeforeShort) {
             place1 = 0;
         }

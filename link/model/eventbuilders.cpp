@@ -102,23 +102,19 @@ void buildCompetitionEvents(_Competition* competition, const std::string& fileNa
     Builder builder(competition, fileName, events);
     tsKda* kda = nullptr;
     competition->getKDA(&kda);
-    switch (kda->Wettbewerb) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
+    const CompetitionKindInfo* info = findCompetitionKind(kda->Wettbewerb);
+    if (info == nullptr) {
+        return;
+    }
+    switch (info->discipline) {
+        case KindDiscipline::FreeSkating:
             buildFreeSkatingEvents(builder);
             break;
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015:
+        case KindDiscipline::DanceTill2015:
             buildDanceEvents(builder, false);
             break;
-        case CK_Dance_new:
-        case CK_SoloDance_new:
+        case KindDiscipline::StyleDance:
             buildDanceEvents(builder, true);
-            break;
-        default:
             break;
     }
 }

@@ -13,8 +13,9 @@
 #include <mutex>
 #include <vector>
 
-#include "model/scoring/result.h"
+#include "model/competition/kinds.h"
 #include "model/competition/types.h"
+#include "model/scoring/result.h"
 
 struct tsToc;
 class toFileInformation;
@@ -255,23 +256,8 @@ class _Competition {
 // competition's file (status is the driver's); nothing for ROLDRV_OK.
 void reportResultsNotSaved(_Competition* pComp, int status);
 
-// ---- Competition kinds ------------------------------------------------------------------------
-bool isSingleSkaterKind(byte kind);
-bool isDanceKind(byte kind);
-bool isDanceTill2015Kind(byte kind);
-bool isStyleDanceKind(byte kind);
-bool isCoupleDanceKind(byte kind);
-bool isSingleSkaterCompetition(const tsKda* pKda);
-bool isCoupleDanceCompetition(const tsKda* pKda);
-bool isDanceCompetition(const tsKda* pKda);
+// ---- Calculation methods ----------------------------------------------------------------------
 bool isInternationalCalcMethod(byte calcMethod);
-// 6 for single skaters, 3 for couples and quartets, 1 for precision and show; any other kind throws
-// std::invalid_argument "Unknown competition kind!".
-int getMaxGroupSize(int kind);
-// Sets the parts a new competitor skates by default: compulsory and free, or free alone (the
-// compulsory flag then stays as it was). Unknown kinds throw std::invalid_argument "competition kind
-// is unknown".
-void getDefaultCompetitorParts(int kind, byte* pCompulsory, byte* pFree);
 
 // ---- Figure and dance names -------------------------------------------------------------------
 // Each clears the buffer to its size and copies the stored name, cut to size - 1 characters; an id
@@ -288,6 +274,10 @@ int getMaxCompulsoryDanceId();
 int getMaxOriginalSetPatternId();
 int getMaxCouplesStyleDanceId();
 int getMaxSoloStyleDanceId();
+// The short dance of a dance kind (its fourth compulsory slot), from the store the kind's short dance
+// names; empty for the other kinds. The highest id of that store, 0 for the other kinds.
+void getShortDanceName(int kind, int id, char* psz, size_t size);
+int getMaxShortDanceId(int kind);
 
 // ---- Results ----------------------------------------------------------------------------------
 // *piPlace := the place of competitor n among the ranked entries of the result, 0 when he is not

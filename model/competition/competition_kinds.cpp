@@ -1,4 +1,4 @@
-// The classification of competition kinds.
+// The questions about competition kinds, answered from the table of kinds.
 #include <cassert>
 #include <stdexcept>
 
@@ -9,34 +9,58 @@ namespace {
 
 const char kNotSupported[] = "Competition type is not supported!";
 
-// The header's kind, or the runtime error for a kind that no competition has.
-byte knownKind(const tsKda* pKda) {
-    if (pKda->Wettbewerb > CK_SoloDance_new) {
+// The row of the header's kind, or the runtime error for a kind that no competition has.
+const CompetitionKindInfo& knownKind(const tsKda* pKda) {
+    const CompetitionKindInfo* info = findCompetitionKind(pKda->Wettbewerb);
+    if (info == nullptr) {
         throw std::runtime_error(kNotSupported);
     }
-    return pKda->Wettbewerb;
+    return *info;
+}
+
+// The answer for the kind's row; false for a code that is no kind.
+template <typename Question>
+bool askKind(byte kind, Question question) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr && question(*info);
 }
 
 }  // namespace
 
 bool isSingleSkaterKind(byte kind) {
-    return kind == CK_Single || kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new;
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.entry == KindEntry::SingleSkater; });
 }
 
 bool isDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015 || isStyleDanceKind(kind);
+    return askKind(kind,
+                   [](const CompetitionKindInfo& k) { return k.discipline != KindDiscipline::FreeSkating; });
 }
 
 bool isDanceTill2015Kind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_SoloDance_till_2015;
+    return askKind(
+        kind, [](const CompetitionKindInfo& k) { return k.discipline == KindDiscipline::DanceTill2015; });
 }
 
 bool isStyleDanceKind(byte kind) {
-    return kind == CK_Dance_new || kind == CK_SoloDance_new;
+    return askKind(kind,
+                   [](const CompetitionKindInfo& k) { return k.discipline == KindDiscipline::StyleDance; });
 }
 
 bool isCoupleDanceKind(byte kind) {
-    return kind == CK_Dance_till_2015 || kind == CK_Dance_new;
+    return isDanceKind(kind) && isCoupleKind(kind);
+}
+
+bool isFreeSkatingKind(byte kind) {
+    return askKind(kind,
+                   [](const CompetitionKindInfo& k) { return k.discipline == KindDiscipline::FreeSkating; });
+}
+
+bool isCoupleKind(byte kind) {
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.entry == KindEntry::Couple; });
+}
+
+bool skatesShortInCompulsoryOrder(byte kind) {
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.shortInCompulsoryOrder; });
 }
 
 bool isSingleSkaterCompetition(const tsKda* pKda) {
@@ -58,45 +82,30 @@ bool isInternationalCalcMethod(byte calcMethod) {
     return calcMethod == 2 || calcMethod == 6;
 }
 
-int getMaxGroupSize(int kind) {
-    switch (kind) {
-        case CK_Single:
-        case CK_SoloDance_till_2015:
-        case CK_SoloDance_new:
-            return 6;
-        case CK_Pairs:
-        case CK_Dance_till_2015:
-        case CK_Quartets:
-        case CK_Dance_new:
-            return 3;
-        case CK_Precision:
-        case CK_Show:
-            return 1;
-        default:
-            throw std::invalid_argument("Unknown competition kind!");
-    }
+int memberLinesOfKind(int kind) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr ? info->memberLines : 1;
 }
 
+int getMaxGroupSize(int kind) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        throw std::invalid_argument("Unknown competition kind!");
+    }
+    return info->maxGroupSize;
+}
+
+// A new competitor is entered for the compulsory part where the kind has compulsory elements.
 void getDefaultCompetitorParts(int kind, byte* pCompulsory, byte* pFree) {
     assert(pCompulsory != NULL && pFree != NULL);
-    switch (kind) {
-        case CK_Single:
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015:
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            *pCompulsory = 1;
-            *pFree = 1;
-            return;
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            *pFree = 1;
-            return;
-        default:
-            throw std::invalid_argument("competition kind is unknown");
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        throw std::invalid_argument("competition kind is unknown");
     }
+    if (info->compulsory != CompulsoryElements::None) {
+        *pCompulsory = 1;
+    }
+    *pFree = 1;
 }
 
 bool _Competition::isInternationalRules() const {
@@ -108,28 +117,23 @@ bool _Competition::hasSkaterInfo() const {
 }
 
 bool _Competition::hasTopTeams() const {
-    const byte kind = knownKind(pKDA_);
-    return kind != CK_Dance_till_2015 && kind != CK_SoloDance_till_2015;
+    return knownKind(pKDA_).topTeams != TopTeams::None;
 }
 
 bool _Competition::isSingles() const {
-    return knownKind(pKDA_) == CK_Single;
+    return knownKind(pKDA_).kind == CK_Single;
 }
 
 bool _Competition::hasCompulsoryFigures() const {
-    return knownKind(pKDA_) == CK_Single && pKDA_->PartFlags[PART_COMPULSORY] != 0;
+    return knownKind(pKDA_).compulsory == CompulsoryElements::Figures &&
+           pKDA_->PartFlags[PART_COMPULSORY] != 0;
 }
 
+// The singles may skate compulsory figures alone; every other free-skating kind skates free.
 bool _Competition::hasFreeSkating() const {
-    switch (knownKind(pKDA_)) {
-        case CK_Single:
-            return pKDA_->PartFlags[PART_SHORT] != 0 || pKDA_->PartFlags[PART_LONG] != 0;
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return true;
-        default:
-            return false;
+    const CompetitionKindInfo& info = knownKind(pKDA_);
+    if (info.kind == CK_Single) {
+        return pKDA_->PartFlags[PART_SHORT] != 0 || pKDA_->PartFlags[PART_LONG] != 0;
     }
+    return info.discipline == KindDiscipline::FreeSkating;
 }

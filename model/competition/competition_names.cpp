@@ -72,3 +72,48 @@ int getMaxCouplesStyleDanceId() {
 int getMaxSoloStyleDanceId() {
     return static_cast<int>(SoloStyleDanceNames.GetHighestId());
 }
+
+namespace {
+
+// Where the short dance of a kind takes its names from; nullptr for the short programme.
+struct ShortDanceStore {
+    void (*name)(int id, char* psz, size_t size);
+    int (*maxId)();
+};
+
+const ShortDanceStore* shortDanceStore(int kind) {
+    static constexpr ShortDanceStore kOriginalDance{&getOriginalDanceName, &getMaxOriginalSetPatternId};
+    static constexpr ShortDanceStore kSetPattern{&getOriginalSetPatternName, &getMaxOriginalSetPatternId};
+    static constexpr ShortDanceStore kCouples{&getCouplesStyleDanceName, &getMaxCouplesStyleDanceId};
+    static constexpr ShortDanceStore kSolo{&getSoloStyleDanceName, &getMaxSoloStyleDanceId};
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    switch (info != nullptr ? info->shortPart : ShortPart::Programme) {
+        case ShortPart::OriginalDance:
+            return &kOriginalDance;
+        case ShortPart::OriginalSetPattern:
+            return &kSetPattern;
+        case ShortPart::CouplesStyleDance:
+            return &kCouples;
+        case ShortPart::SoloStyleDance:
+            return &kSolo;
+        case ShortPart::Programme:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void getShortDanceName(int kind, int id, char* psz, size_t size) {
+    assert(psz != NULL);
+    if (const ShortDanceStore* store = shortDanceStore(kind)) {
+        store->name(id, psz, size);
+    } else {
+        std::memset(psz, 0, size);
+    }
+}
+
+int getMaxShortDanceId(int kind) {
+    const ShortDanceStore* store = shortDanceStore(kind);
+    return store != nullptr ? store->maxId() : 0;
+}

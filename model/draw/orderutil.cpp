@@ -67,10 +67,9 @@ namespace {
 // The short part of the couple dances and the style solo dance is skated in the compulsory order,
 // rotated, when it has no order of its own. False for kinds of 9 and above.
 bool sharesCompulsoryOrder(_Competition* pComp, const tsKda* pKda, int part) {
-    const byte kind = pKda->Wettbewerb;
-    return (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new) &&
-           part == PART_SHORT && !pComp->hasSegmentSkatingOrder(PART_SHORT) &&
-           pKda->PartFlags[PART_COMPULSORY] != 0 && CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
+    return skatesShortInCompulsoryOrder(pKda->Wettbewerb) && part == PART_SHORT &&
+           !pComp->hasSegmentSkatingOrder(PART_SHORT) && pKda->PartFlags[PART_COMPULSORY] != 0 &&
+           CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ int GetStartListLength(_Competition* pComp, int part) {
     assert(pComp != NULL);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    if (pKda->Wettbewerb >= 9) {
+    if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
     if (part < 0 || part >= PART_COUNT) {
@@ -107,7 +106,7 @@ int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater,
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     int count = CountSkatersInOrder(pKda, part);
-    if (pKda->Wettbewerb >= 9) {
+    if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
     int orderPart = part;

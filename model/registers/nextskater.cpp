@@ -33,9 +33,7 @@ void NeuerLaeuferVorschlag(_Competition* pComp, int* piSkater, int part) {
     int walkPart = orderPart;
     int n = CountSkatersInOrder(pKda, orderPart);
     int m = 0;
-    const byte kind = pKda->Wettbewerb;
-    const bool shared = orderPart == PART_SHORT && n == 0 &&
-                        (kind == CK_Dance_till_2015 || kind == CK_Dance_new || kind == CK_SoloDance_new);
+    const bool shared = orderPart == PART_SHORT && n == 0 && skatesShortInCompulsoryOrder(pKda->Wettbewerb);
     if (shared) {
         // The short dance is skated as the last element of the compulsory rotation.
         walkPart = PART_COMPULSORY;

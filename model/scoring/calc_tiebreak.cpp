@@ -4,10 +4,11 @@
 #include <cassert>
 #include <string>
 
-#include "platform/sys/debug.h"
-#include "platform/sys/notifier.h"
+#include "model/competition/kinds.h"
 #include "model/scoring/calc_steps.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
+#include "platform/sys/notifier.h"
 
 namespace {
 
@@ -148,21 +149,11 @@ namespace {
 enum ChainKind { CHAIN_STANDARD, CHAIN_DANCE, CHAIN_NONE };
 
 ChainKind chainOf(int iWettbewerb) {
-    switch (iWettbewerb) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return CHAIN_STANDARD;
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015:
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            return CHAIN_DANCE;
-        default:
-            return CHAIN_NONE;
+    const CompetitionKindInfo* info = findCompetitionKind(iWettbewerb);
+    if (info == nullptr) {
+        return CHAIN_NONE;
     }
+    return info->discipline == KindDiscipline::FreeSkating ? CHAIN_STANDARD : CHAIN_DANCE;
 }
 
 // Rule numbers as MakePlacementCIPANew hands them out.

@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "model/competition/kinds.h"
 #include "platform/sys/debug.h"
 
 namespace {
@@ -19,44 +20,22 @@ constexpr tsVglzTable kTableD = {{{0, 0, 0},
     {1, 0, 0}, {2, 5, 0}, {3, 8, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
 // clang-format on
 
-// Kind groups of the rule-set tables.
-enum KindGroup { KG_Standard, KG_OldDance, KG_NewDance, KG_None };
-
-KindGroup kindGroup(int iWettbewerb) {
-    switch (iWettbewerb) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return KG_Standard;
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015:
-            return KG_OldDance;
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            return KG_NewDance;
-        default:
-            return KG_None;
-    }
-}
-
-// Fills the table a rule set gives for the kind's group; nullptr in a slot means none.
+// Fills the table a rule set gives for the kind's discipline; nullptr in a slot means none.
 bool setUpTable(const char* pszName, int iWettbewerb, const tsVglzTable* pStandard,
                 const tsVglzTable* pOldDance, const tsVglzTable* pNewDance, tsVglzTable* pTable) {
     const tsVglzTable* pChosen = nullptr;
-    switch (kindGroup(iWettbewerb)) {
-        case KG_Standard:
-            pChosen = pStandard;
-            break;
-        case KG_OldDance:
-            pChosen = pOldDance;
-            break;
-        case KG_NewDance:
-            pChosen = pNewDance;
-            break;
-        case KG_None:
-            break;
+    if (const CompetitionKindInfo* info = findCompetitionKind(iWettbewerb)) {
+        switch (info->discipline) {
+            case KindDiscipline::FreeSkating:
+                pChosen = pStandard;
+                break;
+            case KindDiscipline::DanceTill2015:
+                pChosen = pOldDance;
+                break;
+            case KindDiscipline::StyleDance:
+                pChosen = pNewDance;
+                break;
+        }
     }
     if (pChosen == nullptr) {
         DebugPrintf("%s: Wrong Wettbewerb tag\n", pszName);

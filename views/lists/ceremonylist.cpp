@@ -10,21 +10,6 @@ using namespace lists;
 
 namespace {
 
-int ceremonyCaptionBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 260;
-        case CK_SoloDance_till_2015:
-            return 330;
-        case CK_Dance_new:
-            return 430;
-        case CK_SoloDance_new:
-            return 510;
-        default:
-            return 250;
-    }
-}
-
 // Texts in Windows-1252.
 const char* const kPlaceTitles[3][2] = {
     {"Winner of the Gold Medal and World Champion", "Ganador de la medalla de Oro y Campe\xF3n del Mundo"},
@@ -38,8 +23,9 @@ const std::string kUnderline30(30, '_');
 
 void TXDCCeremonyList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text = competitionCaption(pKda_,
-                              competitionReportTexts(pKda_, ceremonyCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(
+        pKda_, competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.ceremony,
+                                      offset));
 }
 
 TTDCCeremonyTable::TTDCCeremonyTable(_Competition* pComp, int part) : part_(part) {
@@ -221,7 +207,7 @@ int TTDCCeremonyCersList2::getCellLines(int column, int row) const {
         return 3;
     }
     if (medalPlaceOfRow(row) != 0) {
-        return pKda_->Wettbewerb == CK_Pairs || isCoupleDanceCompetition(pKda_) ? 2 : 1;
+        return isCoupleKind(pKda_->Wettbewerb) ? 2 : 1;
     }
     return 1;
 }

@@ -52,7 +52,7 @@ namespace {
 // "both", "Figures", "Free" or nothing, by the parts a competitor of a figure-skating kind is entered
 // for; nothing for the dance kinds and for kinds the program does not know.
 std::string entryText(byte kind, const tsTeilnehmer& tn) {
-    if (kind > CK_SoloDance_new || isDanceKind(kind)) {
+    if (!isFreeSkatingKind(kind)) {
         return "";
     }
     const bool figures = tn.PartFlags[PART_COMPULSORY] != 0;
@@ -104,7 +104,7 @@ void TTDCCompList::getCellData(std::string& text, int column, int row, int line)
             text = entryText(pKda_->Wettbewerb, *tn);
             break;
         case 8:
-            if (pKda_->Wettbewerb <= CK_SoloDance_new && pComp_->hasTopTeams() && tn->TopTeamLevel != 0) {
+            if (isKnownKind(pKda_->Wettbewerb) && pComp_->hasTopTeams() && tn->TopTeamLevel != 0) {
                 text = "Top Team " + number(tn->TopTeamLevel);
             }
             break;
@@ -149,10 +149,7 @@ void TTDCCompList::getHeaderData(int column, std::string& text) const {
             if (column == 4) {
                 text = dance ? "CD" : "CF";
             } else if (column == 5) {
-                text = kind == CK_Dance_till_2015       ? "OD"
-                       : kind == CK_SoloDance_till_2015 ? "OSP"
-                       : isStyleDanceKind(kind)         ? "SD"
-                                                        : "SP";
+                text = shortPartAbbreviation(kind, "SP");
             } else {
                 text = dance ? "FD" : "LP";
             }

@@ -32,7 +32,7 @@ bool isListableCompetition(_Competition* pComp) {
     _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    return pKda->Wettbewerb <= CK_SoloDance_new;
+    return isKnownKind(pKda->Wettbewerb);
 }
 
 bool canSelectResultType(_Competition* pComp, int type) {

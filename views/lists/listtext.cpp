@@ -51,7 +51,7 @@ const tsTeilnehmer* competitorAt(const tsKda* pKda, const tsTeilnehmer* pTene, i
 int skaterAtStartPosition(_Competition* pComp, int part, int position) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    if (pKda->Wettbewerb > CK_SoloDance_new) {
+    if (!isKnownKind(pKda->Wettbewerb)) {
         return 0;
     }
     int skater = 0;
@@ -63,7 +63,7 @@ int skaterAtStartPosition(_Competition* pComp, int part, int position) {
 int startListLength(_Competition* pComp, int part) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    return pKda->Wettbewerb > CK_SoloDance_new ? 0 : GetStartListLength(pComp, part);
+    return isKnownKind(pKda->Wettbewerb) ? GetStartListLength(pComp, part) : 0;
 }
 
 int rankedCount(const Erg& result) {

@@ -99,32 +99,13 @@ void TTDCMarkListFigures::markLine(int row, tsMarkLine* pLine) const {
     getFigureMarkLine(pOneTene_, row + 1, pLine);
 }
 
-namespace {
-
-// "OD", "OSP", "SD" or "Shrt" by kind.
-std::string shortPrefix(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return "OD";
-        case CK_SoloDance_till_2015:
-            return "OSP";
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            return "SD";
-        default:
-            return "Shrt";
-    }
-}
-
-}  // namespace
-
 TTDCMarkListShort::TTDCMarkListShort(_Competition* pComp) : TTDCMarkListMarks(pComp, 2, 3) {
     setSpaceAfterFactor(0.15);
 }
 
 std::string TTDCMarkListShort::label(int row) const {
     static const char* const kSuffix[] = {" A", " B", " Sum"};
-    return shortPrefix(pKda_->Wettbewerb) + kSuffix[row];
+    return shortPartAbbreviation(pKda_->Wettbewerb, "Shrt") + std::string(kSuffix[row]);
 }
 
 void TTDCMarkListShort::markLine(int row, tsMarkLine* pLine) const {

@@ -9,28 +9,9 @@
 
 using namespace lists;
 
-namespace {
-
-int orderCaptionBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 60;
-        case CK_SoloDance_till_2015:
-            return 270;
-        case CK_Dance_new:
-            return 370;
-        case CK_SoloDance_new:
-            return 450;
-        default:
-            return 10;
-    }
-}
-
-}  // namespace
-
 void TXDCOrderList::getText(std::string& text) const {
-    text = competitionCaption(pKda_,
-                              competitionReportTexts(pKda_, orderCaptionBase(pKda_->Wettbewerb), part_ - 1));
+    const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.order;
+    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, part_ - 1));
 }
 
 TTDCOrderList::TTDCOrderList(_Competition* pComp, int part)
@@ -131,16 +112,15 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
         return;
     }
     const byte kind = pKda_->Wettbewerb;
+    // The short dance's row of a kind that is no dance kind (never listed so) is the solo style dance's.
+    const int danceKind = isDanceKind(kind) ? int{kind} : int{CK_SoloDance_new};
     const bool compulsory = row < compulsoryCount(pKda_);
     const int id = compulsory ? pKda_->CompulsoryIds[row] : pKda_->CompulsoryIds[CNT_MARKS_COMP - 1];
     if (column == 0) {
         if (compulsory) {
             text = numberedReportText(181, international_, row + 1);
         } else {
-            text = reportText(kind == CK_Dance_till_2015       ? 221
-                              : kind == CK_SoloDance_till_2015 ? 182
-                                                               : 224,
-                              international_);
+            text = reportText(findCompetitionKind(danceKind)->texts.shortDance, international_);
         }
     } else if (column == 1 && id > 0) {
         text = number(id);
@@ -152,14 +132,8 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
             } else {
                 getCompulsoryDanceName(id, name, sizeof name);
             }
-        } else if (kind == CK_Dance_till_2015) {
-            getOriginalDanceName(id, name, sizeof name);
-        } else if (kind == CK_SoloDance_till_2015) {
-            getOriginalSetPatternName(id, name, sizeof name);
-        } else if (kind == CK_Dance_new) {
-            getCouplesStyleDanceName(id, name, sizeof name);
         } else {
-            getSoloStyleDanceName(id, name, sizeof name);
+            getShortDanceName(danceKind, id, name, sizeof name);
         }
         text = name;
     }
@@ -211,14 +185,17 @@ OrderListContent::OrderListContent(_Competition* pComp, int part)
     if (part != 1) {
         return;
     }
-    if (pKda->Wettbewerb == CK_Single) {
-        elements_ = std::make_unique<TTDCFigsList>(pComp);
-        starts_ = std::make_unique<TXDCFigsStartList>(pComp, part);
-    } else if (isDanceKind(pKda->Wettbewerb)) {
-        elements_ = std::make_unique<TTDCDanceList>(pComp);
-        starts_ = std::make_unique<TXDCDanceStartList>(pComp, part);
-    } else {
-        return;
+    switch (compulsoryElementsOf(pKda->Wettbewerb)) {
+        case CompulsoryElements::Figures:
+            elements_ = std::make_unique<TTDCFigsList>(pComp);
+            starts_ = std::make_unique<TXDCFigsStartList>(pComp, part);
+            break;
+        case CompulsoryElements::Dances:
+            elements_ = std::make_unique<TTDCDanceList>(pComp);
+            starts_ = std::make_unique<TXDCDanceStartList>(pComp, part);
+            break;
+        case CompulsoryElements::None:
+            return;
     }
     addTable(*elements_);
     addCaption(*starts_);

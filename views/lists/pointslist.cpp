@@ -7,20 +7,6 @@ using namespace lists;
 
 namespace {
 
-int pointsCaptionBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-        case CK_SoloDance_till_2015:
-            return 80;
-        case CK_Dance_new:
-            return 390;
-        case CK_SoloDance_new:
-            return 470;
-        default:
-            return 30;
-    }
-}
-
 bool isResultType(int part) {
     return part >= 1 && part <= MAX_SUM_LINES;
 }
@@ -29,8 +15,9 @@ bool isResultType(int part) {
 
 void TXDCPointsList::getText(std::string& text) const {
     const int offset = isResultType(part_) ? part_ - 1 : 0;
-    text = competitionCaption(pKda_,
-                              competitionReportTexts(pKda_, pointsCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(
+        pKda_,
+        competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.points, offset));
 }
 
 TTDCPointsList::TTDCPointsList(_Competition* pComp, int part) : part_(part) {

@@ -17,28 +17,6 @@ bool isSingleFigurePart(int part) {
     return part >= 7 && part <= 10;
 }
 
-int resultCaptionBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 70;
-        case CK_SoloDance_till_2015:
-            return 280;
-        case CK_Dance_new:
-            return 380;
-        case CK_SoloDance_new:
-            return 460;
-        default:
-            return 20;
-    }
-}
-
-int placemarkCaptionBase(byte kind) {
-    if (isCoupleDanceKind(kind)) {
-        return 90;
-    }
-    return kind == CK_SoloDance_till_2015 || kind == CK_SoloDance_new ? 300 : 40;
-}
-
 // The first n characters of a nation field.
 std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
     return readField(nation).substr(0, n);
@@ -48,12 +26,13 @@ std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
 
 void TXDCResList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text = competitionCaption(pKda_,
-                              competitionReportTexts(pKda_, resultCaptionBase(pKda_->Wettbewerb), offset));
+    text = competitionCaption(
+        pKda_,
+        competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.result, offset));
 }
 
 void TXDCPlacemList::getText(std::string& text) const {
-    const int base = placemarkCaptionBase(pKda_->Wettbewerb);
+    const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.placeMarksList;
     std::string title;
     if (isSingleFigurePart(part_)) {
         title = withNumber(competitionReportTexts(pKda_, base + 6, 0), part_ - 6);

@@ -12,7 +12,7 @@ using namespace lists;
 
 int TOVSortingOrder::IdxOfSkatingOrder(const tsKda* pKda, int ergNum) {
     const byte kind = pKda->Wettbewerb;
-    if (kind > CK_SoloDance_new || ergNum < 1 || ergNum > 6) {
+    if (!isKnownKind(kind) || ergNum < 1 || ergNum > 6) {
         return 0;
     }
     const bool coupleDance = isCoupleDanceKind(kind);
@@ -61,29 +61,10 @@ int TOVSortingOrder::getSkater(int row) const {
     return row >= 1 && row <= count_ ? skaters_[row - 1] : 0;
 }
 
-namespace {
-
-int tovCaptionBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 100;
-        case CK_SoloDance_till_2015:
-            return 310;
-        case CK_Dance_new:
-            return 410;
-        case CK_SoloDance_new:
-            return 490;
-        default:
-            return 50;
-    }
-}
-
-}  // namespace
-
 void TXDCTovList::getText(std::string& text) const {
     const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
-    text =
-        competitionCaption(pKda_, competitionReportTexts(pKda_, tovCaptionBase(pKda_->Wettbewerb), offset));
+    const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.victories;
+    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, offset));
 }
 
 TTDCTovList::TTDCTovList(_Competition* pComp, int part, int varCols)

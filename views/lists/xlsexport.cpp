@@ -36,42 +36,15 @@ class ExportSheet {
     xls::Worksheet* sheet_;
 };
 
-int competitionPartBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 349;
-        case CK_SoloDance_till_2015:
-            return 359;
-        case CK_Dance_new:
-            return 439;
-        case CK_SoloDance_new:
-            return 519;
-        default:
-            return 339;
-    }
+// The report text of part or result type 1..6 of the competition's kind.
+std::string partName(const tsKda* pKda, int part) {
+    return competitionReportText(pKda,
+                                 competitionKindOr(pKda->Wettbewerb, CK_Single).texts.partNames + part - 1);
 }
 
 const char* kindText(byte kind) {
-    switch (kind) {
-        case CK_Single:
-            return "SINGLES";
-        case CK_Pairs:
-            return "PAIRS";
-        case CK_Dance_till_2015:
-        case CK_Dance_new:
-            return "COUPLES_DANCE";
-        case CK_Quartets:
-            return "QUARTETS";
-        case CK_Precision:
-            return "PRECISION";
-        case CK_Show:
-            return "SHOW";
-        case CK_SoloDance_till_2015:
-        case CK_SoloDance_new:
-            return "SOLO_DANCE";
-        default:
-            return "UNKNOWN";
-    }
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr ? info->exportName : "UNKNOWN";
 }
 
 // Name and nation of the competitor in columns c and c + 1, the partner's in c + 2 and c + 3 when the
@@ -170,8 +143,7 @@ void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
         sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE",
                       "POINTS", "MV", "RULE"});
         const std::string name = competitionName(pKda);
-        const std::string part =
-            competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + resultType);
+        const std::string part = partName(pKda, resultType);
         std::uint32_t row = 1;
         for (int k = 1; k <= competitorCount(pKda) && resultType >= 1 && resultType <= 6; k++) {
             const tsErgEntry* entry = rankedEntryOf(result, k);
@@ -197,8 +169,7 @@ void ExportOrderAsXLS(_Competition* pComp, const char* path, int part) {
     exportSheet(pComp, path, u"Order", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
         sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "ORDER"});
         const std::string name = competitionName(pKda);
-        const std::string partText =
-            competitionReportText(pKda, competitionPartBase(pKda->Wettbewerb) + part);
+        const std::string partText = partName(pKda, part);
         const int positions = part >= 1 && part <= PART_COUNT ? startListLength(pComp, part - 1) : 0;
         for (int q = 1; q <= positions; q++) {
             const auto row = static_cast<std::uint32_t>(q);

@@ -31,21 +31,11 @@ constexpr Breakdown kBreakdown[] = {
 
 // Each kind's own place-marks titles.
 int titleBase(byte kind) {
-    switch (kind) {
-        case CK_Dance_till_2015:
-            return 90;
-        case CK_SoloDance_till_2015:
-            return 300;
-        case CK_Dance_new:
-            return 400;
-        case CK_SoloDance_new:
-            return 480;
-        default:
-            if (kind > CK_SoloDance_new) {
-                RtfThrowUnknownKind();
-            }
-            return 40;
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        RtfThrowUnknownKind();
     }
+    return info->texts.placeMarks;
 }
 
 class MarksResultDoc {
@@ -95,21 +85,9 @@ class MarksResultDoc {
         doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b S.M.V.}\\cell ";
         doc_ += isDanceCompetition(pKda_) ? "\\pard \\qc \\intbl {\\f3\\fs15\\b B-FD}\\cell "
                                           : "\\pard \\qc \\intbl {\\f3\\fs15\\b B-L}\\cell ";
-        switch (kind) {
-            case CK_Dance_till_2015:
-                doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b B-OD}\\cell ";
-                break;
-            case CK_SoloDance_till_2015:
-                doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b B-OSP}\\cell ";
-                break;
-            case CK_Dance_new:
-            case CK_SoloDance_new:
-                doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b B-SD}\\cell ";
-                break;
-            default:
-                doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b B-S}\\cell ";
-                break;
-        }
+        doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b B-";
+        doc_ += shortPartAbbreviation(kind, "S");
+        doc_ += "}\\cell ";
         doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b Tot. V}\\cell ";
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(173, intl));
         RtfHeaderCell(doc_, "\\qc ", {});

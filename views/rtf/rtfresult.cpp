@@ -23,24 +23,12 @@ const char kTextCell[] = "\\pard \\ql \\intbl \\f3\\fs22 ";
 // Each kind's own result texts; the result of a single compulsory dance takes the kind's place-marks
 // titles.
 int titleBase(byte kind, bool figureResult) {
-    switch (kind) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return 20;
-        case CK_Dance_till_2015:
-            return figureResult ? 90 : 70;
-        case CK_SoloDance_till_2015:
-            return figureResult ? 300 : 280;
-        case CK_Dance_new:
-            return figureResult ? 400 : 380;
-        case CK_SoloDance_new:
-            return figureResult ? 480 : 460;
-        default:
-            RtfThrowUnknownKind();
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        RtfThrowUnknownKind();
     }
+    const bool dance = info->discipline != KindDiscipline::FreeSkating;
+    return figureResult && dance ? info->texts.placeMarks : info->texts.result;
 }
 
 class ResultDoc {

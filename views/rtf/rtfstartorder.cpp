@@ -29,24 +29,11 @@ constexpr int kOptionClosing = 8;
 // Each kind takes the titles of its own report texts; the solo dance till 2015 thus says "O.S.P."
 // where the couple dance says "Original Dance".
 int titleBase(byte kind) {
-    switch (kind) {
-        case CK_Single:
-        case CK_Pairs:
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-            return 10;
-        case CK_Dance_till_2015:
-            return 60;
-        case CK_SoloDance_till_2015:
-            return 270;
-        case CK_Dance_new:
-            return 370;
-        case CK_SoloDance_new:
-            return 450;
-        default:
-            RtfThrowUnknownKind();
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    if (info == nullptr) {
+        RtfThrowUnknownKind();
     }
+    return info->texts.order;
 }
 
 struct StartOrderDoc {
@@ -88,27 +75,13 @@ struct StartOrderDoc {
         doc += "\\row\n";
     }
 
-    // The second-part dance that follows the compulsory dances in the rotation.
+    // The second-part dance that follows the compulsory dances in the rotation; a kind that is no
+    // dance kind (never written so) would show the solo style dance's.
     void secondPartDanceRow(int id) {
+        const int kind = isDanceKind(pKda->Wettbewerb) ? int{pKda->Wettbewerb} : int{CK_SoloDance_new};
         char name[256] = "";
-        int label = 224;
-        switch (pKda->Wettbewerb) {
-            case CK_Dance_till_2015:
-                label = 221;
-                getOriginalDanceName(id, name, sizeof name);
-                break;
-            case CK_SoloDance_till_2015:
-                label = 182;
-                getOriginalSetPatternName(id, name, sizeof name);
-                break;
-            case CK_Dance_new:
-                getCouplesStyleDanceName(id, name, sizeof name);
-                break;
-            default:
-                getSoloStyleDanceName(id, name, sizeof name);
-                break;
-        }
-        figureRow(RtfReportText(label, international), id, name);
+        getShortDanceName(kind, id, name, sizeof name);
+        figureRow(RtfReportText(findCompetitionKind(kind)->texts.shortDance, international), id, name);
     }
 
     // The start positions at which the first `shown` of the rotation's elements begin.
@@ -129,7 +102,8 @@ struct StartOrderDoc {
             return;
         }
         const int compulsory = pKda->CompulsoryCount;
-        if (pKda->Wettbewerb == CK_Single) {
+        const CompulsoryElements kindElements = compulsoryElementsOf(pKda->Wettbewerb);
+        if (kindElements == CompulsoryElements::Figures) {
             for (int j = 1; j <= compulsory && j <= CNT_MARKS_COMP; ++j) {
                 const int id = pKda->CompulsoryIds[j - 1];
                 if (id > 0) {
@@ -140,7 +114,7 @@ struct StartOrderDoc {
             }
             startPositions(184, count, compulsory, compulsory + pKda->AdditionalCompulsoryItems);
             doc += "\n";
-        } else if (isDanceCompetition(pKda)) {
+        } else if (kindElements == CompulsoryElements::Dances) {
             const int elements = compulsory + pKda->AdditionalCompulsoryItems;
             const int secondPartId = pKda->CompulsoryIds[CNT_MARKS_COMP - 1];
             for (int j = 1; j <= elements; ++j) {

@@ -143,23 +143,16 @@ void RtfCellNames(std::string& doc, std::string_view prefix, const tsKda* pKda, 
     const tsTeilnehmer& tn = competitor(pTene, n);
     doc += prefix;
     RtfAppendText(doc, readField(tn.Names[0]));
-    switch (pKda->Wettbewerb) {
-        case CK_Quartets:
-            for (int k = 1; k < MEMBERS_MAX; ++k) {
-                appendLine(doc, readField(tn.Names[k]));
-            }
-            break;
-        case CK_Pairs:
-        case CK_Dance_till_2015:
-        case CK_Precision:
-        case CK_Show:
-        case CK_Dance_new:
-            if (fieldLength(tn.Names[1], NAME_LEN) > 0) {
-                appendLine(doc, readField(tn.Names[1]));
-            }
-            break;
-        default:
-            break;
+    // A second line only when it holds a name; the quartet's lines all.
+    const int lines = memberLinesOfKind(pKda->Wettbewerb);
+    if (lines == 2) {
+        if (fieldLength(tn.Names[1], NAME_LEN) > 0) {
+            appendLine(doc, readField(tn.Names[1]));
+        }
+    } else {
+        for (int k = 1; k < lines; ++k) {
+            appendLine(doc, readField(tn.Names[k]));
+        }
     }
 }
 
@@ -168,12 +161,9 @@ void RtfCellNations(std::string& doc, std::string_view prefix, bool longNames, c
     const tsTeilnehmer& tn = competitor(pTene, n);
     doc += prefix;
     RtfAppendText(doc, codeText(tn.Nations[0], longNames, pKda));
-    if (isCoupleDanceCompetition(pKda) || pKda->Wettbewerb == CK_Pairs) {
-        appendLine(doc, codeText(tn.Nations[1], longNames, pKda));
-    } else if (pKda->Wettbewerb == CK_Quartets) {
-        for (int k = 1; k < MEMBERS_MAX; ++k) {
-            appendLine(doc, codeText(tn.Nations[k], longNames, pKda));
-        }
+    const CompetitionKindInfo* info = findCompetitionKind(pKda->Wettbewerb);
+    for (int k = 1; info != nullptr && k < info->nationLines; ++k) {
+        appendLine(doc, codeText(tn.Nations[k], longNames, pKda));
     }
 }
 

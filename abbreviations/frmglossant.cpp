@@ -26,8 +26,12 @@ const char* const kCountries[] = {"GER", "CIPA"};
 const QString kNotSaved = QStringLiteral("Datei wurde nicht gespeichert!");
 const QString kSaveCaption = QStringLiteral("Save");
 
-QString fromField(const char16_t* text) { return QString::fromUtf16(text); }
-std::u16string toField(const QString& text) { return text.toStdU16String(); }
+QString fromField(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+std::u16string toField(const QString& text) {
+    return text.toStdU16String();
+}
 
 QString folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -62,8 +66,8 @@ TFrmGlossant::TFrmGlossant(QWidget* parent) : QMainWindow(parent) {
     TntStringGrid1->setObjectName("TntStringGrid1");
     TntStringGrid1->setColumnCount(7);
     TntStringGrid1->setHorizontalHeaderLabels({"No.", QString::fromUtf8("Abk\u00fcrzung"),
-                                               QString::fromUtf8("Vollst\u00e4ndiger Name"), "Verband", "Stadt",
-                                               "Typ", "Land"});
+                                               QString::fromUtf8("Vollst\u00e4ndiger Name"), "Verband",
+                                               "Stadt", "Typ", "Land"});
     const int widths[] = {36, 70, 170, 110, 110, 56, 48};
     for (int column = 0; column < 7; ++column) {
         TntStringGrid1->setColumnWidth(column, widths[column]);
@@ -77,8 +81,10 @@ TFrmGlossant::TFrmGlossant(QWidget* parent) : QMainWindow(parent) {
     TntStringGrid1->setItemDelegate(new TOddRowDelegate(TntStringGrid1, 1));
     TntStringGrid1->setMinimumHeight(220);
     // A click, and a move of the current row by the keyboard, both select an entry.
-    connect(TntStringGrid1, &QTableWidget::currentCellChanged, this, guarded(this, &TFrmGlossant::TntStringGrid1Click));
-    connect(TntStringGrid1, &QTableWidget::cellClicked, this, guarded(this, &TFrmGlossant::TntStringGrid1Click));
+    connect(TntStringGrid1, &QTableWidget::currentCellChanged, this,
+            guarded(this, &TFrmGlossant::TntStringGrid1Click));
+    connect(TntStringGrid1, &QTableWidget::cellClicked, this,
+            guarded(this, &TFrmGlossant::TntStringGrid1Click));
     layout->addWidget(TntStringGrid1, 1);
 
     auto* edit = new QGroupBox(central);
@@ -162,10 +168,12 @@ void TFrmGlossant::fillGrid() {
 
 void TFrmGlossant::writeRow(int row) {
     AbbreviationFields f{};
-    buffer_.getEntry(row - 1, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association, sizeof f.association,
-                     f.city, sizeof f.city, f.locale, sizeof f.locale, f.type, sizeof f.type);
-    const QString cells[] = {QString::number(row), fromField(f.abbrev), fromField(f.full), fromField(f.association),
-                             fromField(f.city),     fromField(f.type),   fromField(f.locale)};
+    buffer_.getEntry(row - 1, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association,
+                     sizeof f.association, f.city, sizeof f.city, f.locale, sizeof f.locale, f.type,
+                     sizeof f.type);
+    const QString cells[] = {QString::number(row),     fromField(f.abbrev), fromField(f.full),
+                             fromField(f.association), fromField(f.city),   fromField(f.type),
+                             fromField(f.locale)};
     for (int column = 0; column < 7; ++column) {
         TntStringGrid1->setItem(row - 1, column, new QTableWidgetItem(cells[column]));
     }
@@ -192,9 +200,13 @@ void TFrmGlossant::prepareNewEntry() {
     TCBCountry->setCurrentIndex(0);
 }
 
-void TFrmGlossant::setButtonState() { TntBitBtn2->setText(buffer_.isNewEntry() ? "Add" : "Upd."); }
+void TFrmGlossant::setButtonState() {
+    TntBitBtn2->setText(buffer_.isNewEntry() ? "Add" : "Upd.");
+}
 
-void TFrmGlossant::TEdChange() { TntBitBtn2->setEnabled(true); }
+void TFrmGlossant::TEdChange() {
+    TntBitBtn2->setEnabled(true);
+}
 
 void TFrmGlossant::storeEdits() {
     const int count = buffer_.getCount();
@@ -223,8 +235,9 @@ void TFrmGlossant::TntBitBtn2Click() {
         // The store and the file hold 512 entries; a 513th would be lost, so it is refused and the
         // operator's typing stays in the edits.
         if (currentRow_ == buffer_.getCount() + 1 && buffer_.getCount() >= cModAbbrev::MVA) {
-            uiServices().messageBox(QString("The list is full: it holds at most %1 entries.").arg(cModAbbrev::MVA),
-                                    "Add", MsgButtons::Ok, MsgIcon::Warning);
+            uiServices().messageBox(
+                QString("The list is full: it holds at most %1 entries.").arg(cModAbbrev::MVA), "Add",
+                MsgButtons::Ok, MsgIcon::Warning);
             return;
         }
         storeEdits();
@@ -285,8 +298,8 @@ void TFrmGlossant::Open1Click() {
     int count = 0;
     AbbreviationFields f{};
     while (NextAbbreviation(&store_, &position, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.city,
-                            sizeof f.city, f.association, sizeof f.association, f.locale, sizeof f.locale, f.type,
-                            sizeof f.type) &&
+                            sizeof f.city, f.association, sizeof f.association, f.locale, sizeof f.locale,
+                            f.type, sizeof f.type) &&
            count < cModAbbrev::MVA) {
         buffer_.setEntry(count++, f.abbrev, f.full, f.association, f.city, f.locale, f.type);
     }
@@ -309,21 +322,24 @@ void TFrmGlossant::saveTo(const std::string& path) {
     ClearAbbreviations(&store_);
     AbbreviationFields f{};
     for (int i = 0; i < buffer_.getCount(); ++i) {
-        buffer_.getEntry(i, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association, sizeof f.association,
-                         f.city, sizeof f.city, f.locale, sizeof f.locale, f.type, sizeof f.type);
+        buffer_.getEntry(i, f.abbrev, sizeof f.abbrev, f.full, sizeof f.full, f.association,
+                         sizeof f.association, f.city, sizeof f.city, f.locale, sizeof f.locale, f.type,
+                         sizeof f.type);
         AddAbbreviation(&store_, f.abbrev, f.full, f.city, f.association, f.locale, f.type);
     }
     if (!path.empty() && SaveAbbreviations(&store_, path)) {
         unsaved_ = false;
         statusBar()->showMessage(QString::fromStdString(path));
-        uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)), kSaveCaption,
-                                MsgButtons::Ok, MsgIcon::Information);
+        uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)),
+                                kSaveCaption, MsgButtons::Ok, MsgIcon::Information);
     } else {
         uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
     }
 }
 
-void TFrmGlossant::Save1Click() { saveTo(saveTarget()); }
+void TFrmGlossant::Save1Click() {
+    saveTo(saveTarget());
+}
 
 void TFrmGlossant::SaveAs1Click() {
     const std::string target = saveTarget();
@@ -345,7 +361,9 @@ void TFrmGlossant::Reset1Click() {
     setButtonState();
 }
 
-void TFrmGlossant::Exit1Click() { close(); }
+void TFrmGlossant::Exit1Click() {
+    close();
+}
 
 // Added entries live only in the window until they are saved, and typed fields until Add: neither
 // goes without a question.

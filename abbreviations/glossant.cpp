@@ -1,8 +1,8 @@
 #include "glossant.h"
 
 #include <cassert>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -166,7 +166,8 @@ bool SaveAbbreviations(cGlossant* store, const std::string& path) {
     // Through a temporary file: a failed write leaves the earlier file whole, since a malformed
     // abbreviation file stops both programs at start-up.
     try {
-        WriteFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        WriteFileReplacing(path,
+                           std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const std::runtime_error& error) {
         DebugPrintf("SaveAbbreviations: %s\n", error.what());
         return false;

@@ -48,4 +48,6 @@ void TFormAbout::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void TFormAbout::Image1Click() { done(mrOk); }
+void TFormAbout::Image1Click() {
+    done(mrOk);
+}

@@ -4,12 +4,12 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 
 #include "model/competition/util.h"
 #include "platform/sys/debug.h"
@@ -95,7 +95,8 @@ bool WriteBackup(const BackupRequest& request) {
     if (archive == nullptr) {
         zip_error_t text;
         zip_error_init_with_code(&text, error);
-        DebugPrintf("can't open zip archive %s: %s\n", request.archivePath.c_str(), zip_error_strerror(&text));
+        DebugPrintf("can't open zip archive %s: %s\n", request.archivePath.c_str(),
+                    zip_error_strerror(&text));
         zip_error_fini(&text);
         return false;
     }

@@ -196,7 +196,8 @@ void TFrmDlgBackup::OKBtnClick() {
     ProgressBar1->setRange(0, n + 3);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{SrcList, DstList, IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SrcList, DstList, IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) {
         w->setEnabled(false);
     }
     BackupRequest request;

@@ -60,7 +60,8 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(QWidget* parent) : QDialog(parent) {
         const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
         if (!selected.isEmpty() && (selected == loaded || selected.startsWith(prefix))) {
             QTimer::singleShot(0, this, [this] {
-                StShellTreeView1->scrollTo(StShellTreeView1->currentIndex(), QAbstractItemView::PositionAtCenter);
+                StShellTreeView1->scrollTo(StShellTreeView1->currentIndex(),
+                                           QAbstractItemView::PositionAtCenter);
             });
         }
     });
@@ -128,15 +129,16 @@ QString TFormChampFldrNewNew::getDirectory() const {
         DebugPrintf("TFormSelChampFolder::getDirectory: %s\n", path.toLocal8Bit().constData());
         return path;
     }
-    DebugPrintf("TFormSelChampFolder::getDirectory: No filesystem folder%s\n", path.toLocal8Bit().constData());
+    DebugPrintf("TFormSelChampFolder::getDirectory: No filesystem folder%s\n",
+                path.toLocal8Bit().constData());
     return QString();
 }
 
 void TFormChampFldrNewNew::BitBtnNewClick() {
     const QModelIndex parent = selectedItem();
     if (!parent.isValid()) {
-        uiServices().messageBox(QStringLiteral("Please select the parent folder first"), QStringLiteral("Error"),
-                                MsgButtons::Ok, MsgIcon::Error);
+        uiServices().messageBox(QStringLiteral("Please select the parent folder first"),
+                                QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     // The model writes the folder and lists it at once, so no refresh is needed to select it.
@@ -154,8 +156,8 @@ void TFormChampFldrNewNew::BitBtnNewClick() {
 void TFormChampFldrNewNew::BitBtnOkClick() {
     const QModelIndex item = selectedItem();
     if (!item.isValid()) {
-        uiServices().messageBox(QStringLiteral("No folder has been selected"), QStringLiteral("Error"), MsgButtons::Ok,
-                                MsgIcon::Error);
+        uiServices().messageBox(QStringLiteral("No folder has been selected"), QStringLiteral("Error"),
+                                MsgButtons::Ok, MsgIcon::Error);
         done(mrAbort);
         return;
     }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/scoring/calcutil.h"
 #include "model/draw/orderutil.h"
+#include "model/scoring/calcutil.h"
 
 void SortCompetitorsByNation(const tsKda* pKda, tsTeilnehmer* pTene) {
     const int count = calcCompetitorCount(pKda);

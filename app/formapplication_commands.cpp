@@ -8,8 +8,8 @@
 #include <QDialog>
 
 #include "app/champfolderdialog.h"
-#include "app/competitiontabs.h"
 #include "app/competitionedits.h"
+#include "app/competitiontabs.h"
 #include "app/formapplication.h"
 #include "app/forms.h"
 #include "app/maincommands.h"
@@ -24,10 +24,10 @@
 #include "link/windows/remotecommand.h"
 #include "link/windows/remotecontrollerform.h"
 #include "link/windows/rollartsyncform.h"
-#include "model/scoring/calcutil.h"
-#include "model/competition/recalculation.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/competition/recalculation.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/lifecycle.h"
 #include "ui/qtext.h"
@@ -35,8 +35,8 @@
 #include "ui/treeviewhandler.h"
 #include "ui/treeviewmodel.h"
 #include "ui/uiservices.h"
-#include "views/pages/judgesforms_dialog.h"
 #include "views/lists/xlsexport.h"
+#include "views/pages/judgesforms_dialog.h"
 
 namespace {
 
@@ -56,7 +56,9 @@ bool chooseChampionshipFolder(QString& folder) {
     return !folder.isEmpty();  // a place that is no folder is no championship's home
 }
 
-QString homeFolder() { return QString::fromLocal8Bit(getChampionship()->getChampHomePtr()); }
+QString homeFolder() {
+    return QString::fromLocal8Bit(getChampionship()->getChampHomePtr());
+}
 
 // Runs a spreadsheet export; a file that could not be written is named in an "Error" box.
 void exportReportingErrors(const std::function<void()>& write) {
@@ -317,47 +319,73 @@ void TFormApplication::runPageCommand(PageCommand command) {
                 return;
             }
             const QString name = CompetitionName(comp, 256);
-            FileDialogRequest request{QStringLiteral("Export as XLS File"), homeFolder(), QStringLiteral("Filename.xls"),
-                                      QStringLiteral("Excel-Files|*.xls"), QStringLiteral(".xls")};
+            FileDialogRequest request{QStringLiteral("Export as XLS File"), homeFolder(),
+                                      QStringLiteral("Filename.xls"), QStringLiteral("Excel-Files|*.xls"),
+                                      QStringLiteral(".xls")};
             if (!name.isEmpty()) {
                 request.title = QStringLiteral("Export of %1 as XLS File").arg(name);
                 // The name becomes part of a file name: it may hold a '/'.
-                request.fileName = QStringLiteral("%1 - Filename.xls")
-                                       .arg(fromAnsi(SafeFileNamePart(toAnsi(name))));
+                request.fileName =
+                    QStringLiteral("%1 - Filename.xls").arg(fromAnsi(SafeFileNamePart(toAnsi(name))));
             }
             if (uiServices().saveFileDialog(request)) {
-                exportReportingErrors([&] { exporter.doExport(request.fileName.toLocal8Bit().toStdString()); });
+                exportReportingErrors(
+                    [&] { exporter.doExport(request.fileName.toLocal8Bit().toStdString()); });
             }
         };
     }
     const PageCommandResult result = RunPageCommand(command, node != nullptr, handler, action);
     const QString text = QString::fromLatin1(result.text);
     switch (result.outcome) {
-    case PageCommandResult::Outcome::NoNode:
-        uiServices().messageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    case PageCommandResult::Outcome::NotSupported:
-        setStatusText(text);
-        uiServices().messageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
-        return;
-    case PageCommandResult::Outcome::Done:
-        setStatusText(text);
-        return;
+        case PageCommandResult::Outcome::NoNode:
+            uiServices().messageBox(text, QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+            return;
+        case PageCommandResult::Outcome::NotSupported:
+            setStatusText(text);
+            uiServices().messageBox(text, QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        case PageCommandResult::Outcome::Done:
+            setStatusText(text);
+            return;
     }
 }
 
-void TFormApplication::Print1Click() { runPageCommand(PageCommand::Print); }
-void TFormApplication::Copy1Click() { runPageCommand(PageCommand::Copy); }
-void TFormApplication::Paste1Click() { runPageCommand(PageCommand::Paste); }
-void TFormApplication::ToolBtnMvFirstClick() { runPageCommand(PageCommand::MoveFirst); }
-void TFormApplication::ToolBtnMvPrevClick() { runPageCommand(PageCommand::MovePrevious); }
-void TFormApplication::ToolBtnMvNextClick() { runPageCommand(PageCommand::MoveNext); }
-void TFormApplication::ToolBtnMvLastClick() { runPageCommand(PageCommand::MoveLast); }
-void TFormApplication::ToolBtnSeekClick() { runPageCommand(PageCommand::Seek); }
-void TFormApplication::ToolBtnInjuredClick() { runPageCommand(PageCommand::Injured); }
-void TFormApplication::ToolBtnRefreshClick() { runPageCommand(PageCommand::Refresh); }
-void TFormApplication::Export1Click() { runPageCommand(PageCommand::Export); }
-void TFormApplication::Import1Click() { runPageCommand(PageCommand::Import); }
+void TFormApplication::Print1Click() {
+    runPageCommand(PageCommand::Print);
+}
+void TFormApplication::Copy1Click() {
+    runPageCommand(PageCommand::Copy);
+}
+void TFormApplication::Paste1Click() {
+    runPageCommand(PageCommand::Paste);
+}
+void TFormApplication::ToolBtnMvFirstClick() {
+    runPageCommand(PageCommand::MoveFirst);
+}
+void TFormApplication::ToolBtnMvPrevClick() {
+    runPageCommand(PageCommand::MovePrevious);
+}
+void TFormApplication::ToolBtnMvNextClick() {
+    runPageCommand(PageCommand::MoveNext);
+}
+void TFormApplication::ToolBtnMvLastClick() {
+    runPageCommand(PageCommand::MoveLast);
+}
+void TFormApplication::ToolBtnSeekClick() {
+    runPageCommand(PageCommand::Seek);
+}
+void TFormApplication::ToolBtnInjuredClick() {
+    runPageCommand(PageCommand::Injured);
+}
+void TFormApplication::ToolBtnRefreshClick() {
+    runPageCommand(PageCommand::Refresh);
+}
+void TFormApplication::Export1Click() {
+    runPageCommand(PageCommand::Export);
+}
+void TFormApplication::Import1Click() {
+    runPageCommand(PageCommand::Import);
+}
 
 void TFormApplication::ExportasXLSforDiplomes1Click() {
     DebugPrintf("TFormApplication::ExportasXLSforDiplomes: \n");
@@ -370,8 +398,8 @@ void TFormApplication::ExportasXLSforDiplomes1Click() {
     const QString name = CompetitionName(comp, 256);
     FileDialogRequest request{name.isEmpty() ? QStringLiteral("Export Result as XLS File")
                                              : QStringLiteral("Export Result of %1 as XLS File").arg(name),
-                              homeFolder(), QStringLiteral("Diplomes.xls"), QStringLiteral("Excel-Files|*.xls"),
-                              QStringLiteral(".xls")};
+                              homeFolder(), QStringLiteral("Diplomes.xls"),
+                              QStringLiteral("Excel-Files|*.xls"), QStringLiteral(".xls")};
     if (uiServices().saveFileDialog(request)) {
         exportReportingErrors(
             [&] { ExportAsExcelForDiplomes(comp, request.fileName.toLocal8Bit().toStdString().c_str()); });
@@ -463,8 +491,9 @@ void TFormApplication::SortbyNation1Click() {
         return;
     }
     if (comp->hasSkatingOrder()) {
-        uiServices().messageBox(QStringLiteral("Sorting is only allowed when there has no skating order been entered!"),
-                                QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        uiServices().messageBox(
+            QStringLiteral("Sorting is only allowed when there has no skating order been entered!"),
+            QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     if (!askDiscard()) {
@@ -482,8 +511,8 @@ void TFormApplication::TransferSkatingOrder1Click() {
         return;
     }
     if (!comp->hasSkatingOrder()) {
-        uiServices().messageBox(QStringLiteral("No skating order is present!"), QStringLiteral("Error"), MsgButtons::Ok,
-                                MsgIcon::Error);
+        uiServices().messageBox(QStringLiteral("No skating order is present!"), QStringLiteral("Error"),
+                                MsgButtons::Ok, MsgIcon::Error);
         return;
     }
     if (!askDiscard()) {
@@ -536,8 +565,8 @@ void TFormApplication::DeleteCompetitor1Click() {
     }
     // Told only once the file holds it; a failed save has its own box naming the file.
     if (SaveCompetitionOrReport(comp)) {
-        uiServices().messageBox(QStringLiteral("Competitor %1 has been deleted!").arg(name), QStringLiteral("Information"),
-                                MsgButtons::Ok, MsgIcon::Information);
+        uiServices().messageBox(QStringLiteral("Competitor %1 has been deleted!").arg(name),
+                                QStringLiteral("Information"), MsgButtons::Ok, MsgIcon::Information);
     }
     refreshDataPane();
 }
@@ -546,7 +575,8 @@ void TFormApplication::RemoveCompetitorfromResult1Click() {
     auto* dialog = getForms().get<QDialog>("FormRemoveFromResult");
     if (dialog != nullptr && uiServices().showModal(*dialog) == mrOk) {
         uiServices().messageBox(
-            QStringLiteral("Option remove competitior from result\ris not supported by this version of Scorvane"),
+            QStringLiteral(
+                "Option remove competitior from result\ris not supported by this version of Scorvane"),
             QStringLiteral("Remove Competitior from Result"), MsgButtons::Ok, MsgIcon::Information);
     }
 }
@@ -617,7 +647,9 @@ void TFormApplication::RollartSynchronisation1Click() {
 
 // ---- View options --------------------------------------------------------------------------------
 
-void TFormApplication::LongClubNames1Click() { setLongClubNames(command("LongClubNames1")->isChecked() ? 1 : 0); }
+void TFormApplication::LongClubNames1Click() {
+    setLongClubNames(command("LongClubNames1")->isChecked() ? 1 : 0);
+}
 
 void TFormApplication::DisplaySkatingOrderonCompetitorReport1Click() {
     QAction* item = command("DisplaySkatingOrderonCompetitorReport1");

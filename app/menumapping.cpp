@@ -14,14 +14,14 @@
 #include "forms/skatingorder_all_page.h"
 #include "forms/skatingorder_auto_page.h"
 #include "forms/skatingorder_page.h"
-#include "ui/treeviewmodel.h"
 #include "forms/viewmarks_page.h"
+#include "ui/treeviewmodel.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listviews_basic.h"
 #include "views/qt/listviews_ceremony.h"
 #include "views/qt/listviews_marks.h"
-#include "views/qt/listviews_richedit.h"
 #include "views/qt/listviews_result.h"
+#include "views/qt/listviews_richedit.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ std::unique_ptr<TTreeViewHandler> make(QWidget* form, int partNum) {
 }
 
 // A page shown without a handler.
-std::unique_ptr<TTreeViewHandler> pageOnly(QWidget*, int) { return nullptr; }
+std::unique_ptr<TTreeViewHandler> pageOnly(QWidget*, int) {
+    return nullptr;
+}
 
 const std::vector<int> kDanceParts = {1, 2, 2, 3, 4, 4, 5, 5, 6};
 
@@ -66,41 +68,58 @@ std::vector<int> range(int first, int last) {
 std::vector<TMappingRow> makeTable() {
     const std::vector<int> resultParts = partsOneToSixThenDance();
     return {
-        // ids                         page window               handler                              part numbers
-        {{2},                          "FormLogoInfo",           pageOnly,                            {}},
-        {{4},                          "FormCompetition",        make<TTVHFormCompetition, TFormCompetition>, {}},
-        {range(5, 11),                 "FormCompetitorAdd",      make<TTVHFormCompetitorAdd, TFormCompetitorAdd>, {}},
-        {{12},                         "FormSkaterInfo",         make<TTVHFormSkaterInfo, TFormSkaterInfo>, {}},
-        {{14, 15, 16},                 "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 3}},
-        {{17, 22, 29},                 "FrmSkatingOrdrAuto",     make<TTVHFrmSkatingOrderAuto, TFrmSkatingOrdrAuto>, {3, 3, 3}},
-        {{18, 23, 30},                 "FrmSkatingOrderAllAuto", make<TTVHFrmSkatingOrderAllAuto, TFrmSkatingOrderAllAuto>, {}},
-        {{20, 21},                     "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {2, 3}},
-        {{25, 26, 27, 28},             "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 2, 3}},
-        {{32, 34, 35, 37, 39, 40, 41}, "FrmSkatingOrder",        make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {3, 2, 3, 3, 1, 2, 3}},
-        {range(43, 49),                "FormCompComponents",     make<TTVHFormCompComponents, TFormCompComponents>, {}},
-        {{50, 51, 52},                 "FormCompFigsNames",      make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
-        {{53},                         "FormJury",               make<TTVHFormJury, TFormJury>,       {}},
-        {{55, 58},                     "FormMarkInput",          make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
-        {{56, 59, 60},                 "FormMarkInput",          make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
-        {{57, 61},                     "FormMarkInput",          make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
-        {{63},                         "FormViewBitmap",         make<TTVHFormViewBitmapCompetitors, TFormViewBitmap>, {}},
-        {range(65, 71),                "FormViewBitmap",         make<TTVHFormViewBitmapOrder, TFormViewBitmap>,   {1, 2, 3, 1, 2, 2, 3}},
-        {range(73, 87),                "FormViewBitmap",         make<TTVHFormViewBitmapResult, TFormViewBitmap>,  resultParts},
-        {{88},                         "FormViewBitmap",         make<TTVHFormViewBitmapJury, TFormViewBitmap>,    {}},
-        {{89},                         "FormRichEdit",           make<TTVHFormRichEdit, TFormRichEdit>,          {}},
-        {range(91, 105),               "FormViewBitmap",         make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>, resultParts},
-        {range(107, 110),              "FormViewBitmap",         make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>, {7, 8, 9, 10}},
-        {range(112, 126),              "FormViewBitmap",         make<TTVHFormViewBitmapPoints, TFormViewBitmap>,  resultParts},
-        {range(128, 142),              "FormViewBitmap",         make<TTVHFormViewBitmapTov, TFormViewBitmap>,     resultParts},
-        {{144},                        "FormViewBitmap",         make<TTVHFormViewBitmapMarkList, TFormViewBitmap>, {}},
-        {{152},                        "FormViewMarks",          make<TTVHFormViewMarks, TFormViewMarks>, {}},
-        {range(154, 168),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony, TFormViewBitmap>, resultParts},
-        {range(170, 184),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremonyCers, TFormViewBitmap>, resultParts},
-        {range(186, 200),              "FormViewBitmap",         make<TTVHFormViewBitmapCeremony321, TFormViewBitmap>, resultParts},
-        {{202},                        "FrmSetLanguage",         make<TTVHFrmSetLanguage, TFrmSetLanguage>, {}},
+        // ids                         page window               handler                              part
+        // numbers
+        {{2}, "FormLogoInfo", pageOnly, {}},
+        {{4}, "FormCompetition", make<TTVHFormCompetition, TFormCompetition>, {}},
+        {range(5, 11), "FormCompetitorAdd", make<TTVHFormCompetitorAdd, TFormCompetitorAdd>, {}},
+        {{12}, "FormSkaterInfo", make<TTVHFormSkaterInfo, TFormSkaterInfo>, {}},
+        {{14, 15, 16}, "FrmSkatingOrder", make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 3}},
+        {{17, 22, 29}, "FrmSkatingOrdrAuto", make<TTVHFrmSkatingOrderAuto, TFrmSkatingOrdrAuto>, {3, 3, 3}},
+        {{18, 23, 30},
+         "FrmSkatingOrderAllAuto",
+         make<TTVHFrmSkatingOrderAllAuto, TFrmSkatingOrderAllAuto>,
+         {}},
+        {{20, 21}, "FrmSkatingOrder", make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {2, 3}},
+        {{25, 26, 27, 28}, "FrmSkatingOrder", make<TTVHFrmSkatingOrder, TFrmSkatingOrder>, {1, 2, 2, 3}},
+        {{32, 34, 35, 37, 39, 40, 41},
+         "FrmSkatingOrder",
+         make<TTVHFrmSkatingOrder, TFrmSkatingOrder>,
+         {3, 2, 3, 3, 1, 2, 3}},
+        {range(43, 49), "FormCompComponents", make<TTVHFormCompComponents, TFormCompComponents>, {}},
+        {{50, 51, 52}, "FormCompFigsNames", make<TTVHFormCompFigsNames, TFormCompFigsNames>, {}},
+        {{53}, "FormJury", make<TTVHFormJury, TFormJury>, {}},
+        {{55, 58}, "FormMarkInput", make<TTVHFormMarkInputComp, TFormMarkInput>, {}},
+        {{56, 59, 60}, "FormMarkInput", make<TTVHFormMarkInputShort, TFormMarkInput>, {}},
+        {{57, 61}, "FormMarkInput", make<TTVHFormMarkInputLong, TFormMarkInput>, {}},
+        {{63}, "FormViewBitmap", make<TTVHFormViewBitmapCompetitors, TFormViewBitmap>, {}},
+        {range(65, 71),
+         "FormViewBitmap",
+         make<TTVHFormViewBitmapOrder, TFormViewBitmap>,
+         {1, 2, 3, 1, 2, 2, 3}},
+        {range(73, 87), "FormViewBitmap", make<TTVHFormViewBitmapResult, TFormViewBitmap>, resultParts},
+        {{88}, "FormViewBitmap", make<TTVHFormViewBitmapJury, TFormViewBitmap>, {}},
+        {{89}, "FormRichEdit", make<TTVHFormRichEdit, TFormRichEdit>, {}},
+        {range(91, 105), "FormViewBitmap", make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>, resultParts},
+        {range(107, 110),
+         "FormViewBitmap",
+         make<TTVHFormViewBitmapPlacemarks, TFormViewBitmap>,
+         {7, 8, 9, 10}},
+        {range(112, 126), "FormViewBitmap", make<TTVHFormViewBitmapPoints, TFormViewBitmap>, resultParts},
+        {range(128, 142), "FormViewBitmap", make<TTVHFormViewBitmapTov, TFormViewBitmap>, resultParts},
+        {{144}, "FormViewBitmap", make<TTVHFormViewBitmapMarkList, TFormViewBitmap>, {}},
+        {{152}, "FormViewMarks", make<TTVHFormViewMarks, TFormViewMarks>, {}},
+        {range(154, 168), "FormViewBitmap", make<TTVHFormViewBitmapCeremony, TFormViewBitmap>, resultParts},
+        {range(170, 184), "FormViewBitmap", make<TTVHFormViewBitmapCeremonyCers, TFormViewBitmap>,
+         resultParts},
+        {range(186, 200), "FormViewBitmap", make<TTVHFormViewBitmapCeremony321, TFormViewBitmap>,
+         resultParts},
+        {{202}, "FrmSetLanguage", make<TTVHFrmSetLanguage, TFrmSetLanguage>, {}},
         // Group nodes: no page.
         {{13, 19, 24, 31, 33, 36, 38, 42, 54, 62, 64, 72, 90, 106, 111, 127, 153, 169, 185, 201, 203, 204},
-                                       nullptr,                  nullptr,                             {}},
+         nullptr,
+         nullptr,
+         {}},
     };
 }
 

@@ -1,6 +1,5 @@
 #include "app/navtree.h"
 
-
 #include "model/competition/competition.h"
 #include "model/competition/types.h"
 
@@ -24,62 +23,72 @@ TNavNode group(const char* caption, int id, std::initializer_list<Item> items) {
 }
 
 TNavNode singlesTree(bool skaterInfo) {
-    TNavNode admin = node("Administration", 3,
-                          {node("Competition Details", 4), node("Competition Components", 43),
-                           node("Add/Change Competitor", 5), node("Compulsory Figures", 50),
-                           group("Skating Order", 13,
-                                 {{"Compulsory", 14}, {"Short", 15}, {"Long", 16}, {"All (Auto)", 18},
-                                  {"Long (Auto)", 17}}),
-                           node("Add/Change Jury", 53)});
+    TNavNode admin = node(
+        "Administration", 3,
+        {node("Competition Details", 4), node("Competition Components", 43), node("Add/Change Competitor", 5),
+         node("Compulsory Figures", 50),
+         group("Skating Order", 13,
+               {{"Compulsory", 14}, {"Short", 15}, {"Long", 16}, {"All (Auto)", 18}, {"Long (Auto)", 17}}),
+         node("Add/Change Jury", 53)});
     if (skaterInfo) {
         admin.children.push_back(node("Skater Info", 12));
     }
     auto results = [](const char* caption, int id, int first) {
         return group(caption, id,
-                     {{"Compulsory", first}, {"Short", first + 1}, {"Long", first + 2},
-                      {"Compulsory and Short", first + 3}, {"Short and Long", first + 4}, {"Combined", first + 5}});
+                     {{"Compulsory", first},
+                      {"Short", first + 1},
+                      {"Long", first + 2},
+                      {"Compulsory and Short", first + 3},
+                      {"Short and Long", first + 4},
+                      {"Combined", first + 5}});
     };
     TNavNode placemarks = results("Placemarks", 90, 91);
     placemarks.children.push_back(
-        group("Figure Analysis", 106, {{"Figure 1", 107}, {"Figure 2", 108}, {"Figure 3", 109}, {"Figure 4", 110}}));
-    TNavNode reports = node("Reports", 62,
-                            {node("Competitors", 63),
-                             group("Skating Order", 64, {{"Compulsory", 65}, {"Short", 66}, {"Long", 67}}),
-                             results("Result", 72, 73), node("Jury", 88), placemarks,
-                             results("Points", 111, 112), results("Table of Victories", 127, 128),
-                             node("List of Marks", 144), results("Awards Ceremony", 153, 154),
-                             results("Awards Ceremony (321)", 185, 186), results("Awards Ceremony (CEPA)", 169, 170)});
-    return node("Scorvane", 2,
-                {admin,
-                 group("Mark Input", 54,
-                       {{"Compulsory", 55}, {"Short Programme", 56}, {"Long Programme", 57}, {"View Marks", 152}}),
-                 reports,
-                 group("Settings", 201, {{"Headlines/Strings", 202}, {"Known Referees", 203}, {"Known Judges", 204}})});
+        group("Figure Analysis", 106,
+              {{"Figure 1", 107}, {"Figure 2", 108}, {"Figure 3", 109}, {"Figure 4", 110}}));
+    TNavNode reports =
+        node("Reports", 62,
+             {node("Competitors", 63),
+              group("Skating Order", 64, {{"Compulsory", 65}, {"Short", 66}, {"Long", 67}}),
+              results("Result", 72, 73), node("Jury", 88), placemarks, results("Points", 111, 112),
+              results("Table of Victories", 127, 128), node("List of Marks", 144),
+              results("Awards Ceremony", 153, 154), results("Awards Ceremony (321)", 185, 186),
+              results("Awards Ceremony (CEPA)", 169, 170)});
+    return node(
+        "Scorvane", 2,
+        {admin,
+         group("Mark Input", 54,
+               {{"Compulsory", 55}, {"Short Programme", 56}, {"Long Programme", 57}, {"View Marks", 152}}),
+         reports,
+         group("Settings", 201,
+               {{"Headlines/Strings", 202}, {"Known Referees", 203}, {"Known Judges", 204}})});
 }
 
 TNavNode pairsTree(bool skaterInfo) {
-    TNavNode admin = node("Administration", 3,
-                          {node("Competition Details", 4), node("Competition Components", 43),
-                           node("Add/Change Competitor", 5),
-                           group("Skating Order", 13, {{"Short", 20}, {"Long", 21}, {"All (Auto)", 23}, {"Long (Auto)", 22}}),
-                           node("Add/Change Jury", 53)});
+    TNavNode admin = node(
+        "Administration", 3,
+        {node("Competition Details", 4), node("Competition Components", 43), node("Add/Change Competitor", 5),
+         group("Skating Order", 13, {{"Short", 20}, {"Long", 21}, {"All (Auto)", 23}, {"Long (Auto)", 22}}),
+         node("Add/Change Jury", 53)});
     if (skaterInfo) {
         admin.children.push_back(node("Skater Info", 12));
     }
     auto results = [](const char* caption, int id, int shortId, int longId, int bothId) {
         return group(caption, id, {{"Short", shortId}, {"Long", longId}, {"Short and Long", bothId}});
     };
-    TNavNode reports = node("Reports", 62,
-                            {node("Competitors", 63), group("Skating Order", 64, {{"Short", 66}, {"Long", 67}}),
-                             results("Result", 72, 74, 75, 77), node("Jury", 88),
-                             results("Placemarks", 90, 92, 93, 95), results("Points", 111, 113, 114, 116),
-                             results("Table of Victories", 127, 129, 130, 132), node("List of Marks", 144),
-                             results("Awards Ceremony", 153, 155, 156, 158),
-                             results("Awards Ceremony (321)", 185, 187, 188, 190),
-                             results("Awards Ceremony (CEPA)", 169, 171, 172, 174)});
-    return node("Scorvane", 2,
-                {admin, group("Mark Input", 54, {{"Short Programme", 56}, {"Long Programme", 57}, {"View Marks", 152}}),
-                 reports});
+    TNavNode reports =
+        node("Reports", 62,
+             {node("Competitors", 63), group("Skating Order", 64, {{"Short", 66}, {"Long", 67}}),
+              results("Result", 72, 74, 75, 77), node("Jury", 88), results("Placemarks", 90, 92, 93, 95),
+              results("Points", 111, 113, 114, 116), results("Table of Victories", 127, 129, 130, 132),
+              node("List of Marks", 144), results("Awards Ceremony", 153, 155, 156, 158),
+              results("Awards Ceremony (321)", 185, 187, 188, 190),
+              results("Awards Ceremony (CEPA)", 169, 171, 172, 174)});
+    return node(
+        "Scorvane", 2,
+        {admin,
+         group("Mark Input", 54, {{"Short Programme", 56}, {"Long Programme", 57}, {"View Marks", 152}}),
+         reports});
 }
 
 // The dance trees; the style-dance kinds only change captions.
@@ -94,7 +103,10 @@ TNavNode danceTree(bool skaterInfo, bool styleDance) {
                           {node("Competition Details", 4), node("Competition Components", 43),
                            node("Add/Change Competitor", 5), node("Compulsory Dances", 51),
                            group("Skating Order", 13,
-                                 {{"Compulsory Dance", 25}, {sdOrder, 26}, {"Free Dance", 28}, {"All (Auto)", 30},
+                                 {{"Compulsory Dance", 25},
+                                  {sdOrder, 26},
+                                  {"Free Dance", 28},
+                                  {"All (Auto)", 30},
                                   {freeAuto, 29}}),
                            node("Add/Change Jury", 53)});
     if (skaterInfo) {
@@ -105,22 +117,26 @@ TNavNode danceTree(bool skaterInfo, bool styleDance) {
     auto results = [&](const char* caption, int id, std::initializer_list<int> ids) {
         const int* i = ids.begin();
         return group(caption, id,
-                     {{"Compulsory Dances (only)", i[0]}, {sd, i[1]}, {"Free Dance", i[2]}, {withSd, i[3]},
-                      {sdAndFree, i[4]}, {"Dance Final", i[5]}});
+                     {{"Compulsory Dances (only)", i[0]},
+                      {sd, i[1]},
+                      {"Free Dance", i[2]},
+                      {withSd, i[3]},
+                      {sdAndFree, i[4]},
+                      {"Dance Final", i[5]}});
     };
     TNavNode placemarks = results("Placemarks", 90, {97, 98, 100, 101, 103, 105});
-    placemarks.children.push_back(
-        group("Dance Analysis", 106, {{"Dance 1", 107}, {"Dance 2", 108}, {"Dance 3", 109}, {"Dance 4", 110}}));
-    TNavNode reports = node("Reports", 62,
-                            {node("Competitors", 63),
-                             group("Skating Order", 64, {{"Compulsory Dance", 68}, {sd, 69}, {"Free Dance", 71}}),
-                             results("Result", 72, {79, 80, 82, 83, 85, 87}), node("Jury", 88), placemarks,
-                             results("Points", 111, {118, 119, 121, 122, 124, 126}),
-                             results("Table of Victories", 127, {134, 135, 137, 138, 140, 142}),
-                             node("List of Marks", 144),
-                             results("Awards Ceremony", 153, {160, 161, 163, 164, 158, 159}),
-                             results("Awards Ceremony (321)", 185, {192, 193, 195, 196, 190, 191}),
-                             results("Awards Ceremony (CEPA)", 169, {176, 177, 179, 180, 174, 175})});
+    placemarks.children.push_back(group(
+        "Dance Analysis", 106, {{"Dance 1", 107}, {"Dance 2", 108}, {"Dance 3", 109}, {"Dance 4", 110}}));
+    TNavNode reports =
+        node("Reports", 62,
+             {node("Competitors", 63),
+              group("Skating Order", 64, {{"Compulsory Dance", 68}, {sd, 69}, {"Free Dance", 71}}),
+              results("Result", 72, {79, 80, 82, 83, 85, 87}), node("Jury", 88), placemarks,
+              results("Points", 111, {118, 119, 121, 122, 124, 126}),
+              results("Table of Victories", 127, {134, 135, 137, 138, 140, 142}), node("List of Marks", 144),
+              results("Awards Ceremony", 153, {160, 161, 163, 164, 158, 159}),
+              results("Awards Ceremony (321)", 185, {192, 193, 195, 196, 190, 191}),
+              results("Awards Ceremony (CEPA)", 169, {176, 177, 179, 180, 174, 175})});
     return node("Scorvane", 2,
                 {admin,
                  group("Mark Input", 54,
@@ -138,20 +154,31 @@ void dump(const TNavNode& n, int depth, std::string& out) {
 
 }  // namespace
 
-TNavNode NavigationRootOnly() { return node("Scorvane", 1); }
+TNavNode NavigationRootOnly() {
+    return node("Scorvane", 1);
+}
 
 const char* NavigationBuilderName(int kind) {
     switch (kind) {
-        case CK_Single: return "buildMenuSingle";
-        case CK_Pairs: return "buildMenuPairs";
-        case CK_Dance_till_2015: return "buildMenuDance_till_2015";
-        case CK_Quartets: return "buildMenuQuartets";
-        case CK_Precision: return "buildMenuPrecision";
-        case CK_Show: return "buildMenuShow";
-        case CK_SoloDance_till_2015: return "buildMenuSolodance";
+        case CK_Single:
+            return "buildMenuSingle";
+        case CK_Pairs:
+            return "buildMenuPairs";
+        case CK_Dance_till_2015:
+            return "buildMenuDance_till_2015";
+        case CK_Quartets:
+            return "buildMenuQuartets";
+        case CK_Precision:
+            return "buildMenuPrecision";
+        case CK_Show:
+            return "buildMenuShow";
+        case CK_SoloDance_till_2015:
+            return "buildMenuSolodance";
         case CK_Dance_new:
-        case CK_SoloDance_new: return "buildMenuDance_new";
-        default: return "buildMenuRoot";
+        case CK_SoloDance_new:
+            return "buildMenuDance_new";
+        default:
+            return "buildMenuRoot";
     }
 }
 

@@ -7,7 +7,20 @@
 
 class TTreeViewHandler;
 
-enum class PageCommand { Print, Copy, Paste, MoveFirst, MovePrevious, MoveNext, MoveLast, Seek, Injured, Refresh, Export, Import };
+enum class PageCommand {
+    Print,
+    Copy,
+    Paste,
+    MoveFirst,
+    MovePrevious,
+    MoveNext,
+    MoveLast,
+    Seek,
+    Injured,
+    Refresh,
+    Export,
+    Import
+};
 
 struct PageCommandTexts {
     const char* done;          // the status text after the action ran

@@ -48,8 +48,8 @@ QPixmap SplashPicture(const QSize& size) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin(size.width(), size.height()) * 0.8;
-    drawSkate(p, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side), QColor(245, 245, 245),
-              QColor(230, 60, 50));
+    drawSkate(p, QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side),
+              QColor(245, 245, 245), QColor(230, 60, 50));
     return pixmap;
 }
 
@@ -58,8 +58,9 @@ QPixmap AboutPicture(const QSize& size) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = size.height() * 0.42;
-    drawSkate(p, QRectF(size.width() - side - size.width() * 0.05, size.height() - side - size.height() * 0.06, side,
-                        side),
+    drawSkate(p,
+              QRectF(size.width() - side - size.width() * 0.05, size.height() - side - size.height() * 0.06,
+                     side, side),
               QColor(24, 64, 140), QColor(230, 60, 50));
     return pixmap;
 }
@@ -71,8 +72,9 @@ QPixmap LogoPicture(const QSize& size) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(0.12);
     const qreal side = qMin(size.width(), size.height()) * 0.6;
-    drawSkate(p, QRectF((size.width() - side) / 2, (size.height() - side) / 2 + size.height() * 0.05, side, side),
-              QColor(24, 64, 140), QColor(24, 64, 140));
+    drawSkate(
+        p, QRectF((size.width() - side) / 2, (size.height() - side) / 2 + size.height() * 0.05, side, side),
+        QColor(24, 64, 140), QColor(24, 64, 140));
     return pixmap;
 }
 
@@ -90,7 +92,7 @@ QIcon PrintIcon() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(60, 60, 60), 1));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(5.5, 1.5, 9, 6));   // paper going in
+    p.drawRect(QRectF(5.5, 1.5, 9, 6));  // paper going in
     p.setBrush(QColor(150, 150, 155));
     p.drawRoundedRect(QRectF(1.5, 7.5, 17, 7), 1.5, 1.5);  // body
     p.setBrush(Qt::white);

@@ -67,7 +67,8 @@ int RunWindows(TFormSplash* splash, const TRunSettings& settings) {
     const TStartupPacer pace(splash, settings.splashPacing);
     pace.status("Initializing ...");
     pace.status("Initializing (Query Scorvane Data Directory) ...");
-    const std::optional<std::string> home = settings.dataDirectory ? settings.dataDirectory() : GetDataDirectory();
+    const std::optional<std::string> home =
+        settings.dataDirectory ? settings.dataDirectory() : GetDataDirectory();
     if (home) {
         UseDataDirectory(*home);
     } else {

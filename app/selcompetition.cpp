@@ -35,7 +35,8 @@ TFormSelCompetition::TFormSelCompetition(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Select Competition"));
 
     auto* edits = new QGridLayout;
-    const char* const names[][2] = {{"EditChampionship", "Championship:"}, {"EditVenue", "Venue:"}, {"EditDate", "Date:"}};
+    const char* const names[][2] = {
+        {"EditChampionship", "Championship:"}, {"EditVenue", "Venue:"}, {"EditDate", "Date:"}};
     QLineEdit* created[3];
     for (int i = 0; i < 3; ++i) {
         auto* edit = new QLineEdit(this);
@@ -71,8 +72,8 @@ TFormSelCompetition::TFormSelCompetition(QWidget* parent) : QDialog(parent) {
         width += w;
     }
     // Whole rows only: the grid is as high as its header and a round number of rows.
-    const int height =
-        2 * StringGrid1->frameWidth() + StringGrid1->horizontalHeader()->sizeHint().height() + kVisibleRows * rowHeight;
+    const int height = 2 * StringGrid1->frameWidth() + StringGrid1->horizontalHeader()->sizeHint().height() +
+                       kVisibleRows * rowHeight;
     StringGrid1->setFixedSize(width, height);
     DebugPrintf("TFormSelCompetition::FromCreate iCltHeight=%d  iRowHeight=%d\n", height, rowHeight);
 
@@ -98,8 +99,10 @@ TFormSelCompetition::TFormSelCompetition(QWidget* parent) : QDialog(parent) {
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormSelCompetition::BitBtnOkClick));
     connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     // A click, or the current row moved by keyboard, makes OK usable.
-    connect(StringGrid1, &QTableWidget::cellClicked, this, guarded(this, &TFormSelCompetition::StringGrid1Click));
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, guarded(this, &TFormSelCompetition::StringGrid1Click));
+    connect(StringGrid1, &QTableWidget::cellClicked, this,
+            guarded(this, &TFormSelCompetition::StringGrid1Click));
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this,
+            guarded(this, &TFormSelCompetition::StringGrid1Click));
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
             guarded(this, &TFormSelCompetition::StringGrid1DblClick));
     move(centredOnScreen(sizeHint()));
@@ -117,7 +120,8 @@ void TFormSelCompetition::FormShow() {
     for (int c = 0; c < 3; ++c) {
         StringGrid1->setColumnWidth(c, kColumnWidths[c]);
     }
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Index"), QStringLiteral("Competition"), QStringLiteral("Filename")});
+    StringGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Index"), QStringLiteral("Competition"), QStringLiteral("Filename")});
 
     std::vector<sRolFileSearchRec> files;
     char championship[256] = {};
@@ -146,7 +150,8 @@ void TFormSelCompetition::FormShow() {
     char home[_Championship::kPathSize] = {};
     getChampionship()->getChampHome(home, sizeof home);
     uiServices().messageBox(
-        QStringLiteral("The directory %1\rdoes not contain any competition data files at all!\rYou have to select another "
+        QStringLiteral("The directory %1\rdoes not contain any competition data files at all!\rYou have to "
+                       "select another "
                        "directory to proceed or\rcreate new competitions within this directory!")
             .arg(QString::fromLocal8Bit(home)),
         QStringLiteral("Information"), MsgButtons::Ok, MsgIcon::Information);
@@ -154,7 +159,9 @@ void TFormSelCompetition::FormShow() {
     QTimer::singleShot(0, this, [this] { done(mrCancel); });
 }
 
-void TFormSelCompetition::StringGrid1Click() { BitBtnOk->setEnabled(true); }
+void TFormSelCompetition::StringGrid1Click() {
+    BitBtnOk->setEnabled(true);
+}
 
 void TFormSelCompetition::BitBtnOkClick() {
     const QTableWidgetItem* cell = StringGrid1->item(StringGrid1->currentRow(), 2);
@@ -168,4 +175,6 @@ void TFormSelCompetition::BitBtnOkClick() {
     done(mrOk);
 }
 
-void TFormSelCompetition::StringGrid1DblClick() { BitBtnOkClick(); }
+void TFormSelCompetition::StringGrid1DblClick() {
+    BitBtnOkClick();
+}

@@ -151,11 +151,14 @@ void TFrmSetLanguage::fillStringGrid() {
         const int row = static_cast<int>(i) - 1;
         StringGridStrings->setItem(row, 0, readOnlyItem(QString::number(i)));
         StringGridStrings->setItem(row, 1, readOnlyItem(textOf(DefaultReportTexts, i)));
-        StringGridStrings->setItem(row, 2, new QTableWidgetItem(language != nullptr ? textOf(*language, i) : QString()));
+        StringGridStrings->setItem(
+            row, 2, new QTableWidgetItem(language != nullptr ? textOf(*language, i) : QString()));
     }
 }
 
-void TFrmSetLanguage::ComboLanguageChange() { fillStringGrid(); }
+void TFrmSetLanguage::ComboLanguageChange() {
+    fillStringGrid();
+}
 
 void TFrmSetLanguage::StringGridStringsSelectCell(int column, int row, int previousColumn, int previousRow) {
     // Grid rows count from 1 below the header, as the traces always have.

@@ -72,11 +72,17 @@ void TFormSplash::setVersionInfo(const char* version, const char* date, const ch
     showVersionLines(fields_, Label3, Label4);
 }
 
-void TFormSplash::setStatusText(const QString& text) { StatusBar1->showMessage(text); }
+void TFormSplash::setStatusText(const QString& text) {
+    StatusBar1->showMessage(text);
+}
 
-QString TFormSplash::statusText() const { return StatusBar1->currentMessage(); }
+QString TFormSplash::statusText() const {
+    return StatusBar1->currentMessage();
+}
 
-void TFormSplash::stepIt() { ProgressBar1->setValue(qMin(ProgressBar1->maximum(), ProgressBar1->value() + 5)); }
+void TFormSplash::stepIt() {
+    ProgressBar1->setValue(qMin(ProgressBar1->maximum(), ProgressBar1->value() + 5));
+}
 
 void TFormSplash::showAndPaint() {
     show();
@@ -108,7 +114,9 @@ void TFormSplash::FormClick() {
     BitBtn1Click();
 }
 
-void TFormSplash::BitBtn1Click() { DebugPrintf("TFormSplash::BitBtn1Click: \n"); }
+void TFormSplash::BitBtn1Click() {
+    DebugPrintf("TFormSplash::BitBtn1Click: \n");
+}
 
 void TFormSplash::Timer1Timer() {
     Timer1->stop();

@@ -4,8 +4,8 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/championship.h"
-#include "model/file/driver.h"
 #include "model/competition/util.h"
+#include "model/file/driver.h"
 #include "model/text/parseini.h"
 #include "model/text/rolstatus.h"
 #include "model/text/vocabulary.h"
@@ -43,13 +43,26 @@ std::string LanguageTraceLine(unsigned languageId) {
     const unsigned primary = languageId & 0x3FF;
     const char* name = nullptr;
     switch (primary) {
-        case 3: name = "Catalan"; break;
-        case 7: name = "German"; break;
-        case 9: name = "English"; break;
-        case 10: name = "Spanish"; break;
-        case 13: name = "Hebrew"; break;
-        case 45: name = "Basque"; break;
-        default: break;
+        case 3:
+            name = "Catalan";
+            break;
+        case 7:
+            name = "German";
+            break;
+        case 9:
+            name = "English";
+            break;
+        case 10:
+            name = "Spanish";
+            break;
+        case 13:
+            name = "Hebrew";
+            break;
+        case 45:
+            name = "Basque";
+            break;
+        default:
+            break;
     }
     char line[128];
     if (name != nullptr) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 struct StartupOptions {
-    bool debug = false;                     // -d or -D given
-    std::vector<std::string> nonOptions;    // words that are not options, in order
-    std::vector<std::string> complaints;    // the scanner's complaints about unknown options
+    bool debug = false;                   // -d or -D given
+    std::vector<std::string> nonOptions;  // words that are not options, in order
+    std::vector<std::string> complaints;  // the scanner's complaints about unknown options
 };
 
 // Scans an argument vector (element 0 the program name) for the option letters "d" and "D" in the

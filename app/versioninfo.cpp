@@ -12,9 +12,13 @@ std::string capped(std::string text, size_t limit) {
 }
 }  // namespace
 
-void getProductName(std::string& out) { out = "Scorvane 2022"; }
+void getProductName(std::string& out) {
+    out = "Scorvane 2022";
+}
 
-void getCreditLine(std::string& out) { out = "Scoring for artistic roller skating"; }
+void getCreditLine(std::string& out) {
+    out = "Scoring for artistic roller skating";
+}
 
 TVersionFields MakeVersionFields(const char* version, const char* date, const char* time) {
     TVersionFields fields;
@@ -41,4 +45,6 @@ std::string TVersionFields::versionLine() const {
     return capped("Version: " + version + " [build " + build + "]", kLineChars);
 }
 
-std::string TVersionFields::createdLine() const { return capped("Created: " + created, kLineChars); }
+std::string TVersionFields::createdLine() const {
+    return capped("Created: " + created, kLineChars);
+}

@@ -42,7 +42,8 @@ QPoint centredOnScreen(const QSize& size) {
         return QPoint(0, 0);
     }
     const QRect area = screen->geometry();
-    return QPoint(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    return QPoint(area.left() + (area.width() - size.width()) / 2,
+                  area.top() + (area.height() - size.height()) / 2);
 }
 
 void showProductTexts(QLabel* title, QLabel* credit) {

@@ -15,8 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "ui/qtext.h"
@@ -40,7 +40,9 @@ QString competitorName(const tsKda* pKda, const tsTeilnehmer& tn) {
 void showCompetitionSaveError(const _Competition* pComp, int rc, const QString& what) {
     char file[_Competition::kNameSize] = {};
     pComp->getCompFileName(file, sizeof file);
-    showErrorBox(QStringLiteral("%1: can't write to file %2 (error %3)!").arg(what, QString::fromLocal8Bit(file)).arg(rc));
+    showErrorBox(QStringLiteral("%1: can't write to file %2 (error %3)!")
+                     .arg(what, QString::fromLocal8Bit(file))
+                     .arg(rc));
 }
 
 bool callBackCompetitor(_Competition* pComp, int competitor) {
@@ -60,11 +62,13 @@ bool callBackCompetitor(_Competition* pComp, int competitor) {
         calledBack = pTene[competitor - 1].CalledBack[PART_COMPULSORY] != 0;
     }
     const QString question =
-        calledBack ? QStringLiteral("The competitor %1 has already been called back!\rShould this competitor be called back?")
-                         .arg(name)
-                   : QStringLiteral("Should competitor %1 be called back?").arg(name);
-    const int answer =
-        uiServices().messageBox(question, QStringLiteral("Call Competitor Back"), MsgButtons::YesNoCancel, MsgIcon::None);
+        calledBack
+            ? QStringLiteral(
+                  "The competitor %1 has already been called back!\rShould this competitor be called back?")
+                  .arg(name)
+            : QStringLiteral("Should competitor %1 be called back?").arg(name);
+    const int answer = uiServices().messageBox(question, QStringLiteral("Call Competitor Back"),
+                                               MsgButtons::YesNoCancel, MsgIcon::None);
     const bool setFlag = answer == mrYes && !calledBack;
     const bool clearFlag = answer == mrNo && calledBack;
     if (!setFlag && !clearFlag) {
@@ -135,7 +139,8 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget* parent) : QDialog(parent) 
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     auto* BtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
-    auto* BtnReset = new QPushButton(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Reset"), this);
+    auto* BtnReset =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Reset"), this);
     BtnReset->setObjectName(QStringLiteral("BtnReset"));
     connect(BtnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });

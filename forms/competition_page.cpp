@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "forms/models/compkinds.h"
 #include "forms/currentcompetition.h"
+#include "forms/models/compkinds.h"
 #include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/competition/championship.h"
@@ -60,8 +60,10 @@ TFormCompetition::TFormCompetition(QWidget* parent) : TDataPage("FormCompetition
     RGRules->setObjectName("RGRules");
     new QVBoxLayout(RGRules);
     rulesButtons_ = new QButtonGroup(this);
-    connect(typeButtons_, &QButtonGroup::idClicked, this, [this](int id) { slotGuard([&] { RGCompTypeClick(id); }); });
-    connect(rulesButtons_, &QButtonGroup::idClicked, this, [this](int id) { slotGuard([&] { RGRulesClick(id); }); });
+    connect(typeButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { slotGuard([&] { RGCompTypeClick(id); }); });
+    connect(rulesButtons_, &QButtonGroup::idClicked, this,
+            [this](int id) { slotGuard([&] { RGRulesClick(id); }); });
     choices->addWidget(RGCompType);
     auto* right = new QVBoxLayout;
     right->addWidget(RGRules);

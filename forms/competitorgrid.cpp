@@ -30,7 +30,8 @@ QTableWidget* createCompetitorGrid(QWidget* parent, const char* objectName) {
     return grid;
 }
 
-void setCompetitorGridColumns(QTableWidget* grid, std::initializer_list<std::pair<const char*, int>> columns) {
+void setCompetitorGridColumns(QTableWidget* grid,
+                              std::initializer_list<std::pair<const char*, int>> columns) {
     grid->setColumnCount(static_cast<int>(columns.size()));
     int column = 0;
     int width = 0;

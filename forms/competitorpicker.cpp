@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "ui/griddelegate.h"
@@ -65,7 +65,8 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget* parent) : QDialog(parent) 
     auto* label = new QLabel(QStringLiteral("Please select a competitor"), this);
     StringGrid1 = new QTableWidget(1, 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")});
+    StringGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")});
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);

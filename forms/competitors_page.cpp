@@ -38,7 +38,8 @@ QLineEdit* lineEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TFormCompetitorAdd::TFormCompetitorAdd(QWidget* parent) : TDataPage(QStringLiteral("FormCompetitorAdd"), parent) {
+TFormCompetitorAdd::TFormCompetitorAdd(QWidget* parent)
+    : TDataPage(QStringLiteral("FormCompetitorAdd"), parent) {
     auto* layout = new QVBoxLayout(this);
     StringGrid1 = createCompetitorGrid(this, "StringGrid1");
     StringGrid1->setMinimumHeight(240);
@@ -90,7 +91,8 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget* parent) : TDataPage(QStringLiter
     BitBtnAddOrUpd->setObjectName(QStringLiteral("BitBtnAddOrUpd"));
     BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName(QStringLiteral("BitBtnSave"));
-    for (QWidget* w : std::initializer_list<QWidget*>{ChkBx1Compulsory, ChkBx2Free, ChkBx3TopTeam, CBoxTopTeam}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ChkBx1Compulsory, ChkBx2Free, ChkBx3TopTeam, CBoxTopTeam}) {
         options->addWidget(w);
     }
     options->addStretch(1);
@@ -103,7 +105,8 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget* parent) : TDataPage(QStringLiter
             slotGuard([&] { StringGrid1Click(); });
         }
     });
-    connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int, int) { slotGuard([&] { StringGrid1Click(); }); });
+    connect(StringGrid1, &QTableWidget::cellClicked, this,
+            [this](int, int) { slotGuard([&] { StringGrid1Click(); }); });
     for (int line = 0; line < cModSkater::kMemberLines; ++line) {
         for (QLineEdit* edit : {nameEdits_[line], nationEdits_[line]}) {
             connect(edit, &QLineEdit::textEdited, this, [this] { enableAddOrUpd(true); });
@@ -114,7 +117,8 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget* parent) : TDataPage(QStringLiter
         connect(box, &QCheckBox::clicked, this, [this] { enableAddOrUpd(true); });
     }
     connect(CBoxTopTeam, &QComboBox::activated, this, [this] { enableAddOrUpd(true); });
-    connect(BitBtnAddOrUpd, &QPushButton::clicked, this, guarded(this, &TFormCompetitorAdd::BitBtnAddOrUpdClick));
+    connect(BitBtnAddOrUpd, &QPushButton::clicked, this,
+            guarded(this, &TFormCompetitorAdd::BitBtnAddOrUpdClick));
     connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFormCompetitorAdd::BitBtnSaveClick));
 
     BitBtnAddOrUpd->setEnabled(false);
@@ -289,7 +293,8 @@ bool TFormCompetitorAdd::saveActiveCompetitor() {
     const int i = a - 1;
     const int lines = memberLinesOfKind(model_.getKind());
     for (int line = 0; line < lines; ++line) {
-        model_.setName(i, line, toAnsi(nameEdits_[line]->text()).c_str(), toAnsi(nationEdits_[line]->text()).c_str());
+        model_.setName(i, line, toAnsi(nameEdits_[line]->text()).c_str(),
+                       toAnsi(nationEdits_[line]->text()).c_str());
     }
     model_.setAssociation(i, toAnsi(Edit4->text()));
     model_.setParts(i, ChkBx1Compulsory->isChecked() ? 1 : 0, ChkBx2Free->isChecked() ? 1 : 0);
@@ -364,10 +369,11 @@ void TFormCompetitorAdd::importCompetitors(std::string_view text, const tsPasteF
     activeRow_ = model_.getCount() + 1;
     EdNo->setText(QString::number(activeRow_));
     if (result.refused > 0) {
-        uiServices().messageBox(QStringLiteral("A competition holds at most %1 competitors: %2 lines were not imported.")
-                                    .arg(model_.getCapacity())
-                                    .arg(result.refused),
-                                QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
+        uiServices().messageBox(
+            QStringLiteral("A competition holds at most %1 competitors: %2 lines were not imported.")
+                .arg(model_.getCapacity())
+                .arg(result.refused),
+            QStringLiteral("Warning"), MsgButtons::Ok, MsgIcon::Warning);
     }
 }
 

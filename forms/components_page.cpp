@@ -29,10 +29,11 @@ struct KindTexts {
     const char* figures;
 };
 
-const KindTexts kDanceTill2015 = {{"", "CD", "OSP/OD", "Free D.", "", "CD", "OSP/OD", "FreeD."},
-                                  {"Compulsory Dance", "Original Set Pattern Dance/Original Dance", "Free Dance"},
-                                  {"Comp. D.", "OSP/OD", "Free D."},
-                                  "Number of Compulsory Dances"};
+const KindTexts kDanceTill2015 = {
+    {"", "CD", "OSP/OD", "Free D.", "", "CD", "OSP/OD", "FreeD."},
+    {"Compulsory Dance", "Original Set Pattern Dance/Original Dance", "Free Dance"},
+    {"Comp. D.", "OSP/OD", "Free D."},
+    "Number of Compulsory Dances"};
 const KindTexts kStyleDance = {{"", "CD", "SD", "Free D.", "", "CD", "SD", "FreeD."},
                                {"Compulsory Dance", "Style Dance", "Free Dance"},
                                {"Comp. D.", "SD", "Free D."},
@@ -70,7 +71,8 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
         checks_[part] = new QCheckBox(parts);
         checks_[part]->setObjectName(names[part]);
         partsLayout->addWidget(checks_[part]);
-        connect(checks_[part], &QCheckBox::clicked, this, [this, part] { slotGuard([&] { CheckBoxClick(part); }); });
+        connect(checks_[part], &QCheckBox::clicked, this,
+                [this, part] { slotGuard([&] { CheckBoxClick(part); }); });
     }
     top->addWidget(parts, 2);
     figuresGroup_ = new QGroupBox("Number of Compulsory Figures", this);
@@ -79,7 +81,8 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
     ComboBox1->setObjectName("ComboBox1");
     figuresLayout->addWidget(ComboBox1);
     figuresLayout->addStretch(1);
-    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { slotGuard([&] { ComboBox1Change(index); }); });
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this](int index) { slotGuard([&] { ComboBox1Change(index); }); });
     top->addWidget(figuresGroup_, 1);
     layout->addLayout(top);
 
@@ -154,9 +157,8 @@ void TFormCompComponents::fillFormStatic() {
         calcMethod_ = pKda->CalcMethod;
     }
     const KindTexts& texts = textsOf(kind_);
-    StringGrid1->setHorizontalHeaderLabels(
-        {texts.grid[0], texts.grid[1], texts.grid[2], texts.grid[3], texts.grid[4], texts.grid[5], texts.grid[6],
-         texts.grid[7]});
+    StringGrid1->setHorizontalHeaderLabels({texts.grid[0], texts.grid[1], texts.grid[2], texts.grid[3],
+                                            texts.grid[4], texts.grid[5], texts.grid[6], texts.grid[7]});
     for (int part = 0; part < PART_COUNT; ++part) {
         checks_[part]->setText(texts.checks[part]);
         titles_[part]->setText(texts.titles[part]);
@@ -249,7 +251,8 @@ void TFormCompComponents::fillRelationGrid() {
             int multiplier = 0;
             int divisor = 1;
             relations_.getFactor(k, part, &multiplier, &divisor);
-            cells << (divisor == 1 ? QString::number(multiplier) : QString("%1/%2").arg(multiplier).arg(divisor));
+            cells << (divisor == 1 ? QString::number(multiplier)
+                                   : QString("%1/%2").arg(multiplier).arg(divisor));
         }
         for (int column = 0; column < 8; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

@@ -41,7 +41,9 @@ void select(QComboBox* box, int index) {
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-int footItem(char foot) { return foot == 'l' ? 1 : foot == 'r' ? 2 : 0; }
+int footItem(char foot) {
+    return foot == 'l' ? 1 : foot == 'r' ? 2 : 0;
+}
 
 }  // namespace
 
@@ -62,7 +64,8 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
         grid->addWidget(cbNoFigure[k], k, 1);
         grid->addWidget(cbFeetFigure[k], k, 2);
         for (QComboBox* box : {cbNoFigure[k], cbFeetFigure[k]}) {
-            connect(box, &QComboBox::activated, this, [this, box] { slotGuard([&] { ComboBoxChange(box); }); });
+            connect(box, &QComboBox::activated, this,
+                    [this, box] { slotGuard([&] { ComboBoxChange(box); }); });
         }
     }
     grid->setColumnStretch(1, 1);
@@ -75,7 +78,8 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
     ComboBox5 = new QComboBox(GroupBox2);
     ComboBox5->setObjectName("ComboBox5");
     ComboBox5->setMinimumWidth(340);
-    connect(ComboBox5, &QComboBox::activated, this, [this] { slotGuard([&] { ComboBoxChange(ComboBox5); }); });
+    connect(ComboBox5, &QComboBox::activated, this,
+            [this] { slotGuard([&] { ComboBoxChange(ComboBox5); }); });
     danceRow->addWidget(Label5);
     danceRow->addWidget(ComboBox5, 1);
     layout->addWidget(GroupBox2);

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
-#include "forms/savebutton.h"
-#include "forms/savecompetition.h"
 #include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
+#include "forms/savebutton.h"
+#include "forms/savecompetition.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
@@ -30,7 +30,9 @@ constexpr int kRefereeRow = 0;
 constexpr int kAssistantRow = 1;
 constexpr int kFirstJudgeRow = 2;
 
-bool isRefereeRow(int row) { return row == kRefereeRow || row == kAssistantRow; }
+bool isRefereeRow(int row) {
+    return row == kRefereeRow || row == kAssistantRow;
+}
 
 }  // namespace
 
@@ -43,11 +45,12 @@ TFormJury::TFormJury(QWidget* parent) : TDataPage(QStringLiteral("FormJury"), pa
     grid->addWidget(new QLabel(QStringLiteral("Name"), group), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Nation"), group), 0, 2);
 
-    const char* const nameBoxes[kRows] = {"CBRefereeName", "CBAssistentName", "CBJName1", "CBJName2", "CBJName3",
-                                          "CBJName4",      "CBJName5",        "CBJName6", "CBJName7", "CBJName8",
-                                          "CBJName9"};
-    const char* const nationEdits[kRows] = {"EDRefereeNat", "EDAssistentNat", "EDJNat1", "EDJNat2", "EDJNat3", "EDJNat4",
-                                            "EDJNat5",      "EDJNat6",        "EDJNat7", "EDJNat8", "EDJNat9"};
+    const char* const nameBoxes[kRows] = {"CBRefereeName", "CBAssistentName", "CBJName1", "CBJName2",
+                                          "CBJName3",      "CBJName4",        "CBJName5", "CBJName6",
+                                          "CBJName7",      "CBJName8",        "CBJName9"};
+    const char* const nationEdits[kRows] = {"EDRefereeNat", "EDAssistentNat", "EDJNat1", "EDJNat2",
+                                            "EDJNat3",      "EDJNat4",        "EDJNat5", "EDJNat6",
+                                            "EDJNat7",      "EDJNat8",        "EDJNat9"};
     CBNumberJudges = new QComboBox(group);
     CBNumberJudges->setObjectName(QStringLiteral("CBNumberJudges"));
     CBNumberJudges->setMinimumContentsLength(3);
@@ -91,7 +94,8 @@ TFormJury::TFormJury(QWidget* parent) : TDataPage(QStringLiteral("FormJury"), pa
                 });
             }
         });
-        connect(names_[row], &QComboBox::activated, this, [this, row](int) { slotGuard([&] { nameChosen(row); }); });
+        connect(names_[row], &QComboBox::activated, this,
+                [this, row](int) { slotGuard([&] { nameChosen(row); }); });
         connect(nations_[row], &QLineEdit::textEdited, this, [this] {
             slotGuard([&] {
                 markChanged();
@@ -99,7 +103,8 @@ TFormJury::TFormJury(QWidget* parent) : TDataPage(QStringLiteral("FormJury"), pa
             });
         });
     }
-    connect(CBNumberJudges, &QComboBox::activated, this, [this](int) { slotGuard([&] { CBNumberJudgesChange(); }); });
+    connect(CBNumberJudges, &QComboBox::activated, this,
+            [this](int) { slotGuard([&] { CBNumberJudgesChange(); }); });
     connect(BitBtnSave, &QPushButton::clicked, this, guarded(this, &TFormJury::BitBtnSaveClick));
     setActiveControl(names_[kRefereeRow]);
 }
@@ -192,9 +197,13 @@ void TFormJury::selectJudgeCountItem(int count) {
     }
 }
 
-bool TFormJury::isValidJudgeCount() const { return ::isValidJudgeCount(judgeCount_); }
+bool TFormJury::isValidJudgeCount() const {
+    return ::isValidJudgeCount(judgeCount_);
+}
 
-void TFormJury::updateSaveButton() { BitBtnSave->setEnabled(changed_ && isValidJudgeCount()); }
+void TFormJury::updateSaveButton() {
+    BitBtnSave->setEnabled(changed_ && isValidJudgeCount());
+}
 
 void TFormJury::markChanged() {
     changed_ = true;
@@ -270,7 +279,9 @@ void TFormJury::saveJury() {
     BitBtnSave->setEnabled(false);
 }
 
-void TFormJury::BitBtnSaveClick() { saveJury(); }
+void TFormJury::BitBtnSaveClick() {
+    saveJury();
+}
 
 void TFormJury::copyJuryToClipboard() {
     tsJuryRecordBytes bytes;
@@ -280,8 +291,9 @@ void TFormJury::copyJuryToClipboard() {
         return;
     }
     auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(kJuryRecordMimeType),
-                  QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    mime->setData(
+        QString::fromLatin1(kJuryRecordMimeType),
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
@@ -293,8 +305,8 @@ void TFormJury::pasteJuryFromClipboard() {
     }
     const QByteArray bytes = mime->data(format);
     tsJury jury;
-    if (!decodeJuryRecord(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                          &jury)) {
+    if (!decodeJuryRecord(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          static_cast<size_t>(bytes.size()), &jury)) {
         DebugPrintf("TFormJury::pasteJuryFromClipboard: no valid jury record (%d bytes)\n",
                     static_cast<int>(bytes.size()));
         return;
@@ -307,4 +319,6 @@ void TFormJury::pasteJuryFromClipboard() {
     updateSaveButton();
 }
 
-void TFormJury::discard() { FormShow(); }
+void TFormJury::discard() {
+    FormShow();
+}

@@ -84,7 +84,9 @@ void TMarkEdit::setCaret(int position) {
     setCursorPosition(position);
 }
 
-int TMarkEdit::caret() const { return cursorPosition(); }
+int TMarkEdit::caret() const {
+    return cursorPosition();
+}
 
 void TMarkEdit::takeFocus() {
     if (!hasFocus()) {
@@ -92,9 +94,13 @@ void TMarkEdit::takeFocus() {
     }
 }
 
-void TMarkEdit::setShown(bool shown) { setVisible(shown); }
+void TMarkEdit::setShown(bool shown) {
+    setVisible(shown);
+}
 
-void TMarkEdit::setActive(bool enabled) { setEnabled(enabled); }
+void TMarkEdit::setActive(bool enabled) {
+    setEnabled(enabled);
+}
 
 bool TMarkEdit::event(QEvent* e) {
     // The table's keys are the marks' own: no action or mnemonic of the window may take them first.
@@ -123,7 +129,9 @@ void TMarkEdit::keyPressEvent(QKeyEvent* e) {
     });
 }
 
-void TMarkEdit::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+void TMarkEdit::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+}
 
 void TMarkEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
@@ -145,20 +153,38 @@ void TMarkEdit::mousePressEvent(QMouseEvent* e) {
     }
 }
 
-void TMarkEdit::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void TMarkEdit::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
 
-void TMarkEdit::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void TMarkEdit::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
 
-void TMarkEdit::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void TMarkEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    mousePressEvent(e);
+}
 
-void TMarkEdit::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void TMarkEdit::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
 
-void TMarkEdit::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }
+void TMarkEdit::dragEnterEvent(QDragEnterEvent* e) {
+    e->ignore();
+}
 
-void TMarkEdit::dragMoveEvent(QDragMoveEvent* e) { e->ignore(); }
+void TMarkEdit::dragMoveEvent(QDragMoveEvent* e) {
+    e->ignore();
+}
 
-void TMarkEdit::dropEvent(QDropEvent* e) { e->ignore(); }
+void TMarkEdit::dropEvent(QDropEvent* e) {
+    e->ignore();
+}
 
-void TMarkEdit::inputMethodEvent(QInputMethodEvent* e) { e->ignore(); }
+void TMarkEdit::inputMethodEvent(QInputMethodEvent* e) {
+    e->ignore();
+}
 
-void TMarkLabel::setShown(bool shown) { label_->setVisible(shown); }
+void TMarkLabel::setShown(bool shown) {
+    label_->setVisible(shown);
+}

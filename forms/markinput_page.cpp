@@ -311,7 +311,8 @@ bool TFormMarkInput::saveMarks(_Competition* pComp) {
     if (part_ != kMarkPartCompulsory) {
         lines_.line(1).readMarks(b, judges);
     }
-    const int rc = storeMarkEntry(pComp, part_, Atn, figure_, judges, a, part_ == kMarkPartCompulsory ? nullptr : b);
+    const int rc =
+        storeMarkEntry(pComp, part_, Atn, figure_, judges, a, part_ == kMarkPartCompulsory ? nullptr : b);
     if (rc != 0) {
         // The marks stay on the page, so that Enter can store them again once the file is writable.
         showCompetitionSaveError(pComp, rc, QStringLiteral("The marks could not be saved"));
@@ -389,9 +390,13 @@ void TFormMarkInput::clearLine(int line) {
     validateForm();
 }
 
-void TFormMarkInput::SpeedButtonAClick() { clearLine(0); }
+void TFormMarkInput::SpeedButtonAClick() {
+    clearLine(0);
+}
 
-void TFormMarkInput::SpeedButtonBClick() { clearLine(1); }
+void TFormMarkInput::SpeedButtonBClick() {
+    clearLine(1);
+}
 
 void TFormMarkInput::ComboBoxFiguresChange(int index) {
     DebugPrintf("TFormMarkInput::ComboBoxFiguresChange: Selected index %d\n", index);
@@ -416,8 +421,8 @@ void TFormMarkInput::markCommand(TMarkEdit* pEdit, MarkCommand cmd) {
             BitBtnOkClick();
             break;
         case MarkCommand::Escape:
-            uiServices().messageBox(QStringLiteral("<ESC> pressed"), QStringLiteral("Information"), MsgButtons::Ok,
-                                    MsgIcon::Information);
+            uiServices().messageBox(QStringLiteral("<ESC> pressed"), QStringLiteral("Information"),
+                                    MsgButtons::Ok, MsgIcon::Information);
             break;
         default:
             lines_.command(cmd);
@@ -432,7 +437,9 @@ void TFormMarkInput::markCharacter(TMarkEdit* pEdit, char ch) {
     validateForm();
 }
 
-void TFormMarkInput::markClicked(TMarkEdit* pEdit) { lines_.FindAndSetCaret(pEdit); }
+void TFormMarkInput::markClicked(TMarkEdit* pEdit) {
+    lines_.FindAndSetCaret(pEdit);
+}
 
 void TFormMarkInput::markTabbedInto(TMarkEdit* pEdit) {
     pEdit->setCaret(0);  // Tab leaves the caret behind the text, which belongs to the next judge

@@ -123,12 +123,14 @@ class TTVHFormMarkInput : public TTreeViewHandler {
 
 class TTVHFormMarkInputComp : public TTVHFormMarkInput {
   public:
-    explicit TTVHFormMarkInputComp(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartCompulsory) {}
+    explicit TTVHFormMarkInputComp(TFormMarkInput* page = nullptr)
+        : TTVHFormMarkInput(page, kMarkPartCompulsory) {}
 };
 
 class TTVHFormMarkInputShort : public TTVHFormMarkInput {
   public:
-    explicit TTVHFormMarkInputShort(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartShort) {}
+    explicit TTVHFormMarkInputShort(TFormMarkInput* page = nullptr)
+        : TTVHFormMarkInput(page, kMarkPartShort) {}
 };
 
 class TTVHFormMarkInputLong : public TTVHFormMarkInput {

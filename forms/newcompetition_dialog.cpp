@@ -145,7 +145,8 @@ void TFormNewCompetition::addRow() {
         }
         StringGrid1->setCellWidget(row, column, combo);
         combo->installEventFilter(this);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, row] { slotGuard([&] { comboChanged(row); }); });
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, row] { slotGuard([&] { comboChanged(row); }); });
     };
     makeCombo(ColType, "ComboType", kNewCompetitionKinds);
     makeCombo(ColRules, "ComboRules", kRuleSets);
@@ -219,8 +220,8 @@ void TFormNewCompetition::checkForm() {
     if (!current.empty() && current.back().complete() && StringGrid1->rowCount() + 1 < rowLimit_) {
         addRow();
     }
-    BitBtnOk->setEnabled(NewCompetitionFormComplete(toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()),
-                                                    toAnsi(EditDate->text()), rows()));
+    BitBtnOk->setEnabled(NewCompetitionFormComplete(
+        toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()), toAnsi(EditDate->text()), rows()));
 }
 
 void TFormNewCompetition::cellChanged(int row, int column) {
@@ -253,9 +254,8 @@ void TFormNewCompetition::BitBtnOkClick() {
     }
     char home[1024] = {};
     getChampionship()->getChampHome(home, sizeof home);
-    const std::vector<NewCompetitionFailure> failures =
-        CreateNewCompetitions(home, toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()),
-                              toAnsi(EditDate->text()), rows());
+    const std::vector<NewCompetitionFailure> failures = CreateNewCompetitions(
+        home, toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()), toAnsi(EditDate->text()), rows());
     if (!failures.empty()) {
         showErrorBox(fromAnsi(DescribeNewCompetitionFailures(failures)));
     }

@@ -32,12 +32,14 @@ TFormPasteFilter::TFormPasteFilter(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* choices = new QHBoxLayout;
     layout->addLayout(choices);
-    RadioGrpFieldSelector = radioGroup("RadioGrpFieldSelector", "Field Selector ",
-                                       {"Tabulator", "Semicolon", "Comma", "Space", "Blank"}, 2, &fieldSelector_);
-    RadioGrpPairsSelector = radioGroup("RadioGrpPairsSelector", "Pairs and Dance Couples Selector ",
-                                       {"Ladie and Men separated into two Lines", "One Line Separated by Slash",
-                                        "One Line Separated by Backslash", "One Line Separate Columns for Ladie/Man"},
-                                       1, &pairsSelector_);
+    RadioGrpFieldSelector =
+        radioGroup("RadioGrpFieldSelector", "Field Selector ",
+                   {"Tabulator", "Semicolon", "Comma", "Space", "Blank"}, 2, &fieldSelector_);
+    RadioGrpPairsSelector =
+        radioGroup("RadioGrpPairsSelector", "Pairs and Dance Couples Selector ",
+                   {"Ladie and Men separated into two Lines", "One Line Separated by Slash",
+                    "One Line Separated by Backslash", "One Line Separate Columns for Ladie/Man"},
+                   1, &pairsSelector_);
     choices->addWidget(RadioGrpFieldSelector);
     choices->addWidget(RadioGrpPairsSelector);
 
@@ -61,9 +63,12 @@ TFormPasteFilter::TFormPasteFilter(QWidget* parent) : QDialog(parent) {
         const char* title;
         const char* name;
         QComboBox** combo;
-    } lists[] = {{"Firstname", "ComboFirstname", &ComboFirstname}, {"Name", "ComboName", &ComboName},
-                 {"Nation", "ComboNation", &ComboNation},       {"Association", "ComboAssociation", &ComboAssociation},
-                 {"Segment/Part", "ComboSegment", &ComboSegment}, {"Top Team", "ComboTopTeam", &ComboTopTeam}};
+    } lists[] = {{"Firstname", "ComboFirstname", &ComboFirstname},
+                 {"Name", "ComboName", &ComboName},
+                 {"Nation", "ComboNation", &ComboNation},
+                 {"Association", "ComboAssociation", &ComboAssociation},
+                 {"Segment/Part", "ComboSegment", &ComboSegment},
+                 {"Top Team", "ComboTopTeam", &ComboTopTeam}};
     int column = 0;
     for (const auto& list : lists) {
         columns->addWidget(new QLabel(QString::fromLatin1(list.title), this), 0, column);
@@ -93,13 +98,16 @@ TFormPasteFilter::TFormPasteFilter(QWidget* parent) : QDialog(parent) {
 
     connect(BtnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BtnAbort, &QPushButton::clicked, this, [this] { done(mrAbort); });
-    connect(fieldSelector_, &QButtonGroup::idClicked, this, [this](int) { slotGuard([&] { updatePreview(); }); });
-    connect(pairsSelector_, &QButtonGroup::idClicked, this, [this](int) { slotGuard([&] { updatePreview(); }); });
+    connect(fieldSelector_, &QButtonGroup::idClicked, this,
+            [this](int) { slotGuard([&] { updatePreview(); }); });
+    connect(pairsSelector_, &QButtonGroup::idClicked, this,
+            [this](int) { slotGuard([&] { updatePreview(); }); });
     updatePreview();
 }
 
 QGroupBox* TFormPasteFilter::radioGroup(const char* objectName, const char* title,
-                                        std::initializer_list<const char*> items, int columns, QButtonGroup** group) {
+                                        std::initializer_list<const char*> items, int columns,
+                                        QButtonGroup** group) {
     auto* box = new QGroupBox(QString::fromLatin1(title), this);
     box->setObjectName(QString::fromLatin1(objectName));
     auto* grid = new QGridLayout(box);
@@ -147,7 +155,8 @@ void TFormPasteFilter::updatePreview() {
         StringGrid1->setColumnWidth(j, std::min(StringGrid1->columnWidth(j), kPreviewColumnMax));
     }
 
-    for (QComboBox* combo : {ComboFirstname, ComboName, ComboNation, ComboAssociation, ComboSegment, ComboTopTeam}) {
+    for (QComboBox* combo :
+         {ComboFirstname, ComboName, ComboNation, ComboAssociation, ComboSegment, ComboTopTeam}) {
         combo->clear();
         combo->addItem(QStringLiteral("{not used}"));
         for (int j = 1; j <= preview.columns; ++j) {

@@ -55,7 +55,8 @@ TFormCompRelation::TFormCompRelation(QWidget* parent) : QDialog(parent) {
             edit->setFixedWidth(56);
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), edit));
             edit->installEventFilter(this);
-            connect(edit, &QLineEdit::textEdited, this, [this, edit] { slotGuard([&] { editChanged(edit); }); });
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, edit] { slotGuard([&] { editChanged(edit); }); });
         }
         grid->addWidget(labels_[part], part + 1, 0);
         grid->addWidget(multipliers_[part], part + 1, 1);
@@ -111,7 +112,8 @@ void TFormCompRelation::FormShow() {
 
 void TFormCompRelation::editChanged(QLineEdit* edit) {
     const bool divisor = edit == divisors_[0] || edit == divisors_[1] || edit == divisors_[2];
-    DebugPrintf(divisor ? "TFormCompRelation::MaskEditDivChange: \n" : "TFormCompRelation::MaskEditMultChange: \n");
+    DebugPrintf(divisor ? "TFormCompRelation::MaskEditDivChange: \n"
+                        : "TFormCompRelation::MaskEditMultChange: \n");
     changed_ = true;
     BitBtn1->setEnabled(true);
 }

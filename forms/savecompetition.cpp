@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "model/file/driver.h"
 #include "model/competition/competition.h"
+#include "model/file/driver.h"
 #include "platform/sys/debug.h"
 #include "ui/uiservices.h"
 
@@ -18,8 +18,9 @@ bool SaveCompetitionOrReport(_Competition* pComp) {
     char name[_Competition::kNameSize] = {};
     pComp->getCompFileName(name, sizeof name);
     DebugPrintf("SaveCompetitionOrReport: %s not saved, status %d\n", name, status);
-    showErrorBox(QString("The competition could not be saved to %1 (status %2).\rThe changes are kept on the page.")
-                     .arg(QString::fromLocal8Bit(name))
-                     .arg(status));
+    showErrorBox(
+        QString("The competition could not be saved to %1 (status %2).\rThe changes are kept on the page.")
+            .arg(QString::fromLocal8Bit(name))
+            .arg(status));
     return false;
 }

@@ -17,10 +17,10 @@
 
 #include "forms/competitorpicker.h"
 #include "forms/models/viewmarks_rows.h"
-#include "model/scoring/calcutil.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/competition/util.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"
@@ -185,7 +185,8 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
             std::memcpy(static_cast<void*>(&tn), &pTene[competitor - 1], sizeof tn);
         }
     }
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), fromAnsiField(kda.CompetitionName)));
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), fromAnsiField(kda.CompetitionName)));
 
     setRow(0, viewMarksHeaderRow());
     for (int c = 0; c < kColumns; c++) {
@@ -207,8 +208,9 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
     for (int row = 1; row <= kViewMarksFilledRows; row++) {
         const std::string label = viewMarksRowLabel(kda.Wettbewerb, row);
         const int sum = row - kViewMarksMarkRows - 1;  // sum line 0..5 below the mark lines
-        setRow(row, row <= kViewMarksMarkRows ? viewMarksMarkRow(row, label, judges, viewMarksLine(tn, row))
-                                              : viewMarksSumRow(row, label, judges, tn.SumLines[sum], tn.Totals[sum]));
+        setRow(row, row <= kViewMarksMarkRows
+                        ? viewMarksMarkRow(row, label, judges, viewMarksLine(tn, row))
+                        : viewMarksSumRow(row, label, judges, tn.SumLines[sum], tn.Totals[sum]));
     }
 }
 

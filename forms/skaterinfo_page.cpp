@@ -10,9 +10,9 @@
 
 #include "forms/competitorgrid.h"
 #include "forms/currentcompetition.h"
+#include "forms/models/skaterinfo_model.h"
 #include "forms/savebutton.h"
 #include "forms/savecompetition.h"
-#include "forms/models/skaterinfo_model.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"

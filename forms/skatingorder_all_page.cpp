@@ -15,10 +15,10 @@
 
 #include <exception>
 
+#include "forms/models/modordersource_competition.h"
 #include "forms/models/skatingorder_rules.h"
 #include "forms/skatingorder_common.h"
 #include "model/competition/competition.h"
-#include "forms/models/modordersource_competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"

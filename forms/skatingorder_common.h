@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QString>
 
+#include "forms/models/modordersource_competition.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
-#include "forms/models/modordersource_competition.h"
 #include "model/competition/types.h"
 #include "ui/griddelegate.h"
 

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "forms/competitorpicker.h"
-#include "model/scoring/calcutil.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"
@@ -113,7 +113,8 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     header->setColumnStretch(4, 1);
     // Room for a usual name and a nation code; a longer name gets what the pane has to spare.
     const QFontMetrics boldMetrics(bold);
-    header->setColumnMinimumWidth(2, boldMetrics.horizontalAdvance(QStringLiteral("Anna-Katharina Oberhuber")));
+    header->setColumnMinimumWidth(2,
+                                  boldMetrics.horizontalAdvance(QStringLiteral("Anna-Katharina Oberhuber")));
     header->setColumnMinimumWidth(3, boldMetrics.horizontalAdvance(QStringLiteral("WWWWW")));
 
     StringGrid1 = new QTableWidget(kViewMarksRows - 1, kViewMarksColumns, this);
@@ -146,8 +147,8 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
     for (int width : kColumnWidths) {
         gridWidth += width;
     }
-    StringGrid1->setMinimumSize(gridWidth, 2 * StringGrid1->frameWidth() + rowHeight + 2 +
-                                               (kViewMarksRows - 1) * rowHeight);
+    StringGrid1->setMinimumSize(
+        gridWidth, 2 * StringGrid1->frameWidth() + rowHeight + 2 + (kViewMarksRows - 1) * rowHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -262,8 +263,8 @@ void TFormViewMarks::updateForm(_Competition* pComp) {
     }
 }
 
-void TFormViewMarks::fillMarkRow(int iRow, int iJudges, const tsMarkLine* pML, const std::string& label, int iSum,
-                                 int iSkater) {
+void TFormViewMarks::fillMarkRow(int iRow, int iJudges, const tsMarkLine* pML, const std::string& label,
+                                 int iSum, int iSkater) {
     assert(pML != NULL && "pML != NULL");
     assert(iSkater >= 1 && iSkater <= TMaxTene && "iSkater >= 1 && iSkater <= TMaxTene");
     assert(iSum >= 1 && iSum <= 8 && "iSum >= 1 && iSum <= 8");
@@ -275,7 +276,8 @@ void TFormViewMarks::fillMarkRow(int iRow, int iJudges, const tsMarkLine* pML, c
 void TFormViewMarks::fillSumRow(int iRow, const std::string& label, int iSum, const tsTeilnehmer& competitor,
                                 int iJudges) {
     assert(iSum >= 1 && iSum <= MAX_SUM_LINES && "iSum >= 1 && iSum <= 6");
-    setRow(iRow, viewMarksSumRow(iRow, label, iJudges, competitor.SumLines[iSum - 1], competitor.Totals[iSum - 1]));
+    setRow(iRow,
+           viewMarksSumRow(iRow, label, iJudges, competitor.SumLines[iSum - 1], competitor.Totals[iSum - 1]));
 }
 
 void TFormViewMarks::mvFirst() {

@@ -3,10 +3,10 @@
 // The operator steps through the competitors with the move commands, picks one with Seek or the
 // page's own button, and Refresh jumps to the competitor whose marks the remote controller stored
 // last. The page only shows; it changes nothing.
+#include "forms/models/viewmarks_rows.h"
 #include "model/competition/types.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
-#include "forms/models/viewmarks_rows.h"
 
 class QCheckBox;
 class QFrame;
@@ -40,8 +40,10 @@ class TFormViewMarks : public TDataPage {
     QString cellText(int column, int row) const;
 
   private:
-    void fillMarkRow(int iRow, int iJudges, const tsMarkLine* pML, const std::string& label, int iSum, int iSkater);
-    void fillSumRow(int iRow, const std::string& label, int iSum, const tsTeilnehmer& competitor, int iJudges);
+    void fillMarkRow(int iRow, int iJudges, const tsMarkLine* pML, const std::string& label, int iSum,
+                     int iSkater);
+    void fillSumRow(int iRow, const std::string& label, int iSum, const tsTeilnehmer& competitor,
+                    int iJudges);
     void setRow(int iRow, const ViewMarksRow& cells);
     void setCell(int column, int row, const QString& text);
     void clearCompetitor();

@@ -4,7 +4,9 @@ namespace {
 TApplicationShell* installed = nullptr;
 }
 
-TApplicationShell* applicationShell() { return installed; }
+TApplicationShell* applicationShell() {
+    return installed;
+}
 
 TApplicationShell* setApplicationShell(TApplicationShell* shell) {
     TApplicationShell* previous = installed;

@@ -4,7 +4,8 @@
 // destroyed. It names itself and its controls by objectName so tests can find them:
 //     class TFormJury : public TDataPage {
 //       public:
-//         TFormJury() : TDataPage("FormJury") { EdName = new QLineEdit(this); EdName->setObjectName("EdName");
+//         TFormJury() : TDataPage("FormJury") { EdName = new QLineEdit(this);
+//         EdName->setObjectName("EdName");
 //                                              setActiveControl(EdName); ... }
 //     };
 // Its minimum size is the size it needs; the data pane scrolls when the window is smaller.

@@ -22,12 +22,15 @@ int cellAlignment(const QModelIndex& index) {
 }
 }  // namespace
 
-bool isOddDataRow(int qtRow, int fixedRows) { return ((qtRow + fixedRows) % 2) == 1; }
+bool isOddDataRow(int qtRow, int fixedRows) {
+    return ((qtRow + fixedRows) % 2) == 1;
+}
 
 TOddRowDelegate::TOddRowDelegate(QObject* parent, int fixedRows, int plainColumnsFrom)
     : QStyledItemDelegate(parent), fixedRows_(fixedRows), plainColumnsFrom_(plainColumnsFrom) {}
 
-void TOddRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TOddRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     const bool plainColumn = plainColumnsFrom_ >= 0 && index.column() >= plainColumnsFrom_;
     const bool marked = !plainColumn && isOddDataRow(index.row(), fixedRows_);
@@ -55,11 +58,13 @@ void TOddRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setBrush(background);
     painter->setPen(textColour);
     painter->setFont(option.font);
-    drawGridCellText(*painter, option.rect, index.data(Qt::DisplayRole).toString(), cellAlignment(index), false);
+    drawGridCellText(*painter, option.rect, index.data(Qt::DisplayRole).toString(), cellAlignment(index),
+                     false);
     painter->restore();
 }
 
-void drawGridCellText(QPainter& painter, const QRect& rect, const QString& text, int alignment, bool wordWrap) {
+void drawGridCellText(QPainter& painter, const QRect& rect, const QString& text, int alignment,
+                      bool wordWrap) {
     painter.save();
     painter.fillRect(rect, painter.brush());
     painter.setClipRect(rect);
@@ -67,9 +72,15 @@ void drawGridCellText(QPainter& painter, const QRect& rect, const QString& text,
     // One line is centred vertically; wrapped text starts at the top as the system's word-break drawing did.
     int flags = wordWrap ? Qt::AlignTop : Qt::AlignVCenter;
     switch (alignment) {
-        case caRight: flags |= Qt::AlignRight; break;
-        case caCentre: flags |= Qt::AlignHCenter; break;
-        default: flags |= Qt::AlignLeft; break;
+        case caRight:
+            flags |= Qt::AlignRight;
+            break;
+        case caCentre:
+            flags |= Qt::AlignHCenter;
+            break;
+        default:
+            flags |= Qt::AlignLeft;
+            break;
     }
     flags |= wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     painter.drawText(inner, flags, text);

@@ -17,7 +17,8 @@ class TOddRowDelegate : public QStyledItemDelegate {
   public:
     // plainColumnsFrom: columns from this one on keep the grid's own colours (-1: none do).
     explicit TOddRowDelegate(QObject* parent = nullptr, int fixedRows = 1, int plainColumnsFrom = -1);
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
   private:
     int fixedRows_;
@@ -30,7 +31,8 @@ enum TCellAlign { caLeft = 0, caRight = 1, caCentre = 2 };
 // Fills the rectangle with the painter's current brush and draws the text in its current pen and
 // font: without word wrap on one line, vertically centred, 2 pixels from the left or right edge or
 // centred; with word wrap broken at words (and aligned as asked). Clipped to the rectangle.
-void drawGridCellText(QPainter& painter, const QRect& rect, const QString& text, int alignment, bool wordWrap);
+void drawGridCellText(QPainter& painter, const QRect& rect, const QString& text, int alignment,
+                      bool wordWrap);
 // The same with the text of the grid's cell (column, row).
 void drawGridCellText(QPainter& painter, const QTableWidget& grid, const QRect& rect, int column, int row,
                       int alignment, bool wordWrap);

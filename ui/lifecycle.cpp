@@ -16,9 +16,13 @@ std::vector<std::function<void()>>& hooks() {
 }
 }  // namespace
 
-void AddShutdownHook(std::function<void()> hook) { hooks().push_back(std::move(hook)); }
+void AddShutdownHook(std::function<void()> hook) {
+    hooks().push_back(std::move(hook));
+}
 
-bool IsShuttingDown() { return shuttingDown; }
+bool IsShuttingDown() {
+    return shuttingDown;
+}
 
 void RunShutdownHooks() {
     shuttingDown = true;

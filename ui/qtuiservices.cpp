@@ -8,7 +8,9 @@
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 // The proposed file inside the start folder, or the folder alone.
 QString startPath(const FileDialogRequest& request) {
@@ -20,36 +22,55 @@ QString startPath(const FileDialogRequest& request) {
 
 QMessageBox::StandardButtons standardButtons(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::Ok: return QMessageBox::Ok;
-        case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-        case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-        case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-        case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case MsgButtons::Ok:
+            return QMessageBox::Ok;
+        case MsgButtons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MsgButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MsgButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MsgButtons::RetryCancel:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        case MsgButtons::AbortRetryIgnore:
+            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
 int modalResultOfButton(int button) {
     switch (button) {
-        case QMessageBox::Ok: return mrOk;
-        case QMessageBox::Cancel: return mrCancel;
-        case QMessageBox::Yes: return mrYes;
-        case QMessageBox::No: return mrNo;
-        case QMessageBox::Retry: return mrRetry;
-        case QMessageBox::Abort: return mrAbort;
-        case QMessageBox::Ignore: return mrIgnore;
-        default: return mrNone;
+        case QMessageBox::Ok:
+            return mrOk;
+        case QMessageBox::Cancel:
+            return mrCancel;
+        case QMessageBox::Yes:
+            return mrYes;
+        case QMessageBox::No:
+            return mrNo;
+        case QMessageBox::Retry:
+            return mrRetry;
+        case QMessageBox::Abort:
+            return mrAbort;
+        case QMessageBox::Ignore:
+            return mrIgnore;
+        default:
+            return mrNone;
     }
 }
 
 QMessageBox::Icon boxIcon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::None: return QMessageBox::NoIcon;
-        case MsgIcon::Information: return QMessageBox::Information;
-        case MsgIcon::Warning: return QMessageBox::Warning;
-        case MsgIcon::Error: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -85,18 +106,21 @@ QString displayLineBreaks(QString text) {
 }
 
 int TQtUiServices::messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) {
-    QMessageBox box(boxIcon(icon), caption, displayLineBreaks(text), standardButtons(buttons), dialogParent());
+    QMessageBox box(boxIcon(icon), caption, displayLineBreaks(text), standardButtons(buttons),
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     const int button = box.exec();
     const int result = modalResultOfButton(button);
     return result == mrNone ? modalResultOf(SafeAnswer(buttons)) : result;
 }
 
-void TQtUiServices::errorBeep() { QApplication::beep(); }
+void TQtUiServices::errorBeep() {
+    QApplication::beep();
+}
 
 bool TQtUiServices::openFileDialog(FileDialogRequest& request) {
-    const QString path =
-        QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request), qtNameFilter(request.filter));
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), request.title, startPath(request),
+                                                      qtNameFilter(request.filter));
     if (path.isEmpty()) {
         return false;
     }
@@ -105,8 +129,8 @@ bool TQtUiServices::openFileDialog(FileDialogRequest& request) {
 }
 
 bool TQtUiServices::saveFileDialog(FileDialogRequest& request) {
-    const QString path =
-        QFileDialog::getSaveFileName(dialogParent(), request.title, startPath(request), qtNameFilter(request.filter));
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), request.title, startPath(request),
+                                                      qtNameFilter(request.filter));
     if (path.isEmpty()) {
         return false;
     }

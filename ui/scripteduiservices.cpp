@@ -6,11 +6,17 @@
 
 TScriptedUiServices::TScriptedUiServices() : previous_(setUiServices(this)) {}
 
-TScriptedUiServices::~TScriptedUiServices() { setUiServices(previous_); }
+TScriptedUiServices::~TScriptedUiServices() {
+    setUiServices(previous_);
+}
 
-void TScriptedUiServices::answer(int modalResult) { answers_.push_back(Answer{modalResult, {}, false, {}}); }
+void TScriptedUiServices::answer(int modalResult) {
+    answers_.push_back(Answer{modalResult, {}, false, {}});
+}
 
-void TScriptedUiServices::answerFile(const QString& path) { answers_.push_back(Answer{mrNone, path, true, {}}); }
+void TScriptedUiServices::answerFile(const QString& path) {
+    answers_.push_back(Answer{mrNone, path, true, {}});
+}
 
 void TScriptedUiServices::answerModal(ModalScript script) {
     answers_.push_back(Answer{mrNone, {}, false, std::move(script)});
@@ -26,7 +32,9 @@ std::vector<TScriptedUiServices::Shown> TScriptedUiServices::shownOf(Kind kind) 
     return out;
 }
 
-int TScriptedUiServices::beeps() const { return static_cast<int>(shownOf(Kind::Beep).size()); }
+int TScriptedUiServices::beeps() const {
+    return static_cast<int>(shownOf(Kind::Beep).size());
+}
 
 void TScriptedUiServices::clear() {
     shown_.clear();
@@ -44,7 +52,8 @@ bool TScriptedUiServices::next(Answer& out) {
     return true;
 }
 
-int TScriptedUiServices::messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) {
+int TScriptedUiServices::messageBox(const QString& text, const QString& caption, MsgButtons buttons,
+                                    MsgIcon icon) {
     shown_.push_back(Shown{Kind::Message, caption, text, buttons, icon, {}});
     Answer a;
     if (!next(a) || a.isPath || a.script) {
@@ -53,7 +62,9 @@ int TScriptedUiServices::messageBox(const QString& text, const QString& caption,
     return a.result;
 }
 
-void TScriptedUiServices::errorBeep() { shown_.push_back(Shown{Kind::Beep, {}, {}, MsgButtons::Ok, MsgIcon::Error, {}}); }
+void TScriptedUiServices::errorBeep() {
+    shown_.push_back(Shown{Kind::Beep, {}, {}, MsgButtons::Ok, MsgIcon::Error, {}});
+}
 
 bool TScriptedUiServices::fileAnswer(FileDialogRequest& request) {
     Answer a;
@@ -65,12 +76,14 @@ bool TScriptedUiServices::fileAnswer(FileDialogRequest& request) {
 }
 
 bool TScriptedUiServices::openFileDialog(FileDialogRequest& request) {
-    shown_.push_back(Shown{Kind::OpenFile, request.title, request.fileName, MsgButtons::OkCancel, MsgIcon::None, request});
+    shown_.push_back(
+        Shown{Kind::OpenFile, request.title, request.fileName, MsgButtons::OkCancel, MsgIcon::None, request});
     return fileAnswer(request);
 }
 
 bool TScriptedUiServices::saveFileDialog(FileDialogRequest& request) {
-    shown_.push_back(Shown{Kind::SaveFile, request.title, request.fileName, MsgButtons::OkCancel, MsgIcon::None, request});
+    shown_.push_back(
+        Shown{Kind::SaveFile, request.title, request.fileName, MsgButtons::OkCancel, MsgIcon::None, request});
     return fileAnswer(request);
 }
 
@@ -85,7 +98,8 @@ bool TScriptedUiServices::folderDialog(const QString& title, QString& folder) {
 }
 
 int TScriptedUiServices::showModal(QDialog& form) {
-    shown_.push_back(Shown{Kind::Modal, form.objectName(), form.windowTitle(), MsgButtons::OkCancel, MsgIcon::None, {}});
+    shown_.push_back(
+        Shown{Kind::Modal, form.objectName(), form.windowTitle(), MsgButtons::OkCancel, MsgIcon::None, {}});
     Answer a;
     if (!next(a) || a.isPath) {
         form.setResult(mrCancel);

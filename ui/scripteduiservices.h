@@ -36,9 +36,9 @@ class TScriptedUiServices : public TUiServices {
     TScriptedUiServices(const TScriptedUiServices&) = delete;
     TScriptedUiServices& operator=(const TScriptedUiServices&) = delete;
 
-    void answer(int modalResult);              // next box or modal form
-    void answerFile(const QString& path);      // next file or folder dialog; empty: cancel
-    void answerModal(ModalScript script);      // next modal form: fill or grab it, return its result
+    void answer(int modalResult);          // next box or modal form
+    void answerFile(const QString& path);  // next file or folder dialog; empty: cancel
+    void answerModal(ModalScript script);  // next modal form: fill or grab it, return its result
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<Shown> shownOf(Kind kind) const;

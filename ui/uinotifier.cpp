@@ -31,7 +31,9 @@ MsgIcon iconOfCaption(const std::string& caption) {
 
 TUiNotifier::TUiNotifier() : previous_(SetNotifier(this)) {}
 
-TUiNotifier::~TUiNotifier() { SetNotifier(previous_); }
+TUiNotifier::~TUiNotifier() {
+    SetNotifier(previous_);
+}
 
 MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text, MsgButtons buttons) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -39,7 +41,8 @@ MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text,
         return previous_ != nullptr ? previous_->show(caption, text, buttons) : SafeAnswer(buttons);
     }
     auto ask = [&] {
-        return msgAnswerOf(uiServices().messageBox(fromAnsi(text), fromAnsi(caption), buttons, iconOfCaption(caption)));
+        return msgAnswerOf(
+            uiServices().messageBox(fromAnsi(text), fromAnsi(caption), buttons, iconOfCaption(caption)));
     };
     if (QThread::currentThread() == app->thread()) {
         return ask();
@@ -58,8 +61,9 @@ MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text,
     QMetaObject::invokeMethod(
         app,
         [pending, buttons] {
-            pending->answer.set_value(msgAnswerOf(uiServices().messageBox(
-                fromAnsi(pending->text), fromAnsi(pending->caption), buttons, iconOfCaption(pending->caption))));
+            pending->answer.set_value(
+                msgAnswerOf(uiServices().messageBox(fromAnsi(pending->text), fromAnsi(pending->caption),
+                                                    buttons, iconOfCaption(pending->caption))));
         },
         Qt::QueuedConnection);
     while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "model/competition/competition.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/util.h"
+#include "model/draw/orderutil.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
@@ -191,8 +191,8 @@ class SodBuilder {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
         } else if (kind == CK_Quartets) {
             AppendFormatted(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
-                    readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
-                    readField(skater.Names[4]).c_str());
+                            readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
+                            readField(skater.Names[4]).c_str());
         } else {
             out_ += "\"\"";
         }
@@ -251,8 +251,8 @@ void removeCaseVariants(const std::filesystem::path& path) {
     }
 }
 
-std::optional<std::string> buildQuietly(const SodCompetition& competition, byte formType, const SodTimestamp& now,
-                                        SodRefusal& reason) {
+std::optional<std::string> buildQuietly(const SodCompetition& competition, byte formType,
+                                        const SodTimestamp& now, SodRefusal& reason) {
     int part = 0;
     int pageSize = 16;
     getFormTypeInfo(formType, &part, &pageSize);

@@ -124,13 +124,16 @@ TEST_F(GlossantWindow, LoadAddUpdateAndSaveWriteWhatTheWriterWrites) {
     window_.Save1Click();
     ASSERT_EQ(ui.shown().size(), 1u);
     EXPECT_EQ(ui.shown()[0].caption, "Save");
-    EXPECT_EQ(ui.shown()[0].text, QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(file_.string())));
+    EXPECT_EQ(ui.shown()[0].text,
+              QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(file_.string())));
 
     const fs::path expected = root_ / "expected.xml";
     const bool rscFirst = rsc == 0;
     std::vector<std::array<const char16_t*, 6>> entries;
-    const std::array<const char16_t*, 6> rscEntry{u"RSC", u"Rollsportclub", u"Berlin", u"LV Berlin", u"GER", u"CLUB"};
-    const std::array<const char16_t*, 6> drivEntry{u"DRIV", u"Deutscher Rollsport", u"Frankfurt", u"", u"GER", u"FED"};
+    const std::array<const char16_t*, 6> rscEntry{u"RSC",       u"Rollsportclub", u"Berlin",
+                                                  u"LV Berlin", u"GER",           u"CLUB"};
+    const std::array<const char16_t*, 6> drivEntry{u"DRIV", u"Deutscher Rollsport", u"Frankfurt", u"", u"GER",
+                                                   u"FED"};
     entries.push_back(rscFirst ? rscEntry : drivEntry);
     entries.push_back(rscFirst ? drivEntry : rscEntry);
     entries.push_back({u"ERC", u"Eissport \u00d6hringen", u"Ulm", u"", u"GER", u"CLUB"});

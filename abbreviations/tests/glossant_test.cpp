@@ -275,7 +275,8 @@ TEST_F(AbbreviationStore, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(AbbreviationStore, AFailedWriteLeavesTheEarlierFileWhole) {
-    const std::string earlier = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n</abbreviations>\r\n";
+    const std::string earlier =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n</abbreviations>\r\n";
     writeFile(earlier);
     add(&store_, {u"RSC", u"Roller Sport Club", u"", u"", u"GER", u"CLUB"});
     // A child whose files may not grow past a few bytes stands for a full disk (root ignores

@@ -70,7 +70,8 @@ TEST_F(SaveTarget, WritesWhereTheMainProgramLooksFirst) {
     };
     const Case cases[] = {
         {"found and writable", "home/RolAbbrv.XML", true, "home", "home/RolAbbrv.XML"},
-        {"found read-only, no ROLLER_HOME", "install/ROLABBRV.XML", false, nullptr, "docs/roller/rolabbrv.xml"},
+        {"found read-only, no ROLLER_HOME", "install/ROLABBRV.XML", false, nullptr,
+         "docs/roller/rolabbrv.xml"},
         {"found read-only, ROLLER_HOME set", "install/ROLABBRV.XML", false, "home", "home/rolabbrv.xml"},
         {"not found, no ROLLER_HOME", "", true, nullptr, "docs/roller/rolabbrv.xml"},
         {"not found, ROLLER_HOME set", "", true, "home", "home/rolabbrv.xml"},

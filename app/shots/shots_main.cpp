@@ -29,16 +29,16 @@
 #include "forms/scoresheet.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/scoring/result.h"
 #include "model/competition/types.h"
+#include "model/scoring/result.h"
 #include "platform/text/fixedfield.h"
 #include "ui/qtext.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewmodel.h"
 #include "views/lists/orderlist.h"
+#include "views/pages/judgesforms_dialog.h"
 #include "views/qt/formviewbitmap.h"
 #include "views/qt/listview.h"
-#include "views/pages/judgesforms_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -64,8 +64,8 @@ std::string makeCompetition(const fs::path& folder, int number, const char* name
     char fileName[32];
     std::snprintf(fileName, sizeof fileName, "DATA%03dB.ROL", number);
     const std::string path = (folder / fileName).string();
-    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name, number,
-                          kind, 6);
+    createCompetitionFile(path.c_str(), "Scorvane Open 2026", "Wiesbaden", "12.-13. December 2026", name,
+                          number, kind, 6);
     return path;
 }
 
@@ -81,11 +81,14 @@ void addSkatersAndJudges(const std::string& path) {
     tsTeilnehmer* tene = nullptr;
     comp.getKDA(&kda);
     comp.getCompetitorList(&tene);
-    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"}, {"Ana Ferreira", "POR"},
-                                      {"Marta Puig", "ESP"},    {"Chloé Martin", "FRA"}, {"Sofia Costa", "BRA"}};
-    const char* const judges[][2] = {
-        {"Judge Anders", "GER"}, {"Judge Bianchi", "ITA"}, {"Judge Castro", "ESP"}, {"Judge Dubois", "FRA"},
-        {"Judge Evans", "GBR"}};
+    const char* const skaters[][2] = {{"Lena Hoffmann", "GER"}, {"Giulia Rossi", "ITA"},
+                                      {"Ana Ferreira", "POR"},  {"Marta Puig", "ESP"},
+                                      {"Chloé Martin", "FRA"},  {"Sofia Costa", "BRA"}};
+    const char* const judges[][2] = {{"Judge Anders", "GER"},
+                                     {"Judge Bianchi", "ITA"},
+                                     {"Judge Castro", "ESP"},
+                                     {"Judge Dubois", "FRA"},
+                                     {"Judge Evans", "GBR"}};
     kda->PartFlags[PART_SHORT] = 1;
     kda->PartFlags[PART_LONG] = 1;
     kda->JudgeCount = 5;
@@ -248,7 +251,8 @@ int main(int argc, char** argv) {
         backup->hide();
     }
     if (auto* paste = getForms().get<TFormPasteFilter>("FormPasteFilter")) {
-        paste->setClipboardText("Lena;Hartmann;GER;free\nGiulia;Ferraro;ITA;figs+free\nMarta;Vidal Ortega;ESP;comp\n");
+        paste->setClipboardText(
+            "Lena;Hartmann;GER;free\nGiulia;Ferraro;ITA;figs+free\nMarta;Vidal Ortega;ESP;comp\n");
         if (auto* semicolon = paste->findChild<QRadioButton*>("RadioGrpFieldSelector_1")) {
             semicolon->click();
         }
@@ -307,7 +311,8 @@ int main(int argc, char** argv) {
         // glossant's window with a few entries typed in.
         TFrmGlossant glossant;
         glossant.show();
-        for (const auto& [abbrev, name] : {std::pair{"RSC", "Rollsportclub Wiesbaden"}, std::pair{"ERC", "Eis- und Rollsport Club"}}) {
+        for (const auto& [abbrev, name] :
+             {std::pair{"RSC", "Rollsportclub Wiesbaden"}, std::pair{"ERC", "Eis- und Rollsport Club"}}) {
             glossant.findChild<QLineEdit*>("TEdAbbrev")->setText(abbrev);
             glossant.findChild<QLineEdit*>("TEdLongName")->setText(name);
             glossant.TntBitBtn2Click();

@@ -20,7 +20,9 @@ std::string bytesOf(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // Runs a command and returns its standard output; the exit status must be 0.
 std::string run(const std::string& command) {
@@ -68,8 +70,8 @@ constexpr std::chrono::milliseconds kWhen{1797099005042};
 
 TEST(BackupNames, ArchivePathsAndTheDefaultName) {
     const std::pair<const char*, const char*> paths[] = {
-        {"/tmp/a", "/tmp/a.zip"},       {"/tmp/b.ZiP", "/tmp/b.ZiP"}, {"zip", "zip.zip"},
-        {"a.z", "a.z.zip"},             {".zip", ".zip"},             {"x.zip.bak", "x.zip.bak.zip"},
+        {"/tmp/a", "/tmp/a.zip"}, {"/tmp/b.ZiP", "/tmp/b.ZiP"},   {"zip", "zip.zip"}, {"a.z", "a.z.zip"},
+        {".zip", ".zip"},         {"x.zip.bak", "x.zip.bak.zip"},
     };
     for (const auto& [chosen, path] : paths) {
         EXPECT_EQ(ArchivePathFor(chosen), path) << chosen;

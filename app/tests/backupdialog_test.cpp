@@ -31,7 +31,8 @@ class BackupDialog : public ::testing::Test {
         const char* names[] = {"A Men", "B Ladies", "C Pairs"};
         for (int i = 0; i < 3; ++i) {
             const std::string path = folder_.file("DATA00" + std::to_string(i + 1) + "B.ROL");
-            ASSERT_TRUE(createCompetitionFile(path.c_str(), "Cup/2026", "Town", "May", names[i], i + 1, CK_Single, 6));
+            ASSERT_TRUE(createCompetitionFile(path.c_str(), "Cup/2026", "Town", "May", names[i], i + 1,
+                                              CK_Single, 6));
         }
         getChampionship()->setChampHome(folder_.path().c_str());
         dialog_.FormShow();

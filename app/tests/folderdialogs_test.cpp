@@ -39,7 +39,9 @@ class SelectionDialogTest : public MainWindowTest {
         const QTableWidgetItem* item = dialog().StringGrid1->item(row, column);
         return item != nullptr ? item->text() : QString();
     }
-    QRect rowRect(int row) { return dialog().StringGrid1->visualItemRect(dialog().StringGrid1->item(row, 1)); }
+    QRect rowRect(int row) {
+        return dialog().StringGrid1->visualItemRect(dialog().StringGrid1->item(row, 1));
+    }
     std::string chosen() const {
         char path[_Championship::kPathSize] = {};
         getChampionship()->getCompToSwitchOrLoad(path, sizeof path);
@@ -101,15 +103,17 @@ TEST_F(SelectionDialogTest, AnEmptyFolderSaysSoAndTheCallerSeesCancel) {
     ui_.answerModal([this](QDialog& shown) {
         EXPECT_EQ(&shown, &dialog());
         showDialog();
-        return shown.result() == mrCancel && !shown.isVisible() ? static_cast<int>(mrCancel) : static_cast<int>(mrOk);
+        return shown.result() == mrCancel && !shown.isVisible() ? static_cast<int>(mrCancel)
+                                                                : static_cast<int>(mrOk);
     });
     main_->OpenCompetition1Click();
     const auto boxes = ui_.shownOf(Kind::Message);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QString::fromStdString("The directory " + folder_ +
-                                                    "\rdoes not contain any competition data files at all!\rYou have to "
-                                                    "select another directory to proceed or\rcreate new competitions "
-                                                    "within this directory!"));
+    EXPECT_EQ(boxes[0].text,
+              QString::fromStdString("The directory " + folder_ +
+                                     "\rdoes not contain any competition data files at all!\rYou have to "
+                                     "select another directory to proceed or\rcreate new competitions "
+                                     "within this directory!"));
     EXPECT_EQ(boxes[0].caption, "Information");
     EXPECT_FALSE(dialog().StringGrid1->isEnabled());
     EXPECT_EQ(tabs()->count(), 0);

@@ -17,24 +17,27 @@
 
 #include "app/forms.h"
 #include "golden.h"
+#include "link/model/eventmap.h"
+#include "link/model/remotecontroller.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/competition/types.h"
-#include "link/model/eventmap.h"
-#include "link/model/remotecontroller.h"
 #include "ui/lifecycle.h"
 #include "ui/treeviewmodel.h"
 
 namespace {
-const QString kDiscardQuestion = "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?";
+const QString kDiscardQuestion =
+    "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?";
 
 QString pageName(const TFormApplication* main) {
     QWidget* page = main->dockedPage();
     return page != nullptr ? page->objectName() : QString();
 }
 
-void deliverPostedEvents() { QCoreApplication::sendPostedEvents(); }
+void deliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+}
 
 // One line per menu item or tool button: "-" for a separator, else its name, its text in quotes, its
 // shortcut, and whether it starts disabled or carries a check mark.
@@ -120,7 +123,8 @@ TEST_F(MainWindowTest, OpeningAnOpenCompetitionAgainSwitchesToItsTab) {
 TEST_F(MainWindowTest, AFileThatCannotBeLoadedAddsNoTab) {
     // A calculation method beyond the known ones is refused.
     const std::string path = folder_ + "/DATA009B.ROL";
-    ASSERT_TRUE(createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", "Future", 9, CK_Single, 11));
+    ASSERT_TRUE(
+        createCompetitionFile(path.c_str(), "Championship", "Venue", "Date", "Future", 9, CK_Single, 11));
     open(path);
     EXPECT_EQ(tabs()->count(), 0);
     ASSERT_FALSE(ui_.shownOf(TScriptedUiServices::Kind::Message).empty());
@@ -277,7 +281,8 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
     EXPECT_TRUE(main_->isVisible());
     ASSERT_FALSE(ui_.shown().empty());
     EXPECT_EQ(ui_.shown().back().text,
-              "The remote controller is still connected!\rTo close Scorvane you have to stop the remote controller!");
+              "The remote controller is still connected!\rTo close Scorvane you have to stop the remote "
+              "controller!");
     EXPECT_EQ(ui_.shown().back().caption, "Error");
 
     int stopped = 0;
@@ -328,7 +333,7 @@ TEST_F(MainWindowTest, TheFormsCommandListsTheFormsOfTheSelectedCompetition) {
     tsKda* kda = nullptr;
     competition(0)->getKDA(&kda);
     kda->PartFlags[PART_LONG] = 1;  // a new competition has no part yet: nothing to offer
-    ui_.clear();                     // opening went through the selection dialog
+    ui_.clear();                    // opening went through the selection dialog
     int items = -1;
     ui_.answerModal([&](QDialog& d) {
         items = d.findChild<QListWidget*>(QStringLiteral("ListBoxForms"))->count();
@@ -357,7 +362,8 @@ TEST_F(MainWindowTest, TheRemoteLinkCommandsReachTheirWindows) {
     makeCompetition(1, "Free Skating", CK_Single);
     command("RemoteController1")->trigger();
     EXPECT_TRUE(getForms().find("FrmRemoteController")->isVisible());
-    EXPECT_TRUE(getModelRemoteMgmr()->isSameDirectory(folder_.c_str())) << "the folder's event map was prepared";
+    EXPECT_TRUE(getModelRemoteMgmr()->isSameDirectory(folder_.c_str()))
+        << "the folder's event map was prepared";
     command("RemoteDataInterface1")->trigger();
     EXPECT_TRUE(getForms().find("FrmDataInterfaceServer")->isVisible());
     command("RollartSynchronisation1")->trigger();

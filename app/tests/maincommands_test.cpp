@@ -23,7 +23,8 @@
 namespace {
 
 using Kind = TScriptedUiServices::Kind;
-const QString kDiscardQuestion = "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?";
+const QString kDiscardQuestion =
+    "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?";
 
 struct Entry {
     const char* name;
@@ -108,7 +109,8 @@ class MainCommandsTest : public MainWindowTest {
     std::string path_;
 };
 
-const std::vector<Entry> kFourNations = {{"Anna", "", "GER"}, {"Berta", "", "AUT"}, {"Clara", "", "GER"}, {"Dora", "", "ITA"}};
+const std::vector<Entry> kFourNations = {
+    {"Anna", "", "GER"}, {"Berta", "", "AUT"}, {"Clara", "", "GER"}, {"Dora", "", "ITA"}};
 
 TEST_F(MainCommandsTest, PageCommandsGoToTheSelectedNodesHandler) {
     main_->Print1Click();  // no node selected yet
@@ -153,7 +155,8 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
     main_->Export1Click();
     ASSERT_EQ(ui_.shownOf(Kind::SaveFile).size(), 1u);
     EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].caption, "Export of Juniors/Youth as XLS File");
-    EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].text, "Juniors_Youth - Filename.xls");  // no folder from the name
+    EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].text,
+              "Juniors_Youth - Filename.xls");  // no folder from the name
     EXPECT_EQ(exporter.exported, Strings({folder_ + "/out.xls"}));
 
     exporter.fail = true;
@@ -161,7 +164,8 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
     main_->Export1Click();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back().caption, "Error");
-    EXPECT_EQ(messages().back().text, QString::fromStdString("Cannot save \"" + folder_ + "/out.xls\": disk full"));
+    EXPECT_EQ(messages().back().text,
+              QString::fromStdString("Cannot save \"" + folder_ + "/out.xls\": disk full"));
 }
 
 TEST_F(MainCommandsTest, DiplomasExportWritesAWorkbookOnlyWithACompetition) {
@@ -208,9 +212,15 @@ TEST_F(MainCommandsTest, SortByNationSavesRefreshesAndIsRefusedWithASkatingOrder
 TEST_F(MainCommandsTest, RefreshingCommandsAskBeforeUnsavedEditsGo) {
     _Competition* comp = openWith(CK_Single, kFourNations);
     const int before = handler_.before;
-    QAction* refreshing[] = {command("SortbyNation1"), command("ClearJury1"), command("ClearAllMarks1"), command("ClearSkatingOrder1"),
-                             command("CalculateResults1"), command("DeleteCompetitor1"), command("TakeCompetitorback1"),
-                             command("SetCompetitionRelation1"), command("DisplayTechnicalDetailsonCompetitorReport1")};
+    QAction* refreshing[] = {command("SortbyNation1"),
+                             command("ClearJury1"),
+                             command("ClearAllMarks1"),
+                             command("ClearSkatingOrder1"),
+                             command("CalculateResults1"),
+                             command("DeleteCompetitor1"),
+                             command("TakeCompetitorback1"),
+                             command("SetCompetitionRelation1"),
+                             command("DisplayTechnicalDetailsonCompetitorReport1")};
     for (QAction* command : refreshing) {
         SCOPED_TRACE(command->objectName().toStdString());
         comp->setAllowChange(0);
@@ -279,8 +289,8 @@ TEST_F(MainCommandsTest, CallBackThroughThePicker) {
         bool refreshed;
     };
     const Case cases[] = {
-        {false, mrYes, true, true},   {false, mrNo, false, false},  {false, mrCancel, false, false},
-        {true, mrYes, true, false},   {true, mrNo, false, true},    {true, mrCancel, true, false},
+        {false, mrYes, true, true}, {false, mrNo, false, false}, {false, mrCancel, false, false},
+        {true, mrYes, true, false}, {true, mrNo, false, true},   {true, mrCancel, true, false},
     };
     _Competition* comp = openWith(CK_Single, kFourNations);
     tsTeilnehmer* tene = nullptr;

@@ -12,8 +12,8 @@
 #include "app/forms.h"
 #include "app/selcompetition.h"
 #include "app/startup.h"
-#include "model/competition/championship.h"
 #include "link/model/remotecontroller.h"
+#include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "ui/treeviewmodel.h"
 
@@ -88,7 +88,9 @@ _Competition* MainWindowTest::competition(int index) const {
     return comp;
 }
 
-void MainWindowTest::mapTestPage(int id) { getTreeViewModel().insert(id, page_.get(), &handler_); }
+void MainWindowTest::mapTestPage(int id) {
+    getTreeViewModel().insert(id, page_.get(), &handler_);
+}
 
 QStringList MainWindowTest::topLevelCaptions() const {
     QStringList captions;

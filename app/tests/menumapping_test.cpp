@@ -33,7 +33,8 @@ TEST(MenuMappingTable, EveryIdOnceWithItsPartNumbers) {
             EXPECT_EQ(rowsOfId[id], 1) << "id " << id;
         }
     }
-    const std::set<int> expectedAbsent = {0, 1, 3, 143, 145, 146, 147, 148, 149, 150, 151, 205, 206, 207, 208, 209};
+    const std::set<int> expectedAbsent = {0,   1,   3,   143, 145, 146, 147, 148,
+                                          149, 150, 151, 205, 206, 207, 208, 209};
     EXPECT_EQ(absent, expectedAbsent);
 
     // Every node of every tree has its row (or is one of the nodes without a page by design).

@@ -11,8 +11,8 @@
 TEST(NavigationTree, EveryKindAndFileVersionAgainstItsGoldenDump) {
     const int16 typeWords[] = {TYPE_WORD_V1, TYPE_WORD_V2, TYPE_WORD_V3, TYPE_WORD_V4};
     // Kinds 0..8 in order; the trees they share.
-    const char* shapes[] = {"singles", "pairs", "dance_till_2015", "pairs", "pairs", "pairs", "dance_till_2015",
-                            "dance", "dance"};
+    const char* shapes[] = {"singles", "pairs",           "dance_till_2015", "pairs", "pairs",
+                            "pairs",   "dance_till_2015", "dance",           "dance"};
     for (int kind = 0; kind <= 8; ++kind) {
         for (int version = 1; version <= 4; ++version) {
             _Competition comp;

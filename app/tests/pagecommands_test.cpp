@@ -59,12 +59,17 @@ const Case kCases[] = {
      "MvFirst: Don't know with node to process???"},
     {PageCommand::MovePrevious, "previous", "Move previous", "Move previous is not supported",
      "MvPrevious: Don't know with node to process???"},
-    {PageCommand::MoveNext, "next", "Move next", "Move next is not supported", "MvNext: Don't know with node to process???"},
-    {PageCommand::MoveLast, "last", "Move last", "Move last is not supported", "MvLast: Don't know with node to process???"},
+    {PageCommand::MoveNext, "next", "Move next", "Move next is not supported",
+     "MvNext: Don't know with node to process???"},
+    {PageCommand::MoveLast, "last", "Move last", "Move last is not supported",
+     "MvLast: Don't know with node to process???"},
     {PageCommand::Seek, "seek", "Seek", "Seek is not supported", "Seek: Don't know with node to process???"},
-    {PageCommand::Injured, "injured", "Seek", "Seek is not supported", "Seek: Don't know with node to process???"},
-    {PageCommand::Refresh, "refresh", "Refresh", "Refresh is not supported", "Refresh: Don't know with node to process???"},
-    {PageCommand::Import, "import", "Import", "Import is not supported", "Import: Don't know with node to process???"},
+    {PageCommand::Injured, "injured", "Seek", "Seek is not supported",
+     "Seek: Don't know with node to process???"},
+    {PageCommand::Refresh, "refresh", "Refresh", "Refresh is not supported",
+     "Refresh: Don't know with node to process???"},
+    {PageCommand::Import, "import", "Import", "Import is not supported",
+     "Import: Don't know with node to process???"},
 };
 
 TEST(PageCommands, EachCommandRunsItsOwnOperationOnlyWhenTheHandlerCan) {

@@ -141,7 +141,9 @@ class RunTest : public ::testing::Test {
     std::map<std::string, std::string> env_;
 };
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -187,12 +189,14 @@ TEST_F(RunTest, RollerIniIsFoundThroughRollerHome) {
     std::ofstream(root_ / "rollerhome" / "ROLLER.INI") << "[output]\r\npreskip = 7; header = off;\r\n";
     const RunResult r = run({"-d"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(contains(r.trace, "LocateFile: " + (root_ / "rollerhome" / "ROLLER.INI").string())) << r.trace;
+    EXPECT_TRUE(contains(r.trace, "LocateFile: " + (root_ / "rollerhome" / "ROLLER.INI").string()))
+        << r.trace;
     EXPECT_EQ(r.boxes, "");
 }
 
 TEST_F(RunTest, AnErrorThatEndsStartUpIsShownAndGivesExitCodeOne) {
-    TRunSettings settings{0, true, []() -> std::optional<std::string> { throw std::runtime_error("folder lookup broke"); }, {}};
+    TRunSettings settings{
+        0, true, []() -> std::optional<std::string> { throw std::runtime_error("folder lookup broke"); }, {}};
     const RunResult r = run({}, settings);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.boxes, "Error|folder lookup broke\n");
@@ -206,9 +210,15 @@ TEST(RunSettings, TheDrawSeedComesFromTheEnvironmentOnlyWhenItIsAWholeNumber) {
         const char* value;
         std::optional<uint32_t> seed;
     } cases[] = {
-        {nullptr, std::nullopt},     {"4711", 4711u},           {"0", 0u},
-        {"4294967295", 4294967295u}, {"4294967296", std::nullopt}, {"", std::nullopt},
-        {"-1", std::nullopt},        {"12ab", std::nullopt},     {" 7", std::nullopt},
+        {nullptr, std::nullopt},
+        {"4711", 4711u},
+        {"0", 0u},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"12ab", std::nullopt},
+        {" 7", std::nullopt},
     };
     for (const auto& c : cases) {
         if (c.value != nullptr) {

@@ -36,8 +36,8 @@ TEST(SetLanguagePage, ShowsDefaultBesideTheChosenLanguage) {
         loaded = true;
     }
     // A text beyond every other store's highest number makes the grid that long.
-    const unsigned top = std::max({highest(DefaultReportTexts), highest(FirstLanguageReportTexts),
-                                   highest(SecondLanguageReportTexts)});
+    const unsigned top = std::max(
+        {highest(DefaultReportTexts), highest(FirstLanguageReportTexts), highest(SecondLanguageReportTexts)});
     ASSERT_LT(top, SecondLanguageReportTexts.GetSlotCount());
     SecondLanguageReportTexts.PutString(top + 1, "Only in the second language");
 

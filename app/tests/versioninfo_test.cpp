@@ -26,7 +26,8 @@ TEST(VersionInfo, Lines) {
 
 TEST(VersionInfo, FieldsKeepAtMost63Characters) {
     const std::string longVersion = std::string(70, '1') + ".2";  // the dot lies beyond the field
-    const TVersionFields fields = MakeVersionFields(longVersion.c_str(), std::string(60, 'D').c_str(), "12:00:00");
+    const TVersionFields fields =
+        MakeVersionFields(longVersion.c_str(), std::string(60, 'D').c_str(), "12:00:00");
     EXPECT_EQ(fields.version, std::string(63, '1'));
     EXPECT_EQ(fields.build, "");
     EXPECT_EQ(fields.created, std::string(60, 'D') + " 12");

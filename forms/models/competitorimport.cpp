@@ -12,9 +12,13 @@
 
 namespace {
 
-bool endsText(char c) { return c == '\0'; }
+bool endsText(char c) {
+    return c == '\0';
+}
 
-std::string cut(std::string_view text, size_t width) { return std::string(text.substr(0, std::min(text.size(), width))); }
+std::string cut(std::string_view text, size_t width) {
+    return std::string(text.substr(0, std::min(text.size(), width)));
+}
 
 std::string trimmed(std::string_view text) {
     std::string source(text);  // TrimCopy wants a terminated text
@@ -72,7 +76,8 @@ std::string getField(std::string_view line, int n, char separator) {
         start = next + 1;
     }
     const size_t end = line.find(separator, start);
-    return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    return std::string(
+        line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 void copyFieldIfColumn(int field, int column, std::string_view text, std::string& out) {
@@ -121,8 +126,8 @@ bool segmentWordParts(std::string_view word, byte* pCompulsory, byte* pFree) {
         byte compulsory;
         byte freeSkating;
     };
-    static constexpr Choice kChoices[] = {{"figures", 1, 0}, {"compulsory", 1, 0}, {"comp", 1, 0},
-                                          {"free", 0, 1},    {"combined", 1, 1},   {"both", 1, 1},
+    static constexpr Choice kChoices[] = {{"figures", 1, 0},  {"compulsory", 1, 0}, {"comp", 1, 0},
+                                          {"free", 0, 1},     {"combined", 1, 1},   {"both", 1, 1},
                                           {"figs+free", 1, 1}};
     const std::string text = trimmed(word);
     for (const Choice& choice : kChoices) {
@@ -178,9 +183,11 @@ tsImportResult importCompetitors(cModSkater& model, std::string_view text, const
         if (memberLinesOfKind(kind) == 2 && settings.UseTwoLines == 0) {
             // Without a couples separator the whole text is the lady's name and the man's line stays
             // empty; with one, the text is split at its first occurrence.
-            const size_t at = settings.chSepCouples == 0 ? fullName.size() : fullName.find(settings.chSepCouples);
+            const size_t at =
+                settings.chSepCouples == 0 ? fullName.size() : fullName.find(settings.chSepCouples);
             if (at != std::string::npos) {
-                const std::string partner = at < fullName.size() ? trimmed(fullName.substr(at + 1)) : std::string();
+                const std::string partner =
+                    at < fullName.size() ? trimmed(fullName.substr(at + 1)) : std::string();
                 model.setName(i, 1, partner.c_str(), nation.c_str());
                 fullName = trimmed(fullName.substr(0, at));
             }

@@ -18,8 +18,9 @@ struct CodedText {
 
 // The kind texts the new-competition dialog offers, in its order.
 constexpr CodedText kNewCompetitionKinds[] = {
-    {"Singles", CK_Single},     {"Pairs", CK_Pairs}, {"Dance", CK_Dance_new},         {"Quartets", CK_Quartets},
-    {"Precision", CK_Precision}, {"Show", CK_Show},  {"Solodance", CK_SoloDance_new},
+    {"Singles", CK_Single},          {"Pairs", CK_Pairs},         {"Dance", CK_Dance_new},
+    {"Quartets", CK_Quartets},       {"Precision", CK_Precision}, {"Show", CK_Show},
+    {"Solodance", CK_SoloDance_new},
 };
 // The rule sets both pages offer, in their order.
 constexpr CodedText kRuleSets[] = {
@@ -30,10 +31,14 @@ constexpr CodedText kRuleSets[] = {
 };
 // The kind items of the details page, in its order (not the code order).
 constexpr CodedText kDetailsKinds[] = {
-    {"Single", CK_Single},       {"Pairs", CK_Pairs},
-    {"Dance", CK_Dance_new},     {"Quartets", CK_Quartets},
-    {"Precision", CK_Precision}, {"Show", CK_Show},
-    {"Solo Dance", CK_SoloDance_new}, {"Dance till 2015", CK_Dance_till_2015},
+    {"Single", CK_Single},
+    {"Pairs", CK_Pairs},
+    {"Dance", CK_Dance_new},
+    {"Quartets", CK_Quartets},
+    {"Precision", CK_Precision},
+    {"Show", CK_Show},
+    {"Solo Dance", CK_SoloDance_new},
+    {"Dance till 2015", CK_Dance_till_2015},
     {"Solo Dance till 2015", CK_SoloDance_till_2015},
 };
 

@@ -25,7 +25,9 @@ const char* judgeCountItemText(int item) {
     return item >= 0 && item < kJudgeCountItems ? kItemText[item] : "";
 }
 
-int judgeCountOfItem(int item) { return item >= 0 && item < kJudgeCountItems ? kCountOfItem[item] : 0; }
+int judgeCountOfItem(int item) {
+    return item >= 0 && item < kJudgeCountItems ? kCountOfItem[item] : 0;
+}
 
 int itemOfJudgeCount(int count) {
     for (int item = 0; item < kJudgeCountItems; ++item) {
@@ -36,9 +38,13 @@ int itemOfJudgeCount(int count) {
     return -1;
 }
 
-bool isValidJudgeCount(int count) { return itemOfJudgeCount(count) >= 0; }
+bool isValidJudgeCount(int count) {
+    return itemOfJudgeCount(count) >= 0;
+}
 
-bool isJudgeUsed(int judge, int count) { return judge >= 1 && judge <= _COUNT_MAX_MARK_ && judge <= count; }
+bool isJudgeUsed(int judge, int count) {
+    return judge >= 1 && judge <= _COUNT_MAX_MARK_ && judge <= count;
+}
 
 tsJury juryOfKda(const tsKda& kda) {
     tsJury jury;
@@ -75,7 +81,7 @@ bool storeJury(_Competition* pComp, const tsJury& jury) {
 // association replaces them with its own panel.
 const std::vector<tsPredefinedOfficial>& predefinedJudges(bool international) {
     static const std::vector<tsPredefinedOfficial> kInternational = {
-        {"Aldina Brescoli", "ITA"}, {"Bernard Vauclin", "FRA"},  {"Carmen Ortiguera", "ESP"},
+        {"Aldina Brescoli", "ITA"},  {"Bernard Vauclin", "FRA"}, {"Carmen Ortiguera", "ESP"},
         {"Dieter Halmbrunn", "GER"}, {"Elke Sonnwald", "AUT"},   {"Fabio Castellan", "ITA"},
         {"Greta Lindqvar", "SWE"},   {"Henri Delacourt", "BEL"}, {"Ines Marvalho", "POR"},
         {"Joris van Deelen", "NED"}, {"Karin Mostbauer", "SUI"}, {"Lucia Beredo", "ARG"},
@@ -83,17 +89,18 @@ const std::vector<tsPredefinedOfficial>& predefinedJudges(bool international) {
         {"Paula Grenwick", "GBR"},   {"Rafael Quintero", "COL"}, {"Sofia Andrelli", "ITA"},
         {"Tomas Varella", "CHI"},    {"Ursula Brennholt", "GER"}};
     static const std::vector<tsPredefinedOfficial> kNational = {
-        {"Anja Feldmoser", "BY"},   {"Bernd Kalweit", "NRW"},   {"Claudia Strehl", "BW"},
-        {"Dirk Wennemann", "NRW"},  {"Eva Lohrbach", "HE"},     {"Frank Oberwinkel", "NDS"},
-        {"Gisela Rautmann", "SH"},  {"Heiko Brammert", "BRB"},  {"Ilse Quandtner", "BY"},
+        {"Anja Feldmoser", "BY"},    {"Bernd Kalweit", "NRW"},  {"Claudia Strehl", "BW"},
+        {"Dirk Wennemann", "NRW"},   {"Eva Lohrbach", "HE"},    {"Frank Oberwinkel", "NDS"},
+        {"Gisela Rautmann", "SH"},   {"Heiko Brammert", "BRB"}, {"Ilse Quandtner", "BY"},
         {"Jens Mittelhaus", "SACH"}, {"Katrin Oltmanns", "HH"}, {"Lars Wiebking", "BW"}};
     return international ? kInternational : kNational;
 }
 
 const std::vector<tsPredefinedOfficial>& predefinedReferees(bool international) {
-    static const std::vector<tsPredefinedOfficial> kInternational = {
-        {"Helena Marcovi", "INTL"}, {"Pietro Galvani", "INTL"}, {"Simone Achterberg", "EURO"},
-        {"Victor Almansa", "EURO"}};
+    static const std::vector<tsPredefinedOfficial> kInternational = {{"Helena Marcovi", "INTL"},
+                                                                     {"Pietro Galvani", "INTL"},
+                                                                     {"Simone Achterberg", "EURO"},
+                                                                     {"Victor Almansa", "EURO"}};
     static const std::vector<tsPredefinedOfficial> kNational = {
         {"Gerhard Pfannholz", "NATL"}, {"Monika Treuling", "NATL"}, {"Rainer Oestmann", "NATL"}};
     return international ? kInternational : kNational;

@@ -7,12 +7,16 @@
 
 namespace {
 constexpr int kLargestMaximum = 999;  // three digit cells show at most 99.9
-const char* boolText(bool b) { return b ? "true" : "false"; }
+const char* boolText(bool b) {
+    return b ? "true" : "false";
+}
 }  // namespace
 
 // ---- One field ------------------------------------------------------------------------------------
 
-TOneMarkInpWin::TOneMarkInpWin() { setPattern("00,0"); }
+TOneMarkInpWin::TOneMarkInpWin() {
+    setPattern("00,0");
+}
 
 void TOneMarkInpWin::setPattern(const char* pszPattern) {
     assert(pszPattern != NULL && std::strlen(pszPattern) == kCells);
@@ -27,9 +31,13 @@ void TOneMarkInpWin::setMaximum(int maximum) {
     maximum_ = maximum < 0 ? 0 : (maximum > kLargestMaximum ? kLargestMaximum : maximum);
 }
 
-int TOneMarkInpWin::firstDigitCell() const { return nextDigitCell(-1); }
+int TOneMarkInpWin::firstDigitCell() const {
+    return nextDigitCell(-1);
+}
 
-int TOneMarkInpWin::lastDigitCell() const { return previousDigitCell(kCells); }
+int TOneMarkInpWin::lastDigitCell() const {
+    return previousDigitCell(kCells);
+}
 
 int TOneMarkInpWin::nextDigitCell(int from) const {
     for (int i = (from < -1 ? -1 : from) + 1; i < kCells; i++) {
@@ -102,9 +110,13 @@ int TOneMarkInpWin::takeStatus() {
     return status;
 }
 
-void TOneMarkInpWin::placeCursorFirst() { cursor_ = firstDigitCell(); }
+void TOneMarkInpWin::placeCursorFirst() {
+    cursor_ = firstDigitCell();
+}
 
-void TOneMarkInpWin::placeCursorLast() { cursor_ = lastDigitCell(); }
+void TOneMarkInpWin::placeCursorLast() {
+    cursor_ = lastDigitCell();
+}
 
 void TOneMarkInpWin::cursorLeft() {
     const int cell = previousDigitCell(cursor_);
@@ -343,9 +355,13 @@ void TMarkInputLine::ensureDigitPosition() {
     }
 }
 
-bool TMarkInputLine::isCurrentPositionWritable() const { return cur().isCurrentPositionWritable(); }
+bool TMarkInputLine::isCurrentPositionWritable() const {
+    return cur().isCurrentPositionWritable();
+}
 
-void TMarkInputLine::showCaret() { cur().showCaret(); }
+void TMarkInputLine::showCaret() {
+    cur().showCaret();
+}
 
 void TMarkInputLine::firstField() {
     placeAtField(1);
@@ -391,7 +407,9 @@ void TMarkInputLine::setEnabled(bool enabled) {
     }
 }
 
-void TMarkInputLine::focusCurrentField() { cur().focusEdit(); }
+void TMarkInputLine::focusCurrentField() {
+    cur().focusEdit();
+}
 
 bool TMarkInputLine::isValidInput() const {
     bool valid = true;
@@ -531,9 +549,13 @@ void TInputMultipleMarkLines::keyCharacter(char ch) {
     afterLineExit();
 }
 
-void TInputMultipleMarkLines::firstField() { lines_[current_].firstField(); }
+void TInputMultipleMarkLines::firstField() {
+    lines_[current_].firstField();
+}
 
-void TInputMultipleMarkLines::lastField() { lines_[current_].lastField(); }
+void TInputMultipleMarkLines::lastField() {
+    lines_[current_].lastField();
+}
 
 void TInputMultipleMarkLines::clearLine() {
     lines_[current_].clearLine();
@@ -580,13 +602,17 @@ bool TInputMultipleMarkLines::FindAndSetCaret(const TMarkEditPort* pEdit) {
     return false;
 }
 
-void TInputMultipleMarkLines::ensureDigitPosition() { lines_[current_].ensureDigitPosition(); }
+void TInputMultipleMarkLines::ensureDigitPosition() {
+    lines_[current_].ensureDigitPosition();
+}
 
 bool TInputMultipleMarkLines::isCurrentPositionWritable() const {
     return lines_[current_].isCurrentPositionWritable();
 }
 
-void TInputMultipleMarkLines::showCaret() { lines_[current_].showCaret(); }
+void TInputMultipleMarkLines::showCaret() {
+    lines_[current_].showCaret();
+}
 
 void TInputMultipleMarkLines::setEnabled(bool enabled) {
     for (TMarkInputLine& l : lines_) {
@@ -594,7 +620,9 @@ void TInputMultipleMarkLines::setEnabled(bool enabled) {
     }
 }
 
-void TInputMultipleMarkLines::focusCurrentField() { lines_[current_].focusCurrentField(); }
+void TInputMultipleMarkLines::focusCurrentField() {
+    lines_[current_].focusCurrentField();
+}
 
 bool TInputMultipleMarkLines::isValidInput() const {
     bool valid = true;

@@ -34,15 +34,15 @@ class TMarkLabelPort {
 // The operator's commands on the cells, as the page's key table maps keys to them.
 enum class MarkCommand {
     None,
-    Left,       // also Backspace: one digit to the left
+    Left,  // also Backspace: one digit to the left
     Right,
-    Up,         // the same judge in the other line
+    Up,  // the same judge in the other line
     Down,
-    FirstField, // Home
-    LastField,  // End
-    ClearLine,  // Ctrl+Y
-    ClearAll,   // Alt+Y
-    Save,       // Enter
+    FirstField,  // Home
+    LastField,   // End
+    ClearLine,   // Ctrl+Y
+    ClearAll,    // Alt+Y
+    Save,        // Enter
     Escape,
 };
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
-#include "model/registers/nextskater.h"
 #include "model/draw/orderutil.h"
+#include "model/registers/nextskater.h"
+#include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 

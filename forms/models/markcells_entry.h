@@ -23,9 +23,9 @@ struct MarkEntryView {
     int figureCount = 0;  // compulsory figures or dances of the competition, 0..4
     int competitor = 0;
     int figure = 0;
-    bool known = false;        // competitor within 1..competitorCount
-    bool hasPartner = false;   // kinds with a second name and nation
-    bool enabled = true;       // false for a compulsory figure outside 1..figureCount
+    bool known = false;       // competitor within 1..competitorCount
+    bool hasPartner = false;  // kinds with a second name and nation
+    bool enabled = true;      // false for a compulsory figure outside 1..figureCount
     std::string names[2];
     std::string nations[2];
     std::string club;

@@ -16,11 +16,15 @@ tsKda* headerOf(_Competition* pComp) {
     return pKda;
 }
 
-bool validPart(int part) { return part >= 0 && part < PART_COUNT; }
+bool validPart(int part) {
+    return part >= 0 && part < PART_COUNT;
+}
 
 // A top sum of a stored relation. A divisor of 0 (typed into the relation dialog by an older version)
 // gives 0 instead of a division by zero.
-int topSum(int marks, int multiplier, int divisor) { return divisor == 0 ? 0 : marks * multiplier / divisor; }
+int topSum(int marks, int multiplier, int divisor) {
+    return divisor == 0 ? 0 : marks * multiplier / divisor;
+}
 
 }  // namespace
 
@@ -42,7 +46,8 @@ void cModCompParts::load(_Competition* pComp) {
         divisors_[part] = active_[part] ? pKda->PartWeights[part].Denominator : 1;
     }
     figures_ = active_[PART_COMPULSORY] ? pKda->CompulsoryCount : 0;
-    topSums_[PART_COMPULSORY] = topSum(figures_ * 10, multipliers_[PART_COMPULSORY], divisors_[PART_COMPULSORY]);
+    topSums_[PART_COMPULSORY] =
+        topSum(figures_ * 10, multipliers_[PART_COMPULSORY], divisors_[PART_COMPULSORY]);
     topSums_[PART_SHORT] = topSum(10 * 2, multipliers_[PART_SHORT], divisors_[PART_SHORT]);
     topSums_[PART_LONG] = topSum(10 * 2, multipliers_[PART_LONG], divisors_[PART_LONG]);
     changed_ = 0;
@@ -62,7 +67,9 @@ void cModCompParts::save(_Competition* pComp) {
     changed_ = 0;
 }
 
-int cModCompParts::getNumberOfFigures() const { return active_[PART_COMPULSORY] ? figures_ : 0; }
+int cModCompParts::getNumberOfFigures() const {
+    return active_[PART_COMPULSORY] ? figures_ : 0;
+}
 
 void cModCompParts::setNumberOfFigures(int n) {
     if (n < 1 || n > CNT_MARKS_COMP) {
@@ -84,7 +91,9 @@ void cModCompParts::setPartActive(int part, bool on) {
     changed_ = 1;
 }
 
-bool cModCompParts::isPartActive(int part) const { return validPart(part) && active_[part] != 0; }
+bool cModCompParts::isPartActive(int part) const {
+    return validPart(part) && active_[part] != 0;
+}
 
 void cModCompParts::getFactor(int part, int* pMultiplier, int* pDivisor) const {
     assert(pMultiplier != NULL && pDivisor != NULL);
@@ -101,7 +110,9 @@ void cModCompParts::setFactor(int part, int multiplier, int divisor) {
     changed_ = 1;
 }
 
-int cModCompParts::getTopSum(int part) const { return isPartActive(part) ? topSums_[part] : 0; }
+int cModCompParts::getTopSum(int part) const {
+    return isPartActive(part) ? topSums_[part] : 0;
+}
 
 void cModCompParts::setTopSum(int part, int value) {
     if (!validPart(part)) {
@@ -111,7 +122,9 @@ void cModCompParts::setTopSum(int part, int value) {
     changed_ = 1;
 }
 
-int cModCompParts::countActiveParts() const { return active_[0] + active_[1] + active_[2]; }
+int cModCompParts::countActiveParts() const {
+    return active_[0] + active_[1] + active_[2];
+}
 
 bool cModCompParts::isValid() const {
     if (active_[PART_COMPULSORY]) {

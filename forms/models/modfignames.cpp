@@ -78,9 +78,13 @@ void cModFigNames::setFoot(int i, char foot) {
     }
 }
 
-int cModFigNames::getFigure(int i) const { return inRange(i) ? figure_[i] : 0; }
+int cModFigNames::getFigure(int i) const {
+    return inRange(i) ? figure_[i] : 0;
+}
 
-char cModFigNames::getFoot(int i) const { return inRange(i) ? foot_[i] : ' '; }
+char cModFigNames::getFoot(int i) const {
+    return inRange(i) ? foot_[i] : ' ';
+}
 
 void cModFigNames::setDance(int number) {
     figure_[CNT_MARKS_COMP] = number;
@@ -188,7 +192,8 @@ void cFigGroupTemplates::buildText(int entry) {
     copyTerminated(e.text, text);
 }
 
-void cFigGroupTemplates::getTitle(int entry, char* origin, size_t originSize, char* title, size_t titleSize) const {
+void cFigGroupTemplates::getTitle(int entry, char* origin, size_t originSize, char* title,
+                                  size_t titleSize) const {
     if (!valid(entry)) {
         return;
     }
@@ -206,7 +211,9 @@ void cFigGroupTemplates::getText(int entry, char* text, size_t size) const {
     }
 }
 
-int cFigGroupTemplates::getFigureCount(int entry) const { return valid(entry) ? entries_[entry].figureCount : 0; }
+int cFigGroupTemplates::getFigureCount(int entry) const {
+    return valid(entry) ? entries_[entry].figureCount : 0;
+}
 
 void cFigGroupTemplates::getFigure(int entry, int slot, int* pNumber, byte* pAOnly) const {
     if (!valid(entry) || slot < 0 || slot >= kSlots) {

@@ -159,7 +159,9 @@ void cModSkater::setParts(int index, byte compulsory, byte freeSkating) {
     }
 }
 
-byte cModSkater::getTopTeam(int index) const { return validIndex(index) ? entries_[index].topTeam : 0; }
+byte cModSkater::getTopTeam(int index) const {
+    return validIndex(index) ? entries_[index].topTeam : 0;
+}
 
 void cModSkater::setTopTeam(int index, byte value) {
     if (validIndex(index)) {

@@ -99,11 +99,11 @@ class cModSkater {
 
 // What the entry area of the competitors page offers for a competition kind.
 struct tsCompetitorEntryLayout {
-    int memberLines;          // name and nation lines shown (1, 2 or 5)
-    const char* title;        // the title above the name lines
-    bool topTeamList;         // the level list "0 No TopTeam" / "1 Grp 1 (1 - 5)" / "2 Grp 2 (6 - 10)"
-    bool topTeamCheck;        // the yes/no check box "Top Tm"
-    bool partChecks;          // "Comp." and "Free" (singles only)
-    bool association;         // association edit and its column
+    int memberLines;    // name and nation lines shown (1, 2 or 5)
+    const char* title;  // the title above the name lines
+    bool topTeamList;   // the level list "0 No TopTeam" / "1 Grp 1 (1 - 5)" / "2 Grp 2 (6 - 10)"
+    bool topTeamCheck;  // the yes/no check box "Top Tm"
+    bool partChecks;    // "Comp." and "Free" (singles only)
+    bool association;   // association edit and its column
 };
 tsCompetitorEntryLayout competitorEntryLayout(const cModSkater& model);

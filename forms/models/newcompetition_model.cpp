@@ -71,7 +71,8 @@ bool NewCompetitionFormComplete(const std::string& championship, const std::stri
     return last.complete() || (last.empty() && rows.size() > 1);
 }
 
-std::vector<NewCompetitionFailure> CreateNewCompetitions(const std::string& folder, const std::string& championship,
+std::vector<NewCompetitionFailure> CreateNewCompetitions(const std::string& folder,
+                                                         const std::string& championship,
                                                          const std::string& venue, const std::string& date,
                                                          const std::vector<NewCompetitionRow>& rows) {
     std::vector<NewCompetitionFailure> failures;

@@ -27,7 +27,8 @@ struct NewCompetitionFailure {
 // the highest number there (any letter case). A number whose file exists in any letter case, or one
 // above 999, is never written over or made: that row is reported, as is a row the driver could not
 // create. Returns the rows that were not created.
-std::vector<NewCompetitionFailure> CreateNewCompetitions(const std::string& folder, const std::string& championship,
+std::vector<NewCompetitionFailure> CreateNewCompetitions(const std::string& folder,
+                                                         const std::string& championship,
                                                          const std::string& venue, const std::string& date,
                                                          const std::vector<NewCompetitionRow>& rows);
 

@@ -100,7 +100,8 @@ class Builder {
     void add(Candidate c) {
         for (int part = 0; part < PART_COUNT; ++part) {
             reduceFraction(&c.mul[part], &c.div[part]);
-            if (active_[part] && (!isValidRelationMultiplier(c.mul[part]) || !isValidRelationDivisor(c.div[part]))) {
+            if (active_[part] &&
+                (!isValidRelationMultiplier(c.mul[part]) || !isValidRelationDivisor(c.div[part]))) {
                 return;
             }
         }
@@ -140,7 +141,8 @@ void buildRelationCandidates(cRolRelation* pList, byte kind, byte calcMethod, co
         return;
     }
     if (parts == 1) {
-        Candidate one{{c ? n * b : 0, s ? 2 * b : 0, l ? 2 * b : 0}, {c ? 1 : 0, s ? 1 : 0, l ? 1 : 0}, {1, 1, 1}};
+        Candidate one{
+            {c ? n * b : 0, s ? 2 * b : 0, l ? 2 * b : 0}, {c ? 1 : 0, s ? 1 : 0, l ? 1 : 0}, {1, 1, 1}};
         add.add(one);
         return;
     }

@@ -21,7 +21,8 @@ class cRolRelation {
     void clear();
     // Appends the entry with its fractions reduced, unless an entry with the same three top sums is
     // already listed (the top sums are an entry's identity) or the list is full.
-    void add(const int topSums[PART_COUNT], const int multipliers[PART_COUNT], const int divisors[PART_COUNT]);
+    void add(const int topSums[PART_COUNT], const int multipliers[PART_COUNT],
+             const int divisors[PART_COUNT]);
     int getCount() const { return count_; }
     // Nothing is written for k outside 0..count-1.
     void getTopSums(int k, int topSums[PART_COUNT]) const;

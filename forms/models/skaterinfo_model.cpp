@@ -100,7 +100,9 @@ bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competiti
     return true;
 }
 
-int getSkaterInfoCount(const tsSkaterInfoList* pList) { return pList == nullptr ? 0 : pList->count; }
+int getSkaterInfoCount(const tsSkaterInfoList* pList) {
+    return pList == nullptr ? 0 : pList->count;
+}
 
 void getSkaterInfoRow(const tsSkaterInfoList* pList, int index, std::string* pName, std::string* pNation) {
     if (pName != nullptr) {

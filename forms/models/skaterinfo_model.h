@@ -16,7 +16,7 @@
 class _Competition;
 
 constexpr int kSkaterInfoMaxUnits = SKATER_INFO_LEN - 1;  // 511
-constexpr size_t kSkaterInfoNameMax = 119;                 // display name: line 0, " / ", line 1
+constexpr size_t kSkaterInfoNameMax = 119;                // display name: line 0, " / ", line 1
 constexpr size_t kSkaterInfoNationMax = 7;
 
 struct tsSkaterInfoRow {

@@ -27,10 +27,10 @@ Family familyOf(byte kind) {
 
 // Labels of rows 5..14 per family.
 const char* const kLabels[4][10] = {
-    {"Marks Shrt A", "Marks Shrt B", "Marks Lng A", "Marks Lng B", "Sum Comp", "Sum Shrt", "Sum Lng", "Sum Co+Sh",
-     "Sum Sh+Lo", "Sum Comb."},
-    {"O.D. A", "O.D. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.D.", "Sum Free Dance", "Sum CD+OD",
-     "Sum OD+FD", "Sum Dance Final"},
+    {"Marks Shrt A", "Marks Shrt B", "Marks Lng A", "Marks Lng B", "Sum Comp", "Sum Shrt", "Sum Lng",
+     "Sum Co+Sh", "Sum Sh+Lo", "Sum Comb."},
+    {"O.D. A", "O.D. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.D.", "Sum Free Dance",
+     "Sum CD+OD", "Sum OD+FD", "Sum Dance Final"},
     {"O.S.P. A", "O.S.P. B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum O.S.P.", "Sum Free Dance",
      "Sum CD+OSP", "Sum OSP+FD", "Sum Dance Final"},
     {"Style Dance A", "Style Dance B", "Free Dance A", "Free Dance B", "Sum Comp Dance", "Sum Style Dance",
@@ -51,7 +51,9 @@ ViewMarksRow startRow(int row, const std::string& label, bool valid) {
     return cells;
 }
 
-int judgeColumns(int judges) { return judges < 0 ? 0 : (judges > _COUNT_MAX_MARK_ ? _COUNT_MAX_MARK_ : judges); }
+int judgeColumns(int judges) {
+    return judges < 0 ? 0 : (judges > _COUNT_MAX_MARK_ ? _COUNT_MAX_MARK_ : judges);
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ ViewMarksRow viewMarksMarkRow(int row, const std::string& label, int judges, con
     return cells;
 }
 
-ViewMarksRow viewMarksSumRow(int row, const std::string& label, int judges, const tsSumLine& sums, int32 total) {
+ViewMarksRow viewMarksSumRow(int row, const std::string& label, int judges, const tsSumLine& sums,
+                             int32 total) {
     ViewMarksRow cells = startRow(row, label, sums.Valid != 0);
     for (int j = 1; j <= judgeColumns(judges); j++) {
         cells[kViewMarksFirstJudgeColumn + j - 1] = fixed(sums.JudgeSums[j - 1], 7, 3);
@@ -96,11 +99,21 @@ tsMarkLine viewMarksLine(const tsTeilnehmer& competitor, int row) {
     tsMarkLine line;
     clearMarkLine(&line);
     switch (row) {
-        case 5: getShortMarkLineA(&competitor, &line); break;
-        case 6: getShortMarkLineB(&competitor, &line); break;
-        case 7: getLongMarkLineA(&competitor, &line); break;
-        case 8: getLongMarkLineB(&competitor, &line); break;
-        default: getFigureMarkLine(&competitor, row, &line); break;
+        case 5:
+            getShortMarkLineA(&competitor, &line);
+            break;
+        case 6:
+            getShortMarkLineB(&competitor, &line);
+            break;
+        case 7:
+            getLongMarkLineA(&competitor, &line);
+            break;
+        case 8:
+            getLongMarkLineB(&competitor, &line);
+            break;
+        default:
+            getFigureMarkLine(&competitor, row, &line);
+            break;
     }
     return line;
 }

@@ -7,10 +7,10 @@
 
 #include "model/competition/types.h"
 
-constexpr int kViewMarksColumns = 13;       // row number, label, valid sign, judges 1..9, sum
-constexpr int kViewMarksRows = 18;          // the header row 0 and rows 1..17
-constexpr int kViewMarksMarkRows = 8;       // rows 1..8: the mark lines
-constexpr int kViewMarksFilledRows = 14;    // rows 9..14: the sum lines
+constexpr int kViewMarksColumns = 13;     // row number, label, valid sign, judges 1..9, sum
+constexpr int kViewMarksRows = 18;        // the header row 0 and rows 1..17
+constexpr int kViewMarksMarkRows = 8;     // rows 1..8: the mark lines
+constexpr int kViewMarksFilledRows = 14;  // rows 9..14: the sum lines
 constexpr int kViewMarksFirstJudgeColumn = 3;
 constexpr int kViewMarksSumColumn = 12;
 
@@ -26,7 +26,8 @@ std::string viewMarksRowLabel(byte kind, int row);
 // line's sum with one decimal.
 ViewMarksRow viewMarksMarkRow(int row, const std::string& label, int judges, const tsMarkLine& line);
 // Sum row: the per-judge sums and the total with three decimals.
-ViewMarksRow viewMarksSumRow(int row, const std::string& label, int judges, const tsSumLine& sums, int32 total);
+ViewMarksRow viewMarksSumRow(int row, const std::string& label, int judges, const tsSumLine& sums,
+                             int32 total);
 
 // The mark line of mark row 1..8 (figures 1..4, short A and B, long A and B).
 tsMarkLine viewMarksLine(const tsTeilnehmer& competitor, int row);

@@ -14,7 +14,8 @@ class CompetitionFile {
   public:
     CompetitionFile(int kind, int calcMethod, const char* name = "Test Competition") {
         path_ = folder_.file("DATA001B.ROL");
-        EXPECT_TRUE(createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", name, 1, kind, calcMethod));
+        EXPECT_TRUE(
+            createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", name, 1, kind, calcMethod));
         comp_ = reload();
     }
 

@@ -67,7 +67,8 @@ class ReadDeadline {
 };
 
 [[noreturn]] void fail(const char* step, sqlite3* db) {
-    DebugPrintf("RollArt database: %s failed: %s\n", step, db != nullptr ? sqlite3_errmsg(db) : "no connection");
+    DebugPrintf("RollArt database: %s failed: %s\n", step,
+                db != nullptr ? sqlite3_errmsg(db) : "no connection");
     throw std::runtime_error(kRollartDatabaseError);
 }
 
@@ -162,9 +163,13 @@ void RollartDatabaseAPI::readAthletes() {
     });
 }
 
-void RollartDatabaseAPI::closeDatabase() { connection().reset(); }
+void RollartDatabaseAPI::closeDatabase() {
+    connection().reset();
+}
 
-bool RollartDatabaseAPI::isOpen() { return connection() != nullptr; }
+bool RollartDatabaseAPI::isOpen() {
+    return connection() != nullptr;
+}
 
 void RollartDatabaseAPI::setReadLimits(const RollartReadLimits& limits) {
     currentReadLimits() = limits;

@@ -101,7 +101,8 @@ TFrmRemoteController::TFrmRemoteController(QWidget* parent, ICompetitionData* co
     ComboFirstComp->setFocus();
 
     relay_ = std::make_unique<TLogRelay>(MemoLog);
-    controller_ = std::make_unique<RemoteController>(static_cast<RemoteControllerView&>(*this), competitionData);
+    controller_ =
+        std::make_unique<RemoteController>(static_cast<RemoteControllerView&>(*this), competitionData);
 
     connect(BtnConnect1, &QPushButton::clicked, this, guarded(this, &TFrmRemoteController::BtnConnect1Click));
     connect(BtnConnect2, &QPushButton::clicked, this, guarded(this, &TFrmRemoteController::BtnConnect2Click));

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/scoring/judgesplacement.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
+#include "model/scoring/judgesplacement.h"
 
 namespace {
 

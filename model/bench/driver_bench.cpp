@@ -1,6 +1,7 @@
 // Loading and saving a full competition file against the raw read and durable write of the same bytes:
 // the file holds 96 competitors with every mark, the skater information, and the stored results of the
-// short and the long programme. Both benchmarks run on the same file in one run, so their times compare directly.
+// short and the long programme. Both benchmarks run on the same file in one run, so their times compare
+// directly.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -14,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "model/file/driver.h"
 #include "model/file/filechange.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
-#include "model/file/driver.h"
 #include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"
 

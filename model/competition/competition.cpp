@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/file/filechange.h"
 #include "model/file/driver.h"
+#include "model/file/filechange.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/codepage.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "model/scoring/judgesplacement.h"
-#include "model/scoring/calc.h"
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
 #include "model/registers/registers.h"
 #include "model/registers/timelog.h"
+#include "model/scoring/calc.h"
+#include "model/scoring/calcutil.h"
+#include "model/scoring/judgesplacement.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
@@ -80,7 +80,7 @@ bool storeMarks(_Competition* pComp, const char* pszOperation, int iSkater, int 
 // The sums of one part of iSkater (partSums), his combined sums, the flags, then the file; the
 // driver's status of the save.
 int saveMarks(_Competition* pComp, int iSkater, bool compulsoryFlags,
-               void (*partSums)(const tsKda*, tsTeilnehmer*, int)) {
+              void (*partSums)(const tsKda*, tsTeilnehmer*, int)) {
     _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/scoring/calcutil.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -56,7 +56,9 @@ bool _Competition::hasSegmentSkatingOrder(int iSegment) const {
     return CountSkatersInOrder(pKDA_, iSegment) > 0;
 }
 
-bool _Competition::hasResultType(int iType) const { return kdaHasResultType(pKDA_, iType); }
+bool _Competition::hasResultType(int iType) const {
+    return kdaHasResultType(pKDA_, iType);
+}
 
 void _Competition::getResultTitle(char* psz, size_t size, int /*iPart*/) const {
     makeTitle("Result ", compName_, psz, size);

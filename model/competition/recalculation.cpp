@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "model/scoring/calcutil.h"
 #include "model/competition/competition.h"
+#include "model/scoring/calcutil.h"
 
 namespace RolCalcUtil {
 

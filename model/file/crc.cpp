@@ -103,8 +103,8 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i x, __m128i co
 }
 
 // Four remainders of consecutive 16-byte blocks, the first holding the highest powers, as one.
-__attribute__((target("pclmul,sse2"))) inline __m128i combine(__m128i k128, __m128i x0, __m128i x1, __m128i x2,
-                                                             __m128i x3) {
+__attribute__((target("pclmul,sse2"))) inline __m128i combine(__m128i k128, __m128i x0, __m128i x1,
+                                                              __m128i x2, __m128i x3) {
     return fold(fold(fold(x0, k128, x1), k128, x2), k128, x3);
 }
 
@@ -112,7 +112,7 @@ __attribute__((target("pclmul,sse2"))) inline __m128i combine(__m128i k128, __m1
 // remainder equals the data so far modulo P, so its 16 bytes give the same register as the data; the
 // last bytes go through the tables.
 __attribute__((target("pclmul,sse2"))) uint16_t finish(__m128i k128, __m128i x, const uint8_t* p, size_t done,
-                                                      size_t length) {
+                                                       size_t length) {
     for (; done + 16 <= length; done += 16) {
         x = fold(x, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + done)));
     }
@@ -157,16 +157,16 @@ __attribute__((target("avx512f"))) inline __m512i wideLanes(const FoldConstants&
 }
 
 __attribute__((target("avx512f,avx512vl,vpclmulqdq,pclmul,sse2"))) inline __m512i fold4(__m512i x,
-                                                                                       __m512i constants,
-                                                                                       __m512i next) {
+                                                                                        __m512i constants,
+                                                                                        __m512i next) {
     const __m512i low = _mm512_clmulepi64_epi128(x, constants, 0x00);
     const __m512i high = _mm512_clmulepi64_epi128(x, constants, 0x11);
     return _mm512_ternarylogic_epi64(low, high, next, 0x96);  // low ^ high ^ next
 }
 
 __attribute__((target("avx512f,avx512vl,vpclmulqdq,pclmul,sse2"))) uint16_t foldWide(uint16_t value,
-                                                                                    const uint8_t* p,
-                                                                                    size_t length) {
+                                                                                     const uint8_t* p,
+                                                                                     size_t length) {
     const __m128i k128 = lane(kFold128);
     const __m512i k512 = wideLanes(kFold512);
     const __m512i k2048 = wideLanes(kFold2048);
@@ -191,7 +191,9 @@ __attribute__((target("avx512f,avx512vl,vpclmulqdq,pclmul,sse2"))) uint16_t fold
     // The four lanes become one remainder.
     alignas(64) uint8_t lanes[64];
     _mm512_store_si512(lanes, z0);
-    const auto part = [&lanes](int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16 * i)); };
+    const auto part = [&lanes](int i) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 16 * i));
+    };
     return finish(k128, combine(k128, part(0), part(1), part(2), part(3)), p, done, length);
 }
 

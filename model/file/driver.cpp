@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "model/file/crc.h"
-#include "platform/sys/debug.h"
-#include "platform/text/fixedfield.h"
 #include "model/file/driver_blocks.h"
 #include "model/file/driver_io.h"
+#include "platform/sys/debug.h"
+#include "platform/text/fixedfield.h"
 
 using namespace layout;
 
@@ -92,7 +92,8 @@ void dumpToc(const char* text, const tsToc* pToc) {
     PrintToc(pToc);
 }
 
-int RWBaseHeader(DriverFd f, tsToc* pToc, int status, int op, tsBaseHeader* pBH, bool fillToc, bool checkCrc) {
+int RWBaseHeader(DriverFd f, tsToc* pToc, int status, int op, tsBaseHeader* pBH, bool fillToc,
+                 bool checkCrc) {
     assert(pToc != NULL);
     assert(pBH != NULL);
     if (fillToc) {

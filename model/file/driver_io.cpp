@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "model/file/crc.h"
+#include "model/file/driver_blocks.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
-#include "model/file/driver_blocks.h"
 
 using namespace layout;
 

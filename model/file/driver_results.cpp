@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "model/file/crc.h"
-#include "platform/sys/debug.h"
 #include "model/file/driver.h"
 #include "model/file/driver_io.h"
+#include "platform/sys/debug.h"
 
 using namespace layout;
 

@@ -1,9 +1,9 @@
 // Trace of the TOC and of the record sizes.
 #include <cassert>
 
-#include "platform/sys/debug.h"
 #include "model/file/driver.h"
 #include "model/file/driver_layout.h"
+#include "platform/sys/debug.h"
 
 namespace {
 

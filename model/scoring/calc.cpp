@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/sys/debug.h"
 #include "model/scoring/calc_chain.h"
 #include "model/scoring/calc_tiebreak.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
 
 namespace {
 

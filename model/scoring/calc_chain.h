@@ -2,9 +2,9 @@
 // Pieces shared by the majority chains of the placement (calculation methods 0, 1 and 2): the
 // decision code of a range, the records a chain works on and the walk over the runs of equal
 // majority scores.
-#include "platform/sys/debug.h"
 #include "model/scoring/calc_steps.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
 
 namespace rolcalc_chain {
 

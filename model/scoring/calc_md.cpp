@@ -8,9 +8,9 @@
 // tied at the end shares the best place of the run.
 #include <cassert>
 
-#include "platform/sys/debug.h"
 #include "model/scoring/calc_chain.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
 
 namespace {
 

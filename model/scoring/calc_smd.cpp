@@ -2,14 +2,14 @@
 //
 // Every run of equal majority scores is first ordered by the victories its members won against each
 // other. Those are counted afresh each time a leader or a tied group at the top has been placed, so the
-// rest are compared among themselves only. What stays tied goes on to the B totals, the total victories and the
-// points, in an order that depends on the result type and the kind; what is equal in all of them shares
+// rest are compared among themselves only. What stays tied goes on to the B totals, the total victories and
+// the points, in an order that depends on the result type and the kind; what is equal in all of them shares
 // the best place of the run.
 #include <cassert>
 
-#include "platform/sys/debug.h"
 #include "model/scoring/calc_chain.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
 
 namespace {
 

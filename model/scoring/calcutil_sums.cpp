@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "platform/sys/debug.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
+#include "platform/sys/debug.h"
 
 namespace {
 

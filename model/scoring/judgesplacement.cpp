@@ -99,9 +99,8 @@ void calcJudgePlacement(cJudgesPlacement* pPlacement, const tsKda* pKda, const t
     // below it among those already placed, found by halving.
     for (int i = 1; i < count; i++) {
         const tsJudgeKey moving = keys[i];
-        const tsJudgeKey* at = std::upper_bound(keys, keys + i, moving, [](const tsJudgeKey& a, const tsJudgeKey& b) {
-            return keyBelow(b, a);
-        });
+        const tsJudgeKey* at = std::upper_bound(
+            keys, keys + i, moving, [](const tsJudgeKey& a, const tsJudgeKey& b) { return keyBelow(b, a); });
         const int p = static_cast<int>(at - keys);
         std::memmove(&keys[p + 1], &keys[p], sizeof(tsJudgeKey) * (i - p));
         keys[p] = moving;

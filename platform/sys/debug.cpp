@@ -27,8 +27,12 @@ void writeAll(int fd, const char* data, size_t size) {
 }
 }  // namespace
 
-void EnableDebugOutput() { g_enabled = true; }
-bool IsDebugOutputEnabled() { return g_enabled; }
+void EnableDebugOutput() {
+    g_enabled = true;
+}
+bool IsDebugOutputEnabled() {
+    return g_enabled;
+}
 
 int DebugPrintf(const char* format, ...) {
     if (!g_enabled) {
@@ -65,7 +69,9 @@ void OpenDebugConsole() {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-void SetDebugOutputFd(int fd) { g_fd = fd; }
+void SetDebugOutputFd(int fd) {
+    g_fd = fd;
+}
 void ResetDebugOutputForTests() {
     g_enabled = false;
     g_fd = STDERR_FILENO;

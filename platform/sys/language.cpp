@@ -17,10 +17,9 @@ struct Language {
 };
 
 constexpr Language kLanguages[] = {
-    {"ca", 0x03, "Catalan"}, {"de", 0x07, "German"},     {"en", 0x09, "English"},
-    {"es", 0x0A, "Spanish"}, {"fr", 0x0C, "French"},     {"he", 0x0D, "Hebrew"},
-    {"it", 0x10, "Italian"}, {"nl", 0x13, "Dutch"},      {"pt", 0x16, "Portuguese"},
-    {"eu", 0x2D, "Basque"},  {"pl", 0x15, "Polish"},     {"cs", 0x05, "Czech"},
+    {"ca", 0x03, "Catalan"},    {"de", 0x07, "German"}, {"en", 0x09, "English"}, {"es", 0x0A, "Spanish"},
+    {"fr", 0x0C, "French"},     {"he", 0x0D, "Hebrew"}, {"it", 0x10, "Italian"}, {"nl", 0x13, "Dutch"},
+    {"pt", 0x16, "Portuguese"}, {"eu", 0x2D, "Basque"}, {"pl", 0x15, "Polish"},  {"cs", 0x05, "Czech"},
 };
 
 struct Region {

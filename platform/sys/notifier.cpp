@@ -8,7 +8,7 @@
 namespace {
 
 class StderrNotifier : public Notifier {
-public:
+  public:
     MsgAnswer show(const std::string& caption, const std::string& text, MsgButtons buttons) override {
         const std::string line = cp1252ToUtf8(caption) + ": " + cp1252ToUtf8(text) + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
@@ -21,7 +21,9 @@ std::atomic<Notifier*> g_notifier{nullptr};
 
 }  // namespace
 
-Notifier* SetNotifier(Notifier* notifier) { return g_notifier.exchange(notifier); }
+Notifier* SetNotifier(Notifier* notifier) {
+    return g_notifier.exchange(notifier);
+}
 
 MsgAnswer Notify(const std::string& caption, const std::string& text, MsgButtons buttons) {
     Notifier* notifier = g_notifier.load();
@@ -45,7 +47,9 @@ MsgAnswer SafeAnswer(MsgButtons buttons) {
 }
 
 RecordingNotifier::RecordingNotifier() : previous_(SetNotifier(this)) {}
-RecordingNotifier::~RecordingNotifier() { SetNotifier(previous_); }
+RecordingNotifier::~RecordingNotifier() {
+    SetNotifier(previous_);
+}
 
 MsgAnswer RecordingNotifier::show(const std::string& caption, const std::string& text, MsgButtons buttons) {
     std::lock_guard lock(mutex_);

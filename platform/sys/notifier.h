@@ -10,7 +10,7 @@ enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetr
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 class Notifier {
-public:
+  public:
     virtual ~Notifier() = default;
     virtual MsgAnswer show(const std::string& caption, const std::string& text, MsgButtons buttons) = 0;
 };
@@ -29,7 +29,7 @@ MsgAnswer SafeAnswer(MsgButtons buttons);
 // Test double: records every message and answers from a script (then the safe answer). Installs
 // itself while it lives.
 class RecordingNotifier : public Notifier {
-public:
+  public:
     struct Message {
         std::string caption;
         std::string text;
@@ -44,7 +44,7 @@ public:
     void queueAnswer(MsgAnswer answer);
     std::vector<Message> messages() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Message> messages_;
     std::vector<MsgAnswer> answers_;

@@ -12,7 +12,8 @@ enum class InheritedFiles {
 // Starts argv[0] (looked up on PATH when it has no '/') with the arguments and waits for it to end.
 // Returns false when it could not be started (errno says why); otherwise true and its exit status in
 // exitStatus (128 + signal number when a signal ended it).
-bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus, InheritedFiles files = InheritedFiles::Keep);
+bool RunAndWait(const std::vector<std::string>& argv, int& exitStatus,
+                InheritedFiles files = InheritedFiles::Keep);
 
 // 1 when the program cannot be started, else 0; its exit status is not passed on.
 int ExecuteAndWait(const std::vector<std::string>& argv);

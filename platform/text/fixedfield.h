@@ -7,7 +7,9 @@
 #include <string_view>
 
 // Length of the text in a field: up to the first zero, at most the width.
-inline size_t fieldLength(const char* field, size_t width) { return strnlen(field, width); }
+inline size_t fieldLength(const char* field, size_t width) {
+    return strnlen(field, width);
+}
 
 // The text of a field as a string.
 inline std::string readField(const char* field, size_t width) {

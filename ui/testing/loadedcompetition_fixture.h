@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/competition/championship.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "ui/scripteduiservices.h"
 #include "ui/uinotifier.h"
 

@@ -18,7 +18,9 @@ namespace {
 std::filesystem::path tempHome;
 }
 
-const std::filesystem::path& qtTestHome() { return tempHome; }
+const std::filesystem::path& qtTestHome() {
+    return tempHome;
+}
 
 int main(int argc, char** argv) {
     char pattern[] = "/tmp/scorvane-qt-test-XXXXXX";

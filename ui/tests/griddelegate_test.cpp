@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool isDark(QRgb p) { return qGray(p) < 128; }
+bool isDark(QRgb p) {
+    return qGray(p) < 128;
+}
 
 // Leftmost and rightmost column holding a dark pixel inside r, -1 when none.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& r) {
@@ -17,7 +19,8 @@ std::pair<int, int> inkColumns(const QImage& image, const QRect& r) {
     for (int x = r.left(); x <= r.right(); ++x) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             if (isDark(image.pixel(x, y))) {
-                if (left < 0) left = x;
+                if (left < 0)
+                    left = x;
                 right = x;
                 break;
             }

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/notifier.h"
+#include "ui/lifecycle.h"
 #include "ui/qtuiservices.h"
 #include "ui/scripteduiservices.h"
-#include "ui/lifecycle.h"
 #include "ui/uinotifier.h"
 
 TEST(ScriptedUiServices, AnswersInOrderThenTheSafeAnswer) {
@@ -23,7 +23,8 @@ TEST(ScriptedUiServices, AnswersInOrderThenTheSafeAnswer) {
     ui.answer(mrYes);
     EXPECT_EQ(uiServices().messageBox("Discard?", "Warning", MsgButtons::YesNo, MsgIcon::Warning), mrYes);
     EXPECT_EQ(uiServices().messageBox("Again?", "Warning", MsgButtons::YesNo, MsgIcon::Warning), mrNo);
-    EXPECT_EQ(uiServices().messageBox("Save?", "Warning", MsgButtons::YesNoCancel, MsgIcon::Warning), mrCancel);
+    EXPECT_EQ(uiServices().messageBox("Save?", "Warning", MsgButtons::YesNoCancel, MsgIcon::Warning),
+              mrCancel);
     EXPECT_EQ(uiServices().messageBox("Done", "Information", MsgButtons::Ok, MsgIcon::Information), mrOk);
     uiServices().errorBeep();
 
@@ -96,7 +97,8 @@ TEST(QtUiServices, MessageBoxIsPlainTextAndGivesTheModalResultOfTheButton) {
         EXPECT_EQ(box->windowTitle(), "Warning");
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(qt.messageBox("Skater <b>Ann</b>\rDiscard?", "Warning", MsgButtons::YesNo, MsgIcon::Warning), mrNo);
+    EXPECT_EQ(qt.messageBox("Skater <b>Ann</b>\rDiscard?", "Warning", MsgButtons::YesNo, MsgIcon::Warning),
+              mrNo);
     EXPECT_EQ(shownText, "Skater <b>Ann</b>\nDiscard?");
 }
 

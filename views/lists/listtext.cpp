@@ -6,8 +6,8 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/util.h"
+#include "model/draw/orderutil.h"
 #include "platform/text/fixedfield.h"
 
 namespace lists {

@@ -1,8 +1,8 @@
 #include "views/lists/orderlist.h"
 
 #include "model/competition/championship.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/util.h"
+#include "model/draw/orderutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"

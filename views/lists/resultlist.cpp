@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/scoring/calc.h"
 #include "model/competition/championship.h"
+#include "model/scoring/calc.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/jurylist.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "model/scoring/calc.h"
 #include "model/competition/competition.h"
+#include "model/scoring/calc.h"
 #include "platform/text/fixedfield.h"
 #include "platform/xls/workbook.h"
 #include "views/lists/listtext.h"

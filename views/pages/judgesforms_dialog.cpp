@@ -28,7 +28,8 @@ TFormGenJudgesForms* FormGenJudgesForms = nullptr;
 
 namespace {
 
-constexpr const char* kEmptyOrderText = "Can't create the selected form\r\rHave you entered the skating order?";
+constexpr const char* kEmptyOrderText =
+    "Can't create the selected form\r\rHave you entered the skating order?";
 constexpr int kPanelHeight = 41;
 
 _Competition* currentCompetition() {

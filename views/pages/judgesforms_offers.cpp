@@ -24,7 +24,9 @@ struct Offer {
 };
 
 // International competitions are reported in both languages, so their labels use the second.
-bool international(const tsKda& kda) { return kda.CalcMethod == 2 || kda.CalcMethod == 6; }
+bool international(const tsKda& kda) {
+    return kda.CalcMethod == 2 || kda.CalcMethod == 6;
+}
 
 class Offers {
   public:
@@ -49,39 +51,48 @@ class Offers {
 
 // The DRIV school classes are written in German; 0xFC is u-umlaut in Windows-1252.
 const Offer kSinglesShortIntl[] = {
-    {" (CERS Single Short Seniors)", 17}, {" (CERS Single Short Juniors)", 16}, {" (CERS Single Short Youth)", 15},
-    {" (CERS Single Short Cadet)", 14},   {" (CERS Single Short Inline)", 18},  {" (FIRS Single Short Senior)", 39},
+    {" (CERS Single Short Seniors)", 17}, {" (CERS Single Short Juniors)", 16},
+    {" (CERS Single Short Youth)", 15},   {" (CERS Single Short Cadet)", 14},
+    {" (CERS Single Short Inline)", 18},  {" (FIRS Single Short Senior)", 39},
     {" (FIRS Single Short Junior)", 38},  {" (FIRS Inline Artistic)", 67},
 };
 const Offer kSinglesShortNational[] = {
-    {" (DRIV Meisterklasse)", 58},   {" (DRIV Junioren)", 59},          {" (DRIV Jugend)", 60},
-    {" (DRIV Sch\xFCler A)", 61},    {" (DRIV Sch\xFCler B)", 62},      {" (FIRS Inline Artistic)", 67},
+    {" (DRIV Meisterklasse)", 58}, {" (DRIV Junioren)", 59},     {" (DRIV Jugend)", 60},
+    {" (DRIV Sch\xFCler A)", 61},  {" (DRIV Sch\xFCler B)", 62}, {" (FIRS Inline Artistic)", 67},
 };
 const Offer kPairsShortIntl[] = {
-    {" (CERS Pairs Short Seniors)", 22}, {" (CERS Pairs Short Juniors)", 21}, {" (CERS Pairs Short Youth)", 20},
-    {" (CERS Pairs Short Cadet)", 19},   {" (FIRS Pairs Short Seniors)", 37}, {" (FIRS Pairs Short Juniors)", 36},
+    {" (CERS Pairs Short Seniors)", 22}, {" (CERS Pairs Short Juniors)", 21},
+    {" (CERS Pairs Short Youth)", 20},   {" (CERS Pairs Short Cadet)", 19},
+    {" (FIRS Pairs Short Seniors)", 37}, {" (FIRS Pairs Short Juniors)", 36},
 };
 const Offer kPairsShortNational[] = {
-    {" (DRIV Meisterklasse Paare)", 53}, {" (DRIV Junioren Paare)", 54},
-    {" (DRIV Jugend Paare)", 55},        {" (DRIV Sch\xFCler Paare)", 56},
+    {" (DRIV Meisterklasse Paare)", 53},
+    {" (DRIV Junioren Paare)", 54},
+    {" (DRIV Jugend Paare)", 55},
+    {" (DRIV Sch\xFCler Paare)", 56},
 };
 const Offer kDanceLong[] = {
-    {" (CERS Free Dance)", 24}, {" (FIRS Free Dance)", 42}, {" (FIRS Free Solo Dance)", 89},
+    {" (CERS Free Dance)", 24},
+    {" (FIRS Free Dance)", 42},
+    {" (FIRS Free Solo Dance)", 89},
 };
 const Offer kLongIntl[] = {
-    {" (CERS Single Long)", 26},        {" (CERS Single Long Senior)", 32}, {" (CERS Single Long Junior)", 31},
-    {" (CERS Single Long Youth)", 30},  {" (CERS Single Long Cadet)", 29},  {" (FIRS Single Long)", 44},
-    {" (FIRS Pairs Long Senior)", 87},  {" (FIRS Pairs Long Junior)", 88},  {" (CERS Pairs Long Senior)", 93},
-    {" (CERS Pairs Long Junior)", 94},  {" (CERS Pairs Long Youth)", 95},   {" (CERS Pairs Long Cadet)", 96},
-    {" (CERS Precision Long)", 69},     {" (FIRS Precision Long)", 57},     {" (FIRS Show Long)", 90},
+    {" (CERS Single Long)", 26},       {" (CERS Single Long Senior)", 32}, {" (CERS Single Long Junior)", 31},
+    {" (CERS Single Long Youth)", 30}, {" (CERS Single Long Cadet)", 29},  {" (FIRS Single Long)", 44},
+    {" (FIRS Pairs Long Senior)", 87}, {" (FIRS Pairs Long Junior)", 88},  {" (CERS Pairs Long Senior)", 93},
+    {" (CERS Pairs Long Junior)", 94}, {" (CERS Pairs Long Youth)", 95},   {" (CERS Pairs Long Cadet)", 96},
+    {" (CERS Precision Long)", 69},    {" (FIRS Precision Long)", 57},     {" (FIRS Show Long)", 90},
 };
 const Offer kLongNational[] = {
-    {" (CERS Single Long)", 26},         {" (CERS Single Long Senior)", 32}, {" (CERS Single Long Junior)", 31},
-    {" (CERS Single Long Youth)", 30},   {" (CERS Single Long Cadet)", 29},  {" (CERS Single Long Espoirs)", 28},
-    {" (CERS Single Long Minis)", 27},   {" (FIRS Single Long)", 44},        {" (DRIV Single Long)", 82},
-    {" (CERS Precision Long)", 69},      {" (FIRS Precision Long)", 57},     {" (FIRS Show Long)", 90},
-    {" (FIRS Pairs Long Senior)", 87},   {" (FIRS Pairs Long Junior)", 88},  {" (DRIV Pairs Long Senior)", 83},
-    {" (DRIV Pairs Long Junior)", 84},   {" (DRIV Pairs Long Youth)", 85},   {" (DRIV Pairs Long Cadet)", 86},
+    {" (CERS Single Long)", 26},        {" (CERS Single Long Senior)", 32},
+    {" (CERS Single Long Junior)", 31}, {" (CERS Single Long Youth)", 30},
+    {" (CERS Single Long Cadet)", 29},  {" (CERS Single Long Espoirs)", 28},
+    {" (CERS Single Long Minis)", 27},  {" (FIRS Single Long)", 44},
+    {" (DRIV Single Long)", 82},        {" (CERS Precision Long)", 69},
+    {" (FIRS Precision Long)", 57},     {" (FIRS Show Long)", 90},
+    {" (FIRS Pairs Long Senior)", 87},  {" (FIRS Pairs Long Junior)", 88},
+    {" (DRIV Pairs Long Senior)", 83},  {" (DRIV Pairs Long Junior)", 84},
+    {" (DRIV Pairs Long Youth)", 85},   {" (DRIV Pairs Long Cadet)", 86},
 };
 const Offer kPlainLong[] = {{" (plain form)", 3}, {" (CERS)", 91}, {" (FIRS)", 92}};
 

@@ -31,8 +31,12 @@ TFormViewBitmap::TFormViewBitmap(QWidget* parent) : TDataPage(QStringLiteral("Fo
     setActiveControl(this);
 }
 
-int TFormViewBitmap::pictureDpiX() const { return Image1->logicalDpiX(); }
-int TFormViewBitmap::pictureDpiY() const { return Image1->logicalDpiY(); }
+int TFormViewBitmap::pictureDpiX() const {
+    return Image1->logicalDpiX();
+}
+int TFormViewBitmap::pictureDpiY() const {
+    return Image1->logicalDpiY();
+}
 
 void TFormViewBitmap::showPicture(const QImage& picture) {
     picture_ = picture;
@@ -77,15 +81,26 @@ void TFormViewBitmap::FormKeyDown(int key) {
         }
     };
     switch (key) {
-        case Qt::Key_Left: back(horizontal); break;
-        case Qt::Key_Up: back(vertical); break;
-        case Qt::Key_Right: forward(horizontal); break;
-        case Qt::Key_Down: forward(vertical); break;
-        default: break;
+        case Qt::Key_Left:
+            back(horizontal);
+            break;
+        case Qt::Key_Up:
+            back(vertical);
+            break;
+        case Qt::Key_Right:
+            forward(horizontal);
+            break;
+        case Qt::Key_Down:
+            forward(vertical);
+            break;
+        default:
+            break;
     }
 }
 
-void TFormViewBitmap::FormKeyPress() { uiServices().errorBeep(); }
+void TFormViewBitmap::FormKeyPress() {
+    uiServices().errorBeep();
+}
 
 void TFormViewBitmap::showEvent(QShowEvent* event) {
     DebugPrintf("TFormViewBitmap::FormShow: \n");

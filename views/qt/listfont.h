@@ -5,7 +5,12 @@
 #include <QFont>
 
 // Style bits of listFont.
-enum : unsigned char { LIST_FONT_BOLD = 1, LIST_FONT_ITALIC = 2, LIST_FONT_UNDERLINE = 4, LIST_FONT_STRIKEOUT = 8 };
+enum : unsigned char {
+    LIST_FONT_BOLD = 1,
+    LIST_FONT_ITALIC = 2,
+    LIST_FONT_UNDERLINE = 4,
+    LIST_FONT_STRIKEOUT = 8
+};
 
 // The font height in twips of a size in tenths of a point on a device of dpi pixels per inch: the
 // size is first turned into whole device pixels (in tenths) and back, as the device would draw it,

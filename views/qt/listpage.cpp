@@ -9,7 +9,9 @@
 
 namespace {
 // Device pixels to twips, rounded as a device-to-logical conversion does.
-int toTwips(double pixels, double dpi) { return dpi > 0 ? static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi)) : 0; }
+int toTwips(double pixels, double dpi) {
+    return dpi > 0 ? static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi)) : 0;
+}
 }  // namespace
 
 void setUpTwips(QPainter& painter, double dpiX, double dpiY) {

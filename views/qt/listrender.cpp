@@ -77,7 +77,8 @@ void fillLines(const QPainter& p, const QFont& font, const std::string& text, in
 
 // A caption in lines that fit the width: as it is when it fits; else broken after the " / " between
 // its two languages first, then between words.
-std::vector<std::string> captionLines(const QPainter& p, const QFont& font, const std::string& text, int width) {
+std::vector<std::string> captionLines(const QPainter& p, const QFont& font, const std::string& text,
+                                      int width) {
     if (width <= 0 || listTextExtent(p, font, text) <= width) {
         return {text};
     }
@@ -155,9 +156,15 @@ void TRenderTable::layoutColumns(const TTblDtaCntainr& table) {
     tableWidth_ = std::max(a - originX_, 0);
     // Only left and centred tables exist; a right-aligned one is placed at the right edge.
     switch (table.getTableAlignment()) {
-        case TDC_ALIGN_CENTER: tableOffset_ = (width_ - tableWidth_) / 2; break;
-        case TDC_ALIGN_RIGHT: tableOffset_ = width_ - tableWidth_; break;
-        default: tableOffset_ = 0; break;
+        case TDC_ALIGN_CENTER:
+            tableOffset_ = (width_ - tableWidth_) / 2;
+            break;
+        case TDC_ALIGN_RIGHT:
+            tableOffset_ = width_ - tableWidth_;
+            break;
+        default:
+            tableOffset_ = 0;
+            break;
     }
 }
 
@@ -194,8 +201,12 @@ void TRenderTable::drawBand(const TTblDtaCntainr& table, Band band) {
     currentY_ += paragraphHeight_;
 }
 
-void TRenderTable::drawHeader(const TTblDtaCntainr& table) { drawBand(table, Band::Header); }
-void TRenderTable::drawFooter(const TTblDtaCntainr& table) { drawBand(table, Band::Footer); }
+void TRenderTable::drawHeader(const TTblDtaCntainr& table) {
+    drawBand(table, Band::Header);
+}
+void TRenderTable::drawFooter(const TTblDtaCntainr& table) {
+    drawBand(table, Band::Footer);
+}
 
 void TRenderTable::drawRow(const TTblDtaCntainr& table, int row) {
     // The tallest cell decides; a row never moves the line up (a row without cells stays put).

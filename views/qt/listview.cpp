@@ -141,8 +141,8 @@ _Competition* TTVHFormViewBitmap::currentCompetition() {
     return pComp;
 }
 
-void TTVHFormViewBitmap::drawPage(QPainter& painter, _Competition* pComp, int pageIndex, const TListArea& area,
-                                  bool printed) {
+void TTVHFormViewBitmap::drawPage(QPainter& painter, _Competition* pComp, int pageIndex,
+                                  const TListArea& area, bool printed) {
     const std::unique_ptr<lists::ListContent> page = makePage(pComp, pageIndex);
     if (page == nullptr) {
         return;
@@ -170,7 +170,8 @@ void TTVHFormViewBitmap::doBefore() {
         _Competition* pComp = currentCompetition();
         TReadLock lock(pComp);
         // The preview shows the list alone; championship, venue and date are for paper.
-        drawPage(painter, pComp, previewPageIndex(), TListArea{kListMargin, kListMargin, kPreviewWidth}, false);
+        drawPage(painter, pComp, previewPageIndex(), TListArea{kListMargin, kListMargin, kPreviewWidth},
+                 false);
     }
     form_->showPicture(picture);
 }

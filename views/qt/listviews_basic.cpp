@@ -10,7 +10,9 @@
 
 namespace {
 
-bool validPart(int part) { return part >= 1 && part <= 3; }
+bool validPart(int part) {
+    return part >= 1 && part <= 3;
+}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 #include "views/rtf/rtfutil.h"
 
 namespace {
-bool isResultType(int part) { return part >= 1 && part <= 6; }
+bool isResultType(int part) {
+    return part >= 1 && part <= 6;
+}
 }  // namespace
 
 bool TTVHFormViewBitmapCeremonyBase::canSelect() {

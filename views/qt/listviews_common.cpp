@@ -18,7 +18,8 @@ void runListExport(const std::function<void()>& writer) {
     try {
         writer();
     } catch (const std::exception& e) {
-        uiServices().messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
+        uiServices().messageBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Error"), MsgButtons::Ok,
+                                MsgIcon::Error);
     }
 }
 

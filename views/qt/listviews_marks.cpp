@@ -29,7 +29,9 @@ void spacerParagraph(std::string& doc) {
 
 }  // namespace
 
-bool TTVHFormViewBitmapMarkList::canSelect() { return lists::canSelectAlways(currentCompetition()); }
+bool TTVHFormViewBitmapMarkList::canSelect() {
+    return lists::canSelectAlways(currentCompetition());
+}
 
 void TTVHFormViewBitmapMarkList::doBefore() {
     _Competition* pComp = currentCompetition();
@@ -104,7 +106,8 @@ void TTVHFormViewBitmapMarkList::doPrint() {
     }
     for (int i = first; i <= last; i++) {
         const TPrintFrame frame = job.beginPage();
-        drawMarkListPage(job.painter(), pComp, i, skatersPerPage, TListArea{frame.x, frame.y, frame.width}, true);
+        drawMarkListPage(job.painter(), pComp, i, skatersPerPage, TListArea{frame.x, frame.y, frame.width},
+                         true);
     }
 }
 
@@ -148,7 +151,15 @@ void TTVHFormViewBitmapMarkList::redraw(bool moved) {
     }
 }
 
-void TTVHFormViewBitmapMarkList::doMoveFirst() { redraw(paging_.doMoveFirst()); }
-void TTVHFormViewBitmapMarkList::doMovePrevious() { redraw(paging_.doMovePrevious()); }
-void TTVHFormViewBitmapMarkList::doMoveNext() { redraw(paging_.doMoveNext()); }
-void TTVHFormViewBitmapMarkList::doMoveLast() { redraw(paging_.doMoveLast()); }
+void TTVHFormViewBitmapMarkList::doMoveFirst() {
+    redraw(paging_.doMoveFirst());
+}
+void TTVHFormViewBitmapMarkList::doMovePrevious() {
+    redraw(paging_.doMovePrevious());
+}
+void TTVHFormViewBitmapMarkList::doMoveNext() {
+    redraw(paging_.doMoveNext());
+}
+void TTVHFormViewBitmapMarkList::doMoveLast() {
+    redraw(paging_.doMoveLast());
+}

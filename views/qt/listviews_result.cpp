@@ -14,8 +14,12 @@
 
 namespace {
 
-bool isResultType(int part) { return part >= 1 && part <= 6; }
-bool isPlacemarkPart(int part) { return part >= 1 && part <= 10; }
+bool isResultType(int part) {
+    return part >= 1 && part <= 6;
+}
+bool isPlacemarkPart(int part) {
+    return part >= 1 && part <= 10;
+}
 
 // The result page's tables run in units of 1/18 inch: a judge's column is narrow.
 constexpr TListLayout kResultLayout{18, 100, 1};
@@ -67,7 +71,9 @@ void TTVHFormViewBitmapResult::drawPage(QPainter& painter, _Competition* pComp, 
     drawResultPage(painter, pComp, part_, area, false, printed);
 }
 
-std::string TTVHFormViewBitmapResult::printTitle(_Competition* pComp) { return resultTitle(pComp, part_); }
+std::string TTVHFormViewBitmapResult::printTitle(_Competition* pComp) {
+    return resultTitle(pComp, part_);
+}
 
 void TTVHFormViewBitmapResult::writeCopy(std::string& doc, _Competition* pComp) {
     if (isResultType(part_) && lists::isListableCompetition(pComp)) {
@@ -94,12 +100,14 @@ std::unique_ptr<lists::ListContent> TTVHFormViewBitmapPlacemarks::makePage(_Comp
     return makeListContent<lists::ResultPageContent>(pComp, part_, true);
 }
 
-void TTVHFormViewBitmapPlacemarks::drawPage(QPainter& painter, _Competition* pComp, int, const TListArea& area,
-                                            bool printed) {
+void TTVHFormViewBitmapPlacemarks::drawPage(QPainter& painter, _Competition* pComp, int,
+                                            const TListArea& area, bool printed) {
     drawResultPage(painter, pComp, part_, area, true, printed);
 }
 
-std::string TTVHFormViewBitmapPlacemarks::printTitle(_Competition* pComp) { return resultTitle(pComp, part_); }
+std::string TTVHFormViewBitmapPlacemarks::printTitle(_Competition* pComp) {
+    return resultTitle(pComp, part_);
+}
 
 void TTVHFormViewBitmapPlacemarks::writeCopy(std::string& doc, _Competition* pComp) {
     if (isPlacemarkPart(part_) && lists::isListableCompetition(pComp)) {
@@ -140,18 +148,20 @@ void TTVHFormViewBitmapTov::doBefore() {
     }
     const int dpiX = view->pictureDpiX();
     const int dpiY = view->pictureDpiY();
-    QImage picture(static_cast<int>(kTovInches * dpiX), static_cast<int>(kTovInches * dpiY), QImage::Format_RGB32);
+    QImage picture(static_cast<int>(kTovInches * dpiX), static_cast<int>(kTovInches * dpiY),
+                   QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
         setUpTwips(painter, dpiX, dpiY);
-        drawPage(painter, currentCompetition(), 0, TListArea{kListMargin, kListMargin, kTovPreviewWidth}, false);
+        drawPage(painter, currentCompetition(), 0, TListArea{kListMargin, kListMargin, kTovPreviewWidth},
+                 false);
     }
     view->showPicture(picture);
 }
 
-void TTVHFormViewBitmapTov::drawPage(QPainter& painter, _Competition* pComp, int pageIndex, const TListArea& area,
-                                     bool printed) {
+void TTVHFormViewBitmapTov::drawPage(QPainter& painter, _Competition* pComp, int pageIndex,
+                                     const TListArea& area, bool printed) {
     const std::unique_ptr<lists::ListContent> page = makePage(pComp, pageIndex);
     if (page == nullptr) {
         return;
@@ -160,7 +170,9 @@ void TTVHFormViewBitmapTov::drawPage(QPainter& painter, _Competition* pComp, int
     drawListLayout(painter, page->items(), area, lines.lines(), kResultLayout);
 }
 
-std::string TTVHFormViewBitmapTov::printTitle(_Competition* pComp) { return resultTitle(pComp, part_); }
+std::string TTVHFormViewBitmapTov::printTitle(_Competition* pComp) {
+    return resultTitle(pComp, part_);
+}
 
 void TTVHFormViewBitmapTov::writeCopy(std::string& doc, _Competition* pComp) {
     const std::unique_ptr<lists::ListContent> page = makePage(pComp, 0);

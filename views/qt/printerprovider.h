@@ -21,7 +21,8 @@ TPrinterProvider* setPrinterProvider(TPrinterProvider* provider);
 // Hands out one given printer and is installed while it lives.
 class TFixedPrinterProvider : public TPrinterProvider {
   public:
-    explicit TFixedPrinterProvider(QPrinter& printer) : printer_(printer), previous_(setPrinterProvider(this)) {}
+    explicit TFixedPrinterProvider(QPrinter& printer)
+        : printer_(printer), previous_(setPrinterProvider(this)) {}
     ~TFixedPrinterProvider() override { setPrinterProvider(previous_); }
     TFixedPrinterProvider(const TFixedPrinterProvider&) = delete;
     TFixedPrinterProvider& operator=(const TFixedPrinterProvider&) = delete;

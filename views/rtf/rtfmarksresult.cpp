@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "model/scoring/calc.h"
 #include "model/competition/competition.h"
 #include "model/competition/util.h"
+#include "model/scoring/calc.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfresultdata.h"
 #include "views/rtf/rtftext.h"

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cstdio>
 
-#include "model/scoring/calc.h"
 #include "model/competition/competition.h"
 #include "model/competition/util.h"
+#include "model/scoring/calc.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfutil.h"
 

@@ -221,9 +221,9 @@ void applyHeaderLine(tsKda* kda, tsTeilnehmer* tene, const std::vector<std::stri
 }
 
 void write(const Description& d) {
-    if (!createCompetitionFile(d.path.c_str(), utf8ToCp1252(d.title[0]).c_str(), utf8ToCp1252(d.title[1]).c_str(),
-                               utf8ToCp1252(d.title[2]).c_str(), utf8ToCp1252(d.title[3]).c_str(), d.fileNumber,
-                               d.kind, d.method)) {
+    if (!createCompetitionFile(d.path.c_str(), utf8ToCp1252(d.title[0]).c_str(),
+                               utf8ToCp1252(d.title[1]).c_str(), utf8ToCp1252(d.title[2]).c_str(),
+                               utf8ToCp1252(d.title[3]).c_str(), d.fileNumber, d.kind, d.method)) {
         throw std::runtime_error("can't create " + d.path);
     }
     _Competition comp;
@@ -244,7 +244,8 @@ void write(const Description& d) {
     bool marked[PART_COUNT] = {false, false, false};
     for (const Marks& m : d.marks) {
         const bool twoLines = m.part != PART_COMPULSORY;
-        if (m.skater < 1 || m.skater > kda->CompetitorCount || static_cast<int>(m.a.size()) != kda->JudgeCount ||
+        if (m.skater < 1 || m.skater > kda->CompetitorCount ||
+            static_cast<int>(m.a.size()) != kda->JudgeCount ||
             (twoLines && static_cast<int>(m.b.size()) != kda->JudgeCount) ||
             (!twoLines && (m.figure < 1 || m.figure > kda->CompulsoryCount))) {
             throw std::invalid_argument("bad marks for skater " + std::to_string(m.skater));

@@ -151,7 +151,9 @@ struct OfferCase {
     bool offered;
 };
 
-void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MarkEntryOffer : public MarkCompetitionFixture, public ::testing::WithParamInterface<OfferCase> {};
 
@@ -172,7 +174,8 @@ TEST_P(MarkEntryOffer, CanEnterMarks) {
 
 INSTANTIATE_TEST_SUITE_P(
     MarkEntry, MarkEntryOffer,
-    ::testing::Values(OfferCase{"Compulsory", CK_Single, kMarkPartCompulsory, true, 1, 3, PART_COMPULSORY, true},
+    ::testing::Values(OfferCase{"Compulsory", CK_Single, kMarkPartCompulsory, true, 1, 3, PART_COMPULSORY,
+                                true},
                       OfferCase{"WithoutThePart", CK_Single, kMarkPartLong, false, 1, 3, PART_LONG, false},
                       OfferCase{"WithoutCompetitors", CK_Single, kMarkPartLong, true, 0, 3, PART_LONG, false},
                       OfferCase{"WithoutJudges", CK_Single, kMarkPartLong, true, 1, 0, PART_LONG, false},
@@ -186,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 PART_COMPULSORY, false}),
     [](const ::testing::TestParamInfo<OfferCase>& testInfo) { return std::string(testInfo.param.name); });
 
-TEST(MarkEntryOfferNull, NoCompetitionOffersNothing) { EXPECT_FALSE(canEnterMarks(nullptr, kMarkPartLong)); }
+TEST(MarkEntryOfferNull, NoCompetitionOffersNothing) {
+    EXPECT_FALSE(canEnterMarks(nullptr, kMarkPartLong));
+}
 
 }  // namespace

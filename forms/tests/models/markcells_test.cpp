@@ -56,12 +56,24 @@ struct Cells {
     void type(const std::string& keys) {
         for (char c : keys) {
             switch (c) {
-                case '<': marks.command(MarkCommand::Left); break;
-                case '>': marks.command(MarkCommand::Right); break;
-                case '^': marks.command(MarkCommand::Up); break;
-                case 'v': marks.command(MarkCommand::Down); break;
-                case 'H': marks.command(MarkCommand::FirstField); break;
-                case 'E': marks.command(MarkCommand::LastField); break;
+                case '<':
+                    marks.command(MarkCommand::Left);
+                    break;
+                case '>':
+                    marks.command(MarkCommand::Right);
+                    break;
+                case '^':
+                    marks.command(MarkCommand::Up);
+                    break;
+                case 'v':
+                    marks.command(MarkCommand::Down);
+                    break;
+                case 'H':
+                    marks.command(MarkCommand::FirstField);
+                    break;
+                case 'E':
+                    marks.command(MarkCommand::LastField);
+                    break;
                 default:
                     marks.ensureDigitPosition();
                     marks.keyCharacter(c);
@@ -89,7 +101,9 @@ struct TypingCase {
     bool movedOn;  // the next judge's field became current
 };
 
-void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TypingTest : public ::testing::TestWithParam<TypingCase> {};
 
@@ -109,23 +123,22 @@ TEST_P(TypingTest, FieldTextValueValidityAndBeeps) {
 
 INSTANTIATE_TEST_SUITE_P(
     MarkCells, TypingTest,
-    ::testing::Values(
-        TypingCase{"FiveFive", 100, "55", "_5,5", 55, true, 0, true},
-        TypingCase{"TenPointZero", 100, "100", "10,0", 100, true, 0, true},
-        TypingCase{"AboveMaximumBeeps", 100, "15", "1_,_", 100, false, 1, false},
-        TypingCase{"BlankIsZero", 100, " 15", "01,5", 15, true, 0, true},
-        TypingCase{"NineLandsInUnits", 100, "9", "_9,_", 90, false, 0, false},
-        TypingCase{"NineNine", 100, "99", "_9,9", 99, true, 0, true},
-        TypingCase{"LetterIgnoredWithoutBeep", 100, "x", "__,_", 0, false, 0, false},
-        TypingCase{"LetterBetweenDigits", 100, "5x5", "_5,5", 55, true, 0, true},
-        TypingCase{"TenPointOneBeeps", 100, "101", "10,_", 100, false, 1, false},
-        TypingCase{"ZeroFive", 100, "055", "05,5", 55, true, 0, true},
-        TypingCase{"TensAboveLargeMaximum", 999, "5", "5_,_", 500, false, 0, false},
-        TypingCase{"TensAndUnitsWithoutTenths", 999, "55", "55,_", 550, false, 0, false},
-        TypingCase{"RightOverTheTensThenUnits", 100, ">55", "_5,5", 55, true, 0, true},
-        TypingCase{"TenthsOnly", 100, ">>5", "__,5", 5, false, 0, true},
-        TypingCase{"NoRetryWhenFieldHoldsADigit", 100, ">5<<9", "_5,_", 50, false, 1, false},
-        TypingCase{"SmallMaximumRefusesBoth", 5, "9", "__,_", 0, false, 1, false}),
+    ::testing::Values(TypingCase{"FiveFive", 100, "55", "_5,5", 55, true, 0, true},
+                      TypingCase{"TenPointZero", 100, "100", "10,0", 100, true, 0, true},
+                      TypingCase{"AboveMaximumBeeps", 100, "15", "1_,_", 100, false, 1, false},
+                      TypingCase{"BlankIsZero", 100, " 15", "01,5", 15, true, 0, true},
+                      TypingCase{"NineLandsInUnits", 100, "9", "_9,_", 90, false, 0, false},
+                      TypingCase{"NineNine", 100, "99", "_9,9", 99, true, 0, true},
+                      TypingCase{"LetterIgnoredWithoutBeep", 100, "x", "__,_", 0, false, 0, false},
+                      TypingCase{"LetterBetweenDigits", 100, "5x5", "_5,5", 55, true, 0, true},
+                      TypingCase{"TenPointOneBeeps", 100, "101", "10,_", 100, false, 1, false},
+                      TypingCase{"ZeroFive", 100, "055", "05,5", 55, true, 0, true},
+                      TypingCase{"TensAboveLargeMaximum", 999, "5", "5_,_", 500, false, 0, false},
+                      TypingCase{"TensAndUnitsWithoutTenths", 999, "55", "55,_", 550, false, 0, false},
+                      TypingCase{"RightOverTheTensThenUnits", 100, ">55", "_5,5", 55, true, 0, true},
+                      TypingCase{"TenthsOnly", 100, ">>5", "__,5", 5, false, 0, true},
+                      TypingCase{"NoRetryWhenFieldHoldsADigit", 100, ">5<<9", "_5,_", 50, false, 1, false},
+                      TypingCase{"SmallMaximumRefusesBoth", 5, "9", "__,_", 0, false, 1, false}),
     [](const ::testing::TestParamInfo<TypingCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MarkCells, SetValueFillsFromTheRightAndRefusesValuesAboveTheMaximum) {
@@ -162,7 +175,9 @@ struct NavigationCase {
     int cursor;
 };
 
-void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavigationTest : public ::testing::TestWithParam<NavigationCase> {};
 
@@ -180,23 +195,24 @@ TEST_P(NavigationTest, EndsAtLineFieldAndCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     MarkCells, NavigationTest,
-    ::testing::Values(
-        NavigationCase{"RightSkipsTheComma", 9, 2, ">>", 0, 1, 3},
-        NavigationCase{"RightLeavesTheField", 9, 2, ">>>", 0, 2, 0},
-        NavigationCase{"LeftEntersThePreviousFieldAtItsLastDigit", 9, 2, ">>><", 0, 1, 3},
-        NavigationCase{"LeftAtTheVeryFirstDigitStays", 9, 2, "<<", 0, 1, 0},
-        NavigationCase{"RightAtTheVeryLastDigitStays", 3, 2, "vE>>>>", 1, 3, 3},
-        NavigationCase{"TypingOnFromJudgeToJudge", 9, 2, "55100", 0, 3, 0},
-        NavigationCase{"LastAMarkContinuesWithFirstBMark", 3, 2, "555555", 1, 1, 0},
-        NavigationCase{"LastMarkOfTheOnlyLineStays", 3, 1, "555555", 0, 3, 3},
-        NavigationCase{"LeftFromFirstBMarkGoesToLastAMark", 3, 2, "v<", 0, 3, 0},
-        NavigationCase{"DownKeepsTheJudge", 9, 2, ">>>>>>>>>v", 1, 4, 0},
-        NavigationCase{"DownFromThirdOfThreeJudges", 3, 2, "Ev", 1, 3, 0},
-        NavigationCase{"UpFromTheFirstLineDoesNothing", 9, 2, ">^", 0, 1, 1},
-        NavigationCase{"DownWithOneLineDoesNothing", 9, 1, "v", 0, 1, 0},
-        NavigationCase{"EndThenHome", 5, 2, "vEH", 1, 1, 0},
-        NavigationCase{"EndStandsOnTheLastDigit", 5, 2, "E", 0, 5, 3}),
-    [](const ::testing::TestParamInfo<NavigationCase>& testInfo) { return std::string(testInfo.param.name); });
+    ::testing::Values(NavigationCase{"RightSkipsTheComma", 9, 2, ">>", 0, 1, 3},
+                      NavigationCase{"RightLeavesTheField", 9, 2, ">>>", 0, 2, 0},
+                      NavigationCase{"LeftEntersThePreviousFieldAtItsLastDigit", 9, 2, ">>><", 0, 1, 3},
+                      NavigationCase{"LeftAtTheVeryFirstDigitStays", 9, 2, "<<", 0, 1, 0},
+                      NavigationCase{"RightAtTheVeryLastDigitStays", 3, 2, "vE>>>>", 1, 3, 3},
+                      NavigationCase{"TypingOnFromJudgeToJudge", 9, 2, "55100", 0, 3, 0},
+                      NavigationCase{"LastAMarkContinuesWithFirstBMark", 3, 2, "555555", 1, 1, 0},
+                      NavigationCase{"LastMarkOfTheOnlyLineStays", 3, 1, "555555", 0, 3, 3},
+                      NavigationCase{"LeftFromFirstBMarkGoesToLastAMark", 3, 2, "v<", 0, 3, 0},
+                      NavigationCase{"DownKeepsTheJudge", 9, 2, ">>>>>>>>>v", 1, 4, 0},
+                      NavigationCase{"DownFromThirdOfThreeJudges", 3, 2, "Ev", 1, 3, 0},
+                      NavigationCase{"UpFromTheFirstLineDoesNothing", 9, 2, ">^", 0, 1, 1},
+                      NavigationCase{"DownWithOneLineDoesNothing", 9, 1, "v", 0, 1, 0},
+                      NavigationCase{"EndThenHome", 5, 2, "vEH", 1, 1, 0},
+                      NavigationCase{"EndStandsOnTheLastDigit", 5, 2, "E", 0, 5, 3}),
+    [](const ::testing::TestParamInfo<NavigationCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(MarkCells, ShowMakesOnlyTheJudgesAndLinesInUseVisible) {
     Cells cells(3, 1);
@@ -243,7 +259,9 @@ TEST(MarkCells, ReadAndLoadMarks) {
 
 TEST(MarkCells, ClearLineAndClearAll) {
     Cells cells(3, 2);
-    cells.type("555555" "555555");
+    cells.type(
+        "555555"
+        "555555");
     cells.marks.command(MarkCommand::ClearLine);  // line 1, where the typing ended
     EXPECT_EQ(cells.edits[1][1].text, "__,_");
     EXPECT_EQ(cells.edits[0][1].text, "_5,5") << "the other line is kept";

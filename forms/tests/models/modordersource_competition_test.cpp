@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/file/driver.h"
 #include "forms/models/modorderauto.h"
-#include "model/draw/random.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/draw/random.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

@@ -28,7 +28,9 @@ struct KindCase {
     bool partChecks;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << "kind " << c.kind; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class ModSkaterKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -64,7 +66,8 @@ TEST_P(ModSkaterKinds, LoadsAndSavesTheMemberLinesOfTheKind) {
     const tsTeilnehmer* tene = competitorsOf(*back);
     EXPECT_EQ(kdaOf(*back)->CompetitorCount, 3);
     for (int line = 0; line < MEMBERS_MAX; ++line) {
-        const std::string expected = line < c.lines ? "New" + std::to_string(line) : "Name1-" + std::to_string(line);
+        const std::string expected =
+            line < c.lines ? "New" + std::to_string(line) : "Name1-" + std::to_string(line);
         EXPECT_EQ(readField(tene[1].Names[line]), expected) << "line " << line;
     }
     EXPECT_EQ(readField(tene[0].Names[0]), "Name0-0");
@@ -98,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{CK_SoloDance_till_2015, 1, "Name of the Competitor", false, false, false},
                       KindCase{CK_Dance_new, 2, "Name of the Ladie/Man", true, false, false},
                       KindCase{CK_SoloDance_new, 1, "Name of the Competitor", true, false, false}),
-    [](const ::testing::TestParamInfo<KindCase>& testInfo) { return "Kind" + std::to_string(testInfo.param.kind); });
+    [](const ::testing::TestParamInfo<KindCase>& testInfo) {
+        return "Kind" + std::to_string(testInfo.param.kind);
+    });
 
 TEST(ModSkater, PartFlagsAndTopTeamMapOntoTheRecord) {
     CompetitionFile file(CK_Single, 8);

@@ -15,8 +15,8 @@
 #include "forms/models/modfignames.h"
 #include "forms/models/newcompetition_model.h"
 #include "forms/models/rolrelation.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 
 namespace fs = std::filesystem;
@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 
 TEST(SetupTexts, KindAndRuleSetTextsGiveTheirCodes) {
     const std::pair<const char*, int> kinds[] = {
-        {"Singles", 0},   {"Pairs", 1},     {"Dance", 7},           {"Quartets", 3},
-        {"Precision", 4}, {"Show", 5},      {"Solodance", 8},       {"Dance till 2015", 2},
-        {"Solodance till 2015", 6},
+        {"Singles", 0},   {"Pairs", 1},           {"Dance", 7},
+        {"Quartets", 3},  {"Precision", 4},       {"Show", 5},
+        {"Solodance", 8}, {"Dance till 2015", 2}, {"Solodance till 2015", 6},
     };
     for (const auto& [text, code] : kinds) {
         byte kind = 99;
@@ -96,7 +96,9 @@ std::string headerName(const std::string& path) {
            std::to_string(pKda->CalcMethod) + "/" + readField(pKda->Venue);
 }
 
-void touch(const std::string& path, const std::string& content = "keep") { std::ofstream(path) << content; }
+void touch(const std::string& path, const std::string& content = "keep") {
+    std::ofstream(path) << content;
+}
 
 std::string contents(const std::string& path) {
     std::ifstream in(path);
@@ -124,7 +126,8 @@ TEST(NewCompetition, NumbersOnFromTheHighestInAnyCaseAndSkipsIncompleteRows) {
 
 TEST(NewCompetition, AnEmptyFolderStartsAtOne) {
     TempFolder folder;
-    EXPECT_TRUE(CreateNewCompetitions(folder.path(), "Cup", "Town", "May", {{"Men", "Pairs", "German"}}).empty());
+    EXPECT_TRUE(
+        CreateNewCompetitions(folder.path(), "Cup", "Town", "May", {{"Men", "Pairs", "German"}}).empty());
     EXPECT_EQ(headerName(folder.file("DATA001B.ROL")), "Men/1/8/Town");
 }
 
@@ -167,7 +170,8 @@ class SetupCompetition : public ::testing::Test {
   protected:
     void SetUp() override {
         path_ = folder_.file("DATA001B.ROL");
-        ASSERT_TRUE(createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, CK_Single, 6));
+        ASSERT_TRUE(
+            createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, CK_Single, 6));
         comp_.setCompFileName(path_.c_str());
         ASSERT_EQ(comp_.load(), ROLDRV_OK);
     }
@@ -222,8 +226,8 @@ TEST_F(SetupCompetition, DetailsRoundTripEveryFieldToFullWidth) {
 }
 
 TEST(SetupTexts, CompetitionIdParse) {
-    const std::pair<const char*, int> cases[] = {{"7", 7}, {"", 0}, {" 42", 42}, {"99", 99},
-                                                 {"100", 0}, {"x1", 0}, {"5_", 5}, {nullptr, 0}};
+    const std::pair<const char*, int> cases[] = {{"7", 7},   {"", 0},   {" 42", 42}, {"99", 99},
+                                                 {"100", 0}, {"x1", 0}, {"5_", 5},   {nullptr, 0}};
     for (const auto& [text, id] : cases) {
         EXPECT_EQ(ParseCompetitionId(text), id) << (text ? text : "(null)");
     }
@@ -232,7 +236,8 @@ TEST(SetupTexts, CompetitionIdParse) {
 // ---- Relation -----------------------------------------------------------------------------------------
 
 TEST(Relation, ReduceFraction) {
-    const int cases[][4] = {{6, 4, 3, 2}, {4, 6, 2, 3}, {0, 5, 0, 1}, {7, 10, 7, 10}, {2, 2, 1, 1}, {3, 0, 3, 0}};
+    const int cases[][4] = {{6, 4, 3, 2},   {4, 6, 2, 3}, {0, 5, 0, 1},
+                            {7, 10, 7, 10}, {2, 2, 1, 1}, {3, 0, 3, 0}};
     for (const auto& c : cases) {
         int m = c[0];
         int d = c[1];
@@ -268,7 +273,8 @@ std::vector<std::string> candidates(byte kind, byte method, bool c, bool s, bool
     for (int k = 0; k < list.getCount(); ++k) {
         int top[PART_COUNT] = {};
         list.getTopSums(k, top);
-        std::string line = std::to_string(top[0]) + "," + std::to_string(top[1]) + "," + std::to_string(top[2]) + " |";
+        std::string line =
+            std::to_string(top[0]) + "," + std::to_string(top[1]) + "," + std::to_string(top[2]) + " |";
         for (int part = 0; part < PART_COUNT; ++part) {
             int m = 0;
             int d = 0;
@@ -296,7 +302,13 @@ TEST(Relation, CandidatesPerKindRuleSetPartsAndCount) {
         Lines expected;
     };
     const Case cases[] = {
-        {"singles C S L n=4", CK_Single, 6, true, true, true, 4,
+        {"singles C S L n=4",
+         CK_Single,
+         6,
+         true,
+         true,
+         true,
+         4,
          {"80,20,60 | 2 1 3", "40,20,60 | 1 1 3", "40,10,50 | 1 1/2 5/2", "40,20,40 | 1 1 2"}},
         {"singles C L n=1", CK_Single, 6, true, false, true, 1, {"10,0,10 | 1 0 1/2", "10,0,20 | 1 0 1"}},
         {"singles S L", CK_Single, 8, false, true, true, 0, {"0,20,60 | 0 1 3"}},
@@ -305,15 +317,47 @@ TEST(Relation, CandidatesPerKindRuleSetPartsAndCount) {
         // The one candidate gives the compulsory part the factor 0, which it could not save.
         {"quartets C L", CK_Quartets, 6, true, false, true, 2, {}},
         {"pairs long only", CK_Pairs, 6, false, false, true, 0, {"0,0,20 | 0 0 1"}},
-        {"dance till 2015 n=2 B=10", CK_Dance_till_2015, 6, true, true, true, 2,
+        {"dance till 2015 n=2 B=10",
+         CK_Dance_till_2015,
+         6,
+         true,
+         true,
+         true,
+         2,
          {"20,20,40 | 1 1 2", "20,10,30 | 1 1/2 3/2", "20,20,20 | 1 1 1"}},
-        {"dance till 2015 n=2 B=6", CK_Dance_till_2015, 9, true, true, true, 2,
+        {"dance till 2015 n=2 B=6",
+         CK_Dance_till_2015,
+         9,
+         true,
+         true,
+         true,
+         2,
          {"12,12,24 | 1 1 2", "12,6,18 | 1 1/2 3/2", "12,12,12 | 1 1 1"}},
         // 7n/10 = 21/10 and 7n/4 = 21/4 need a multiplier of 21, which cannot be saved.
-        {"dance n=3 refuses 21", CK_Dance_new, 6, true, true, true, 3, {"30,20,20 | 1 1 1", "30,20,50 | 1 1 5/2"}},
-        {"dance n=2", CK_Dance_new, 6, true, true, true, 2,
+        {"dance n=3 refuses 21",
+         CK_Dance_new,
+         6,
+         true,
+         true,
+         true,
+         3,
+         {"30,20,20 | 1 1 1", "30,20,50 | 1 1 5/2"}},
+        {"dance n=2",
+         CK_Dance_new,
+         6,
+         true,
+         true,
+         true,
+         2,
          {"20,28,32 | 1 7/5 8/5", "50,70,80 | 5 7/2 4", "20,20,20 | 1 1 1", "20,20,40 | 1 1 2"}},
-        {"solo dance S L", CK_SoloDance_new, 6, false, true, true, 0, {"0,20,30 | 0 1 3/2", "0,20,20 | 0 1 1"}},
+        {"solo dance S L",
+         CK_SoloDance_new,
+         6,
+         false,
+         true,
+         true,
+         0,
+         {"0,20,30 | 0 1 3/2", "0,20,20 | 0 1 1"}},
         {"no part", CK_Single, 6, false, false, false, 0, {}},
         {"kind 9", 9, 6, true, true, true, 2, {}},
     };
@@ -345,7 +389,8 @@ TEST(CompParts, ValidityAndFactorTexts) {
     parts.setPartActive(PART_COMPULSORY, false);
     EXPECT_EQ(parts.getNumberOfFigures(), 0);
 
-    const std::tuple<int, int, const char*> texts[] = {{0, 0, "0"}, {3, 0, "inf."}, {3, 1, "3"}, {5, 2, "5/2"}};
+    const std::tuple<int, int, const char*> texts[] = {
+        {0, 0, "0"}, {3, 0, "inf."}, {3, 1, "3"}, {5, 2, "5/2"}};
     for (const auto& [m, d, text] : texts) {
         char out[16];
         FormatFactor(m, d, out, sizeof out);
@@ -401,7 +446,8 @@ TEST_F(SetupCompetition, DanceWithShortPartCountsTheAdditionalItem) {
     EXPECT_EQ(kdaOf(comp_)->AdditionalCompulsoryItems, 0);
 }
 
-// ---- Figure names -------------------------------------------------------------------------------------------
+// ---- Figure names
+// -------------------------------------------------------------------------------------------
 
 TEST(FigureTemplates, TheTwentyTwoGroupsAndTheirTexts) {
     const cFigGroupTemplates& templates = cFigGroupTemplates::instance();

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::u16string recordText(const tsTeilnehmer& tene) { return std::u16string(tene.SkaterInfo); }
+std::u16string recordText(const tsTeilnehmer& tene) {
+    return std::u16string(tene.SkaterInfo);
+}
 
 void setRecordText(tsTeilnehmer& tene, std::u16string_view text) {
     std::fill(std::begin(tene.SkaterInfo), std::end(tene.SkaterInfo), u'\0');
@@ -22,8 +24,9 @@ TEST(SkaterInfoList, ListsCouplesWithBothNamesAndQuartetsWithTheFirst) {
         int kind;
         const char* name;
     };
-    for (const Case& c : {Case{CK_Pairs, "Anna / Marco"}, Case{CK_Dance_new, "Anna / Marco"},
-                          Case{CK_Show, "Anna / Marco"}, Case{CK_Quartets, "Anna"}, Case{CK_Single, "Anna"}}) {
+    for (const Case& c :
+         {Case{CK_Pairs, "Anna / Marco"}, Case{CK_Dance_new, "Anna / Marco"}, Case{CK_Show, "Anna / Marco"},
+          Case{CK_Quartets, "Anna"}, Case{CK_Single, "Anna"}}) {
         CurrentCompetition current(c.kind, 8);
         current.kda()->CompetitorCount = 1;
         writeField(current.competitors()[0].Names[0], "Anna");
@@ -108,7 +111,8 @@ TEST(SkaterInfoText, CutAt511NeverSplitsACharacterOrALineEnd) {
     const std::u16string a510(510, u'a');
     // 510 units and a surrogate pair: the pair would be split at 511, so it goes whole.
     EXPECT_EQ(cutSkaterInfo(a510 + u"\U0001F600"), a510);
-    EXPECT_EQ(cutSkaterInfo(std::u16string(509, u'a') + u"\U0001F600b"), std::u16string(509, u'a') + u"\U0001F600");
+    EXPECT_EQ(cutSkaterInfo(std::u16string(509, u'a') + u"\U0001F600b"),
+              std::u16string(509, u'a') + u"\U0001F600");
     EXPECT_EQ(cutSkaterInfo(std::u16string(600, u'a')), std::u16string(511, u'a'));
     // An editor line end at the cut becomes CR LF and is dropped whole.
     EXPECT_EQ(skaterInfoFromEditor(a510 + u"\nmore"), a510);

@@ -20,7 +20,9 @@ struct CallBackCase {
     const char* info;  // "" when no information box follows
 };
 
-void PrintTo(const CallBackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CallBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CallBack : public MarkPageFixture, public ::testing::WithParamInterface<CallBackCase> {};
 
@@ -42,7 +44,8 @@ TEST_P(CallBack, AnswerChangesTheFlagAndTheFile) {
         EXPECT_EQ(boxes[1].text, c.info);
     }
     const bool expectedFlag = c.changed ? !c.calledBefore : c.calledBefore;
-    EXPECT_EQ(storedCompetitor(1).CalledBack[PART_COMPULSORY], expectedFlag ? 1 : 0) << "the file holds the flag";
+    EXPECT_EQ(storedCompetitor(1).CalledBack[PART_COMPULSORY], expectedFlag ? 1 : 0)
+        << "the file holds the flag";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,13 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallBackCase{"YesCallsBack", false, mrYes, true, "Should competitor Alma be called back?",
                      "Competitor Alma has been called back!"},
-        CallBackCase{"NoKeepsANotCalledCompetitor", false, mrNo, false, "Should competitor Alma be called back?", ""},
-        CallBackCase{"NoTakesTheCallBack", true, mrNo, true,
-                     "The competitor Alma has already been called back!\rShould this competitor be called back?",
-                     "Competitor Alma has NOT been called back!"},
-        CallBackCase{"YesKeepsTheCallBack", true, mrYes, false,
-                     "The competitor Alma has already been called back!\rShould this competitor be called back?", ""},
-        CallBackCase{"CancelChangesNothing", false, mrCancel, false, "Should competitor Alma be called back?", ""}),
+        CallBackCase{"NoKeepsANotCalledCompetitor", false, mrNo, false,
+                     "Should competitor Alma be called back?", ""},
+        CallBackCase{
+            "NoTakesTheCallBack", true, mrNo, true,
+            "The competitor Alma has already been called back!\rShould this competitor be called back?",
+            "Competitor Alma has NOT been called back!"},
+        CallBackCase{
+            "YesKeepsTheCallBack", true, mrYes, false,
+            "The competitor Alma has already been called back!\rShould this competitor be called back?", ""},
+        CallBackCase{"CancelChangesNothing", false, mrCancel, false, "Should competitor Alma be called back?",
+                     ""}),
     [](const ::testing::TestParamInfo<CallBackCase>& testInfo) { return std::string(testInfo.param.name); });
 
 class CallBackEdges : public MarkPageFixture {};
@@ -86,8 +93,12 @@ TEST_F(CallBackEdges, AFailedSaveIsReportedInsteadOfTheSuccess) {
 TEST(RemoveFromResult, OffersItsControlsAndEndsWithTheButtonsResult) {
     TFormRemoveFromResult form;
     EXPECT_EQ(form.windowTitle(), "Remove Competitor from the Result");
-    const QStringList boxes = {"Compulsory Figures", "Short Program", "Long Program", "Figures and Short",
-                               "Free Program (Short and Long)", "Combined"};
+    const QStringList boxes = {"Compulsory Figures",
+                               "Short Program",
+                               "Long Program",
+                               "Figures and Short",
+                               "Free Program (Short and Long)",
+                               "Combined"};
     QStringList found;
     for (const QCheckBox* box : form.findChildren<QCheckBox*>()) {
         found << box->text();

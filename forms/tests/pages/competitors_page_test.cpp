@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -170,7 +169,8 @@ TEST_F(CompetitorsPage, AFailedSaveNamesTheFileAndKeepsTheEdits) {
 
 TEST_F(CompetitorsPage, PasteImportsThroughTheFilterDialog) {
     open(CK_Single, 8, 1);
-    QGuiApplication::clipboard()->setText(QStringLiteral("Zo\u00eb \u0141;GER;free\nLuca;ITA;comp\n\nafter the blank line"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("Zo\u00eb \u0141;GER;free\nLuca;ITA;comp\n\nafter the blank line"));
     ui_.answerModal([](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "FormPasteFilter");
         control<QRadioButton>(dialog, "RadioGrpFieldSelector_1")->click();  // semicolon

@@ -157,7 +157,8 @@ TEST_F(JuryPage, AListedOfficialFillsTheNationAndMovesOn) {
 
         const QString referee = QString::fromLatin1(predefinedReferees(international).front().name);
         chooseItem(name("CBRefereeName"), name("CBRefereeName")->findText(referee));
-        EXPECT_EQ(nation("EDRefereeNat")->text(), QString::fromLatin1(predefinedReferees(international).front().code));
+        EXPECT_EQ(nation("EDRefereeNat")->text(),
+                  QString::fromLatin1(predefinedReferees(international).front().code));
         page_.hide();
     }
     // A name that is not listed leaves the nation alone.

@@ -15,8 +15,8 @@
 #include "forms/competitorpicker.h"
 #include "forms/markinput_page.h"
 #include "forms/scoresheet.h"
-#include "model/competition/tests/markcompetition_fixture.h"
 #include "model/competition/championship.h"
+#include "model/competition/tests/markcompetition_fixture.h"
 #include "ui/scripteduiservices.h"
 
 class MarkPageFixture : public MarkCompetitionFixture {

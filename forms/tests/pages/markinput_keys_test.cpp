@@ -73,7 +73,9 @@ struct KeyCase {
     int focused;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MarkKeyTable : public MarkKeys, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -98,13 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadDigitTypes", "", Qt::Key_unknown, '5', Qt::KeypadModifier, "_5,_", "__,_", 1},
         KeyCase{"CtrlDigitTypesNothing", "", Qt::Key_unknown, '5', Qt::ControlModifier, "__,_", "__,_", 1},
         KeyCase{"LetterTypesNothing", "", Qt::Key_unknown, 'a', Qt::NoModifier, "__,_", "__,_", 1},
-        KeyCase{"BackspaceMovesLeftWithoutErasing", "55", Qt::Key_Backspace, 0, Qt::NoModifier, "_5,5", "__,_", 1},
+        KeyCase{"BackspaceMovesLeftWithoutErasing", "55", Qt::Key_Backspace, 0, Qt::NoModifier, "_5,5",
+                "__,_", 1},
         KeyCase{"RightMovesOn", "", Qt::Key_Right, 0, Qt::NoModifier, "__,_", "__,_", 1},
-        KeyCase{"CtrlYClearsTheCurrentLine", "555555" "50", Qt::Key_Y, 0, Qt::ControlModifier, "_5,5", "__,_", 10},
-        KeyCase{"AltYClearsBothLinesAndTypesNoY", "555555" "50", Qt::Key_Y, 0, Qt::AltModifier, "__,_", "__,_", 1},
-        KeyCase{"UpGoesToTheAMark", "555555" "50", Qt::Key_Up, 0, Qt::NoModifier, "_5,5", "_5,0", 2},
-        KeyCase{"ReturnSaves", "555555" "505050", Qt::Key_Return, 0, Qt::NoModifier, "__,_", "__,_", 1},
-        KeyCase{"KeypadEnterSaves", "555555" "505050", Qt::Key_Enter, 0, Qt::KeypadModifier, "__,_", "__,_", 1}),
+        KeyCase{"CtrlYClearsTheCurrentLine",
+                "555555"
+                "50",
+                Qt::Key_Y, 0, Qt::ControlModifier, "_5,5", "__,_", 10},
+        KeyCase{"AltYClearsBothLinesAndTypesNoY",
+                "555555"
+                "50",
+                Qt::Key_Y, 0, Qt::AltModifier, "__,_", "__,_", 1},
+        KeyCase{"UpGoesToTheAMark",
+                "555555"
+                "50",
+                Qt::Key_Up, 0, Qt::NoModifier, "_5,5", "_5,0", 2},
+        KeyCase{"ReturnSaves",
+                "555555"
+                "505050",
+                Qt::Key_Return, 0, Qt::NoModifier, "__,_", "__,_", 1},
+        KeyCase{"KeypadEnterSaves",
+                "555555"
+                "505050",
+                Qt::Key_Enter, 0, Qt::KeypadModifier, "__,_", "__,_", 1}),
     [](const ::testing::TestParamInfo<KeyCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(MarkKeys, TheMarksKeysReachTheEditBeforeAnyShortcutOrMnemonic) {

@@ -22,8 +22,8 @@ TEST_F(MarkInputPage, TypedLongMarksReachTheFileTheSumsAndOneTimeLogLineThenTheN
     EXPECT_EQ(text("Edit19"), "Alma");
     EXPECT_FALSE(okButton()->isEnabled());
 
-    type("5560 58");   // A: 5.5 6.0 5.8 (the blank stands for the leading zero)
-    type("505152");    // B: 5.0 5.1 5.2
+    type("5560 58");  // A: 5.5 6.0 5.8 (the blank stands for the leading zero)
+    type("505152");   // B: 5.0 5.1 5.2
     EXPECT_EQ(edit(3)->text(), "05,8");
     EXPECT_EQ(edit(12)->text(), "_5,2");
     EXPECT_TRUE(okButton()->isEnabled());
@@ -55,7 +55,9 @@ TEST_F(MarkInputPage, AFailedSaveShowsTheErrorAndStaysWithTheCompetitor) {
     TTVHFormMarkInputShort handler;
     open(handler);
     makeFileUnwritable();
-    type("555555" "505050");
+    type(
+        "555555"
+        "505050");
     key(Qt::Key_Enter, Qt::KeypadModifier);
 
     const auto boxes = ui_.shownOf(Kind::Message);

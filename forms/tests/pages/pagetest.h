@@ -60,5 +60,6 @@ inline void makeFileUnwritable(const std::string& path) {
 inline void expectSaveErrorFor(const TScriptedUiServices& ui, const std::string& path) {
     ASSERT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
     EXPECT_EQ(ui.shown().at(0).caption, "Error");
-    EXPECT_TRUE(ui.shown().at(0).text.contains(QString::fromStdString(path))) << ui.shown().at(0).text.toStdString();
+    EXPECT_TRUE(ui.shown().at(0).text.contains(QString::fromStdString(path)))
+        << ui.shown().at(0).text.toStdString();
 }

@@ -35,7 +35,8 @@ TEST_F(ScoreSheet, MarksAndSumsOfASingleWithThreeJudges) {
         EXPECT_EQ(sheet_->cellText(c, 0), title[c]) << "column " << c;
     }
     // Short A: marks in one decimal, the judges beyond the third empty, the line's sum.
-    const char* const shortA[] = {"5", "Marks Shrt A", "+", " 5.5", "10.0", " 0.7", "", "", "", "", "", "", "16.2"};
+    const char* const shortA[] = {"5", "Marks Shrt A", "+", " 5.5", "10.0", " 0.7", "", "", "", "", "",
+                                  "",  "16.2"};
     for (int c = 0; c < TFormGDS::kColumns; c++) {
         EXPECT_EQ(sheet_->cellText(c, 5), shortA[c]) << "column " << c;
     }
@@ -68,7 +69,9 @@ struct CaptionCase {
     bool partner;
 };
 
-void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreSheetCaptions : public ScoreSheet, public ::testing::WithParamInterface<CaptionCase> {};
 
@@ -87,17 +90,16 @@ TEST_P(ScoreSheetCaptions, RowCaptionsAndNamesOfTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScoreSheet, ScoreSheetCaptions,
-    ::testing::Values(
-        CaptionCase{"Pairs", CK_Pairs, "Marks Fig 1", "Marks Shrt A", "Marks Lng B", "Sum Shrt", "Sum Co+Sh",
-                    "Sum Comb.", true},
-        CaptionCase{"DanceTill2015", CK_Dance_till_2015, "Comp. Dance 1", "O.D. A", "Free Dance B", "Sum O.D.",
-                    "Sum CD+OD", "Sum Dance Final", true},
-        CaptionCase{"SoloDanceTill2015", CK_SoloDance_till_2015, "Comp. Dance 1", "O.S.P. A", "Free Dance B",
-                    "Sum O.S.P.", "Sum CD+OSP", "Sum Dance Final", false},
-        CaptionCase{"DanceNew", CK_Dance_new, "Comp. Dance 1", "Style Dance A", "Free Dance B", "Sum Style Dance",
-                    "Sum CD+SD", "Sum Dance Final", true},
-        CaptionCase{"SoloDanceNew", CK_SoloDance_new, "Comp. Dance 1", "Style Dance A", "Free Dance B",
-                    "Sum Style Dance", "Sum CD+SD", "Sum Dance Final", false}),
+    ::testing::Values(CaptionCase{"Pairs", CK_Pairs, "Marks Fig 1", "Marks Shrt A", "Marks Lng B", "Sum Shrt",
+                                  "Sum Co+Sh", "Sum Comb.", true},
+                      CaptionCase{"DanceTill2015", CK_Dance_till_2015, "Comp. Dance 1", "O.D. A",
+                                  "Free Dance B", "Sum O.D.", "Sum CD+OD", "Sum Dance Final", true},
+                      CaptionCase{"SoloDanceTill2015", CK_SoloDance_till_2015, "Comp. Dance 1", "O.S.P. A",
+                                  "Free Dance B", "Sum O.S.P.", "Sum CD+OSP", "Sum Dance Final", false},
+                      CaptionCase{"DanceNew", CK_Dance_new, "Comp. Dance 1", "Style Dance A", "Free Dance B",
+                                  "Sum Style Dance", "Sum CD+SD", "Sum Dance Final", true},
+                      CaptionCase{"SoloDanceNew", CK_SoloDance_new, "Comp. Dance 1", "Style Dance A",
+                                  "Free Dance B", "Sum Style Dance", "Sum CD+SD", "Sum Dance Final", false}),
     [](const ::testing::TestParamInfo<CaptionCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ScoreSheet, AnUnknownCompetitorKeepsTheSheetAndAnUnloadedCompetitionOnlyResetsTheCaption) {

@@ -20,8 +20,8 @@
 #include "forms/newcompetition_dialog.h"
 #include "forms/relation_dialog.h"
 #include "model/competition/championship.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/text/fixedfield.h"
@@ -38,7 +38,8 @@ class SetupPage : public ::testing::Test {
         InitBuiltInTables();
         getChampionship()->setChampHome(folder_.path().c_str());
         path_ = folder_.file("DATA001B.ROL");
-        ASSERT_TRUE(createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, CK_Single, 6));
+        ASSERT_TRUE(
+            createCompetitionFile(path_.c_str(), "Championship", "Venue", "Date", "Men", 1, CK_Single, 6));
     }
     void TearDown() override {
         _Championship* champ = getChampionship();
@@ -106,7 +107,8 @@ TEST_F(SetupPage, DetailsShowTheHeaderAndSaveAnEdit) {
     EXPECT_EQ(child<QLineEdit>(page, "MaskEdCompId")->text(), "12");
     EXPECT_TRUE(child<QRadioButton>(page, "RGCompType_7")->isChecked()) << "kind 2 is the eighth item";
     for (int item = 0; item < 4; ++item) {
-        EXPECT_FALSE(child<QRadioButton>(page, QString("RGRules_%1").arg(item))->isChecked()) << "method 7 has no item";
+        EXPECT_FALSE(child<QRadioButton>(page, QString("RGRules_%1").arg(item))->isChecked())
+            << "method 7 has no item";
     }
     QPushButton* save = child<QPushButton>(page, "BitBtnSave");
     EXPECT_FALSE(save->isEnabled());
@@ -233,7 +235,8 @@ TEST_F(SetupPage, NewCompetitionsInAnEmptyFolderAndTheDiscardQuestion) {
     EXPECT_TRUE(champ->text().isEmpty());
     QTableWidget* grid = child<QTableWidget>(dialog, "StringGrid1");
     fillRow(grid, 0, "Men", "Singles", "International");
-    EXPECT_FALSE(child<QPushButton>(dialog, "BitBtnOk")->isEnabled()) << "championship, venue and date missing";
+    EXPECT_FALSE(child<QPushButton>(dialog, "BitBtnOk")->isEnabled())
+        << "championship, venue and date missing";
 
     ui_.answer(mrNo);
     dialog.reject();
@@ -328,7 +331,8 @@ TEST_F(SetupPage, TheRelationDialogRefusesADivisorItCannotDivideBy) {
     EXPECT_EQ(reread().PartWeights[2].Denominator, 2);
 }
 
-// ---- Figure names ------------------------------------------------------------------------------------------
+// ---- Figure names
+// ------------------------------------------------------------------------------------------
 
 TEST_F(SetupPage, AFigureGroupFillsTheFiguresAndFeet) {
     open([](tsKda* k) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "model/competition/championship.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 #include "ui/scripteduiservices.h"
 #include "ui/testing/recordingshell.h"

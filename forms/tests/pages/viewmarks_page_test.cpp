@@ -77,8 +77,8 @@ TEST_F(ViewMarks, APairShowsBothNamesAndFiveJudgeColumns) {
     EXPECT_TRUE(checked("ChkBx3Long"));
 
     const char* const header[] = {"No.", "", "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Sum"};
-    const char* const shortA[] = {"5", "Marks Shrt A", "+", " 5.5", " 5.6", " 5.7", " 5.8", " 5.9",
-                                  "", "", "", "", "28.5"};
+    const char* const shortA[] = {
+        "5", "Marks Shrt A", "+", " 5.5", " 5.6", " 5.7", " 5.8", " 5.9", "", "", "", "", "28.5"};
     for (int c = 0; c < kViewMarksColumns; c++) {
         EXPECT_EQ(cell(c, 0), header[c]) << "column " << c;
         EXPECT_EQ(cell(c, 5), shortA[c]) << "column " << c;

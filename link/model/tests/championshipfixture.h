@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/competition/types.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/competition/types.h"
 
 struct CompetitionSetup {
     std::string name = "Spring Cup";

@@ -119,7 +119,8 @@ TEST_F(RollartDatabase, FileThatIsNoRollartDatabaseFails) {
     const Case cases[] = {
         {"plain text", nullptr},
         {"database without the tables", "CREATE TABLE Other(x);"},
-        {"table without the columns", "CREATE TABLE GaraParams(ID INTEGER); CREATE TABLE Athletes(ID INTEGER);"},
+        {"table without the columns",
+         "CREATE TABLE GaraParams(ID INTEGER); CREATE TABLE Athletes(ID INTEGER);"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(database_);
@@ -146,25 +147,28 @@ TEST_F(RollartDatabase, ReadingWithoutAnOpenDatabaseFails) {
 TEST_F(RollartDatabase, OpeningAgainReadsTheNewFile) {
     const std::string other = folder_.file("other.s3db");
     runSqlite(database_, kRollartCompetitionsSql);
-    runSqlite(other, "CREATE TABLE GaraParams(ID_GaraParams, Name, Place, ID_Segment);"
-                     "INSERT INTO GaraParams VALUES (8, 'Other', 'There', 1);");
+    runSqlite(other,
+              "CREATE TABLE GaraParams(ID_GaraParams, Name, Place, ID_Segment);"
+              "INSERT INTO GaraParams VALUES (8, 'Other', 'There', 1);");
 
     RollartDatabaseAPI::openDatabase(database_);
     RollartDatabaseAPI::openDatabase(other);
     RollartDatabaseAPI::readCompetitions();
 
-    EXPECT_EQ(competitionLines(), std::vector<std::string>{"0008 Other                    There                01"});
+    EXPECT_EQ(competitionLines(),
+              std::vector<std::string>{"0008 Other                    There                01"});
 }
 
 // A row that fails half-way through the athletes must not leave the rows before it as the whole list.
 TEST_F(RollartDatabase, StepFailureMidwayLeavesNoShortList) {
-    runSqlite(database_, std::string(kRollartCompetitionsSql) +
-                             "CREATE TABLE AthleteRows(ID_Atleta, Name, Societa, Country);"
-                             "INSERT INTO AthleteRows VALUES (1, 'A', '', ''), (2, 'B', '', ''), (3, 'C', '', '');"
-                             // the second row overflows an integer while it is stepped
-                             "CREATE VIEW Athletes AS SELECT ID_Atleta,"
-                             " CASE WHEN ID_Atleta = 2 THEN abs(-9223372036854775807 - 1) ELSE Name END AS Name,"
-                             " Societa, Country FROM AthleteRows ORDER BY ID_Atleta;");
+    runSqlite(database_,
+              std::string(kRollartCompetitionsSql) +
+                  "CREATE TABLE AthleteRows(ID_Atleta, Name, Societa, Country);"
+                  "INSERT INTO AthleteRows VALUES (1, 'A', '', ''), (2, 'B', '', ''), (3, 'C', '', '');"
+                  // the second row overflows an integer while it is stepped
+                  "CREATE VIEW Athletes AS SELECT ID_Atleta,"
+                  " CASE WHEN ID_Atleta = 2 THEN abs(-9223372036854775807 - 1) ELSE Name END AS Name,"
+                  " Societa, Country FROM AthleteRows ORDER BY ID_Atleta;");
 
     EXPECT_EQ(errorOf([&] { RollartDatabaseAPI::readAll(database_); }), kRollartDatabaseError);
 

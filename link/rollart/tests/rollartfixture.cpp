@@ -30,7 +30,8 @@ void runSqlite(const std::string& database, const std::string& sql) {
 const char* const kRollartCompetitionsSql =
     "CREATE TABLE GaraParams(ID_GaraParams INTEGER, Name TEXT, Place TEXT, ID_Segment INTEGER);"
     "INSERT INTO GaraParams VALUES"
-    " (3, 'Senior Ladies', 'Calais', 1), (3, 'Senior Ladies', 'Calais', 2), (3, 'Senior Ladies', 'Calais', 3),"
+    " (3, 'Senior Ladies', 'Calais', 1), (3, 'Senior Ladies', 'Calais', 2), (3, 'Senior Ladies', 'Calais', "
+    "3),"
     " (1, 'Jeunesse Hommes', 'Lyon', 1), (1, 'Jeunesse Hommes', 'Lyon', 2),"
     " (2, 'Kür Damen', 'Göttingen', NULL),"
     " (12345, NULL, NULL, 7),"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>

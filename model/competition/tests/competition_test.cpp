@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "model/competition/competition.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 
 class MarkCompetitionFixture : public ::testing::Test {
@@ -23,8 +23,8 @@ class MarkCompetitionFixture : public ::testing::Test {
                bool compulsory = false) {
         ASSERT_FALSE(folder_.path().empty());
         path_ = folder_.file("DATA001B.ROL");
-        ASSERT_TRUE(createCompetitionFile(path_.c_str(), "Spring Cup", "Venue", "Date", "Free Skating", 1,
-                                          kind, 6));
+        ASSERT_TRUE(
+            createCompetitionFile(path_.c_str(), "Spring Cup", "Venue", "Date", "Free Skating", 1, kind, 6));
         comp_.setCompFileName(path_.c_str());
         ASSERT_EQ(comp_.load(), ROLDRV_OK);
         tsKda* kda = kdaOf(comp_);

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "model/scoring/calcutil.h"
-#include "model/competition/recalculation.h"
 #include "model/competition/competition.h"
+#include "model/competition/recalculation.h"
+#include "model/competition/tests/competition_fixture.h"
 #include "model/file/driver.h"
 #include "model/registers/registers.h"
-#include "model/competition/tests/competition_fixture.h"
+#include "model/scoring/calcutil.h"
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"

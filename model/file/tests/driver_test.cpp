@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text/fixedfield.h"
 #include "model/file/tests/driver_testutil.h"
+#include "platform/text/fixedfield.h"
 
 namespace {
 
@@ -200,7 +200,8 @@ TEST_F(Roldrv, CompetitorAreaAndResultBlocksFollowTheToc) {
     }
     Erg resultBack;
     Tov tovBack;
-    ASSERT_EQ(loadResult(file, back.toc.get(), 2, &resultBack, &tovBack), 0) << "the result moved with the area";
+    ASSERT_EQ(loadResult(file, back.toc.get(), 2, &resultBack, &tovBack), 0)
+        << "the result moved with the area";
     EXPECT_EQ(std::memcmp(&resultBack, &result, sizeof result), 0);
     EXPECT_EQ(std::memcmp(&tovBack, &tov, sizeof tov), 0);
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/file/driver.h"
-#include "platform/sys/testing/filesizelimit.h"
 #include "model/file/tests/driver_testutil.h"
+#include "platform/sys/testing/filesizelimit.h"
 
 namespace {
 

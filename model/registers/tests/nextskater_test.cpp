@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/competition/competition.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/draw/orderutil.h"
 
 namespace {
 

@@ -60,7 +60,9 @@ struct CycleCase {
     std::vector<Placed> want;
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Method 0, singles: separate majority tied (1) -> total victories tied (3) -> long programme of singles
 // goes on by the points: 32 | 400 for all (5) -> same place 1 for all three, code 99.
@@ -93,7 +95,9 @@ TEST_P(ClassicCycle, PlacesAndCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classic, ClassicCycle, ::testing::ValuesIn(kCycleCases),
-                         [](const ::testing::TestParamInfo<CycleCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<CycleCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 // ---- Results set up by hand -------------------------------------------------------------------------
 
@@ -253,7 +257,9 @@ struct KindCase {
     bool bMarks;  // B totals decide rather than points
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const KindCase kKindCases[] = {
     {"SinglesLong", CK_Single, 3, false, false},
@@ -300,7 +306,9 @@ TEST_P(PairRuleByKind, TotalVictoriesFollowUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classic, PairRuleByKind, ::testing::ValuesIn(kKindCases),
-                         [](const ::testing::TestParamInfo<KindCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<KindCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 // The pair rule's last stages: the drawn pair with Tov(2,5) = 20 (column 4 equal), pairs long programme.
 // Long B equal -> short B 1 155 > 2 150 -> 1 ahead, code 8; both equal -> same place 1, code 99, and 3

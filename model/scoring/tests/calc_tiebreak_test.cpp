@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "model/scoring/tests/calc_fixture.h"
 #include "model/scoring/calc_tiebreak.h"
+#include "model/scoring/tests/calc_fixture.h"
 #include "platform/sys/notifier.h"
 
 namespace {

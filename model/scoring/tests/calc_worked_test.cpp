@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "model/scoring/tests/calc_fixture.h"
 #include "model/scoring/judgesplacement.h"
+#include "model/scoring/tests/calc_fixture.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ struct WorkedCase {
     std::vector<Appended> appended;
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const WorkedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WorkedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Plain majority, short programme (criteria: short sum, then short B), J = 3, threshold 15.
 //   C1 (50,50) (48,48) (52,52) -> 10000  9600 10400
@@ -222,7 +224,9 @@ TEST_P(WorkedCompetition, PlacesCodesAndRuleMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scoring, WorkedCompetition, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<WorkedCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<WorkedCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 // ---- Separate-majority chain (calculation methods 1 and 2) ---------------------------------------------
 //
@@ -245,7 +249,9 @@ struct ClassicCase {
     std::vector<ClassicPlaced> ranked;
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const ClassicCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClassicCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Short programme only, five judges, every B mark 5.0, so each judge orders by his A mark alone and
 // equal A marks are a draw (5 each). The majority threshold is 5 x 5 = 25.
@@ -330,7 +336,9 @@ TEST_P(WorkedSeparateMajority, PlacesCodesAndColumnOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scoring, WorkedSeparateMajority, ::testing::ValuesIn(kClassicCases),
-                         [](const ::testing::TestParamInfo<ClassicCase>& testInfo) { return testInfo.param.name; });
+                         [](const ::testing::TestParamInfo<ClassicCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 // The comparison columns of the plain-majority short programme (no long part):
 // B short C2 52+50+50 = 152, C1 50+48+52 = 150, C3 45+46+47 = 138; B long 0;

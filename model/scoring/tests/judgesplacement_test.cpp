@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "model/scoring/tests/calc_fixture.h"
 #include "model/scoring/judgesplacement.h"
+#include "model/scoring/tests/calc_fixture.h"
 
 namespace {
 

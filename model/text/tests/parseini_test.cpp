@@ -114,7 +114,9 @@ struct GrammarCase {
     const char* traced;  // a part of the trace
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GrammarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<GrammarCase> kGrammarCases = {
     {"section name with other case", "[Printer]\nname = 'x';\n[output]\n", 7,

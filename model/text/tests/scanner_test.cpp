@@ -80,7 +80,9 @@ struct TokenCase {
     int errors;
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string repeat(const std::string& text, int times) {
     std::string out;
@@ -117,7 +119,8 @@ const std::vector<TokenCase> kTokenCases = {
     {"empty file", "", kPlain, "", 0},
     {"long line", "x" + repeat(" ;", 700) + "\ny\n", kPlain, "id 201|" + repeat("14|", 700) + "id 202", 0},
     {"long comment", "# " + std::string(2000, 'c') + "\nz\n", kHashComments, "id 201", 0},
-    {"long last line without line end", "a\n" + repeat("b ", 1000), kPlain, "id 201|" + repeat("id 202|", 999) + "id 202", 0},
+    {"long last line without line end", "a\n" + repeat("b ", 1000), kPlain,
+     "id 201|" + repeat("id 202|", 999) + "id 202", 0},
     {"over-long identifiers are cut", std::string(200, 'a') + " " + std::string(150, 'a') + " a\n", kPlain,
      "id 201|id 201|id 202", 2},
 };

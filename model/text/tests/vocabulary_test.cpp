@@ -28,9 +28,7 @@ std::set<unsigned> idsOf(const toStrStore& store) {
 // The stores as start-up leaves them when there is no ROLLER.INI.
 class BuiltInVocabulary : public ::testing::Test {
   protected:
-    void SetUp() override {
-        InitBuiltInTables();
-    }
+    void SetUp() override { InitBuiltInTables(); }
 };
 
 }  // namespace

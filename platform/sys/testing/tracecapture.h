@@ -7,7 +7,7 @@
 #include "platform/sys/debug.h"
 
 class TraceCapture {
-public:
+  public:
     TraceCapture() : file_(std::tmpfile()) {
         if (file_ == nullptr) {
             throw std::runtime_error("TraceCapture: no temporary file");
@@ -34,6 +34,6 @@ public:
         return out;
     }
 
-private:
+  private:
     FILE* file_;
 };

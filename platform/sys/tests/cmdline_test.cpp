@@ -11,13 +11,13 @@ TEST(SplitCommandLine, Cases) {
         {"a \"b c\"  d", {"a", "b c", "d"}},
         {"", {}},
         {"    ", {}},
-        {"x\"y z\"", {"x\"y z"}},            // inner quote stays, closing one goes
+        {"x\"y z\"", {"x\"y z"}},  // inner quote stays, closing one goes
         {"-d", {"-d"}},
         {"  -d   -D  ", {"-d", "-D"}},
-        {"\"open", {"open"}},                 // unterminated quote runs to the end
-        {"\"", {""}},                         // a lone quote is an empty word, not a read past it
+        {"\"open", {"open"}},  // unterminated quote runs to the end
+        {"\"", {""}},          // a lone quote is an empty word, not a read past it
         {"\"\" b", {"", "b"}},
-        {"a\tb", {"a\tb"}},                   // only the blank separates
+        {"a\tb", {"a\tb"}},  // only the blank separates
     };
     for (const Case& c : cases) {
         const std::vector<std::string> args = SplitCommandLine(c.line);

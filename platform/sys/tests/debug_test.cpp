@@ -14,7 +14,7 @@ namespace {
 
 // Captures the trace into a temporary file for the life of the fixture.
 class DebugOutput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetDebugOutputForTests();
         file_ = std::tmpfile();

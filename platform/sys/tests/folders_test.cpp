@@ -13,7 +13,7 @@ namespace {
 
 // A scratch folder and a clean environment for the folder look-ups.
 class Folders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("scorvane_folders_" + std::to_string(::getpid()));
         fs::remove_all(root_);

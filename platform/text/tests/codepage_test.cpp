@@ -10,8 +10,8 @@ TEST(CodePage, Cp1252ToUtf8AndBack) {
     const Case cases[] = {
         {"Abc 123", "Abc 123"},
         {"\xE4\xF6\xFC\xDF", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"},  // äöüß
-        {"\x80", "\xE2\x82\xAC"},                                   // euro sign
-        {"\x8A\x9F", "\xC5\xA0\xC5\xB8"},                           // Š Ÿ
+        {"\x80", "\xE2\x82\xAC"},                                  // euro sign
+        {"\x8A\x9F", "\xC5\xA0\xC5\xB8"},                          // Š Ÿ
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -28,7 +28,7 @@ TEST(CodePage, UnassignedCp1252BytesSurviveARoundTrip) {
 }
 
 TEST(CodePage, CharactersOutsideCp1252BecomeQuestionMarks) {
-    EXPECT_EQ(utf8ToCp1252("\xCE\xA9"), "?");          // Greek omega
+    EXPECT_EQ(utf8ToCp1252("\xCE\xA9"), "?");              // Greek omega
     EXPECT_EQ(utf8ToCp1252("a\xF0\x9F\x98\x80z"), "a?z");  // one emoji, one '?'
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/competition/competition.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "model/text/vocabulary.h"
 #include "platform/text/fixedfield.h"
 #include "views/data/tabledata.h"

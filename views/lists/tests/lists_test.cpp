@@ -5,9 +5,9 @@
 #include <future>
 #include <memory>
 
-#include "model/scoring/calc.h"
 #include "model/competition/championship.h"
 #include "model/draw/orderutil.h"
+#include "model/scoring/calc.h"
 #include "views/lists/ceremonylist.h"
 #include "views/lists/competitorlist.h"
 #include "views/lists/jurylist.h"

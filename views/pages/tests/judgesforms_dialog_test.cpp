@@ -11,8 +11,8 @@
 
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
-#include "views/pages/judgesforms_dialog.h"
 #include "ui/testing/loadedcompetition_fixture.h"
+#include "views/pages/judgesforms_dialog.h"
 #include "views/pages/tests/pendrel_record.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +22,8 @@ namespace {
 class JudgesFormsDialog : public LoadedCompetitionFixture {
   protected:
     void SetUp() override {
-        for (toStrStore* store : {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
+        for (toStrStore* store :
+             {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
             store->Clear();
         }
         InitReportTextsEnglish(DefaultReportTexts);

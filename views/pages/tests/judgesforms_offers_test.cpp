@@ -16,7 +16,8 @@ namespace {
 class JudgesFormsOffers : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (toStrStore* store : {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
+        for (toStrStore* store :
+             {&DefaultReportTexts, &FirstLanguageReportTexts, &SecondLanguageReportTexts}) {
             store->Clear();
         }
         InitReportTextsEnglish(DefaultReportTexts);
@@ -24,7 +25,8 @@ class JudgesFormsOffers : public ::testing::Test {
         InitReportTextsEnglish(SecondLanguageReportTexts);
     }
 
-    static tsKda kda(byte kind, byte calcMethod, bool compulsory, bool shortPart, bool longPart, int figures = 0) {
+    static tsKda kda(byte kind, byte calcMethod, bool compulsory, bool shortPart, bool longPart,
+                     int figures = 0) {
         tsKda k;
         std::memset(&k, 0, sizeof k);
         k.Wettbewerb = kind;
@@ -62,17 +64,39 @@ struct OfferCase {
 
 TEST_F(JudgesFormsOffers, FormsPerKindRuleSetAndParts) {
     const std::vector<OfferCase> cases = {
-        {"dance, international, all parts", CK_Dance_new, 6, true, true, true,
+        {"dance, international, all parts",
+         CK_Dance_new,
+         6,
+         true,
+         true,
+         true,
          {1, 23, 40, 47, 48, 4, 41, 64, 63, 66, 65, 24, 42, 89, 5}},
-        {"solo dance, national, all parts", CK_SoloDance_till_2015, 0, true, true, true,
+        {"solo dance, national, all parts",
+         CK_SoloDance_till_2015,
+         0,
+         true,
+         true,
+         true,
          {1, 47, 48, 4, 41, 64, 63, 66, 65, 24, 42, 89, 5}},
-        {"pairs, rule set 0, short and long", CK_Pairs, 0, false, true, true,
-         {53, 54, 55, 56, 2, 26, 32, 31, 30, 29, 28, 27, 44, 82, 69, 57, 90, 87, 88, 83, 84, 85, 86, 3, 91, 92}},
+        {"pairs, rule set 0, short and long", CK_Pairs, 0, false, true, true, {53, 54, 55, 56, 2,  26, 32,
+                                                                               31, 30, 29, 28, 27, 44, 82,
+                                                                               69, 57, 90, 87, 88, 83, 84,
+                                                                               85, 86, 3,  91, 92}},
         {"pairs, international, short only", CK_Pairs, 2, false, true, false, {22, 21, 20, 19, 37, 36, 2}},
-        {"singles, international, compulsory and short", CK_Single, 2, true, true, false,
+        {"singles, international, compulsory and short",
+         CK_Single,
+         2,
+         true,
+         true,
+         false,
          {1, 25, 43, 45, 46, 17, 16, 15, 14, 18, 39, 38, 67, 2}},
         {"singles, national, short only", CK_Single, 8, false, true, false, {58, 59, 60, 61, 62, 67, 2}},
-        {"quartets, international, long only", CK_Quartets, 6, false, false, true,
+        {"quartets, international, long only",
+         CK_Quartets,
+         6,
+         false,
+         false,
+         true,
          {26, 32, 31, 30, 29, 44, 87, 88, 93, 94, 95, 96, 69, 57, 90, 3, 91, 92}},
         {"precision: the plain short form alone", CK_Precision, 2, false, true, false, {2}},
         {"no part at all", CK_Single, 0, false, false, false, {}},

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include "ui/scripteduiservices.h"
@@ -16,7 +16,8 @@
 namespace {
 
 void pressKey(QWidget* widget, Qt::Key key) {
-    const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar('a' + (key - Qt::Key_A))) : QString();
+    const QString text =
+        key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar('a' + (key - Qt::Key_A))) : QString();
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &event);
 }
@@ -53,18 +54,18 @@ TEST(FormViewBitmap, ArrowKeysScrollOneStepAndBeep) {
     struct Case {
         Qt::Key key;
         bool vertical;
-        int start;      // -1: the bar's maximum
-        int expected;   // -1: the bar's maximum
+        int start;     // -1: the bar's maximum
+        int expected;  // -1: the bar's maximum
         int beeps;
     };
     const Case cases[] = {
         {Qt::Key_Down, true, 0, 20, 3},
-        {Qt::Key_Up, true, 0, 0, 2},          // at the top: the key and the arrow beep, nothing moves
-        {Qt::Key_Up, true, 5, 0, 3},          // never past the top
-        {Qt::Key_Down, true, -1, -1, 2},      // at the bottom
+        {Qt::Key_Up, true, 0, 0, 2},      // at the top: the key and the arrow beep, nothing moves
+        {Qt::Key_Up, true, 5, 0, 3},      // never past the top
+        {Qt::Key_Down, true, -1, -1, 2},  // at the bottom
         {Qt::Key_Right, false, 0, 20, 3},
         {Qt::Key_Left, false, 0, 0, 2},
-        {Qt::Key_A, true, 40, 40, 2},         // a letter: key down and key press
+        {Qt::Key_A, true, 40, 40, 2},  // a letter: key down and key press
         {Qt::Key_Escape, true, 40, 40, 1},
     };
     for (const Case& c : cases) {
@@ -93,8 +94,8 @@ TEST(FormViewBitmap, WheelScrollsWithinTheRange) {
     QWidget* viewport = f.form.ScrollBox1->viewport();
     auto wheel = [&](int delta) {
         const QPointF at(50, 50);
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
     wheel(-120);

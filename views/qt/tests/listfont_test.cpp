@@ -31,13 +31,9 @@ TEST(ListFont, HeightInTwipsIsTheSizeAsTheDeviceDrawsIt) {
         int twips;
     };
     const Case cases[] = {
-        {144, 96, 288},   // 14.4 pt: 19.2 px
-        {144, 1200, 288},
-        {120, 96, 240},
-        {80, 96, 159},    // 10.67 px is drawn as 10.6
-        {80, 1200, 160},
-        {100, 600, 200},
-        {0, 96, 0},
+        {144, 96, 288},                                    // 14.4 pt: 19.2 px
+        {144, 1200, 288}, {120, 96, 240},  {80, 96, 159},  // 10.67 px is drawn as 10.6
+        {80, 1200, 160},  {100, 600, 200}, {0, 96, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(listFontHeight(c.size, c.dpi), c.twips) << c.size << " at " << c.dpi;

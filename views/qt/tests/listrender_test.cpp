@@ -79,9 +79,10 @@ TEST(RenderText, ACaptionWiderThanThePageTakesMoreLinesInsideIt) {
     const int width = kPreviewWidth;  // the width every list draws in
     text.setOrigin(left, 1440);
     text.setWidth(width);
-    text.draw(Caption("Free Skating Juniors \xb7 AWARDS CEREMONY Free (Short and Long) / AWARDS CEREMONY Free "
-                      "(Short and Long)"),
-              false);
+    text.draw(
+        Caption("Free Skating Juniors \xb7 AWARDS CEREMONY Free (Short and Long) / AWARDS CEREMONY Free "
+                "(Short and Long)"),
+        false);
     EXPECT_EQ(text.getHeightUsed(), 2 * text.getLineHeight());
     bool inked = false;
     for (int y = 0; y < page.image.height(); y++) {
@@ -160,8 +161,7 @@ TEST(RenderTable, RowsAdvanceByTheTallestCell) {
         table.setHasHeader(c.header);
         TRenderTable renderer = page.tableAt(1440, 2000);
         renderer.draw(table);
-        EXPECT_EQ(renderer.getHeightUsed(), c.expected)
-            << c.rowSpacing << c.spaceAfter << c.header;
+        EXPECT_EQ(renderer.getHeightUsed(), c.expected) << c.rowSpacing << c.spaceAfter << c.header;
     }
 }
 

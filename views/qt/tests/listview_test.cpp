@@ -52,9 +52,6 @@ const Word& only(const std::multimap<std::string, Word>& words, const std::strin
     return range.first != range.second ? range.first->second : none;
 }
 
-
-
-
 // True when another thread can take the competition's lock within a second.
 bool lockIsFree(_Competition* pComp) {
     auto taken = std::async(std::launch::async, [pComp] { _Competition::CriticalSection lock(pComp); });
@@ -181,15 +178,18 @@ TEST(ListItems, TablesContinueAndBlockCaptionsStandBelowTheirTable) {
     };
     const int one = heightOf({{ListItem::Table, nullptr, &table}});
     EXPECT_GT(one, 0);
-    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::TableContinued, nullptr, &table}}), 2 * one);
-    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::Caption, &block, nullptr}}), one + 621);
+    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::TableContinued, nullptr, &table}}),
+              2 * one);
+    EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table}, {ListItem::Caption, &block, nullptr}}),
+              one + 621);
     // After a block's caption a continued table starts below the caption, not over it.
     EXPECT_EQ(heightOf({{ListItem::Table, nullptr, &table},
                         {ListItem::Caption, &block, nullptr},
                         {ListItem::TableContinued, nullptr, &table}}),
               2 * one + 621);
     // The first caption is the list's: drawn before the first table.
-    EXPECT_EQ(heightOf({{ListItem::Caption, &block, nullptr}, {ListItem::Table, nullptr, &table}}), 621 + one);
+    EXPECT_EQ(heightOf({{ListItem::Caption, &block, nullptr}, {ListItem::Table, nullptr, &table}}),
+              621 + one);
 }
 
 TEST(ListViewEmpty, NoCompetitionShowsAnEmptyPage) {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <QAbstractTextDocumentLayout>
@@ -65,8 +65,6 @@ class CurrentList {
     ListCompetition list_;
     _Competition* current_ = nullptr;
 };
-
-
 
 // Whether anything was drawn on the picture.
 bool hasInk(const QImage& picture) {
@@ -263,8 +261,7 @@ TEST(ListViewsDocuments, TitlesDocumentHeadsAndRollerRtf) {
         f(text, sizeof text);
         return QString::fromLatin1(text);
     };
-    const QString resultTitle =
-        title([&](char* t, size_t n) { current.comp()->getResultTitle(t, n, 3); });
+    const QString resultTitle = title([&](char* t, size_t n) { current.comp()->getResultTitle(t, n, 3); });
     const QString ceremonyTitle =
         title([&](char* t, size_t n) { current.comp()->getCeremonyTitle(t, n, 3); });
     ASSERT_FALSE(ceremonyTitle.isEmpty());
@@ -277,14 +274,15 @@ TEST(ListViewsDocuments, TitlesDocumentHeadsAndRollerRtf) {
     };
     std::vector<Case> cases;
     cases.push_back({std::make_unique<TTVHFormViewBitmapResult>(&form, 3), resultTitle, "{\\rtf1", true});
-    cases.push_back({std::make_unique<TTVHFormViewBitmapPlacemarks>(&form, 8), resultTitle, "{\\rtf1", false});
+    cases.push_back(
+        {std::make_unique<TTVHFormViewBitmapPlacemarks>(&form, 8), resultTitle, "{\\rtf1", false});
     cases.push_back({std::make_unique<TTVHFormViewBitmapTov>(&form, 3), resultTitle, "{\\rtf1", true});
     cases.push_back({std::make_unique<TTVHFormViewBitmapCeremony>(&form, 3), ceremonyTitle,
                      "{\\rtf1\\ansi\\ansicpg1252\\deff3", true});
     cases.push_back({std::make_unique<TTVHFormViewBitmapCeremonyCers>(&form, 3), ceremonyTitle,
                      "{\\rtf1\\ansi\\ansicpg1252\\deff3", true});
-    cases.push_back({std::make_unique<TTVHFormViewBitmapMarkList>(&form), QStringLiteral("List of Marks"), "{\\rtf1",
-                     true});
+    cases.push_back({std::make_unique<TTVHFormViewBitmapMarkList>(&form), QStringLiteral("List of Marks"),
+                     "{\\rtf1", true});
     for (Case& c : cases) {
         SCOPED_TRACE(c.docName.toStdString());
         InTempFolder folder;
@@ -408,8 +406,8 @@ TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
     const int kind = GetParam();
     const bool figures = kind == CK_Single || isDanceKind(static_cast<byte>(kind));
     const bool everyNode = kind == CK_Single || kind == CK_Dance_new;
-    CurrentList current(CompetitionSetup{kind, kind == CK_Dance_new ? 6 : 0, 5, figures, true, true, 4,
-                                         figures ? 2 : 0});
+    CurrentList current(
+        CompetitionSetup{kind, kind == CK_Dance_new ? 6 : 0, 5, figures, true, true, 4, figures ? 2 : 0});
     TFormViewBitmap form;
     std::vector<NamedView> views = allListViews(&form);
     std::set<std::string> sorts;
@@ -447,7 +445,8 @@ TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
     EXPECT_EQ(sorts.size(), 11u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ListViewsWalk, ::testing::Range(int{CK_Single}, int{CK_SoloDance_new} + 1));
+INSTANTIATE_TEST_SUITE_P(EveryKind, ListViewsWalk,
+                         ::testing::Range(int{CK_Single}, int{CK_SoloDance_new} + 1));
 
 // ---- The rich-text page ---------------------------------------------------------------------------
 

@@ -44,7 +44,8 @@ class PdfPrinter {
 };
 
 // The print dialog answered with OK after choosing the range (and the pages of a page range).
-inline TScriptedUiServices::ModalScript printRange(QAbstractPrintDialog::PrintRange range, int from = 0, int to = 0) {
+inline TScriptedUiServices::ModalScript printRange(QAbstractPrintDialog::PrintRange range, int from = 0,
+                                                   int to = 0) {
     return [=](QDialog& dialog) {
         auto& print = dynamic_cast<QPrintDialog&>(dialog);
         print.setPrintRange(range);

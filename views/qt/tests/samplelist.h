@@ -32,9 +32,15 @@ class SampleTable : public TTblDtaCntainr {
     void getCellData(std::string& text, int column, int row, int line) const override {
         const tsTeilnehmer& tn = pTene_[row];
         switch (column) {
-            case 0: text = std::to_string(row + 1) + "."; break;
-            case 1: text = fieldText(tn.Names[line]); break;
-            default: text = fieldText(tn.Nations[0]); break;
+            case 0:
+                text = std::to_string(row + 1) + ".";
+                break;
+            case 1:
+                text = fieldText(tn.Names[line]);
+                break;
+            default:
+                text = fieldText(tn.Nations[0]);
+                break;
         }
     }
     void getHeaderData(int column, std::string& text) const override {

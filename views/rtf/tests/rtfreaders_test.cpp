@@ -10,11 +10,11 @@
 #include <memory>
 #include <sstream>
 
-#include "model/scoring/judgesplacement.h"
-#include "model/scoring/calc.h"
 #include "model/competition/championship.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/util.h"
+#include "model/draw/orderutil.h"
+#include "model/scoring/calc.h"
+#include "model/scoring/judgesplacement.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
 #include "views/data/headlines.h"

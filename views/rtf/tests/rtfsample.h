@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/competition/competition.h"
-#include "model/file/driver.h"
 #include "model/competition/tests/competition_fixture.h"
+#include "model/file/driver.h"
 #include "model/text/vocabulary.h"
 #include "platform/text/fixedfield.h"
 

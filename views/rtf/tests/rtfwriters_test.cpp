@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "model/scoring/calc.h"
 #include "model/competition/championship.h"
-#include "model/draw/orderutil.h"
 #include "model/competition/util.h"
+#include "model/draw/orderutil.h"
+#include "model/scoring/calc.h"
 #include "views/rtf/rtfjury.h"
 #include "views/rtf/rtfresult.h"
 #include "views/rtf/rtfstartorder.h"

@@ -58,6 +58,18 @@ bool mayCreate(const std::string& path) {
     return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
 }
 
+// The bytes of the file at path, opened for writing as a save in place would open it, so that a file
+// that may not be written is refused here: ROLDRV_OK, ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ.
+int readForWriting(const std::string& path, std::vector<byte>* bytes) {
+    const int fd = retrying([&path] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); });
+    if (fd < 0) {
+        return ROLDRV_OPEN_FAILED;
+    }
+    const int status = ReadWholeFile(fd, bytes);
+    ::close(fd);
+    return status;
+}
+
 }  // namespace
 
 // ---- FileReplacement --------------------------------------------------------------------------------
@@ -78,14 +90,7 @@ FileReplacement::FileReplacement(const toFileInformation* pFI, tsToc* pToc)
     if (joined_ != nullptr) {
         return;
     }
-    // Opened for writing, as a save in place would: a file that may not be written is refused here.
-    const int fd = retrying([this] { return ::open(path_.c_str(), O_RDWR | O_CLOEXEC); });
-    if (fd < 0) {
-        status_ = ROLDRV_OPEN_FAILED;
-        return;
-    }
-    status_ = ReadWholeFile(fd, &image_);
-    ::close(fd);
+    status_ = readForWriting(path_, &image_);
 }
 
 FileReplacement::~FileReplacement() {
@@ -176,14 +181,10 @@ int DriverFile::open(const std::string& fullName, const char* mode) {
     if (create) {
         return ROLDRV_OK;
     }
-    // Opened for writing, as a save in place would: a file that may not be written is refused here.
-    const int fd = retrying([&fullName] { return ::open(fullName.c_str(), O_RDWR | O_CLOEXEC); });
-    if (fd < 0) {
+    const int status = readForWriting(fullName, &own_);
+    if (status != ROLDRV_OK) {
         image_ = nullptr;
-        return ROLDRV_OPEN_FAILED;
     }
-    const int status = ReadWholeFile(fd, &own_);
-    ::close(fd);
     return status;
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/process.h"
+#include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/text/codepage.h"
 
@@ -272,6 +273,19 @@ TEST_F(AbbreviationStore, TheWalkFillsOnlyWhatTheBuffersHold) {
 
 TEST_F(AbbreviationStore, AFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(SaveAbbreviations(&store_, (dir_ / "no" / "such" / "folder.xml").string()));
+}
+
+TEST_F(AbbreviationStore, ASaveKeepsTheFilesModeGroupAndLinks) {
+    add(&store_, {u"RSC", u"Roller Sport Club", u"", u"", u"GER", u"CLUB"});
+    ASSERT_TRUE(SaveAbbreviations(&store_, path_));
+    const std::string expected = fileBytes();
+    for (const ReplacedFileCase& test : replacedFileCases()) {
+        SCOPED_TRACE(test.what);
+        ReplacedFileLayout layout(test, "ROLABBRV.XML", "<abbreviations/>");
+        ASSERT_TRUE(SaveAbbreviations(&store_, layout.pathToWrite()));
+        EXPECT_EQ(layout.check(), "");
+        EXPECT_EQ(layout.bytesWritten(), expected);
+    }
 }
 
 TEST_F(AbbreviationStore, AFailedWriteLeavesTheEarlierFileWhole) {

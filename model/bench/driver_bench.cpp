@@ -162,7 +162,7 @@ void LoadSave(benchmark::State& state) {
 BENCHMARK(LoadSave)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same bytes read whole and written back as a durable save must write them, to a new
-// file that is flushed to the disk and renamed over the old one.
+// file that is flushed to the disk and renamed over the old one, with the folder flushed after.
 void RawReadWrite(benchmark::State& state) {
     const BenchFile& file = benchFile();
     std::vector<unsigned char> bytes(file.size());

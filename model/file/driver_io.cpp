@@ -47,11 +47,13 @@ int writeImage(const std::string& path, const std::vector<byte>& image) {
     }
 }
 
-// Whether a new file may be written at path, as creating it in place would tell: its folder takes new
-// files, and a file already there may be written.
+// Whether a new file may be written at path, as creating it in place would tell: the folder that the
+// replacement writes into takes new files, and a file already there may be written.
 bool mayCreate(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string target = ReplacedFilePath(path);
+    const size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return false;
     }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +47,21 @@ bool writeAll(int fd, const std::string& line) {
     return true;
 }
 
+// Appends the line, or cuts a part of it that was written back off again (a full disk stops a write
+// midway), so that the next line does not continue a broken one.
+bool appendWhole(int fd, const std::string& line) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        return false;
+    }
+    if (writeAll(fd, line)) {
+        return true;
+    }
+    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string formatTimeLogLine(const struct tm& utc, const char* pszFileName, const char* pszChampionship,
@@ -76,7 +93,7 @@ void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, cons
         std::lock_guard<std::mutex> guard(timeLogMutex);
         const int fd = ::open(pszFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            written = writeAll(fd, line);
+            written = appendWhole(fd, line);
             written = ::close(fd) == 0 && written;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -40,9 +41,35 @@ bool askPrintRange(QPrinter& printer, QWidget* parent, int minPage, int maxPage,
     return true;
 }
 
-TListPrintJob::TListPrintJob(QPrinter& printer, const QString& title) : printer_(printer) {
+QString printFailureText(const QString& title, const QString& file, bool begun) {
+    if (file.isEmpty()) {
+        return begun ? QStringLiteral("The printer failed: \"%1\" was not printed whole.").arg(title)
+                     : QStringLiteral("The printer could not be opened: \"%1\" was not printed.").arg(title);
+    }
+    return begun
+               ? QStringLiteral("\"%2\" could not be written whole: \"%1\" was not printed.").arg(title, file)
+               : QStringLiteral("\"%2\" could not be written: \"%1\" was not printed.").arg(title, file);
+}
+
+namespace {
+
+// The PDF engine drops the errors of its file (a full disk ends the file early and end() still
+// succeeds), so a file counts as written only when it ends in the trailer that a whole PDF ends in.
+bool isWholePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16) {
+        return false;
+    }
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
+}  // namespace
+
+TListPrintJob::TListPrintJob(QPrinter& printer, const QString& title) : printer_(printer), title_(title) {
     printer_.setDocName(title);
-    painter_.begin(&printer_);
+    begun_ = painter_.begin(&printer_);
+    failed_ = !begun_;
 }
 
 TListPrintJob::~TListPrintJob() {
@@ -51,13 +78,35 @@ TListPrintJob::~TListPrintJob() {
     }
 }
 
-TPrintFrame TListPrintJob::beginPage() {
-    if (pages_ > 0) {
-        printer_.newPage();
+bool TListPrintJob::beginPage(TPrintFrame& frame) {
+    if (failed_) {
+        return false;
+    }
+    if (pages_ > 0 && !printer_.newPage()) {
+        failed_ = true;
+        return false;
     }
     ++pages_;
-    const TPrintFrame frame = printFrameOf(printer_);
+    frame = printFrameOf(printer_);
     setUpTwips(painter_, frame.logPixelsX, frame.logPixelsY);
     tracePrintFrame(frame);
-    return frame;
+    return true;
+}
+
+bool TListPrintJob::finish() {
+    if (finished_) {
+        return !failed_;
+    }
+    finished_ = true;
+    if (painter_.isActive() && !painter_.end()) {
+        failed_ = true;
+    }
+    const QString file = printer_.outputFileName();
+    if (!failed_ && !file.isEmpty() && printer_.outputFormat() == QPrinter::PdfFormat && !isWholePdf(file)) {
+        failed_ = true;
+    }
+    if (failed_) {
+        showErrorBox(printFailureText(title_, file, begun_));
+    }
+    return !failed_;
 }

@@ -21,7 +21,10 @@ struct TPrintRange {
 // minPage..maxPage. Shows a modal dialog: hold no lock while calling it.
 bool askPrintRange(QPrinter& printer, QWidget* parent, int minPage, int maxPage, TPrintRange& range);
 
-// One printer job: begins the document on construction (under the title), ends it on destruction.
+// One printer job: begins the document on construction (under the title), ends it in finish() (or,
+// when finish() was not reached, on destruction). Every failure on the way, from the start of the
+// document to its end, is told to the operator once, by finish(), in an "Error" box that names the list
+// and, when printing to a file, the file.
 class TListPrintJob {
   public:
     TListPrintJob(QPrinter& printer, const QString& title);
@@ -29,15 +32,25 @@ class TListPrintJob {
     TListPrintJob(const TListPrintJob&) = delete;
     TListPrintJob& operator=(const TListPrintJob&) = delete;
 
-    // False when the printer could not be opened (nothing will be printed).
-    bool isActive() const { return painter_.isActive(); }
     // Starts the next page (every page after the first is a new sheet), sets the painter up in twips,
-    // writes the printer's numbers to the trace output and answers the page's frame.
-    TPrintFrame beginPage();
+    // writes the printer's numbers to the trace output and gives the page's frame. False when the
+    // document could not be begun or the new sheet failed: stop printing and call finish().
+    bool beginPage(TPrintFrame& frame);
     QPainter& painter() { return painter_; }
+    // Ends the document. True when the whole list reached the printer or its file; otherwise the
+    // operator has been told.
+    bool finish();
 
   private:
     QPrinter& printer_;
+    QString title_;
     QPainter painter_;
+    bool begun_ = false;
+    bool failed_ = false;
+    bool finished_ = false;
     int pages_ = 0;
 };
+
+// The operator's text for a list that was not printed whole: begun tells whether the document started
+// at all; file is the output file, empty when printing to a printer.
+QString printFailureText(const QString& title, const QString& file, bool begun);

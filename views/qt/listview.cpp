@@ -207,15 +207,12 @@ void TTVHFormViewBitmap::doPrint() {
         title = fromAnsi(printTitle(pComp));
     }
     TListPrintJob job(printer, title);
-    if (!job.isActive()) {
-        showErrorBox(QStringLiteral("The printer could not be opened: nothing was printed."));
-        return;
-    }
-    for (int i = range.first; i <= range.last; i++) {
+    TPrintFrame frame;
+    for (int i = range.first; i <= range.last && job.beginPage(frame); i++) {
         TReadLock lock(pComp);
-        const TPrintFrame frame = job.beginPage();
         drawPage(job.painter(), pComp, i, TListArea{frame.x, frame.y, frame.width}, true);
     }
+    job.finish();
 }
 
 void TTVHFormViewBitmap::writeCopy(std::string& doc, _Competition* pComp) {

@@ -99,16 +99,12 @@ void TTVHFormViewBitmapMarkList::doPrint() {
 
     pComp = currentCompetition();
     TListPrintJob job(printer, QStringLiteral("List of Marks"));
-    if (!job.isActive()) {
-        uiServices().messageBox(QStringLiteral("The printer could not be opened: nothing was printed."),
-                                QStringLiteral("Error"), MsgButtons::Ok, MsgIcon::Error);
-        return;
-    }
-    for (int i = first; i <= last; i++) {
-        const TPrintFrame frame = job.beginPage();
+    TPrintFrame frame;
+    for (int i = first; i <= last && job.beginPage(frame); i++) {
         drawMarkListPage(job.painter(), pComp, i, skatersPerPage, TListArea{frame.x, frame.y, frame.width},
                          true);
     }
+    job.finish();
 }
 
 void TTVHFormViewBitmapMarkList::writeCopy(std::string& doc, _Competition* pComp) {

@@ -11,6 +11,7 @@
 #include "model/file/driver.h"
 #include "model/file/tests/driver_testutil.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/replacedfiles.h"
 
 namespace {
 
@@ -179,5 +180,29 @@ TEST_F(WholeSave, CompetitorsCanBeAddedUpTo96AfterResultsAreSaved) {
         EXPECT_EQ(std::memcmp(resultBack.get(), result.get(), sizeof *result), 0);
         EXPECT_EQ(std::memcmp(tovBack.get(), tov.get(), sizeof *tov), 0);
         EXPECT_EQ(tocProblem(*back.toc, readBytes(file).size()), "");
+    }
+}
+
+TEST_F(WholeSave, ASaveKeepsTheFilesModeGroupAndLinks) {
+    CompetitionMemory source;
+    const Bytes original = readBytes(savedCompetition(source, 10));
+    for (const ReplacedFileCase& test : replacedFileCases()) {
+        SCOPED_TRACE(test.what);
+        ReplacedFileLayout layout(test, "DATA001B.ROL", std::string(original.begin(), original.end()));
+        const std::string file = layout.pathToWrite();
+        CompetitionMemory mem;
+        if (test.shape == ReplacedFileCase::NewFile) {
+            ASSERT_EQ(CreateCompetition(file, "Championship", "Venue", "Date", "Name", 1, CK_Single, 6), 0);
+        }
+        ASSERT_EQ(mem.load(infoOf(file)), ROLDRV_OK);
+        fillCompetitors(mem, 12);
+        writeField(mem.kda->CompetitionName, "Saved through the path");
+        ASSERT_EQ(mem.save(infoOf(file)), ROLDRV_OK);
+        EXPECT_EQ(layout.check(), "");
+
+        CompetitionMemory back;
+        ASSERT_EQ(back.load(infoOf(layout.target())), ROLDRV_OK);
+        EXPECT_EQ(readField(back.kda->CompetitionName), "Saved through the path");
+        EXPECT_EQ(back.kda->CompetitorCount, 12);
     }
 }

@@ -13,6 +13,7 @@
 #include "model/competition/competition.h"
 #include "model/competition/tests/competition_fixture.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -118,6 +119,29 @@ TEST_F(TimeLogFile, UnwritableLogIsReportedAndTheCallerGoesOn) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Fehler");
     EXPECT_EQ(messages[0].text, "Can't write to roller.tlg!");
+}
+
+TEST_F(TimeLogFile, ALineCutShortByAFullDiskIsTakenBackOff) {
+    const std::string log = folder_.file("roller.tlg");
+    writeTimeLogLine(log.c_str(), "C", "M", "Short Programme", "5", "Short", "1", 5);
+    const std::string before = readAll(log);
+    ASSERT_FALSE(before.empty());
+    RecordingNotifier notifier;
+    const std::string longCompetitor(400, 'c');
+    {
+        FileSizeLimit fullDisk(before.size() + 100);  // the next line stops inside its fields
+        writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", longCompetitor.c_str(), 5);
+    }
+    EXPECT_EQ(readAll(log), before);
+    const auto messages = notifier.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Fehler");
+    EXPECT_EQ(messages[0].text, "Can't write to roller.tlg!");
+
+    writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "2", 5);
+    const std::vector<std::string> lines = readLines(log);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("\"Long Programme\";\"7\";\"Long\";\"2\";\"5\""), std::string::npos) << lines[1];
 }
 
 TEST_F(TimeLogFile, LinesOfSeveralThreadsNeverMix) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -64,4 +66,46 @@ TEST(WriteFileReplacing, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_GT(contents(path).size(), earlier.size());
     EXPECT_EQ(contents(path), std::string(bigger.begin(), bigger.end()));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Result.xls"});
+}
+
+TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {
+    const std::vector<std::uint8_t> data = bytesOf(3000);
+    for (const ReplacedFileCase& test : replacedFileCases()) {
+        SCOPED_TRACE(test.what);
+        ReplacedFileLayout layout(test, "Result.xls", "earlier bytes");
+        WriteFileReplacing(layout.pathToWrite(), data);
+        EXPECT_EQ(layout.check(), "");
+        EXPECT_EQ(layout.bytesWritten(), std::string(data.begin(), data.end()));
+    }
+}
+
+TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {
+    TempFolder folder;
+    const std::string path = folder.file("roller.sod");
+    std::filesystem::create_symlink("forms/roller.sod", path);
+    std::filesystem::create_directory(folder.file("forms"));
+    WriteFileReplacing(path, bytesOf(10));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(contents(folder.file("forms/roller.sod")).size(), 10u);
+}
+
+TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("a"));
+    std::filesystem::create_symlink("a/second", folder.file("first"));
+    std::filesystem::create_symlink(folder.file("a/DATA001B.ROL"), folder.file("a/second"));
+    std::filesystem::create_symlink("loop2", folder.file("loop1"));
+    std::filesystem::create_symlink("loop1", folder.file("loop2"));
+    const struct {
+        std::string path;
+        std::string replaced;
+    } cases[] = {
+        {folder.file("first"), folder.file("a/DATA001B.ROL")},
+        {folder.file("plain"), folder.file("plain")},
+        {"plain", "plain"},
+        {folder.file("loop1"), folder.file("loop1")},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(ReplacedFilePath(test.path), test.replaced) << test.path;
+    }
 }

@@ -4,11 +4,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,10 +20,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "platform/sys/testing/filesizelimit.h"
 #include "ui/scripteduiservices.h"
 #include "views/data/headlines.h"
 #include "views/qt/listexport.h"
 #include "views/qt/listpage.h"
+#include "views/qt/listprint.h"
 #include "views/qt/printerprovider.h"
 #include "views/qt/tests/pdfprinter.h"
 #include "views/qt/tests/samplelist.h"
@@ -240,6 +245,53 @@ TEST_F(ListView, PageRangeOfAPagedListPrintsThosePages) {
     EXPECT_EQ(words.count("2"), 1u);
     EXPECT_EQ(words.count("3"), 1u);
     EXPECT_EQ(words.count("Sample"), 2u);
+}
+
+TEST_F(ListView, APrintThatCannotBeWrittenWholeIsReported) {
+    TTVHFormViewBitmapSample paged(&form, 3);
+    // Prints to the printer made last (each PdfPrinter installs itself) and gives the error boxes.
+    auto print = [&](std::optional<rlim_t> limit) {
+        TScriptedUiServices ui;
+        ui.answerModal(printRange(QAbstractPrintDialog::AllPages));
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (limit) {
+                fullDisk.emplace(*limit);
+            }
+            paged.doPrint();
+        }
+        std::vector<QString> errors;
+        for (const auto& shown : ui.shownOf(TScriptedUiServices::Kind::Message)) {
+            EXPECT_EQ(shown.caption, QStringLiteral("Error"));
+            errors.push_back(shown.text);
+        }
+        return errors;
+    };
+    // Whole: three pages, the last row of the last page read back, and nothing to tell.
+    PdfPrinter whole;
+    EXPECT_EQ(print(std::nullopt), std::vector<QString>{});
+    EXPECT_EQ(whole.pages(), 3);
+    const std::string text = whole.layoutText();
+    const size_t lastPage = text.find("Sample List 3");
+    ASSERT_NE(lastPage, std::string::npos) << text;
+    EXPECT_NE(text.find("Paul", lastPage), std::string::npos) << "the last page ends in its last row:\n"
+                                                              << text;
+    const auto wholeSize = std::filesystem::file_size(whole.path);
+
+    const QString title = QStringLiteral("Sample List 1");
+    PdfPrinter cut;
+    const QString cutPath = QString::fromStdString(cut.path);
+    EXPECT_EQ(print(wholeSize / 2), std::vector<QString>{printFailureText(title, cutPath, true)});
+    EXPECT_EQ(
+        printFailureText(title, cutPath, true),
+        QStringLiteral("\"%1\" could not be written whole: \"Sample List 1\" was not printed.").arg(cutPath));
+
+    PdfPrinter nowhere;
+    const QString missing = QString::fromStdString(nowhere.path + ".d/list.pdf");
+    nowhere.printer().setOutputFileName(missing);
+    EXPECT_EQ(print(std::nullopt), std::vector<QString>{printFailureText(title, missing, false)});
+    EXPECT_EQ(printFailureText(title, missing, false),
+              QStringLiteral("\"%1\" could not be written: \"Sample List 1\" was not printed.").arg(missing));
 }
 
 TEST_F(ListView, CancelledDialogPrintsNothing) {

@@ -1,7 +1,7 @@
 # Installs the Debian packages that building, running and testing need; sourced by run.sh and test.sh.
 SCORVANE_PACKAGES="cmake ninja-build g++ ccache pkg-config clang-format
   qt6-base-dev libqt6printsupport6 libgl-dev
-  libexpat1-dev libsqlite3-dev libzip-dev zlib1g-dev libjpeg-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libexpat1-dev libsqlite3-dev libzip-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3 curl
   xvfb xauth xdotool xclip python3-xlib fonts-liberation fonts-dejavu-core
   libreoffice-writer-nogui unrtf"

@@ -92,8 +92,8 @@ struct Person {
 
 struct Entrant {
     Person skater;
-    Person partner;  // empty for a single skater
-    const char* club;
+    Person partner;    // empty for a single skater
+    const char* club;  // the abbreviation the draws by association read: four characters at most
 };
 
 const Person kReferee{"Helga Brandt", "GER"};
@@ -111,7 +111,11 @@ struct Levels {
 };
 
 int judgeMark(int level, int competitor, int judge, int element) {
-    const int spread = (competitor * 7 + judge * 3 + element * 5) % 7 - 3;
+    uint32_t x = static_cast<uint32_t>(competitor * 7919 + judge * 104729 + element * 31);
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    x ^= x >> 15;
+    const int spread = static_cast<int>(x % 7) - 3;
     return std::clamp(level + spread, 0, 100);
 }
 
@@ -123,22 +127,22 @@ struct Skater {
 };
 
 const Skater kSingles[] = {
-    {{{"Lena Hoffmann", "GER"}, {}, "RSC WI"}, {78, 0}, {80, 78}, {83, 81}},
-    {{{"Giulia Rossi", "ITA"}, {}, "ASD PAD"}, {72, 0}, {84, 85}, {82, 84}},
-    {{{"Ana Ferreira", "POR"}, {}, "CP LIS"}, {81, 0}, {74, 74}, {76, 75}},
-    {{{"Marta Puig", "ESP"}, {}, "CP VIC"}, {69, 0}, {77, 76}, {79, 80}},
-    {{{"Chloé Martin", "FRA"}, {}, "RC NIM"}, {75, 0}, {71, 73}, {72, 74}},
-    {{{"Sofia Costa", "BRA"}, {}, "CR SPA"}, {66, 0}, {69, 66}, {70, 68}},
-    {{{"Emma Schäfer", "GER"}, {}, "ERC FR"}, {73, 0}, {79, 79}, {78, 78}},
+    {{{"Lena Hoffmann", "GER"}, {}, "RSCW"}, {78, 0}, {80, 78}, {83, 81}},
+    {{{"Giulia Rossi", "ITA"}, {}, "ASDP"}, {72, 0}, {84, 85}, {82, 84}},
+    {{{"Ana Ferreira", "POR"}, {}, "CPL"}, {81, 0}, {74, 74}, {76, 75}},
+    {{{"Marta Puig", "ESP"}, {}, "CPV"}, {69, 0}, {77, 76}, {79, 80}},
+    {{{"Chloé Martin", "FRA"}, {}, "RCN"}, {75, 0}, {71, 73}, {72, 74}},
+    {{{"Sofia Costa", "BRA"}, {}, "CRS"}, {66, 0}, {69, 66}, {70, 68}},
+    {{{"Emma Schäfer", "GER"}, {}, "ERCF"}, {73, 0}, {79, 79}, {78, 78}},
 };
 
 const Skater kCouples[] = {
-    {{{"Sara Bianchi", "ITA"}, {"Marco Ferri", "ITA"}, "ASD ROL"}, {82, 0}, {84, 85}, {86, 87}},
-    {{{"Laura Gómez", "ESP"}, {"Pablo Ruiz", "ESP"}, "CP OLOT"}, {79, 0}, {80, 82}, {81, 83}},
-    {{{"Julia Weber", "GER"}, {"Tim Krause", "GER"}, "RSV BS"}, {76, 0}, {78, 77}, {79, 78}},
-    {{{"Inês Sousa", "POR"}, {"Rui Matos", "POR"}, "HC TOM"}, {80, 0}, {77, 79}, {80, 79}},
-    {{{"Camille Roux", "FRA"}, {"Hugo Blanc", "FRA"}, "RC LYON"}, {71, 0}, {73, 72}, {74, 75}},
-    {{{"Valentina Díaz", "ARG"}, {"Tomás Acosta", "ARG"}, "CLUB BA"}, {74, 0}, {72, 74}, {71, 72}},
+    {{{"Sara Bianchi", "ITA"}, {"Marco Ferri", "ITA"}, "ASDR"}, {82, 0}, {84, 85}, {86, 87}},
+    {{{"Laura Gómez", "ESP"}, {"Pablo Ruiz", "ESP"}, "CPO"}, {79, 0}, {80, 82}, {81, 83}},
+    {{{"Julia Weber", "GER"}, {"Tim Krause", "GER"}, "RSVB"}, {76, 0}, {78, 77}, {79, 78}},
+    {{{"Inês Sousa", "POR"}, {"Rui Matos", "POR"}, "HCT"}, {80, 0}, {77, 79}, {80, 79}},
+    {{{"Camille Roux", "FRA"}, {"Hugo Blanc", "FRA"}, "RCL"}, {71, 0}, {73, 72}, {74, 75}},
+    {{{"Valentina Díaz", "ARG"}, {"Tomás Acosta", "ARG"}, "CBA"}, {74, 0}, {72, 74}, {71, 72}},
 };
 
 // Windows-1252, as the records and the edit models hold texts.
@@ -318,8 +322,8 @@ void skatePart(_Competition& comp, const Skater (&skaters)[N], int part, int ele
             int a[kJudges];
             int b[kJudges];
             for (int j = 0; j < kJudges; ++j) {
-                a[j] = judgeMark(level.a, competitor, j, element + part);
-                b[j] = judgeMark(level.b, competitor, j + 2, element + part);
+                a[j] = judgeMark(level.a, competitor, j, 10 * part + element);
+                b[j] = judgeMark(level.b, competitor, j, 10 * part + element + 5);
             }
             if (storeMarkEntry(&comp, part, competitor, element, kJudges, a,
                                part == PART_COMPULSORY ? nullptr : b) != 0) {
@@ -538,7 +542,8 @@ int main(int argc, char** argv) {
         paste->setClipboardText({});
     }
 
-    main->resize(1024, 720);
+    // Wide enough for a whole A4 list page beside the tree, so the lists are not cut on the right.
+    main->resize(1200, 900);
     main->show();
     save(main, "main_empty");
     open(main, singles);

@@ -14,7 +14,7 @@ out="$PWD/build/shots"
 rm -rf "$out"
 mkdir -p "$out"
 QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME= LC_ALL=C.UTF-8 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/release/app/scorvane_shots "$out"
+    xvfb-run -a -s "-screen 0 1600x1200x24" build/release/app/scorvane_shots "$out"
 echo "Pictures in $out:"
 ls "$out"/*.png | wc -l
 # The nodes that still show "This page is currently not available", and why.

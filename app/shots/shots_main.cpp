@@ -542,8 +542,9 @@ int main(int argc, char** argv) {
         paste->setClipboardText({});
     }
 
-    // Wide enough for a whole A4 list page beside the tree, so the lists are not cut on the right.
-    main->resize(1200, 900);
+    // Wide enough for the widest list beside the tree, the square table of victories (297 mm), so no
+    // list is cut on the right.
+    main->resize(1480, 920);
     main->show();
     save(main, "main_empty");
     open(main, singles);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -62,6 +63,7 @@ namespace {
 
 fs::path outDir;
 constexpr int kRichTextNode = 89;
+constexpr int kWholeDrawNode = 18;  // Skating Order > All (Auto) of the singles' tree
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -409,6 +411,22 @@ void writePlaceholders() {
     std::fclose(out);
 }
 
+// The whole-competition draw page shows nothing until a part is chosen: one more picture with the
+// first part chosen, as the operator's choice arrives, so its nations and skaters show drawn. Nothing
+// is saved.
+void saveWholeDrawInUse(TFormApplication* main, const std::string& name) {
+    if (main->findTreeNode(kWholeDrawNode) == nullptr) {
+        return;
+    }
+    auto* part = main->findChild<QComboBox*>("ComboBxPart");
+    if (part == nullptr || part->count() == 0) {
+        return;
+    }
+    part->setCurrentIndex(0);
+    emit part->activated(0);
+    save(main, name);
+}
+
 // The rich-text page of the current competition: its first start list as the copy makes it. No tree
 // node leads to it, so it is shown on its own, at the size of the data pane.
 void saveRichText(const std::string& name) {
@@ -555,6 +573,7 @@ int main(int argc, char** argv) {
     main->findChild<QTabBar*>("TabControl1")->setCurrentIndex(0);
     save(main, "main_first_tab");
     walkTree(main, "singles");
+    saveWholeDrawInUse(main, "singles_node_18_part_chosen");
     saveRichText("singles_richtext");
     writePlaceholders();
     saveListPreview();

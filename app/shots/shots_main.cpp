@@ -310,7 +310,8 @@ void skatePart(_Competition& comp, const Skater (&skaters)[N], int part, int ele
     comp.getKDA(&kda);
     markEntryInProgress(&comp, part);
     for (size_t position = 0; position < N; ++position) {
-        // The compulsory order of the first element; the short dance may follow it when it has none.
+        // Every element of the compulsory part is skated in its one order; a short dance without an
+        // order of its own would follow the compulsory order, as the mark-input page proposes.
         const int orderPart = kda->SkatingOrder[part][0] != 0 ? part : PART_COMPULSORY;
         const int competitor = kda->SkatingOrder[orderPart][position];
         if (competitor < 1 || competitor > static_cast<int>(N)) {

@@ -109,6 +109,11 @@ void TFrmSetLanguage::fillFormStatic() {
     StringGridStrings->setColumnWidth(0, 40);
     StringGridStrings->setColumnWidth(1, 260);
     StringGridStrings->setColumnWidth(2, 260);
+    // The two texts share what the page has to spare: a long default title is read as often as the
+    // language's own.
+    for (int column : {1, 2}) {
+        StringGridStrings->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
     // The grid fills the page in whole rows through its layout; nothing to trim by hand.
     DebugPrintf("TFrmSetLanguage::fillFormStatic height of string grid to correct %d\n", 0);
     fillComboBox();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <iterator>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include "forms/competitorpicker.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/competition/kinds.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
@@ -27,7 +30,22 @@ TFormViewMarks* FormViewMarks = nullptr;
 namespace {
 
 const int kColumnWidths[kViewMarksColumns] = {30, 86, 12, 48, 48, 48, 48, 48, 48, 48, 48, 48, 56};
+constexpr int kLabelColumn = 1;
 constexpr int kRowHeight = 15;
+
+// The row labels' column as wide as the longest label of any kind ("Sum Dance Final") in the page's
+// font, and never narrower than its usual width: a cut label leaves the operator guessing the row.
+int labelColumnWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const CompetitionKindInfo& info : kCompetitionKinds) {
+        for (int row = 1; row <= kViewMarksFilledRows; row++) {
+            const std::string label = viewMarksRowLabel(static_cast<byte>(info.kind), row);
+            widest = std::max(widest, metrics.horizontalAdvance(fromAnsi(label)));
+        }
+    }
+    constexpr int kCellPadding = 10;
+    return std::max(kColumnWidths[kLabelColumn], widest + kCellPadding);
+}
 constexpr int kPanelHeight = 57;
 
 _Competition* currentCompetition() {
@@ -142,9 +160,11 @@ TFormViewMarks::TFormViewMarks(QWidget* parent) : TDataPage(QStringLiteral("Form
             StringGrid1->setItem(r, c, item);
         }
     }
+    columnWidths_.assign(std::begin(kColumnWidths), std::end(kColumnWidths));
+    columnWidths_[kLabelColumn] = labelColumnWidth(StringGrid1->fontMetrics());
     setColumnWidths();
     int gridWidth = 2 * StringGrid1->frameWidth();
-    for (int width : kColumnWidths) {
+    for (int width : columnWidths_) {
         gridWidth += width;
     }
     StringGrid1->setMinimumSize(
@@ -171,7 +191,7 @@ TFormViewMarks::~TFormViewMarks() {
 
 void TFormViewMarks::setColumnWidths() {
     for (int c = 0; c < kViewMarksColumns; c++) {
-        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
+        StringGrid1->setColumnWidth(c, columnWidths_[c]);
     }
 }
 

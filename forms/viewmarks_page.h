@@ -3,6 +3,8 @@
 // The operator steps through the competitors with the move commands, picks one with Seek or the
 // page's own button, and Refresh jumps to the competitor whose marks the remote controller stored
 // last. The page only shows; it changes nothing.
+#include <vector>
+
 #include "forms/models/viewmarks_rows.h"
 #include "model/competition/types.h"
 #include "ui/datapage.h"
@@ -50,6 +52,7 @@ class TFormViewMarks : public TDataPage {
     void setColumnWidths();
 
     int skater_ = 0;
+    std::vector<int> columnWidths_;
     QFrame* Panel1;
     QLabel* Label1;
     QLabel* Label2;

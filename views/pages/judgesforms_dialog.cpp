@@ -1,5 +1,6 @@
 #include "views/pages/judgesforms_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "model/competition/championship.h"
@@ -31,6 +33,7 @@ namespace {
 constexpr const char* kEmptyOrderText =
     "Can't create the selected form\r\rHave you entered the skating order?";
 constexpr int kPanelHeight = 41;
+constexpr int kListMargin = 8;
 
 _Competition* currentCompetition() {
     _Competition* pComp = nullptr;
@@ -143,6 +146,16 @@ void TFormGenJudgesForms::fillListBoxForms() {
         char label[256];
         forms_.getEntry(i, label, sizeof label, nullptr);
         ListBoxForms->addItem(fromAnsi(label));
+    }
+    // Wide enough for the longest name: the sheet and skater counts at its end tell the forms apart.
+    const int needed = ListBoxForms->sizeHintForColumn(0) + 2 * ListBoxForms->frameWidth() +
+                       ListBoxForms->verticalScrollBar()->sizeHint().width() + kListMargin;
+    int widest = needed;
+    if (const QScreen* shown = screen()) {
+        widest = std::min(needed, shown->availableGeometry().width());
+    }
+    if (width() < widest) {
+        resize(widest, height());
     }
 }
 

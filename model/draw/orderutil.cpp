@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
+#include "model/scoring/resultcode.h"
+#include "model/text/reporttexts.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 
 namespace lists {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
 #include "model/scoring/calc.h"
 #include "views/rtf/rtfjury.h"

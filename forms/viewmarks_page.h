@@ -4,7 +4,7 @@
 // page's own button, and Refresh jumps to the competitor whose marks the remote controller stored
 // last. The page only shows; it changes nothing.
 #include "forms/models/viewmarks_rows.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/competition/types.h"
 #include "model/file/filechange.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 // Status codes.
 enum {

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "abbreviations/savetarget.h"
-#include "model/competition/util.h"
+#include "platform/sys/datafiles.h"
 #include "ui/griddelegate.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"

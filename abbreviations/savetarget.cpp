@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "model/competition/util.h"
+#include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 

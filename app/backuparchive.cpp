@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "model/competition/util.h"
+#include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 
 namespace {

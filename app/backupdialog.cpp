@@ -14,7 +14,7 @@
 
 #include "app/backuparchive.h"
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
+#include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"

@@ -4,7 +4,7 @@
 // orders, and the file names the commands build.
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Sorts competitors 1..count (whole records) by the nation code of their first member, byte by byte
 // unsigned over at most the field's 8 bytes; competitors of one nation keep their order.

@@ -1,7 +1,7 @@
 #include "app/navtree.h"
 
 #include "model/competition/competition.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 namespace {
 

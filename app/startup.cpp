@@ -4,11 +4,11 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "model/file/driver.h"
 #include "model/text/parseini.h"
 #include "model/text/rolstatus.h"
 #include "model/text/vocabulary.h"
+#include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/language.h"

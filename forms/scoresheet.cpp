@@ -19,7 +19,6 @@
 #include "forms/models/viewmarks_rows.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"

@@ -7,7 +7,7 @@
 #include "forms/models/modordersource_competition.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "ui/griddelegate.h"
 
 class QLineEdit;

@@ -18,7 +18,7 @@
 #include "forms/competitorpicker.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/kinds.h"
+#include "model/records/kinds.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"

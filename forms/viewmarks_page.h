@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/models/viewmarks_rows.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

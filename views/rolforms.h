@@ -3,7 +3,7 @@
 //
 // A form type is a number for one printable sheet template of the form filler: its template name, the
 // competition part whose skating order it lists and the number of skater lines on one page.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Types 45 to 48 print one sheet per compulsory figure or dance, each with a sheet title.
 constexpr byte kFirstSheetPerFigureForm = 45;

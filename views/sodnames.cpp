@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "model/competition/util.h"
 #include "model/text/rolstores.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

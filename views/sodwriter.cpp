@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
 #include "platform/text/textformat.h"
+#include "platform/text/texthelpers.h"
 #include "views/rolforms.h"
 
 namespace {

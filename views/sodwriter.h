@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "views/sodnames.h"
 
 // The file name of the script in the championship folder.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "abbreviations/glossant.h"
-#include "model/competition/util.h"
+#include "platform/sys/datafiles.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "app/selcompetition.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 namespace fs = std::filesystem;
 

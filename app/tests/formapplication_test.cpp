@@ -22,7 +22,7 @@
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "ui/lifecycle.h"
 #include "ui/treeviewmodel.h"
 

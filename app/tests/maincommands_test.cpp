@@ -16,7 +16,7 @@
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "platform/text/fixedfield.h"
 #include "ui/treeviewmodel.h"
 

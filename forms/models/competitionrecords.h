@@ -1,7 +1,7 @@
 #pragma once
 // The header and the competitor array of a competition, as the edit models of the set-up pages copy
 // them. Both exist for every competition: a null one is a programming error and stops the program.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

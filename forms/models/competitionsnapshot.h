@@ -4,7 +4,7 @@
 // memory still matches its file and throwing the page's edits away really throws them away.
 #include <memory>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -7,8 +7,8 @@
 
 #include "forms/models/modskater.h"
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "platform/sys/debug.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

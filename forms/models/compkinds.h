@@ -3,7 +3,7 @@
 // the competition header.
 #include <string_view>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // A kind text of the new-competition dialog (and the two older dance texts it no longer offers):
 // true and *pCK set, else traces and leaves *pCK alone. Exact, case-sensitive.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -66,15 +66,19 @@ bool canEnterMarks(_Competition* pComp, int part) {
 void proposeMarkEntry(_Competition* pComp, int part, int* piCompetitor, int* piFigure) {
     assert(pComp != NULL);
     _Competition::CriticalSection lock(pComp);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(&pTene);
     switch (part) {
         case kMarkPartCompulsory:
-            RolInputUtil::NeLfVor(pComp, piCompetitor, piFigure);
+            RolInputUtil::NeLfVor(pKda, pTene, piCompetitor, piFigure);
             break;
         case kMarkPartShort:
-            RolInputUtil::NeuerLaeuferVorschlag(pComp, piCompetitor, 2);
+            RolInputUtil::NeuerLaeuferVorschlag(pKda, pTene, piCompetitor, 2);
             break;
         case kMarkPartLong:
-            RolInputUtil::NeuerLaeuferVorschlag(pComp, piCompetitor, 3);
+            RolInputUtil::NeuerLaeuferVorschlag(pKda, pTene, piCompetitor, 3);
             break;
         default:
             DebugPrintf("TFormMarkInput::fillForm: unknown competition part\n");

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

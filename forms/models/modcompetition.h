@@ -3,7 +3,7 @@
 // venue, date, name, kind, rule set, id) that the page edits and writes back on Save.
 #include <cstddef>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The edit model of the competition components page: which parts a competition has, how many
 // compulsory figures or dances, and each part's factor in the combined results.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

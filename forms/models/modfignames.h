@@ -3,7 +3,7 @@
 // the page offers as templates for a singles competition.
 #include <cstddef>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

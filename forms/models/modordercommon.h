@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "forms/models/modordersource.h"
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 // A precondition that only a programming error can break: ends the program naming the condition,
 // the source and the line.

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "forms/models/modordercommon.h"
-#include "model/competition/util.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/competition/types.h"
 #include "model/draw/random.h"
+#include "model/records/types.h"
 
 // One nation: its code (not necessarily terminated) and the position it drew, 0 before the draw.
 struct cNationItem {

@@ -2,8 +2,8 @@
 // What the skating-order models need of a loaded competition: its header, its competitor records and
 // the stored results of the other parts. The competition hands out its own records, so the models
 // read and write them in place; saving the competition file stays with the page that called save.
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 class OrderSource {
   public:

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/competition/kinds.h"
-#include "model/competition/types.h"
+#include "model/records/kinds.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Competition relations: the factor (multiplier / divisor) by which each part's marks weigh in the
 // combined results, and the candidates the components page offers for a competition's parts.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Divides multiplier and divisor by their greatest common divisor (0/b becomes 0/1). A divisor of 0
 // is left as it is: nothing can be reduced against it.

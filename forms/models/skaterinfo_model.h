@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

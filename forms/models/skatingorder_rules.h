@@ -2,7 +2,7 @@
 // When the three skating-order pages may be shown for the current competition. Plain checks on the
 // competition's header and competitor records, so the navigation and the tests can ask them without
 // widgets.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // The manual order of part 1..3: the part is present and there is at least one competitor.
 bool canOrderPartManually(const tsKda* pKda, int partNum);

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 constexpr int kViewMarksColumns = 13;     // row number, label, valid sign, judges 1..9, sum
 constexpr int kViewMarksRows = 18;        // the header row 0 and rows 1..17

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/model/eventrec.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "model/scoring/result.h"
+#include "model/records/result.h"
 
 class _Competition;
 

@@ -2,7 +2,7 @@
 // Small rules shared by the event builders and the championship adaptor.
 #include <algorithm>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Names that go to remote judging servers and scoreboards are English for the calculation methods 2
 // and 6 and German for every other one. (This is not the report language's rule.)

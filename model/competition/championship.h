@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

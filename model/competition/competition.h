@@ -13,9 +13,9 @@
 #include <mutex>
 #include <vector>
 
-#include "model/competition/kinds.h"
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/kinds.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 struct tsToc;
 class toFileInformation;
@@ -255,6 +255,13 @@ class _Competition {
 // Tells the operator in an "Error" box that a calculation's results could not be saved to the
 // competition's file (status is the driver's); nothing for ROLDRV_OK.
 void reportResultsNotSaved(_Competition* pComp, int status);
+
+// ---- Time log ---------------------------------------------------------------------------------
+// The time-log line for a competition: its time-log file, its championship and competition names and
+// the given texts, written by writeTimeLogLine. A competition without a time-log file name logs
+// nothing.
+void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
+             const char* pszCompetitor, int judges);
 
 // ---- Calculation methods ----------------------------------------------------------------------
 bool isInternationalCalcMethod(byte calcMethod);

@@ -440,6 +440,23 @@ void reportResultsNotSaved(_Competition* pComp, int status) {
 
 // ---- Time log ---------------------------------------------------------------------------------------
 
+void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
+             const char* pszCompetitor, int judges) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    assert(pKda != NULL);
+    char fileName[_Competition::kNameSize] = {};
+    pComp->getTimeLogFilename(fileName, sizeof fileName);
+    if (fileName[0] == '\0') {
+        return;
+    }
+    const std::string championship = readField(pKda->Championship);
+    const std::string competition = readField(pKda->CompetitionName);
+    writeTimeLogLine(fileName, championship.c_str(), competition.c_str(), pszPart, pszElementNo, pszElement,
+                     pszCompetitor, judges);
+}
+
 void _Competition::timeLogCompulsoryMarks(int iSkater, int iPosition) {
     const bool slot = iPosition >= 1 && iPosition <= CNT_MARKS_COMP;
     const int id = slot ? pKDA_->CompulsoryIds[iPosition - 1] : 0;

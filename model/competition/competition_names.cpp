@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/text/rolstores.h"
 #include "model/text/strpool.h"
+#include "platform/text/texthelpers.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "model/competition/competition.h"
-#include "model/competition/util.h"
+#include "model/records/kinds.h"
 
 namespace {
 
@@ -66,9 +65,9 @@ namespace {
 
 // The short part of the couple dances and the style solo dance is skated in the compulsory order,
 // rotated, when it has no order of its own. False for kinds of 9 and above.
-bool sharesCompulsoryOrder(_Competition* pComp, const tsKda* pKda, int part) {
+bool sharesCompulsoryOrder(const tsKda* pKda, int part) {
     return skatesShortInCompulsoryOrder(pKda->Wettbewerb) && part == PART_SHORT &&
-           !pComp->hasSegmentSkatingOrder(PART_SHORT) && pKda->PartFlags[PART_COMPULSORY] != 0 &&
+           CountSkatersInOrder(pKda, PART_SHORT) == 0 && pKda->PartFlags[PART_COMPULSORY] != 0 &&
            CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
 }
 
@@ -88,30 +87,26 @@ int HighestFilledPosition(const tsKda* pKda, int part) {
     return 0;
 }
 
-int GetStartListLength(_Competition* pComp, int part) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
+int GetStartListLength(const tsKda* pKda, int part) {
+    assert(pKda != NULL);
     if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
     if (part < 0 || part >= PART_COUNT) {
         return 0;
     }
-    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pComp, pKda, part) ? PART_COMPULSORY : part);
+    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pKda, part) ? PART_COMPULSORY : part);
 }
 
-int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
+int GetSkaterByStartPosition(const tsKda* pKda, int part, int k, int* pSkater, bool* pHasOrder) {
+    assert(pKda != NULL);
     int count = CountSkatersInOrder(pKda, part);
     if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
     int orderPart = part;
     int place = k;
-    if (part >= 0 && part < PART_COUNT && sharesCompulsoryOrder(pComp, pKda, part)) {
+    if (part >= 0 && part < PART_COUNT && sharesCompulsoryOrder(pKda, part)) {
         const int c = CountSkatersInOrder(pKda, PART_COMPULSORY);
         const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
         place = RotatedOrderPositionFor(pKda->CalcMethod, k, m, c, m);

@@ -2,9 +2,7 @@
 // Skating-order helpers shared by the mark input, the lists, the draws and the remote link: the
 // number of skaters in a part's order, the rotation of the compulsory order from element to element,
 // and the skater at a start position.
-#include "model/competition/types.h"
-
-class _Competition;
+#include "model/records/types.h"
 
 // The number of places 1..competitor count of the part's order (0..2) that hold a competitor; 0 for
 // any other part.
@@ -27,7 +25,7 @@ int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m);
 // *pHasOrder becomes true when the order read holds skaters and is otherwise left alone; a part or position
 // out of range gives competitor 0 and clears it. Returns the number of skaters of the order used. Kinds of 9
 // and above throw std::invalid_argument "Wrong Competition Kind given".
-int GetSkaterByStartPosition(_Competition* pComp, int part, int k, int* pSkater, bool* pHasOrder);
+int GetSkaterByStartPosition(const tsKda* pKda, int part, int k, int* pSkater, bool* pHasOrder);
 
 // The highest position 1..competitor count of the part's order (0..2) that holds a competitor; 0 for an
 // empty order or any other part.
@@ -37,4 +35,4 @@ int HighestFilledPosition(const tsKda* pKda, int part);
 // that GetSkaterByStartPosition reads (the part's own, or the compulsory order it shares), so that a
 // gap in an order drops nobody. 0 for a part outside 0..2. Kinds of 9 and above throw
 // std::invalid_argument "Wrong Competition Kind given".
-int GetStartListLength(_Competition* pComp, int part);
+int GetStartListLength(const tsKda* pKda, int part);

@@ -3,7 +3,7 @@
 // table of contents (TOC) that records where every other block lies, the extended header, the three
 // skating-order blocks, the competitor area and, per result type, a table-of-victories block and a
 // result block. Every block carries a CRC-16 (crc.h). Integers are little-endian; every block is
-// written and read byte by byte at its fixed offsets (roldrv_layout.h).
+// written and read byte by byte at its fixed offsets (driver_layout.h).
 //
 // Every operation opens and closes the file itself and returns a status; one status flows through a
 // whole load or save and each step does nothing once it is not ROLDRV_OK. A save never changes the file
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model/competition/types.h"
 #include "model/file/filechange.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 // Status codes.
 enum {

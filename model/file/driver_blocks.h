@@ -1,6 +1,6 @@
 #pragma once
 // The mapping between the memory records and the block images of a competition file, field by field.
-// No file access here: the driver reads and writes the images (roldrv.cpp). The encoders leave the CRC
+// No file access here: the driver reads and writes the images (driver*.cpp). The encoders leave the CRC
 // bytes zero; the driver computes them.
 #include <string>
 

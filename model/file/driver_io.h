@@ -5,7 +5,7 @@
 // A file opened for writing is never changed in place. Its bytes are read into memory, every block is
 // written there, and closing puts the whole image on disk through a temporary file that is flushed and
 // renamed over the old one: a save either completes or leaves the file exactly as it was. Inside a
-// FileReplacement (roldrv.h) the operations on its file share one image, and only the replacement's
+// FileReplacement (driver.h) the operations on its file share one image, and only the replacement's
 // commit puts it on disk.
 #include <cstddef>
 #include <string>

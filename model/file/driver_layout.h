@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 namespace layout {
 

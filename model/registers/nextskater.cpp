@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/kinds.h"
 #include "platform/sys/debug.h"
 
 namespace {
@@ -21,12 +21,8 @@ int skaterAt(const tsKda* pKda, int part, int d) {
 
 namespace RolInputUtil {
 
-void NeuerLaeuferVorschlag(_Competition* pComp, int* piSkater, int part) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+void NeuerLaeuferVorschlag(const tsKda* pKda, const tsTeilnehmer* pTene, int* piSkater, int part) {
+    assert(pKda != NULL && pTene != NULL);
     const int orderPart = part == 2 ? PART_SHORT : PART_LONG;
     const int sumIndex = orderPart;  // sum line 2 (short) or 3 (long)
 
@@ -66,12 +62,8 @@ void NeuerLaeuferVorschlag(_Competition* pComp, int* piSkater, int part) {
     }
 }
 
-void NeLfVor(_Competition* pComp, int* piSkater, int* piFigure) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+void NeLfVor(const tsKda* pKda, const tsTeilnehmer* pTene, int* piSkater, int* piFigure) {
+    assert(pKda != NULL && pTene != NULL);
     const int n = CountSkatersInOrder(pKda, PART_COMPULSORY);
     const int figures = pKda->CompulsoryCount < CNT_MARKS_COMP ? pKda->CompulsoryCount : CNT_MARKS_COMP;
     const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;

@@ -15,7 +15,7 @@
 #include <deque>
 #include <mutex>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 constexpr int REGISTER_ROWS = TMaxTene;
 constexpr int REGISTER_JUDGES = _COUNT_MAX_MARK_;

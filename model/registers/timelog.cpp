@@ -11,9 +11,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "model/competition/competition.h"
 #include "platform/sys/notifier.h"
-#include "platform/text/fixedfield.h"
 
 namespace {
 
@@ -100,21 +98,4 @@ void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, cons
     if (!written) {
         Notify("Fehler", "Can't write to roller.tlg!", MsgButtons::Ok);
     }
-}
-
-void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
-             const char* pszCompetitor, int judges) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    assert(pKda != NULL);
-    char fileName[_Competition::kNameSize] = {};
-    pComp->getTimeLogFilename(fileName, sizeof fileName);
-    if (fileName[0] == '\0') {
-        return;
-    }
-    const std::string championship = readField(pKda->Championship);
-    const std::string competition = readField(pKda->CompetitionName);
-    writeTimeLogLine(fileName, championship.c_str(), competition.c_str(), pszPart, pszElementNo, pszElement,
-                     pszCompetitor, judges);
 }

@@ -7,19 +7,12 @@
 // judges. A double quote inside a field is doubled. Lines end in LF.
 #include <string>
 
-class _Competition;
-
 // Formats one line with the current time and appends it to the file in one write. Lines of different
 // threads never mix. A file that cannot be written shows "Can't write to roller.tlg!" (the line is
 // lost; the caller is not told).
 void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
                       const char* pszPart, const char* pszElementNo, const char* pszElement,
                       const char* pszCompetitor, int judges);
-
-// The line for a competition: its time-log file, its championship and competition names and the given
-// texts. A competition without a time-log file name logs nothing.
-void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
-             const char* pszCompetitor, int judges);
 
 // The line itself, without the time of day taken from the clock (tests check it).
 std::string formatTimeLogLine(const struct tm& utc, const char* pszFileName, const char* pszChampionship,

@@ -7,9 +7,9 @@
 // tie breaker for methods 6, 7 and 8, the classic majority rules for 0, 1 and 2. Method 5 places
 // nothing; methods without criteria (3, 4, 9, 10 and above), kinds above 8 and result type 7 give an
 // empty result. Nothing is kept between calls; the caller owns the result record and the table.
-#include "model/competition/types.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 #include "model/scoring/calc_steps.h"
-#include "model/scoring/result.h"
 
 // Computes the result of result type iErgNum (1..8; iFigure 1..4 is read only for 8). A result type
 // outside 1..8 leaves both records untouched.

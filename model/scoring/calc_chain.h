@@ -6,7 +6,7 @@
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 
-namespace rolcalc_chain {
+namespace majority_chain {
 
 // Writes the decision code into the entries iFirst..iLast.
 inline void setCode(Erg* pErg, int iFirst, int iLast, int iCode) {
@@ -53,7 +53,7 @@ class Chain {
     int bound_;
 };
 
-}  // namespace rolcalc_chain
+}  // namespace majority_chain
 
 // Placement of the classic methods: the ranked entries arrive ordered by majority score and numbered
 // 1..AnzGewLf with columns 2..6 filled; these resolve the runs of equal majority scores, by the majority

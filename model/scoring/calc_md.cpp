@@ -40,9 +40,9 @@ bool bMarksDecide(const tsKda* pKda, int iErgNum) {
     }
 }
 
-using rolcalc_chain::setCode;
+using majority_chain::setCode;
 
-class MdChain : private rolcalc_chain::Chain {
+class MdChain : private majority_chain::Chain {
   public:
     MdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov) : Chain(pKda, pErg, pTov) {}
 

@@ -22,9 +22,9 @@ constexpr int CODE_POINTS = 28;
 constexpr int CODE_TIED_AFTER_POINTS = 39;
 constexpr int CODE_SAME_PLACE = 99;
 
-using rolcalc_chain::setCode;
+using majority_chain::setCode;
 
-class SmdChain : private rolcalc_chain::Chain {
+class SmdChain : private majority_chain::Chain {
   public:
     SmdChain(const tsKda* pKda, Erg* pErg, const Tov* pTov) : Chain(pKda, pErg, pTov) {}
 

@@ -3,8 +3,8 @@
 // majority chains and the rule-table tie breaker) share: the columns of the result entries, clearing a
 // result, ordering it by majority score and counting victories inside a tie group. They live apart from
 // both so that neither calls back into the other.
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 // Columns of the result entries' value array.
 enum ErgColumn {

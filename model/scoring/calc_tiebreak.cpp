@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "model/competition/kinds.h"
+#include "model/records/kinds.h"
 #include "model/scoring/calc_steps.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"

@@ -9,8 +9,8 @@
 // the operator and leaves an empty result.
 #include <stdexcept>
 
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 class RollTieBreaker {
   public:

@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "model/competition/kinds.h"
+#include "model/records/kinds.h"
 #include "platform/sys/debug.h"
 
 namespace {

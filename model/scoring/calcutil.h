@@ -9,8 +9,8 @@
 // calcJudgeCount, which keep a damaged file from steering the calculation outside the fixed arrays.
 #include <functional>
 
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 // The competitor, judge and compulsory-figure counts of the header, limited to the sizes of the records.
 int calcCompetitorCount(const tsKda* pKda);

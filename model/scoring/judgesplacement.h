@@ -2,8 +2,8 @@
 // Judges' own placements: for one result type, the place every judge on his own gave every competitor,
 // and how far each judge's order agrees with the official result. Users make one on the stack, fill it
 // with calcAllJudgePlacements from a result that CalcPartResult computed, read it and discard it.
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 constexpr int MaxJudges = _COUNT_MAX_MARK_;
 // Official positions whose agreement is weighed.

@@ -2,7 +2,7 @@
 // The announcer's texts for the medal ceremony of one result type: who receives which medal, with
 // names and nations, in two or three languages, and lines left for the names of those who hand the
 // medals over. Three forms: winner first, third place first, and the European championship form.
-#include "model/scoring/result.h"
+#include "model/records/result.h"
 #include "views/lists/listcontent.h"
 
 // "<competition> · AWARDS CEREMONY ..." of the result type; the same for the three forms.

@@ -6,9 +6,11 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
+#include "model/scoring/resultcode.h"
+#include "model/text/reporttexts.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 
 namespace lists {
 
@@ -56,14 +58,14 @@ int skaterAtStartPosition(_Competition* pComp, int part, int position) {
     }
     int skater = 0;
     bool hasOrder = false;
-    GetSkaterByStartPosition(pComp, part, position, &skater, &hasOrder);
+    GetSkaterByStartPosition(pKda, part, position, &skater, &hasOrder);
     return isCompetitorNumber(pKda, skater) ? skater : 0;
 }
 
 int startListLength(_Competition* pComp, int part) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    return isKnownKind(pKda->Wettbewerb) ? GetStartListLength(pComp, part) : 0;
+    return isKnownKind(pKda->Wettbewerb) ? GetStartListLength(pKda, part) : 0;
 }
 
 int rankedCount(const Erg& result) {

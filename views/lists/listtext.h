@@ -5,8 +5,8 @@
 // Windows-1252 bytes, as the records hold them.
 #include <string>
 
-#include "model/competition/types.h"
-#include "model/scoring/result.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 
 class _Competition;
 

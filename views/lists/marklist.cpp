@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"

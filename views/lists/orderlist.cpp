@@ -1,7 +1,6 @@
 #include "views/lists/orderlist.h"
 
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"

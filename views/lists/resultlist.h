@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "model/records/result.h"
 #include "model/scoring/judgesplacement.h"
-#include "model/scoring/result.h"
 #include "views/lists/listcontent.h"
 
 // "<competition> · Result ..." of the result type.

@@ -4,7 +4,7 @@
 // columns follow the skating order of the part the result type was skated in.
 #include <array>
 
-#include "model/scoring/result.h"
+#include "model/records/result.h"
 #include "views/lists/listcontent.h"
 
 // The competitors of the table in display order.

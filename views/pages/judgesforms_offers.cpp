@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
+#include "model/text/reporttexts.h"
 #include "platform/sys/debug.h"
 
 namespace {

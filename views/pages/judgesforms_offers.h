@@ -2,7 +2,7 @@
 // Which judges' forms the operator is offered for a competition: per part it has, by its kind (dance
 // or not, singles, pairs) and its rule set (international or not). The labels are Windows-1252 report
 // texts with a suffix naming the federation's sheet.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "views/rolforms.h"
 
 // Each adds nothing when the competition lacks that part.

@@ -3,7 +3,7 @@
 // three-column table of referee, assistant, judges and calculator with names and nations.
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 class _Competition;
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/scoring/calc.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 #include "views/rtf/rtfresultdata.h"
 #include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"

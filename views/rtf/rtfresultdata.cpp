@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
 #include "model/scoring/calc.h"
+#include "model/scoring/resultcode.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 #include "views/rtf/rtfutil.h"
 
 RtfResultSource::RtfResultSource(_Competition* pComp, int resultNumber) : result_(std::make_unique<Erg>()) {

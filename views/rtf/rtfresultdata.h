@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/result.h"
+#include "model/records/types.h"
 #include "model/scoring/judgesplacement.h"
-#include "model/scoring/result.h"
 
 class _Competition;
 

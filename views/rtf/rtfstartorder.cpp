@@ -5,8 +5,8 @@
 
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/types.h"
 #include "model/draw/orderutil.h"
+#include "model/records/types.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"

@@ -5,10 +5,11 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
-#include "model/competition/util.h"
+#include "model/text/reporttexts.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"
+#include "platform/text/texthelpers.h"
 #include "views/rtf/rtftext.h"
 
 const char kRtfAuthor[] = "Scorvane";

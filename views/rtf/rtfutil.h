@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // The author of the information block of every document that writes one.
 extern const char kRtfAuthor[];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 #include "platform/text/fixedfield.h"
 #include "views/sodwriter.h"
 

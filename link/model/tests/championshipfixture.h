@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/competition/tests/competition_fixture.h"
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 struct CompetitionSetup {
     std::string name = "Spring Cup";

@@ -1,14 +1,14 @@
 #pragma once
-// Helpers of the competition, championship, time-log and proposal tests: a temporary folder that is
+// Helpers of the competition, championship and time-log tests: a temporary folder that is
 // removed again, and competitions set up in memory or in a real file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
 #include "model/competition/competition.h"
+#include "model/records/tests/records_fixture.h"
 #include "platform/sys/tests/tempfolder.h"
 
 inline tsKda* kdaOf(_Competition& comp) {
@@ -21,12 +21,4 @@ inline tsTeilnehmer* competitorsOf(_Competition& comp) {
     tsTeilnehmer* pTene = nullptr;
     comp.getCompetitorList(&pTene);
     return pTene;
-}
-
-// Writes a part's skating order from position 1 on.
-inline void setOrder(tsKda* pKda, int part, std::initializer_list<int> skaters) {
-    int position = 0;
-    for (int skater : skaters) {
-        pKda->SkatingOrder[part][position++] = static_cast<int16>(skater);
-    }
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
-#include "model/competition/competition.h"
-#include "model/competition/tests/competition_fixture.h"
+#include "model/records/tests/records_fixture.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(RotatedOrderPosition, EveryElementVisitsEverySkaterOnce) {
 class SkaterByStartPosition : public ::testing::Test {
   protected:
     void SetUp() override {
-        kda_ = kdaOf(comp_);
+        kda_ = record_.get();
         kda_->CompetitorCount = 6;
         kda_->Wettbewerb = CK_Dance_new;
         kda_->PartFlags[PART_COMPULSORY] = 1;
@@ -112,7 +112,7 @@ class SkaterByStartPosition : public ::testing::Test {
         setOrder(kda_, PART_COMPULSORY, {6, 5, 4, 3, 2, 1});
     }
 
-    _Competition comp_;
+    std::unique_ptr<tsKda> record_ = std::make_unique<tsKda>();
     tsKda* kda_ = nullptr;
 };
 
@@ -122,7 +122,7 @@ TEST_F(SkaterByStartPosition, StyleDanceWithoutOrderTakesTheRotatedCompulsoryOrd
         kda_->CalcMethod = method;
         int skater = -1;
         bool hasOrder = false;
-        EXPECT_EQ(GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder), 6);
+        EXPECT_EQ(GetSkaterByStartPosition(kda_, PART_SHORT, 1, &skater, &hasOrder), 6);
         EXPECT_EQ(skater, expected);
         EXPECT_TRUE(hasOrder);
     }
@@ -134,7 +134,7 @@ TEST_F(SkaterByStartPosition, StyleDanceWithoutOrderTakesTheRotatedCompulsoryOrd
         kda_->CalcMethod = method;
         int skater = 0;
         bool hasOrder = false;
-        GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
+        GetSkaterByStartPosition(kda_, PART_SHORT, 1, &skater, &hasOrder);
         const int position = RotatedOrderPositionFor(method, 1, 3, 7, 3);
         EXPECT_EQ(position, method == 2 || method == 6 || method == 8 ? 6 : 5) << int(method);
         EXPECT_EQ(skater, 8 - position) << int(method);
@@ -146,26 +146,26 @@ TEST_F(SkaterByStartPosition, StartListRunsToTheHighestFilledPosition) {
     kda_->Wettbewerb = CK_Single;
     setOrder(kda_, PART_SHORT, {3, 0, 1, 2});
     EXPECT_EQ(CountSkatersInOrder(kda_, PART_SHORT), 3);
-    EXPECT_EQ(GetStartListLength(&comp_, PART_SHORT), 4);
-    EXPECT_EQ(GetStartListLength(&comp_, PART_LONG), 0);
-    EXPECT_EQ(GetStartListLength(&comp_, 3), 0);
+    EXPECT_EQ(GetStartListLength(kda_, PART_SHORT), 4);
+    EXPECT_EQ(GetStartListLength(kda_, PART_LONG), 0);
+    EXPECT_EQ(GetStartListLength(kda_, 3), 0);
     // A position beyond the competitor count is not part of the order.
     kda_->SkatingOrder[PART_LONG][6] = 2;
-    EXPECT_EQ(GetStartListLength(&comp_, PART_LONG), 0);
+    EXPECT_EQ(GetStartListLength(kda_, PART_LONG), 0);
 
     // The style dance without an order of its own lists the compulsory order's length.
     kda_->Wettbewerb = CK_Dance_new;
     setOrder(kda_, PART_SHORT, {0, 0, 0, 0});
-    EXPECT_EQ(GetStartListLength(&comp_, PART_SHORT), 6);
+    EXPECT_EQ(GetStartListLength(kda_, PART_SHORT), 6);
     kda_->Wettbewerb = 9;
-    EXPECT_THROW(GetStartListLength(&comp_, PART_SHORT), std::invalid_argument);
+    EXPECT_THROW(GetStartListLength(kda_, PART_SHORT), std::invalid_argument);
 }
 
 TEST_F(SkaterByStartPosition, OwnOrderIsReadDirectly) {
     setOrder(kda_, PART_SHORT, {3, 1, 2});
     int skater = 0;
     bool hasOrder = false;
-    EXPECT_EQ(GetSkaterByStartPosition(&comp_, PART_SHORT, 2, &skater, &hasOrder), 3);
+    EXPECT_EQ(GetSkaterByStartPosition(kda_, PART_SHORT, 2, &skater, &hasOrder), 3);
     EXPECT_EQ(skater, 1);
     EXPECT_TRUE(hasOrder);
 
@@ -173,7 +173,7 @@ TEST_F(SkaterByStartPosition, OwnOrderIsReadDirectly) {
     kda_->Wettbewerb = CK_Single;
     setOrder(kda_, PART_SHORT, {0, 0, 0});
     hasOrder = false;
-    EXPECT_EQ(GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder), 0);
+    EXPECT_EQ(GetSkaterByStartPosition(kda_, PART_SHORT, 1, &skater, &hasOrder), 0);
     EXPECT_EQ(skater, 0);
     EXPECT_FALSE(hasOrder);
 }
@@ -184,7 +184,7 @@ TEST_F(SkaterByStartPosition, PositionOrPartOutOfRangeGivesNoSkater) {
          {std::pair{0, 0}, std::pair{0, 97}, std::pair{0, -3}, std::pair{3, 1}, std::pair{-1, 1}}) {
         int skater = 42;
         bool hasOrder = true;
-        GetSkaterByStartPosition(&comp_, part, position, &skater, &hasOrder);
+        GetSkaterByStartPosition(kda_, part, position, &skater, &hasOrder);
         EXPECT_EQ(skater, 0) << part << " " << position;
         EXPECT_FALSE(hasOrder) << part << " " << position;
     }
@@ -194,7 +194,7 @@ TEST_F(SkaterByStartPosition, PositionOrPartOutOfRangeGivesNoSkater) {
     kda_->AdditionalCompulsoryItems = 0;
     int skater = 42;
     bool hasOrder = true;
-    GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
+    GetSkaterByStartPosition(kda_, PART_SHORT, 1, &skater, &hasOrder);
     EXPECT_EQ(skater, 0);
     EXPECT_FALSE(hasOrder);
 }
@@ -204,7 +204,7 @@ TEST_F(SkaterByStartPosition, UnknownKindThrows) {
     int skater = 0;
     bool hasOrder = false;
     try {
-        GetSkaterByStartPosition(&comp_, PART_SHORT, 1, &skater, &hasOrder);
+        GetSkaterByStartPosition(kda_, PART_SHORT, 1, &skater, &hasOrder);
         FAIL() << "no exception";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Wrong Competition Kind given");

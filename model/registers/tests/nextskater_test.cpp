@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "model/competition/competition.h"
-#include "model/competition/tests/competition_fixture.h"
+#include <memory>
+
 #include "model/draw/orderutil.h"
+#include "model/records/tests/records_fixture.h"
 
 namespace {
 
 class NextSkater : public ::testing::Test {
   protected:
     void SetUp() override {
-        kda_ = kdaOf(comp_);
-        tene_ = competitorsOf(comp_);
+        kda_ = header_.get();
+        tene_ = competitors_.get();
     }
 
     void done(int skater, int sumIndex) { tene_[skater - 1].SumLines[sumIndex].Valid = 1; }
@@ -21,16 +22,17 @@ class NextSkater : public ::testing::Test {
 
     int proposal(int part) {
         int skater = -1;
-        RolInputUtil::NeuerLaeuferVorschlag(&comp_, &skater, part);
+        RolInputUtil::NeuerLaeuferVorschlag(kda_, tene_, &skater, part);
         return skater;
     }
     std::pair<int, int> compulsoryProposal() {
         int skater = -1, figure = -1;
-        RolInputUtil::NeLfVor(&comp_, &skater, &figure);
+        RolInputUtil::NeLfVor(kda_, tene_, &skater, &figure);
         return {skater, figure};
     }
 
-    _Competition comp_;
+    std::unique_ptr<tsKda> header_ = std::make_unique<tsKda>();
+    std::unique_ptr<tsTeilnehmer[]> competitors_ = std::make_unique<tsTeilnehmer[]>(TMaxTene);
     tsKda* kda_ = nullptr;
     tsTeilnehmer* tene_ = nullptr;
 };

@@ -11,10 +11,11 @@
 #include <sstream>
 
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/judgesplacement.h"
+#include "model/scoring/resultcode.h"
+#include "model/text/reporttexts.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
 #include "views/data/headlines.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "model/competition/championship.h"
-#include "model/competition/util.h"
 #include "model/draw/orderutil.h"
 #include "model/scoring/calc.h"
 #include "views/rtf/rtfjury.h"
@@ -149,7 +148,7 @@ TEST_F(Writers, StartListRunsAcrossGapsToTheHighestFilledPosition) {
         const auto rows = rowsAfter(doc, kStartListDef);
         ASSERT_EQ(rows.size(), 7u);
         EXPECT_EQ(static_cast<int>(rows.size()),
-                  GetStartListLength(&comp, PART_SHORT));  // as the list shows it
+                  GetStartListLength(kda, PART_SHORT));  // as the list shows it
         for (size_t g : c.gaps) {
             EXPECT_EQ(rows[g], gap) << "position " << g + 1;
         }

@@ -1,4 +1,4 @@
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 #include <gtest/gtest.h>
 

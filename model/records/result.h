@@ -1,7 +1,7 @@
 #pragma once
 // The result record of one result type and the table of victories, as the calculation fills them and
 // the competition file stores them. Plain records: zero-filled is empty.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Result types (`ErgNum`): 1 compulsory, 2 short, 3 long, 4 compulsory + short, 5 short + long,
 // 6 combination, 7 elimination (not implemented), 8 one compulsory figure or dance.

@@ -1,5 +1,5 @@
 // Mark lines and sums of the competitor record.
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 #include <cassert>
 #include <cstring>

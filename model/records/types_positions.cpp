@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // Both records are plain fixed-size structures: no constructors, no virtual operations, no pointers,
 // so that a zero-filled record is a valid empty one. Character fields hold Windows-1252 text,
 // zero-padded; a text that fills its whole field has no terminating zero, so read them with the
-// bounded copies of platform/text/fixedfield.h. The file driver (roldrv.h) moves them to and from the
-// competition file field by field; their memory layout is nobody's contract.
+// bounded copies of platform/text/fixedfield.h. The file driver (model/file/driver.h) moves them to and from
+// the competition file field by field; their memory layout is nobody's contract.
 #include <cstddef>
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "model/competition/types.h"
+#include "model/records/types.h"
 
 // Who skates as one competitor.
 enum class KindEntry : byte {

@@ -16,7 +16,7 @@
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
-#include "ui/griddelegate.h"
+#include "ui/pickgrid.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -67,25 +67,7 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget* parent) : QDialog(parent) 
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")});
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
-    int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < 3; c++) {
-        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
-        width += kColumnWidths[c];
-    }
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    // Whole rows only: the grid is as high as its header and a round number of rows.
-    StringGrid1->setFixedSize(width, 2 * StringGrid1->frameWidth() +
-                                         StringGrid1->horizontalHeader()->sizeHint().height() +
-                                         kVisibleRows * kRowHeight);
+    setUpPickGrid(StringGrid1, kColumnWidths, kRowHeight, kVisibleRows);
     DebugPrintf("TFormSelectCompetitor::FormCreate: ClientHeight %d\n", StringGrid1->viewport()->height());
 
     BitBtnOk = new QPushButton(QStringLiteral("OK"), this);

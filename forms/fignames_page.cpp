@@ -109,16 +109,10 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
 }
 
 void TFormCompFigsNames::doBefore() {
-    _Competition* pComp = editedCompetition();
-    if (pComp == nullptr) {
-        return;
-    }
-    model_.reset();
-    model_.load(pComp);
-    fillFormStatic();
-    updateForm();
-    model_.setChanged(false);
-    BitBtnSave->setEnabled(false);
+    loadEditedCompetition(model_, BitBtnSave, [this] {
+        fillFormStatic();
+        updateForm();
+    });
 }
 
 void TFormCompFigsNames::fillFormStatic() {

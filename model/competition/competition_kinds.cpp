@@ -63,6 +63,10 @@ bool skatesShortInCompulsoryOrder(byte kind) {
     return askKind(kind, [](const CompetitionKindInfo& k) { return k.shortInCompulsoryOrder; });
 }
 
+bool entersPartsByCompetitor(byte kind) {
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.partsByCompetitor; });
+}
+
 bool isSingleSkaterCompetition(const tsKda* pKda) {
     assert(pKda != NULL);
     return isSingleSkaterKind(pKda->Wettbewerb);
@@ -129,10 +133,11 @@ bool _Competition::hasCompulsoryFigures() const {
            pKDA_->PartFlags[PART_COMPULSORY] != 0;
 }
 
-// The singles may skate compulsory figures alone; every other free-skating kind skates free.
+// Where each competitor enters his own parts, a competition may hold the compulsory part alone; every
+// other free-skating kind skates free.
 bool _Competition::hasFreeSkating() const {
     const CompetitionKindInfo& info = knownKind(pKDA_);
-    if (info.kind == CK_Single) {
+    if (info.partsByCompetitor) {
         return pKDA_->PartFlags[PART_SHORT] != 0 || pKDA_->PartFlags[PART_LONG] != 0;
     }
     return info.discipline == KindDiscipline::FreeSkating;

@@ -60,23 +60,15 @@ TFormSelCompetition::TFormSelCompetition(QWidget* parent) : QDialog(parent) {
     const int height = setUpPickGrid(StringGrid1, kColumnWidths, rowHeight, kVisibleRows);
     DebugPrintf("TFormSelCompetition::FromCreate iCltHeight=%d  iRowHeight=%d\n", height, rowHeight);
 
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
-    BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    buttons->addWidget(BitBtnHelp);
+    const PickButtons buttons = makePickButtons(this);
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    BitBtnHelp = buttons.help;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(edits);
     layout->addWidget(StringGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the grid keeps its size and place
 
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormSelCompetition::BitBtnOkClick));

@@ -70,23 +70,14 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget* parent) : QDialog(parent) 
     setUpPickGrid(StringGrid1, kColumnWidths, kRowHeight, kVisibleRows);
     DebugPrintf("TFormSelectCompetitor::FormCreate: ClientHeight %d\n", StringGrid1->viewport()->height());
 
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
-    BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    buttons->addWidget(BitBtnHelp);
+    const PickButtons buttons = makePickButtons(this);
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    BitBtnHelp = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(StringGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the dialog keeps its designed size
 
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormSelectCompetitor::BitBtnOkClick));

@@ -1,6 +1,8 @@
 #include "ui/pickgrid.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -26,4 +28,21 @@ int setUpPickGrid(QTableWidget* grid, std::span<const int> columnWidths, int row
         2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() + visibleRows * rowHeight;
     grid->setFixedSize(width, height);
     return height;
+}
+
+PickButtons makePickButtons(QWidget* dialog) {
+    PickButtons buttons{};
+    buttons.ok = new QPushButton(QStringLiteral("OK"), dialog);
+    buttons.ok->setObjectName(QStringLiteral("BitBtnOk"));
+    buttons.ok->setDefault(true);
+    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    buttons.cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    buttons.help = new QPushButton(QStringLiteral("Help"), dialog);
+    buttons.help->setObjectName(QStringLiteral("BitBtnHelp"));
+    buttons.row = new QHBoxLayout;
+    buttons.row->addStretch(1);
+    buttons.row->addWidget(buttons.ok);
+    buttons.row->addWidget(buttons.cancel);
+    buttons.row->addWidget(buttons.help);
+    return buttons;
 }

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Imported rows may still name the older dance kinds, which the dialog no longer offers.
+constexpr auto kEveryKindText =
+    SetUpKindItems<std::size(kCompetitionKinds)>(&CompetitionKindInfo::newDialogText, false);
+
 template <typename Table>
 bool lookUp(const Table& table, std::string_view text, byte* out) {
     for (const CodedText& entry : table) {
@@ -21,9 +25,7 @@ bool lookUp(const Table& table, std::string_view text, byte* out) {
 
 bool StringToCompKind(std::string_view text, byte* pCK) {
     assert(pCK != NULL);
-    // Imported rows may still name the older dance kinds, which the dialog no longer offers.
-    if (lookUp(SetUpKindItems<std::size(kCompetitionKinds)>(&CompetitionKindInfo::newDialogText, false), text,
-               pCK)) {
+    if (lookUp(kEveryKindText, text, pCK)) {
         return true;
     }
     DebugPrintf("StringToCompKind: unknown string\n");

@@ -159,27 +159,8 @@ TNavNode NavigationRootOnly() {
 }
 
 const char* NavigationBuilderName(int kind) {
-    switch (kind) {
-        case CK_Single:
-            return "buildMenuSingle";
-        case CK_Pairs:
-            return "buildMenuPairs";
-        case CK_Dance_till_2015:
-            return "buildMenuDance_till_2015";
-        case CK_Quartets:
-            return "buildMenuQuartets";
-        case CK_Precision:
-            return "buildMenuPrecision";
-        case CK_Show:
-            return "buildMenuShow";
-        case CK_SoloDance_till_2015:
-            return "buildMenuSolodance";
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            return "buildMenuDance_new";
-        default:
-            return "buildMenuRoot";
-    }
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr ? info->treeBuilder : "buildMenuRoot";
 }
 
 // The singles' tree is the free-skating tree with the compulsory figures.

@@ -20,7 +20,7 @@
 #include "app/windowstyle.h"
 #include "model/competition/championship.h"
 #include "platform/sys/debug.h"
-#include "ui/griddelegate.h"
+#include "ui/pickgrid.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -56,44 +56,19 @@ TFormSelCompetition::TFormSelCompetition(QWidget* parent) : QDialog(parent) {
 
     StringGrid1 = new QTableWidget(1, 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->verticalHeader()->hide();
     const int rowHeight = fontMetrics().height() + 4;
-    StringGrid1->verticalHeader()->setDefaultSectionSize(rowHeight);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(rowHeight);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);  // the last column takes what is left
-    int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
-    for (const int w : kColumnWidths) {
-        width += w;
-    }
-    // Whole rows only: the grid is as high as its header and a round number of rows.
-    const int height = 2 * StringGrid1->frameWidth() + StringGrid1->horizontalHeader()->sizeHint().height() +
-                       kVisibleRows * rowHeight;
-    StringGrid1->setFixedSize(width, height);
+    const int height = setUpPickGrid(StringGrid1, kColumnWidths, rowHeight, kVisibleRows);
     DebugPrintf("TFormSelCompetition::FromCreate iCltHeight=%d  iRowHeight=%d\n", height, rowHeight);
 
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
-    BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    buttons->addWidget(BitBtnHelp);
+    const PickButtons buttons = makePickButtons(this);
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    BitBtnHelp = buttons.help;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(edits);
     layout->addWidget(StringGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the grid keeps its size and place
 
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormSelCompetition::BitBtnOkClick));

@@ -16,7 +16,7 @@
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
-#include "ui/griddelegate.h"
+#include "ui/pickgrid.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -67,44 +67,17 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget* parent) : QDialog(parent) 
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")});
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setItemDelegate(new TOddRowDelegate(StringGrid1));
-    int width = 2 * StringGrid1->frameWidth() + StringGrid1->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < 3; c++) {
-        StringGrid1->setColumnWidth(c, kColumnWidths[c]);
-        width += kColumnWidths[c];
-    }
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    // Whole rows only: the grid is as high as its header and a round number of rows.
-    StringGrid1->setFixedSize(width, 2 * StringGrid1->frameWidth() +
-                                         StringGrid1->horizontalHeader()->sizeHint().height() +
-                                         kVisibleRows * kRowHeight);
+    setUpPickGrid(StringGrid1, kColumnWidths, kRowHeight, kVisibleRows);
     DebugPrintf("TFormSelectCompetitor::FormCreate: ClientHeight %d\n", StringGrid1->viewport()->height());
 
-    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
-    BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
-    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
-    BitBtnHelp->setObjectName(QStringLiteral("BitBtnHelp"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtnOk);
-    buttons->addWidget(BitBtnCancel);
-    buttons->addWidget(BitBtnHelp);
+    const PickButtons buttons = makePickButtons(this);
+    BitBtnOk = buttons.ok;
+    BitBtnCancel = buttons.cancel;
+    BitBtnHelp = buttons.help;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(StringGrid1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // the dialog keeps its designed size
 
     connect(BitBtnOk, &QPushButton::clicked, this, guarded(this, &TFormSelectCompetitor::BitBtnOkClick));

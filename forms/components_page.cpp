@@ -130,17 +130,13 @@ TFormCompComponents::TFormCompComponents(QWidget* parent) : TDataPage("FormCompC
 }
 
 void TFormCompComponents::doBefore() {
-    _Competition* pComp = editedCompetition();
-    if (pComp == nullptr) {
-        return;
+    _Competition* pComp = loadEditedCompetition(model_, BitBtn1, [this] {
+        fillFormStatic();
+        updateForm();
+    });
+    if (pComp != nullptr) {
+        pComp->setAllowChange(1);
     }
-    model_.reset();
-    model_.load(pComp);
-    fillFormStatic();
-    updateForm();
-    model_.setChanged(false);
-    BitBtn1->setEnabled(false);
-    pComp->setAllowChange(1);
 }
 
 void TFormCompComponents::fillFormStatic() {

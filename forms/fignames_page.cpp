@@ -109,16 +109,10 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
 }
 
 void TFormCompFigsNames::doBefore() {
-    _Competition* pComp = editedCompetition();
-    if (pComp == nullptr) {
-        return;
-    }
-    model_.reset();
-    model_.load(pComp);
-    fillFormStatic();
-    updateForm();
-    model_.setChanged(false);
-    BitBtnSave->setEnabled(false);
+    loadEditedCompetition(model_, BitBtnSave, [this] {
+        fillFormStatic();
+        updateForm();
+    });
 }
 
 void TFormCompFigsNames::fillFormStatic() {
@@ -127,7 +121,7 @@ void TFormCompFigsNames::fillFormStatic() {
     const int n = model_.getNumberOfFigures();
     const bool dance = isDanceKind(kind);
     StringGrid1->setRowCount(0);
-    if (kind == CK_Single) {
+    if (compulsoryElementsOf(kind) == CompulsoryElements::Figures) {
         StringGrid1->setHorizontalHeaderLabels({"No.", "Category and Group", "Figures"});
         for (int k = 0; k < CNT_MARKS_COMP; ++k) {
             labels_[k]->setText(QString("Figure %1").arg(k + 1));
@@ -194,7 +188,8 @@ void TFormCompFigsNames::fillFormDynamic() {
     if (isDanceKind(model_.getKind())) {
         select(ComboBox5, model_.getDance());
     }
-    templatesGroup_->setVisible(model_.getKind() == CK_Single);
+    // The templates name groups of figures; dances have none.
+    templatesGroup_->setVisible(compulsoryElementsOf(model_.getKind()) == CompulsoryElements::Figures);
 }
 
 void TFormCompFigsNames::updateForm() {

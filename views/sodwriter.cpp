@@ -31,6 +31,12 @@ constexpr const char* kRightsNotice = "Copyright (c) the Scorvane developers. Al
 // Names longer than this, of a single skater, are split in two strings at their last blank.
 constexpr size_t kSplitNameLength = 20;
 
+// A quartet's form takes two lines a competitor: its name, then its four skaters on one line.
+bool isQuartetKind(byte kind) {
+    const CompetitionKindInfo* info = findCompetitionKind(kind);
+    return info != nullptr && info->entry == KindEntry::Quartet;
+}
+
 // One script in the making: the competition, the form and the walk through sheets and pages.
 class SodBuilder {
   public:
@@ -83,7 +89,7 @@ class SodBuilder {
 
   private:
     void writeSheet(int sheet) {
-        const bool quartets = kda_.Wettbewerb == CK_Quartets;
+        const bool quartets = isQuartetKind(kda_.Wettbewerb);
         int line = 0;
         for (int position = 1; position <= skaters_; ++position) {
             if (line % pageSize_ == 0) {
@@ -126,7 +132,7 @@ class SodBuilder {
         const int number = validSlot ? kda_.CompulsoryIds[slot] : 0;
         std::string name;
         if (number > 0 && kda_.PartFlags[PART_COMPULSORY]) {
-            if (kind == CK_Single) {
+            if (compulsoryElementsOf(kind) == CompulsoryElements::Figures) {
                 name = c_.names.singleFigureName(number, kda_.FootLetters[slot]);
             } else if (dance && shortDance) {
                 name = shortDanceName(kind, number);
@@ -189,7 +195,7 @@ class SodBuilder {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(*rest).c_str());
         } else if (memberLinesOfKind(kind) == 2) {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
-        } else if (kind == CK_Quartets) {
+        } else if (isQuartetKind(kind)) {
             AppendFormatted(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
                             readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
                             readField(skater.Names[4]).c_str());

@@ -11,3 +11,11 @@ void getCompetitionRecords(_Competition* pComp, tsKda** ppKda, tsTeilnehmer** pp
     assert(*ppKda != NULL);
     assert(*ppTene != NULL);
 }
+
+tsKda* headerOf(_Competition* pComp) {
+    assert(pComp != NULL);
+    tsKda* pKda = nullptr;
+    pComp->getKDA(&pKda);
+    assert(pKda != NULL);
+    return pKda;
+}

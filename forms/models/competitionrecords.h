@@ -6,3 +6,5 @@
 class _Competition;
 
 void getCompetitionRecords(_Competition* pComp, tsKda** ppKda, tsTeilnehmer** ppTene);
+// The header alone.
+tsKda* headerOf(_Competition* pComp);

@@ -200,7 +200,7 @@ tsImportResult importCompetitors(cModSkater& model, std::string_view text, const
         byte compulsory = 0;
         byte freeSkating = 0;
         getDefaultCompetitorParts(kind, &compulsory, &freeSkating);
-        if (kind == CK_Single && settings.Segment > 0 && !segment.empty()) {
+        if (entersPartsByCompetitor(kind) && settings.Segment > 0 && !segment.empty()) {
             segmentWordParts(segment, &compulsory, &freeSkating);
         }
         model.setParts(i, compulsory, freeSkating);

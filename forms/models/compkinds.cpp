@@ -6,13 +6,12 @@
 
 namespace {
 
-constexpr CodedText kOlderKinds[] = {
-    {"Dance till 2015", CK_Dance_till_2015},
-    {"Solodance till 2015", CK_SoloDance_till_2015},
-};
+// Imported rows may still name the older dance kinds, which the dialog no longer offers.
+constexpr auto kEveryKindText =
+    SetUpKindItems<std::size(kCompetitionKinds)>(&CompetitionKindInfo::newDialogText, false);
 
-template <size_t N>
-bool lookUp(const CodedText (&table)[N], std::string_view text, byte* out) {
+template <typename Table>
+bool lookUp(const Table& table, std::string_view text, byte* out) {
     for (const CodedText& entry : table) {
         if (text == entry.text) {
             *out = entry.code;
@@ -26,7 +25,7 @@ bool lookUp(const CodedText (&table)[N], std::string_view text, byte* out) {
 
 bool StringToCompKind(std::string_view text, byte* pCK) {
     assert(pCK != NULL);
-    if (lookUp(kNewCompetitionKinds, text, pCK) || lookUp(kOlderKinds, text, pCK)) {
+    if (lookUp(kEveryKindText, text, pCK)) {
         return true;
     }
     DebugPrintf("StringToCompKind: unknown string\n");

@@ -1,9 +1,11 @@
 #pragma once
 // The texts under which the set-up pages offer competition kinds and rule sets, and their codes in
 // the competition header.
+#include <array>
+#include <iterator>
 #include <string_view>
 
-#include "model/records/types.h"
+#include "model/records/kinds.h"
 
 // A kind text of the new-competition dialog (and the two older dance texts it no longer offers):
 // true and *pCK set, else traces and leaves *pCK alone. Exact, case-sensitive.
@@ -16,12 +18,30 @@ struct CodedText {
     byte code;
 };
 
+// The kinds of the set-up pages from the table of kinds, each at its set-up item, under the text the
+// member names; with offeredOnly, only the kinds a new competition may take.
+template <size_t N>
+constexpr std::array<CodedText, N> SetUpKindItems(const char* CompetitionKindInfo::*text, bool offeredOnly) {
+    std::array<CodedText, N> items{};
+    for (const CompetitionKindInfo& info : kCompetitionKinds) {
+        if (info.offeredForNew || !offeredOnly) {
+            items[info.setUpItem] = CodedText{info.*text, static_cast<byte>(info.kind)};
+        }
+    }
+    return items;
+}
+
+constexpr size_t CountNewCompetitionKinds() {
+    size_t count = 0;
+    for (const CompetitionKindInfo& info : kCompetitionKinds) {
+        count += info.offeredForNew ? 1 : 0;
+    }
+    return count;
+}
+
 // The kind texts the new-competition dialog offers, in its order.
-constexpr CodedText kNewCompetitionKinds[] = {
-    {"Singles", CK_Single},          {"Pairs", CK_Pairs},         {"Dance", CK_Dance_new},
-    {"Quartets", CK_Quartets},       {"Precision", CK_Precision}, {"Show", CK_Show},
-    {"Solodance", CK_SoloDance_new},
-};
+constexpr auto kNewCompetitionKinds =
+    SetUpKindItems<CountNewCompetitionKinds()>(&CompetitionKindInfo::newDialogText, true);
 // The rule sets both pages offer, in their order.
 constexpr CodedText kRuleSets[] = {
     {"International", 6},
@@ -30,22 +50,13 @@ constexpr CodedText kRuleSets[] = {
     {"Code of Points 2012 Variant 2", 10},
 };
 // The kind items of the details page, in its order (not the code order).
-constexpr CodedText kDetailsKinds[] = {
-    {"Single", CK_Single},
-    {"Pairs", CK_Pairs},
-    {"Dance", CK_Dance_new},
-    {"Quartets", CK_Quartets},
-    {"Precision", CK_Precision},
-    {"Show", CK_Show},
-    {"Solo Dance", CK_SoloDance_new},
-    {"Dance till 2015", CK_Dance_till_2015},
-    {"Solo Dance till 2015", CK_SoloDance_till_2015},
-};
+constexpr auto kDetailsKinds =
+    SetUpKindItems<std::size(kCompetitionKinds)>(&CompetitionKindInfo::detailsText, false);
 
 // The item of a code in one of these tables, or -1.
-template <size_t N>
-constexpr int ItemOfCode(const CodedText (&table)[N], int code) {
-    for (size_t i = 0; i < N; ++i) {
+template <typename Table>
+constexpr int ItemOfCode(const Table& table, int code) {
+    for (size_t i = 0; i < std::size(table); ++i) {
         if (table[i].code == code) {
             return static_cast<int>(i);
         }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "forms/models/competitionrecords.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
@@ -19,14 +20,6 @@ bool store(char (&field)[256], const char* text) {
     }
     std::memcpy(field, cut, sizeof cut);
     return true;
-}
-
-tsKda* headerOf(_Competition* pComp) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    assert(pKda != NULL);
-    return pKda;
 }
 
 }  // namespace

@@ -3,18 +3,11 @@
 #include <cassert>
 #include <cstdio>
 
+#include "forms/models/competitionrecords.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 
 namespace {
-
-tsKda* headerOf(_Competition* pComp) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    assert(pKda != NULL);
-    return pKda;
-}
 
 bool validPart(int part) {
     return part >= 0 && part < PART_COUNT;

@@ -4,19 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "forms/models/competitionrecords.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
-
-tsKda* headerOf(_Competition* pComp) {
-    assert(pComp != NULL);
-    tsKda* pKda = nullptr;
-    pComp->getKDA(&pKda);
-    assert(pKda != NULL);
-    return pKda;
-}
 
 bool holdsShortDance(const tsKda* pKda) {
     return isDanceCompetition(pKda) && pKda->PartFlags[PART_SHORT] != 0;

@@ -97,7 +97,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
     }
     byNation = isInternationalCalcMethod(CalcMethod);
     withPredraw = true;
-    usePreselectedSkaters = Wettbewerb == CK_Single && anyPartFlag;
+    usePreselectedSkaters = entersPartsByCompetitor(Wettbewerb) && anyPartFlag;
     useTopGroup = anyTopTeam;
 }
 

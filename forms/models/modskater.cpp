@@ -173,15 +173,8 @@ tsCompetitorEntryLayout competitorEntryLayout(const cModSkater& model) {
     tsCompetitorEntryLayout layout{};
     const byte kind = model.getKind();
     layout.memberLines = memberLinesOfKind(kind);
-    if (kind == CK_Show) {
-        layout.title = "Title of the Show Team/Name ...";
-    } else if (kind == CK_Precision) {
-        layout.title = "Title of the Precision Team/Name ...";
-    } else if (isCoupleKind(kind)) {
-        layout.title = "Name of the Ladie/Man";
-    } else {
-        layout.title = "Name of the Competitor";
-    }
+    // A code that is no kind shows its one name line as a single skater's.
+    layout.title = competitionKindOr(kind, CK_Single).entryTitle;
     const bool yesNoKind = topTeamsOfKind(kind) == TopTeams::YesNo;
     layout.topTeamList = model.hasTopTeams() && !yesNoKind;
     layout.topTeamCheck = model.hasTopTeams() && yesNoKind;

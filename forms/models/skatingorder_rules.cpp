@@ -1,6 +1,7 @@
 #include "forms/models/skatingorder_rules.h"
 
 #include "forms/models/modordercommon.h"
+#include "model/records/kinds.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partN
     }
     const bool compulsoryAndLongOnly =
         present == 2 && partPresent(pKda, PART_COMPULSORY) && partPresent(pKda, PART_LONG);
-    if (pKda->Wettbewerb == CK_Single && compulsoryAndLongOnly) {
+    if (entersPartsByCompetitor(pKda->Wettbewerb) && compulsoryAndLongOnly) {
         for (int i = 0; i < rolorder::competitorCount(pKda); ++i) {
             const bool compulsory = pTene[i].PartFlags[PART_COMPULSORY] != 0;
             const bool freeSkating =

@@ -45,10 +45,11 @@ bool _Competition::hasCompulsoryFigures() const {
            pKDA_->PartFlags[PART_COMPULSORY] != 0;
 }
 
-// The singles may skate compulsory figures alone; every other free-skating kind skates free.
+// Where each competitor enters his own parts, a competition may hold the compulsory part alone; every
+// other free-skating kind skates free.
 bool _Competition::hasFreeSkating() const {
     const CompetitionKindInfo& info = knownKind(pKDA_);
-    if (info.kind == CK_Single) {
+    if (info.partsByCompetitor) {
         return pKDA_->PartFlags[PART_SHORT] != 0 || pKDA_->PartFlags[PART_LONG] != 0;
     }
     return info.discipline == KindDiscipline::FreeSkating;

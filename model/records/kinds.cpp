@@ -51,6 +51,10 @@ bool skatesShortInCompulsoryOrder(byte kind) {
     return askKind(kind, [](const CompetitionKindInfo& k) { return k.shortInCompulsoryOrder; });
 }
 
+bool entersPartsByCompetitor(byte kind) {
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.partsByCompetitor; });
+}
+
 bool isSingleSkaterCompetition(const tsKda* pKda) {
     assert(pKda != NULL);
     return isSingleSkaterKind(pKda->Wettbewerb);

@@ -69,51 +69,80 @@ struct CompetitionKindInfo {
     const char* typeCodes[4];       // the judging server's type of parts 1..3, then of every other
                                     // result; empty where the kind has none
     const char* exportName;         // the kind column of the spreadsheet export
+    const char* treeBuilder;        // the name the trace gives the builder of the kind's navigation tree
+    const char* entryTitle;         // the title over a competitor's name lines on the competitors page
+    const char* newDialogText;      // the kind's text in the new-competition dialog and its imported rows
+    bool offeredForNew;             // the new-competition dialog offers the kind; the older dance kinds
+                                    // are only read from imported rows
+    const char* detailsText;        // the kind's item on the details page
+    int setUpItem;                  // the kind's place in the lists of kinds of the set-up pages: the
+                                    // kinds offered for new competitions first
+    bool partsByCompetitor;         // each competitor enters the compulsory part, the free skating or
+                                    // both; elsewhere every competitor skates what the competition has
 };
 
 // Columns: kind, discipline, entry, member lines, nation lines, compulsory, short part, its
 // abbreviation, short in the compulsory order, largest group, top teams, list titles {order, result,
 // points, place marks, place-marks list, victories, ceremony, part names, short dance}, type codes,
-// export name.
+// export name, tree builder, entry title, new-dialog text, offered for new competitions, details
+// text, set-up item, parts by competitor.
 // clang-format off
 inline constexpr CompetitionKindInfo kCompetitionKinds[] = {
     {CK_Single, KindDiscipline::FreeSkating, KindEntry::SingleSkater, 1, 1,
      CompulsoryElements::Figures, ShortPart::Programme, "", false, 6, TopTeams::Levels,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
-     {"FIGURES", "SINGLES_SHORT", "SINGLES_LONG", ""}, "SINGLES"},
+     {"FIGURES", "SINGLES_SHORT", "SINGLES_LONG", ""}, "SINGLES",
+     "buildMenuSingle", "Name of the Competitor",
+     "Singles", true, "Single", 0, true},
     {CK_Pairs, KindDiscipline::FreeSkating, KindEntry::Couple, 2, 2,
      CompulsoryElements::None, ShortPart::Programme, "", false, 3, TopTeams::Levels,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
-     {"", "PAIRS_SHORT", "PAIRS_LONG", ""}, "PAIRS"},
+     {"", "PAIRS_SHORT", "PAIRS_LONG", ""}, "PAIRS",
+     "buildMenuPairs", "Name of the Ladie/Man",
+     "Pairs", true, "Pairs", 1, false},
     {CK_Dance_till_2015, KindDiscipline::DanceTill2015, KindEntry::Couple, 2, 2,
      CompulsoryElements::Dances, ShortPart::OriginalDance, "OD", true, 3, TopTeams::None,
      {60, 70, 80, 90, 90, 100, 260, 350, 221},
-     {"DANCE_COMP", "DANCE_OD", "DANCE_FD", ""}, "COUPLES_DANCE"},
+     {"DANCE_COMP", "DANCE_OD", "DANCE_FD", ""}, "COUPLES_DANCE",
+     "buildMenuDance_till_2015", "Name of the Ladie/Man",
+     "Dance till 2015", false, "Dance till 2015", 7, false},
     {CK_Quartets, KindDiscipline::FreeSkating, KindEntry::Quartet, 5, 5,
      CompulsoryElements::None, ShortPart::Programme, "", false, 3, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
-     {"SHOW", "SHOW", "SHOW", "SHOW"}, "QUARTETS"},
+     {"SHOW", "SHOW", "SHOW", "SHOW"}, "QUARTETS",
+     "buildMenuQuartets", "Name of the Competitor",
+     "Quartets", true, "Quartets", 3, false},
     {CK_Precision, KindDiscipline::FreeSkating, KindEntry::Team, 2, 1,
      CompulsoryElements::None, ShortPart::Programme, "", false, 1, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
-     {"PRECISION", "PRECISION", "PRECISION", "PRECISION"}, "PRECISION"},
+     {"PRECISION", "PRECISION", "PRECISION", "PRECISION"}, "PRECISION",
+     "buildMenuPrecision", "Title of the Precision Team/Name ...",
+     "Precision", true, "Precision", 4, false},
     {CK_Show, KindDiscipline::FreeSkating, KindEntry::Team, 2, 1,
      CompulsoryElements::None, ShortPart::Programme, "", false, 1, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
-     {"SHOW", "SHOW", "SHOW", "SHOW"}, "SHOW"},
+     {"SHOW", "SHOW", "SHOW", "SHOW"}, "SHOW",
+     "buildMenuShow", "Title of the Show Team/Name ...",
+     "Show", true, "Show", 5, false},
     // The table of points takes the couple dance's titles.
     {CK_SoloDance_till_2015, KindDiscipline::DanceTill2015, KindEntry::SingleSkater, 1, 1,
      CompulsoryElements::Dances, ShortPart::OriginalSetPattern, "OSP", false, 6, TopTeams::None,
      {270, 280, 80, 300, 300, 310, 330, 360, 182},
-     {"SOLO_COMP", "SOLO_FD", "SOLO_FD", ""}, "SOLO_DANCE"},
+     {"SOLO_COMP", "SOLO_FD", "SOLO_FD", ""}, "SOLO_DANCE",
+     "buildMenuSolodance", "Name of the Competitor",
+     "Solodance till 2015", false, "Solo Dance till 2015", 8, false},
     {CK_Dance_new, KindDiscipline::StyleDance, KindEntry::Couple, 2, 2,
      CompulsoryElements::Dances, ShortPart::CouplesStyleDance, "SD", true, 3, TopTeams::Levels,
      {370, 380, 390, 400, 90, 410, 430, 440, 224},
-     {"DANCE_COMP", "DANCE_SD", "DANCE_FD", ""}, "COUPLES_DANCE"},
+     {"DANCE_COMP", "DANCE_SD", "DANCE_FD", ""}, "COUPLES_DANCE",
+     "buildMenuDance_new", "Name of the Ladie/Man",
+     "Dance", true, "Dance", 2, false},
     {CK_SoloDance_new, KindDiscipline::StyleDance, KindEntry::SingleSkater, 1, 1,
      CompulsoryElements::Dances, ShortPart::SoloStyleDance, "SD", true, 6, TopTeams::Levels,
      {450, 460, 470, 480, 300, 490, 510, 520, 224},
-     {"SOLO_COMP", "SOLO_SD", "SOLO_FD", ""}, "SOLO_DANCE"},
+     {"SOLO_COMP", "SOLO_SD", "SOLO_FD", ""}, "SOLO_DANCE",
+     "buildMenuDance_new", "Name of the Competitor",
+     "Solodance", true, "Solo Dance", 6, false},
 };
 // clang-format on
 
@@ -161,6 +190,29 @@ static_assert(
     }(),
     "the rows of the kinds stand in the order of their codes, with member lines the records hold");
 
+// The set-up pages list every kind once: the kinds offered for new competitions, then the others.
+static_assert(
+    [] {
+        int offered = 0;
+        for (const CompetitionKindInfo& info : kCompetitionKinds) {
+            offered += info.offeredForNew ? 1 : 0;
+        }
+        for (int k = 0; k < kCompetitionKindCount; ++k) {
+            const CompetitionKindInfo& info = kCompetitionKinds[k];
+            if (info.setUpItem < 0 || info.setUpItem >= kCompetitionKindCount ||
+                (info.setUpItem < offered) != info.offeredForNew) {
+                return false;
+            }
+            for (int other = 0; other < k; ++other) {
+                if (kCompetitionKinds[other].setUpItem == info.setUpItem) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }(),
+    "the kinds stand once each in the set-up pages' lists, those offered for new competitions first");
+
 // ---- Questions about one kind -------------------------------------------------------------------
 // Each answers false for a code that is no kind.
 bool isSingleSkaterKind(byte kind);
@@ -172,6 +224,8 @@ bool isFreeSkatingKind(byte kind);
 // Pairs and the couple dances.
 bool isCoupleKind(byte kind);
 bool skatesShortInCompulsoryOrder(byte kind);
+// Each competitor enters the compulsory part, the free skating or both.
+bool entersPartsByCompetitor(byte kind);
 bool isSingleSkaterCompetition(const tsKda* pKda);
 bool isCoupleDanceCompetition(const tsKda* pKda);
 bool isDanceCompetition(const tsKda* pKda);

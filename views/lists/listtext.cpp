@@ -168,4 +168,32 @@ std::string number(int value) {
     return std::to_string(value);
 }
 
+bool competitorColumnsCell(std::string& text, const tsTeilnehmer& tn, int shownNumber, int column, int line) {
+    if (column == 1) {
+        text = readField(tn.Names[line]);
+    } else if (column == 2) {
+        text = readField(tn.Nations[line]);
+    } else if (line != 0) {
+        text.clear();
+    } else if (column == 0) {
+        text = number(shownNumber);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool competitorColumnsHeader(std::string& text, int column, bool international) {
+    if (column == 1) {
+        text = reportText(150, international);
+    } else if (column == 2) {
+        text = reportText(152, international);
+    } else if (column == 0) {
+        text.clear();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace lists

@@ -73,4 +73,11 @@ std::string clubText(const char (&code)[NATION_LEN], bool longNames, bool intern
 std::string fixed(int value, int width, int decimals);
 std::string number(int value);
 
+// The three columns the tables of points and of victories begin with, one competitor a row: the
+// number shown, the name lines and the nation lines. The other columns hold one line, so a second
+// line of any column is answered here too, empty. True when the cell was answered.
+bool competitorColumnsCell(std::string& text, const tsTeilnehmer& tn, int shownNumber, int column, int line);
+// Their headers: the number stands untitled. True for these columns.
+bool competitorColumnsHeader(std::string& text, int column, bool international);
+
 }  // namespace lists

@@ -47,15 +47,10 @@ void TTDCPointsList::getCellData(std::string& text, int column, int row, int lin
     if (tn == nullptr || line < 0 || line > 1 || !isResultType(part_)) {
         return;
     }
-    if (column == 1) {
-        text = readField(tn->Names[line]);
-    } else if (column == 2) {
-        text = readField(tn->Nations[line]);
-    } else if (line != 0) {
+    if (competitorColumnsCell(text, *tn, row + 1, column, line)) {
         return;
-    } else if (column == 0) {
-        text = number(row + 1);
-    } else if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
+    }
+    if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
         text = fixed(tn->SumLines[part_ - 1].JudgeSums[column - kFirstJudgeColumn], 6, 3);
     } else if (column == kFirstJudgeColumn + judges_) {
         text = fixed(tn->Totals[part_ - 1], 7, 3);
@@ -64,11 +59,10 @@ void TTDCPointsList::getCellData(std::string& text, int column, int row, int lin
 
 void TTDCPointsList::getHeaderData(int column, std::string& text) const {
     text.clear();
-    if (column == 1) {
-        text = reportText(150, international_);
-    } else if (column == 2) {
-        text = reportText(152, international_);
-    } else if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
+    if (competitorColumnsHeader(text, column, international_)) {
+        return;
+    }
+    if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
         text = readField(pKda_->Judges[column - kFirstJudgeColumn].Nation).substr(0, 4);
     } else if (column == kFirstJudgeColumn + judges_) {
         text = reportText(173, international_);

@@ -107,15 +107,10 @@ void TTDCTovList::getCellData(std::string& text, int column, int row, int line) 
     if (tn == nullptr) {
         return;
     }
-    if (column == 1) {
-        text = readField(tn->Names[line]);
-    } else if (column == 2) {
-        text = readField(tn->Nations[line]);
-    } else if (line != 0) {
+    if (competitorColumnsCell(text, *tn, r, column, line)) {
         return;
-    } else if (column == 0) {
-        text = number(r);
-    } else if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_) {
+    }
+    if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_) {
         const int c = pRowMap_[column - kFirstSkaterColumn];
         if (c == r) {
             text = "-";
@@ -133,12 +128,10 @@ void TTDCTovList::getCellData(std::string& text, int column, int row, int line) 
 
 void TTDCTovList::getHeaderData(int column, std::string& text) const {
     text.clear();
-    if (column == 1) {
-        text = reportText(150, international_);
-    } else if (column == 2) {
-        text = reportText(152, international_);
-    } else if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_ &&
-               pRowMap_ != nullptr) {
+    if (competitorColumnsHeader(text, column, international_)) {
+        return;
+    }
+    if (column >= kFirstSkaterColumn && column < kFirstSkaterColumn + varCols_ && pRowMap_ != nullptr) {
         text = number(pRowMap_[column - kFirstSkaterColumn]);
     } else if (column == kFirstSkaterColumn + varCols_) {
         text = reportText(165, international_);

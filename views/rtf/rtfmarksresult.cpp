@@ -41,21 +41,13 @@ int titleBase(byte kind) {
 class MarksResultDoc {
   public:
     MarksResultDoc(std::string& doc, _Competition* pComp, int resultNumber)
-        : doc_(doc), src_(pComp, resultNumber), pKda_(src_.kda()) {
-        widths_.assign(std::begin(kResultWidths), std::end(kResultWidths));
-        widths_.insert(widths_.end(), src_.judges(), kJudgeWidth);
-    }
+        : doc_(doc), src_(pComp, resultNumber), pKda_(src_.kda()) {}
 
     void build(int resultNumber) {
         RtfResultDocumentOpening(doc_, src_, titleBase(pKda_->Wettbewerb), resultNumber);
-
-        const std::string rowDef = RtfRowDefinition(widths_, kDivisor, kGap, RTF_ROW_LEFT);
-        doc_ += rowDef;
-        headerRow();
-        for (int i = 1; i <= src_.rankedCount(); ++i) {
-            doc_ += rowDef;
-            resultRow(src_.line(i));
-        }
+        RtfResultTable(
+            doc_, src_, {kResultWidths, kJudgeWidth, kDivisor, kGap}, [this] { headerRow(); },
+            [this](const tsErgEntry& line) { resultRow(line); });
         RtfParagraphFont(doc_, 80);
         RtfParagraphEnd(doc_);
 
@@ -76,10 +68,7 @@ class MarksResultDoc {
     void headerRow() {
         const bool intl = src_.international();
         const byte kind = pKda_->Wettbewerb;
-        doc_ += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
-        doc_ += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
-        RtfHeaderCell(doc_, "\\ql ", RtfReportText(150, intl));
-        RtfHeaderCell(doc_, "\\ql ", RtfReportText(152, intl));
+        RtfResultHeaderStart(doc_, intl);
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(165, intl));
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(175, intl));
         doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b S.M.V.}\\cell ";
@@ -91,10 +80,7 @@ class MarksResultDoc {
         doc_ += "\\pard \\qc \\intbl {\\f3\\fs15\\b Tot. V}\\cell ";
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(173, intl));
         RtfHeaderCell(doc_, "\\qc ", {});
-        for (int j = 1; j <= src_.judges(); ++j) {
-            RtfAppendf(doc_, "\\pard \\qc \\intbl {\\f3\\fs16\\b %d}\\cell ", j);
-        }
-        doc_ += "\\row\n";
+        RtfJudgeHeaderCells(doc_, src_.judges());
     }
 
     void resultRow(const tsErgEntry& line) {
@@ -120,11 +106,7 @@ class MarksResultDoc {
             RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs16 ", text);
         }
         RtfCell(doc_, "\\pard \\qr \\intbl \\f3\\fs22 ", src_.pointsText(line));
-        RtfCell(doc_, "\\pard \\ql \\intbl \\f3\\fs20 ", {});
-        for (int j = 1; j <= src_.judges(); ++j) {
-            RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs20 ", src_.judgePlaceText(j, line));
-        }
-        doc_ += "\\row\n";
+        RtfJudgePlaceCells(doc_, src_, line);
     }
 
     void statisticsHeaderRow() {
@@ -169,7 +151,6 @@ class MarksResultDoc {
     std::string& doc_;
     RtfResultSource src_;
     const tsKda* pKda_;
-    std::vector<int> widths_;
 };
 
 }  // namespace

@@ -34,21 +34,13 @@ int titleBase(byte kind, bool figureResult) {
 class ResultDoc {
   public:
     ResultDoc(std::string& doc, _Competition* pComp, int resultNumber, bool longNames)
-        : doc_(doc), src_(pComp, resultNumber), pKda_(src_.kda()), longNames_(longNames) {
-        widths_.assign(std::begin(kResultWidths), std::end(kResultWidths));
-        widths_.insert(widths_.end(), src_.judges(), kJudgeWidth);
-    }
+        : doc_(doc), src_(pComp, resultNumber), pKda_(src_.kda()), longNames_(longNames) {}
 
     void build(int resultNumber) {
         RtfResultDocumentOpening(doc_, src_, titleBase(pKda_->Wettbewerb, src_.figure() > 0), resultNumber);
-
-        const std::string rowDef = RtfRowDefinition(widths_, kDivisor, kGap, RTF_ROW_LEFT);
-        doc_ += rowDef;
-        headerRow();
-        for (int i = 1; i <= src_.rankedCount(); ++i) {
-            doc_ += rowDef;
-            resultRow(src_.line(i));
-        }
+        RtfResultTable(
+            doc_, src_, {kResultWidths, kJudgeWidth, kDivisor, kGap}, [this] { headerRow(); },
+            [this](const tsErgEntry& line) { resultRow(line); });
         RtfParagraphFont(doc_, 100);
         RtfParagraphEnd(doc_);
 
@@ -63,19 +55,13 @@ class ResultDoc {
   private:
     void headerRow() {
         const bool intl = src_.international();
-        doc_ += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
-        doc_ += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
-        RtfHeaderCell(doc_, "\\ql ", RtfReportText(150, intl));
-        RtfHeaderCell(doc_, "\\ql ", RtfReportText(152, intl));
+        RtfResultHeaderStart(doc_, intl);
         RtfHeaderCell(doc_, "\\ql ", intl ? std::string() : RtfReportText(153, intl));
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(173, intl));
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(165, intl));
         RtfHeaderCell(doc_, "\\qc ", RtfReportText(175, intl));
         RtfHeaderCell(doc_, "\\qc ", {});
-        for (int j = 1; j <= src_.judges(); ++j) {
-            RtfAppendf(doc_, "\\pard \\qc \\intbl {\\f3\\fs16\\b %d}\\cell ", j);
-        }
-        doc_ += "\\row\n";
+        RtfJudgeHeaderCells(doc_, src_.judges());
     }
 
     void resultRow(const tsErgEntry& line) {
@@ -86,11 +72,7 @@ class ResultDoc {
         RtfCell(doc_, "\\pard \\qr \\intbl \\f3\\fs22 ", src_.pointsText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::majorityText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::ruleText(line));
-        RtfCell(doc_, "\\pard \\ql \\intbl \\f3\\fs20 ", {});
-        for (int j = 1; j <= src_.judges(); ++j) {
-            RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs20 ", src_.judgePlaceText(j, line));
-        }
-        doc_ += "\\row\n";
+        RtfJudgePlaceCells(doc_, src_, line);
     }
 
     void juryRow(int i) {
@@ -109,7 +91,6 @@ class ResultDoc {
     RtfResultSource src_;
     const tsKda* pKda_;
     bool longNames_;
-    std::vector<int> widths_;
 };
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <vector>
 
 #include "model/competition/competition.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/resultcode.h"
 #include "platform/text/fixedfield.h"
 #include "platform/text/texthelpers.h"
+#include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"
 
 RtfResultSource::RtfResultSource(_Competition* pComp, int resultNumber) : result_(std::make_unique<Erg>()) {
@@ -92,6 +94,42 @@ void RtfResultDocumentOpening(std::string& doc, const RtfResultSource& src, int 
     RtfTitleLine(doc, readField(pKda->CompetitionName), title, subtitle);
     RtfParagraphFont(doc, 80);
     RtfParagraphEnd(doc);
+}
+
+void RtfResultTable(std::string& doc, const RtfResultSource& src, const RtfResultColumns& columns,
+                    const std::function<void()>& headerRow,
+                    const std::function<void(const tsErgEntry&)>& resultRow) {
+    std::vector<int> widths(columns.fixedWidths.begin(), columns.fixedWidths.end());
+    widths.insert(widths.end(), src.judges(), columns.judgeWidth);
+    const std::string rowDef = RtfRowDefinition(widths, columns.divisor, columns.gap, RTF_ROW_LEFT);
+    doc += rowDef;
+    headerRow();
+    for (int i = 1; i <= src.rankedCount(); ++i) {
+        doc += rowDef;
+        resultRow(src.line(i));
+    }
+}
+
+void RtfResultHeaderStart(std::string& doc, bool international) {
+    doc += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
+    doc += "\\pard \\qr \\intbl {\\f3\\fs16 }\\cell ";
+    RtfHeaderCell(doc, "\\ql ", RtfReportText(150, international));
+    RtfHeaderCell(doc, "\\ql ", RtfReportText(152, international));
+}
+
+void RtfJudgeHeaderCells(std::string& doc, int judges) {
+    for (int j = 1; j <= judges; ++j) {
+        RtfAppendf(doc, "\\pard \\qc \\intbl {\\f3\\fs16\\b %d}\\cell ", j);
+    }
+    doc += "\\row\n";
+}
+
+void RtfJudgePlaceCells(std::string& doc, const RtfResultSource& src, const tsErgEntry& line) {
+    RtfCell(doc, "\\pard \\ql \\intbl \\f3\\fs20 ", {});
+    for (int j = 1; j <= src.judges(); ++j) {
+        RtfCell(doc, "\\pard \\qc \\intbl \\f3\\fs20 ", src.judgePlaceText(j, line));
+    }
+    doc += "\\row\n";
 }
 
 int RtfJuryRowCount(const tsKda* pKda) {

@@ -2,7 +2,9 @@
 // What the two result documents share: the result shown with each judge's own placement, the texts
 // of a result line's number cells, and the rows of the panel below the table.
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "model/records/result.h"
@@ -51,6 +53,27 @@ class RtfResultSource {
 // the title line (competition name; report text titleBase + result number - 1, or titleBase itself
 // and "Dance n" / "Figure n" for a single figure) and an empty paragraph.
 void RtfResultDocumentOpening(std::string& doc, const RtfResultSource& src, int titleBase, int resultNumber);
+
+// The columns of a result table: the fixed ones, then one a judge; widths in units of the divisor,
+// with the gap between the cells.
+struct RtfResultColumns {
+    std::span<const int> fixedWidths;
+    int judgeWidth;
+    int divisor;
+    int gap;
+};
+
+// The result table, set at the left: the row definition before the header row and before each ranked
+// line.
+void RtfResultTable(std::string& doc, const RtfResultSource& src, const RtfResultColumns& columns,
+                    const std::function<void()>& headerRow,
+                    const std::function<void(const tsErgEntry&)>& resultRow);
+// The header cells a result table begins with: place and an empty cell untitled, then name and nation.
+void RtfResultHeaderStart(std::string& doc, bool international);
+// The cells a result table's rows end with, the row's end included: in the header each judge's
+// number; in a result line an empty cell, then the place each judge gave the competitor.
+void RtfJudgeHeaderCells(std::string& doc, int judges);
+void RtfJudgePlaceCells(std::string& doc, const RtfResultSource& src, const tsErgEntry& line);
 
 // The panel below a result table: the number of rows (the judges, at least 3, at least 5 when an
 // assistant is named) and the seven texts of row i: referee and assistant label, name and nation in

@@ -55,6 +55,32 @@ TEST(SetupTexts, KindAndRuleSetTextsGiveTheirCodes) {
     EXPECT_EQ(method, 42);
 }
 
+// The pages list the kinds in their own order, not the code order, and the texts differ between the
+// new-competition dialog and the details page.
+TEST(SetupTexts, PagesListTheKindsInTheirOrder) {
+    const std::pair<const char*, int> offered[] = {
+        {"Singles", 0},   {"Pairs", 1}, {"Dance", 7},     {"Quartets", 3},
+        {"Precision", 4}, {"Show", 5},  {"Solodance", 8},
+    };
+    ASSERT_EQ(std::size(kNewCompetitionKinds), std::size(offered));
+    for (size_t item = 0; item < std::size(offered); ++item) {
+        EXPECT_STREQ(kNewCompetitionKinds[item].text, offered[item].first) << item;
+        EXPECT_EQ(kNewCompetitionKinds[item].code, offered[item].second) << item;
+    }
+    const std::pair<const char*, int> details[] = {
+        {"Single", 0},     {"Pairs", 1},           {"Dance", 7},
+        {"Quartets", 3},   {"Precision", 4},       {"Show", 5},
+        {"Solo Dance", 8}, {"Dance till 2015", 2}, {"Solo Dance till 2015", 6},
+    };
+    ASSERT_EQ(std::size(kDetailsKinds), std::size(details));
+    for (size_t item = 0; item < std::size(details); ++item) {
+        EXPECT_STREQ(kDetailsKinds[item].text, details[item].first) << item;
+        EXPECT_EQ(kDetailsKinds[item].code, details[item].second) << item;
+        EXPECT_EQ(ItemOfCode(kDetailsKinds, details[item].second), static_cast<int>(item));
+    }
+    EXPECT_EQ(ItemOfCode(kDetailsKinds, 9), -1) << "a code that is no kind has no item";
+}
+
 // ---- New competitions ------------------------------------------------------------------------------
 
 TEST(NewCompetition, OkNeedsTheHeaderTextsAndCompleteRows) {

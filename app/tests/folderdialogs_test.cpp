@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 #include "app/champfolderdialog.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "app/selcompetition.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"

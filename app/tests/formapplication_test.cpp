@@ -1,4 +1,4 @@
-#include "app/formapplication.h"
+#include "app/mainwindow/formapplication.h"
 
 #include <thread>
 
@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "golden.h"
 #include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/formapplication.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
+#include "app/mainwindow/formapplication.h"
 #include "forms/competitorpicker.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/createforms.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "app/selcompetition.h"
 #include "app/startup.h"
 #include "link/model/remotecontroller.h"

@@ -1,12 +1,12 @@
-#include "app/datapane.h"
+#include "app/mainwindow/datapane.h"
 
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/formapplication.h"
-#include "app/forms.h"
-#include "app/navigationtree.h"
+#include "app/formregistry.h"
+#include "app/mainwindow/formapplication.h"
+#include "app/mainwindow/navigationtree.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/datapage.h"

@@ -1,12 +1,12 @@
-#include "app/navigationtree.h"
+#include "app/mainwindow/navigationtree.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 
-#include "app/competitiontabs.h"
-#include "app/formapplication.h"
-#include "app/navtree.h"
+#include "app/mainwindow/competitiontabs.h"
+#include "app/mainwindow/formapplication.h"
+#include "app/navigationnodes.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"

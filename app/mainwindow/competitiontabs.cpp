@@ -1,11 +1,11 @@
-#include "app/competitiontabs.h"
+#include "app/mainwindow/competitiontabs.h"
 
 #include <stdexcept>
 
 #include <QSignalBlocker>
 
-#include "app/formapplication.h"
-#include "app/navigationtree.h"
+#include "app/mainwindow/formapplication.h"
+#include "app/mainwindow/navigationtree.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"

@@ -3,7 +3,7 @@
 // carrying its node id. Qt would pick a node by itself when the focus arrives by keyboard or window
 // activation; that is not the operator's choice, so the widget puts the selection back and tells the
 // window only of the operator's own moves. What a node shows is the window's part
-// (navigationtree.cpp, datapane.cpp).
+// (formapplication_tree.cpp, formapplication_pane.cpp).
 #include <functional>
 
 #include <QTreeWidget>

@@ -61,7 +61,8 @@ class ReplacedFileLayout {
         expectedMode_ = test.mode;
         expectedUid_ = geteuid() == 0 ? kForeignId : geteuid();
         expectedGid_ = otherGroup();
-        EXPECT_EQ(::chown(target_.c_str(), expectedUid_, expectedGid_), 0) << "cannot give the file its group";
+        EXPECT_EQ(::chown(target_.c_str(), expectedUid_, expectedGid_), 0)
+            << "cannot give the file its group";
         EXPECT_EQ(::chmod(target_.c_str(), expectedMode_), 0);
         if (test.shape == ReplacedFileCase::AbsoluteLink) {
             std::filesystem::create_symlink(target_, path_);
@@ -102,10 +103,12 @@ class ReplacedFileLayout {
             problems += "mode " + octal(st.st_mode & 07777) + " instead of " + octal(expectedMode_) + "; ";
         }
         if (st.st_gid != expectedGid_) {
-            problems += "group " + std::to_string(st.st_gid) + " instead of " + std::to_string(expectedGid_) + "; ";
+            problems +=
+                "group " + std::to_string(st.st_gid) + " instead of " + std::to_string(expectedGid_) + "; ";
         }
         if (st.st_uid != expectedUid_) {
-            problems += "owner " + std::to_string(st.st_uid) + " instead of " + std::to_string(expectedUid_) + "; ";
+            problems +=
+                "owner " + std::to_string(st.st_uid) + " instead of " + std::to_string(expectedUid_) + "; ";
         }
         for (const char* folder : {"work", "elsewhere"}) {
             for (const auto& entry : std::filesystem::directory_iterator(root_ / folder)) {

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "app/setlanguage.h"
 #include "forms/competition_page.h"
 #include "forms/competitors_page.h"

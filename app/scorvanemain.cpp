@@ -15,8 +15,8 @@
 
 #include "app/about.h"
 #include "app/createforms.h"
-#include "app/formapplication.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
+#include "app/mainwindow/formapplication.h"
 #include "app/splash.h"
 #include "app/startup.h"
 #include "model/draw/random.h"

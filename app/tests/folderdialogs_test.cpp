@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 #include "app/champfolderdialog.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "app/selcompetition.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
@@ -106,7 +106,7 @@ TEST_F(SelectionDialogTest, AnEmptyFolderSaysSoAndTheCallerSeesCancel) {
         return shown.result() == mrCancel && !shown.isVisible() ? static_cast<int>(mrCancel)
                                                                 : static_cast<int>(mrOk);
     });
-    main_->OpenCompetition1Click();
+    command("OpenCompetition1")->trigger();
     const auto boxes = ui_.shownOf(Kind::Message);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
@@ -214,21 +214,24 @@ TEST_F(FolderDialogTest, OpenChampionshipMakesTheChosenFolderHomeAndOffersItsCom
     makeCompetition(3, "Show Groups", CK_Show);
     folder_ = home;
 
+    // Abort changes nothing. The command is offered only while no competition is open, so this comes
+    // first.
+    ui_.answer(mrAbort);
+    command("OpenChampionship1")->trigger();
+    ASSERT_EQ(ui_.shownOf(Kind::Modal).size(), 1u);
+    EXPECT_EQ(ui_.shownOf(Kind::Modal)[0].caption, "FormChampFldrNewNew");
+    EXPECT_EQ(std::string(getChampionship()->getChampHomePtr()), home);
+
     ui_.answerModal([&](QDialog&) {
         dialog().goToPath(QString::fromStdString(other));
         return static_cast<int>(mrOk);
     });
     ui_.answerModal(ChooseCompetitionFile("DATA003B.ROL"));
-    main_->OpenChampionship1Click();
+    command("OpenChampionship1")->trigger();
     EXPECT_EQ(std::string(getChampionship()->getChampHomePtr()), other);
     ASSERT_EQ(tabs()->count(), 1);
     EXPECT_EQ(main_->windowTitle(), "Scorvane  Show Groups");
-
-    // Abort changes nothing.
-    getChampionship()->setChampHome(home.c_str());
-    ui_.answer(mrAbort);
-    main_->OpenChampionship1Click();
-    EXPECT_EQ(std::string(getChampionship()->getChampHomePtr()), home);
+    EXPECT_FALSE(command("OpenChampionship1")->isEnabled());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/formapplication.h"
+#include "app/mainwindow/formapplication.h"
 
 #include <thread>
 
@@ -15,7 +15,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "golden.h"
 #include "link/model/eventmap.h"
 #include "link/model/remotecontroller.h"
@@ -37,6 +37,11 @@ QString pageName(const TFormApplication* main) {
 
 void deliverPostedEvents() {
     QCoreApplication::sendPostedEvents();
+}
+
+// One tick of the timer, now instead of when its interval has passed.
+void tick(QTimer* timer) {
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
 // One line per menu item or tool button: "-" for a separator, else its name, its text in quotes, its
@@ -237,20 +242,20 @@ TEST_F(MainWindowTest, RemoteMarksRefreshOnlyTheCurrentCompetition) {
     const int before = handler_.before;
 
     getChampionship()->setRemoteMarksEvent(competition(0), 3);  // not the current one
-    main_->Timer1Timer();
+    tick(timer());
     deliverPostedEvents();
     EXPECT_EQ(handler_.before, before);
     EXPECT_FALSE(getChampionship()->haveRemoteMarksEvent());
 
     getChampionship()->setRemoteMarksEvent(competition(1), 5);
-    main_->Timer1Timer();
+    tick(timer());
     deliverPostedEvents();
     EXPECT_EQ(handler_.before, before + 1);
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0], std::make_pair(competition(0), 3));
     EXPECT_EQ(sheets[1], std::make_pair(competition(1), 5));
 
-    main_->Timer1Timer();  // no event: nothing
+    tick(timer());  // no event: nothing
     deliverPostedEvents();
     EXPECT_EQ(sheets.size(), 2u);
 }
@@ -287,7 +292,7 @@ TEST_F(MainWindowTest, ClosingIsRefusedWhileTheRemoteControllerIsConnected) {
 
     int stopped = 0;
     AddShutdownHook([&] { ++stopped; });
-    main_->Exit1Click();  // File > Exit ends the program all the same, after the workers stop
+    command("Exit1")->trigger();  // File > Exit ends the program all the same, after the workers stop
     EXPECT_EQ(stopped, 1);
     getModelRemoteCtrl()->setConnected(false);
     EXPECT_TRUE(main_->close());
@@ -307,13 +312,13 @@ TEST_F(MainWindowTest, EndingWithUnsavedPageEditsAsksFirst) {
     EXPECT_FALSE(main_->close());
     EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
     ui_.answer(mrNo);
-    main_->Exit1Click();
+    command("Exit1")->trigger();
     EXPECT_EQ(ui_.shown().back().text, kDiscardQuestion);
     EXPECT_EQ(stopped, 0) << "No: the program goes on";
     EXPECT_EQ(handler_.discards, 0);
 
     ui_.answer(mrYes);
-    main_->Exit1Click();
+    command("Exit1")->trigger();
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(handler_.discards, 1);
     EXPECT_TRUE(main_->close()) << "nothing left to lose";

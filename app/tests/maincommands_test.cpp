@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/formapplication.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
+#include "app/mainwindow/formapplication.h"
 #include "forms/competitorpicker.h"
 #include "mainwindow_fixture.h"
 #include "model/competition/championship.h"
@@ -113,7 +113,9 @@ const std::vector<Entry> kFourNations = {
     {"Anna", "", "GER"}, {"Berta", "", "AUT"}, {"Clara", "", "GER"}, {"Dora", "", "ITA"}};
 
 TEST_F(MainCommandsTest, PageCommandsGoToTheSelectedNodesHandler) {
-    main_->Print1Click();  // no node selected yet
+    // Print starts disabled; enabled here to see what it does without a selected node.
+    command("Print1")->setEnabled(true);
+    command("Print1")->trigger();  // no node selected yet
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "DoPrint: Don't know with node to process???");
     EXPECT_EQ(messages()[0].caption, "Error");
@@ -135,7 +137,8 @@ TEST_F(MainCommandsTest, PageCommandsGoToTheSelectedNodesHandler) {
 
     main_->findTreeNode(62);  // a group node: no handler
     ui_.clear();
-    main_->Print1Click();
+    command("Print1")->setEnabled(true);
+    command("Print1")->trigger();
     EXPECT_EQ(main_->statusText(), "Printing is not supported");
 }
 
@@ -144,7 +147,7 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
     // Without a competition: no dialog, yet "Export".
     getTreeViewModel().insert(1, page_.get(), &exporter);
     main_->findTreeNode(1);
-    main_->Export1Click();
+    command("Export1")->trigger();
     EXPECT_TRUE(ui_.shownOf(Kind::SaveFile).empty());
     EXPECT_TRUE(exporter.exported.empty());
     EXPECT_EQ(main_->statusText(), "Export");
@@ -152,7 +155,7 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
     openWith(CK_Single, kFourNations);
     getTreeViewModel().insert(4, page_.get(), &exporter);
     ui_.answerFile(QString::fromStdString(folder_ + "/out.xls"));
-    main_->Export1Click();
+    command("Export1")->trigger();
     ASSERT_EQ(ui_.shownOf(Kind::SaveFile).size(), 1u);
     EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].caption, "Export of Juniors/Youth as XLS File");
     EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].text,
@@ -161,7 +164,7 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
 
     exporter.fail = true;
     ui_.answerFile(QString::fromStdString(folder_ + "/out.xls"));
-    main_->Export1Click();
+    command("Export1")->trigger();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back().caption, "Error");
     EXPECT_EQ(messages().back().text,
@@ -169,14 +172,14 @@ TEST_F(MainCommandsTest, ExportAsksForAFileNamedAfterTheCompetitionAndReportsAFa
 }
 
 TEST_F(MainCommandsTest, DiplomasExportWritesAWorkbookOnlyWithACompetition) {
-    main_->ExportasXLSforDiplomes1Click();
+    command("ExportasXLSforDiplomes1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Export as XLS for Diplomes: No Competition has been loaded!");
 
     openWith(CK_Single, kFourNations);
     const std::string target = folder_ + "/diplomas.xls";
     ui_.answerFile(QString::fromStdString(target));
-    main_->ExportasXLSforDiplomes1Click();
+    command("ExportasXLSforDiplomes1")->trigger();
     ASSERT_EQ(ui_.shownOf(Kind::SaveFile).size(), 1u);
     EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].caption, "Export Result of Juniors/Youth as XLS File");
     EXPECT_EQ(ui_.shownOf(Kind::SaveFile)[0].text, "Diplomes.xls");
@@ -186,7 +189,7 @@ TEST_F(MainCommandsTest, DiplomasExportWritesAWorkbookOnlyWithACompetition) {
     EXPECT_EQ(std::string(magic, 4), "\xD0\xCF\x11\xE0");  // a compound document
 
     ui_.answerFile(QString::fromStdString(folder_ + "/missing/diplomas.xls"));
-    main_->ExportasXLSforDiplomes1Click();
+    command("ExportasXLSforDiplomes1")->trigger();
     EXPECT_EQ(messages().back().caption, "Error");
     EXPECT_TRUE(messages().back().text.contains("missing/diplomas.xls"));
 }
@@ -250,7 +253,7 @@ TEST_F(MainCommandsTest, AFailedSaveNamesTheFile) {
     // The file's place taken by a folder: the save cannot write.
     std::filesystem::remove(path_);
     std::filesystem::create_directory(path_);
-    main_->SortbyNation1Click();
+    command("SortbyNation1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].caption, "Error");
     EXPECT_TRUE(messages()[0].text.contains(QString::fromStdString(path_)));
@@ -258,7 +261,7 @@ TEST_F(MainCommandsTest, AFailedSaveNamesTheFile) {
 
 TEST_F(MainCommandsTest, TransferSetsThePartFlagsInTheFile) {
     _Competition* comp = openWith(CK_Single, kFourNations);
-    main_->TransferSkatingOrder1Click();
+    command("ransferSkatingOrder1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "No skating order is present!");
 
@@ -303,7 +306,7 @@ TEST_F(MainCommandsTest, CallBackThroughThePicker) {
         ui_.answerModal(pick(2));
         ui_.answer(c.answer);
         ui_.answer(mrOk);  // the confirmation after a change
-        main_->TakeCompetitorback1Click();
+        command("TakeCompetitorback1")->trigger();
         EXPECT_EQ(Stored(path_).tene[1].CalledBack[PART_COMPULSORY] != 0, c.flagAfter);
         EXPECT_EQ(handler_.before, before + (c.refreshed ? 1 : 0));
         ui_.clear();
@@ -314,7 +317,7 @@ TEST_F(MainCommandsTest, DeleteCompetitorAsksWithTheNamesOfThePair) {
     openWith(CK_Pairs, {{"Anna", "Bert", "GER"}, {"Cleo", "Dirk", "AUT"}});
     ui_.answerModal(pick(2));
     ui_.answer(mrNo);
-    main_->DeleteCompetitor1Click();
+    command("DeleteCompetitor1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, "Should the competitor Cleo / Dirk be deleted?");
     EXPECT_EQ(messages()[0].caption, "Delete Competitor");
@@ -323,21 +326,21 @@ TEST_F(MainCommandsTest, DeleteCompetitorAsksWithTheNamesOfThePair) {
     ui_.clear();
     ui_.answerModal(pick(1));
     ui_.answer(mrYes);
-    main_->DeleteCompetitor1Click();
+    command("DeleteCompetitor1")->trigger();
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].text, "Competitor Anna / Bert has been deleted!");
     EXPECT_EQ(Stored(path_).names(), Strings({"Cleo"}));
 
     ui_.clear();
     ui_.answer(mrCancel);  // the picker cancelled: no question
-    main_->DeleteCompetitor1Click();
+    command("DeleteCompetitor1")->trigger();
     EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MainCommandsTest, DeleteCompetitorOfASinglesCompetitionNamesOne) {
     openWith(CK_Single, {{"Anna", "stale partner", "GER"}});
     ui_.answerModal(pick(1));
-    main_->DeleteCompetitor1Click();
+    command("DeleteCompetitor1")->trigger();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages()[0].text, "Should the competitor Anna be deleted?");
 }
@@ -351,11 +354,11 @@ TEST_F(MainCommandsTest, ClearingCommandsAndWhatReachesTheFile) {
     writeField(kda->Judges[0].Name, "Judge One");
     ASSERT_EQ(comp->save(), 0);
 
-    main_->ClearSkatingOrder1Click();
+    command("ClearSkatingOrder1")->trigger();
     EXPECT_FALSE(comp->hasSkatingOrder());
     EXPECT_EQ(Stored(path_).kda->SkatingOrder[PART_COMPULSORY][0], 2);  // until the next save
 
-    main_->ClearJury1Click();
+    command("ClearJury1")->trigger();
     Stored stored(path_);
     EXPECT_EQ(stored.kda->JudgeCount, 0);
     EXPECT_EQ(readField(stored.kda->Judges[0].Name), "");
@@ -363,7 +366,7 @@ TEST_F(MainCommandsTest, ClearingCommandsAndWhatReachesTheFile) {
 
     // Remove from result only tells that it is not offered.
     ui_.answer(mrOk);
-    main_->RemoveCompetitorfromResult1Click();
+    command("RemoveCompetitorfromResult1")->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].caption, "Remove Competitior from Result");
     EXPECT_EQ(Stored(path_).names(), Strings({"Anna", "Berta", "Clara", "Dora"}));

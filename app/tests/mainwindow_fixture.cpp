@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "app/createforms.h"
-#include "app/forms.h"
+#include "app/formregistry.h"
 #include "app/selcompetition.h"
 #include "app/startup.h"
 #include "link/model/remotecontroller.h"
@@ -59,7 +59,7 @@ std::string MainWindowTest::makeCompetition(int number, const char* name, int ki
 
 void MainWindowTest::open(const std::string& path) {
     ui_.answerModal(ChooseCompetitionFile(std::filesystem::path(path).filename().string()));
-    main_->OpenCompetition1Click();
+    command("OpenCompetition1")->trigger();
 }
 
 TScriptedUiServices::ModalScript ChooseCompetitionFile(const std::string& fileName) {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/formapplication.h"
+#include "app/mainwindow/formapplication.h"
 #include "ui/datapage.h"
 #include "ui/scripteduiservices.h"
 #include "ui/treeviewhandler.h"

@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-#include "app/forms.h"
-#include "app/navtree.h"
+#include "app/formregistry.h"
+#include "app/navigationnodes.h"
 #include "mainwindow_fixture.h"
 #include "ui/treeviewmodel.h"
 

@@ -1,4 +1,4 @@
-#include "app/navtree.h"
+#include "app/navigationnodes.h"
 
 #include <set>
 

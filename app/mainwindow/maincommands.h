@@ -1,5 +1,5 @@
 #pragma once
-// The main window's commands as one table (formapplication_commands.cpp, beside their handlers): each
+// The main window's commands as one table (maincommands.cpp; the handlers in commands_*.cpp): each
 // row is a menu item, a tool button or both, with the handler they run. The window builds its menus,
 // its tool bar and their connections from it, and enables the rows of a group together.
 #include <optional>

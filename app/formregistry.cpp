@@ -1,4 +1,4 @@
-#include "app/forms.h"
+#include "app/formregistry.h"
 
 void TFormRegistry::addWidget(const char* name, std::unique_ptr<QWidget> form) {
     form->setObjectName(QString::fromLatin1(name));

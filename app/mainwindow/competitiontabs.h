@@ -2,7 +2,7 @@
 // The tab bar of the main window: one tab per loaded competition, at the index the competition has in
 // the championship's list. It remembers the tab the operator is on, so that a switch the window
 // refuses (the operator keeps unsaved edits) goes back to it. What opening, switching and closing
-// mean for the competitions is the window's part (competitiontabs.cpp).
+// mean for the competitions is the window's part (formapplication_tabs.cpp).
 #include <cstddef>
 #include <functional>
 

@@ -4,12 +4,15 @@
 // handler (ui/treeviewhandler.h) and the navigation model. Pages and other windows talk to it through
 // TApplicationShell (ui/appshell.h).
 //
-// Where it lives: the window's assembly and its commands built from the command table in
-// formapplication.cpp; the table and the commands' handlers in formapplication_commands.cpp; the tabs
-// in competitiontabs.cpp, the navigation tree in navigationtree.cpp, the data pane in datapane.cpp,
-// each beside the small widget class it drives.
+// Where it lives (app/mainwindow/): the window's assembly, its menus and tool bar built from the
+// command table, in formapplication.cpp; the table in maincommands.cpp and the commands' handlers, one
+// file per menu, in commands_*.cpp; what the tabs, the navigation tree and the data pane mean for the
+// window in formapplication_tabs.cpp, formapplication_tree.cpp and formapplication_pane.cpp. The small
+// widgets themselves (competitiontabs.h, navigationtree.h, datapane.h) know nothing of the window: they
+// call the functions it gives them.
 #include <atomic>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -48,13 +51,13 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     // Fills the navigation model with every node's page and handler; once at start-up.
     void createMenuMapping();
 
-    // ---- Competitions and tabs (competitiontabs.cpp) ----------------------------------------------
+    // ---- Competitions and tabs (formapplication_tabs.cpp) -------------------------------------------
     // Opens (or switches to) the competition file chosen for loading; the part of Open Competition
     // after the choice.
     void openChosenCompetition();
     void setWindowCaption(const QString& text);
 
-    // ---- Tree and data pane (navigationtree.cpp, datapane.cpp) ------------------------------------
+    // ---- Tree and data pane (formapplication_tree.cpp, formapplication_pane.cpp) --------------------
     void updateTreeNavigator();
     void updateDataPane();
     void TreeView1Action();
@@ -72,53 +75,8 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void disableDataCommands();
 
     // ---- Remote marks -----------------------------------------------------------------------------
-    void Timer1Timer();
     // Shows the score sheet of a competitor whose marks the remote controller stored.
     std::function<void(_Competition*, int)> showScoreSheet;
-
-    // ---- Menu commands (formapplication_commands.cpp) -----------------------------------------------
-    void OpenCompetition1Click();
-    void OpenChampionship1Click();
-    void NewCompetition1Click();
-    // Page commands: handed to the selected node's handler.
-    void Print1Click();
-    void Copy1Click();
-    void Paste1Click();
-    void ToolBtnMvFirstClick();
-    void ToolBtnMvPrevClick();
-    void ToolBtnMvNextClick();
-    void ToolBtnMvLastClick();
-    void ToolBtnSeekClick();
-    void ToolBtnInjuredClick();
-    void ToolBtnRefreshClick();
-    void Export1Click();
-    void Import1Click();
-    void ExportasXLSforDiplomes1Click();
-    // Commands on the competition of the current tab.
-    void CalculateResults1Click();
-    void ClearMarks1Click();
-    void ClearAllMarks1Click();
-    void ClearJury1Click();
-    void ClearSkatingOrder1Click();
-    void SortbyNation1Click();
-    void TransferSkatingOrder1Click();
-    void TakeCompetitorback1Click();
-    void DeleteCompetitor1Click();
-    void RemoveCompetitorfromResult1Click();
-    void SetCompetitionRelation1Click();
-    void BackupClick();
-    void About1Click();
-    void Exit1Click();
-    // "Forms...": the judges' forms of the competition of the selected tab.
-    void Forms1Click();
-    void RemoteController1Click();
-    void RemoteDataInterface1Click();
-    void EnableRemoteDataInterface1Click();
-    void RollartSynchronisation1Click();
-    // View options.
-    void LongClubNames1Click();
-    void DisplaySkatingOrderonCompetitorReport1Click();
-    void DisplayTechnicalDetailsonCompetitorReport1Click();
 
   protected:
     void customEvent(QEvent* event) override;
@@ -137,24 +95,75 @@ class TFormApplication : public QMainWindow, public TApplicationShell {
     void updateOpenChampionship();
     void showStatus();
     void FormCloseQuery(QCloseEvent* event);
+    // Each tick of the remote-marks timer.
+    void Timer1Timer();
 
-    // Commands (formapplication_commands.cpp).
+    // ---- Command handlers: the command table connects them to the menu items and tool buttons ------
+    friend std::span<const TMainCommand> MainCommands();
+
+    // File menu (commands_file.cpp).
+    void OpenChampionship1Click();
+    void NewCompetition1Click();
+    void OpenCompetition1Click();
+    void BackupClick();
+    void ExportasXLSforDiplomes1Click();
+    // "Forms...": the judges' forms of the competition of the selected tab.
+    void Forms1Click();
+    void Exit1Click();
+    // Page commands, handed to the selected node's handler (commands_page.cpp): Print, Export and
+    // Import of the File menu, the Edit menu, and the tool buttons without a menu item.
     void runPageCommand(PageCommand command);
-    _Competition* tabCompetition() const;
+    void Print1Click();
+    void Export1Click();
+    void Import1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void ToolBtnSeekClick();
+    void ToolBtnInjuredClick();
+    void ToolBtnMvFirstClick();
+    void ToolBtnMvPrevClick();
+    void ToolBtnMvNextClick();
+    void ToolBtnMvLastClick();
+    void ToolBtnRefreshClick();
+    // View menu: options of the lists (commands_view.cpp).
+    void LongClubNames1Click();
+    void DisplaySkatingOrderonCompetitorReport1Click();
+    void DisplayTechnicalDetailsonCompetitorReport1Click();
+    // Debug menu: on the competition of the current tab (commands_debug.cpp).
+    void ClearMarks1Click();
+    void ClearAllMarks1Click();
+    void ClearJury1Click();
+    void ClearSkatingOrder1Click();
+    void SortbyNation1Click();
+    void TransferSkatingOrder1Click();
+    // Extra menu (commands_extra.cpp).
+    void TakeCompetitorback1Click();
+    void DeleteCompetitor1Click();
+    void RemoveCompetitorfromResult1Click();
+    void SetCompetitionRelation1Click();
+    void CalculateResults1Click();
+    void RemoteController1Click();
+    void RemoteDataInterface1Click();
+    void EnableRemoteDataInterface1Click();
+    void RollartSynchronisation1Click();
+    // Help menu (commands_help.cpp).
+    void About1Click();
 
-    // Tabs (competitiontabs.cpp).
+    // Tabs (formapplication_tabs.cpp).
+    // The competition of the tab on screen; null without one.
+    _Competition* tabCompetition() const;
     bool TabControl1Changing();
     void TabControl1Change();
     // What the close box of tab index does.
     void closeTab(int index);
 
-    // Tree (navigationtree.cpp).
+    // Tree (formapplication_tree.cpp).
     void buildMenu();
     void buildMenuRoot();
     void TreeView1CurrentChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void TreeView1Enter();
 
-    // Data pane (datapane.cpp).
+    // Data pane (formapplication_pane.cpp).
     // True when the page on screen has no unsaved edits or the operator lets them go.
     bool askDiscard();
     // Shows the selected node's page anew, also when it is the one shown last.

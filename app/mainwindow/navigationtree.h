@@ -1,9 +1,9 @@
 #pragma once
-// The navigation tree of the main window (app/navtree.h makes the trees as data): one item per node,
+// The navigation tree of the main window (app/navigationnodes.h makes the trees as data): one item per node,
 // carrying its node id. Qt would pick a node by itself when the focus arrives by keyboard or window
 // activation; that is not the operator's choice, so the widget puts the selection back and tells the
 // window only of the operator's own moves. What a node shows is the window's part
-// (navigationtree.cpp, datapane.cpp).
+// (formapplication_tree.cpp, formapplication_pane.cpp).
 #include <functional>
 
 #include <QTreeWidget>

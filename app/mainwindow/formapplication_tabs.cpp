@@ -1,16 +1,14 @@
-#include "app/competitiontabs.h"
-
+// What opening, switching and closing competitions in the tabs mean for the main window; the tab bar
+// (competitiontabs.cpp) only reports the operator's clicks through the functions createPanes gives it.
 #include <stdexcept>
 
-#include <QSignalBlocker>
-
-#include "app/formapplication.h"
-#include "app/navigationtree.h"
+#include "app/mainwindow/competitiontabs.h"
+#include "app/mainwindow/formapplication.h"
+#include "app/mainwindow/navigationtree.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
-#include "ui/slotguard.h"
 #include "ui/treeviewmodel.h"
 #include "ui/uiservices.h"
 
@@ -18,70 +16,7 @@ namespace {
 const char* yesNo(bool value) {
     return value ? "true" : "false";
 }
-
-// A tab's text: the name and four blanks; "&" stays a character instead of marking a shortcut.
-QString tabCaption(const QString& name) {
-    QString text = name + QStringLiteral("    ");
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 }  // namespace
-
-TCompetitionTabs::TCompetitionTabs(QWidget* parent) : QTabBar(parent) {
-    setObjectName("TabControl1");
-    setTabsClosable(true);
-    setFocusPolicy(Qt::NoFocus);
-    setExpanding(false);
-    setUsesScrollButtons(true);
-    setElideMode(Qt::ElideNone);
-    connect(this, &QTabBar::currentChanged, this,
-            [this](int index) { slotGuard([&] { currentTabChanged(index); }); });
-    connect(this, &QTabBar::tabCloseRequested, this, [this](int index) {
-        slotGuard([&] {
-            if (closeRequested) {
-                closeRequested(index);
-            }
-        });
-    });
-}
-
-void TCompetitionTabs::addCompetition(const QString& name) {
-    const QSignalBlocker blocker(this);
-    addTab(tabCaption(name));
-}
-
-void TCompetitionTabs::selectSilently(int index) {
-    const QSignalBlocker blocker(this);
-    setCurrentIndex(index);
-    current_ = currentIndex();
-}
-
-void TCompetitionTabs::removeSilently(int index) {
-    const QSignalBlocker blocker(this);
-    removeTab(index);
-    current_ = currentIndex();
-}
-
-void TCompetitionTabs::currentTabChanged(int index) {
-    if (index == current_) {
-        return;
-    }
-    if (mayLeave && !mayLeave()) {
-        selectSilently(current_);  // the operator kept the edits: back to the tab they are on
-        return;
-    }
-    current_ = index;
-    if (switched) {
-        switched();
-    }
-}
-
-// ---- The window's competitions in tabs ------------------------------------------------------------
-
-QString CompetitionName(const _Competition* comp, size_t size) {
-    std::string buffer(size, '\0');
-    comp->getCompName(buffer.data(), size);
-    return fromAnsi(buffer.c_str());
-}
 
 void TFormApplication::openChosenCompetition() {
     _Championship* champ = getChampionship();
@@ -128,6 +63,16 @@ void TFormApplication::openChosenCompetition() {
         }
     }
     updateOpenChampionship();
+}
+
+_Competition* TFormApplication::tabCompetition() const {
+    const int index = TabControl1->currentIndex();
+    if (index < 0) {
+        return nullptr;
+    }
+    _Competition* comp = nullptr;
+    getChampionship()->getCompetition(index, &comp);
+    return comp;
 }
 
 bool TFormApplication::TabControl1Changing() {

@@ -2,7 +2,7 @@
 // The data pane of the main window: the page of the selected navigation node, docked into a scroll
 // area. Pages are created once and stay in a stack inside it (a scroll area's setWidget would delete
 // the page before); exactly one is on screen. The window decides which page to show
-// (formapplication.h, datapane.cpp); this frame only holds, shows and hands the pages back.
+// (formapplication_pane.cpp); this frame only holds, shows and hands the pages back.
 #include <QWidget>
 
 class QScrollArea;

@@ -1,4 +1,4 @@
-#include "app/navtree.h"
+#include "app/navigationnodes.h"
 
 #include "model/competition/competition.h"
 #include "model/records/types.h"

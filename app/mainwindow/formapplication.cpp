@@ -1,6 +1,6 @@
 // The main window's assembly: menus, tool bar and connections from the command table, the tabs,
 // the navigation tree and the data pane side by side, the status bar and the remote-marks timer.
-#include "app/formapplication.h"
+#include "app/mainwindow/formapplication.h"
 
 #include <algorithm>
 #include <map>
@@ -21,12 +21,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/competitiontabs.h"
-#include "app/datapane.h"
-#include "app/forms.h"
-#include "app/maincommands.h"
+#include "app/formregistry.h"
+#include "app/mainwindow/competitiontabs.h"
+#include "app/mainwindow/datapane.h"
+#include "app/mainwindow/maincommands.h"
+#include "app/mainwindow/navigationtree.h"
 #include "app/menumapping.h"
-#include "app/navigationtree.h"
 #include "app/windowstyle.h"
 #include "link/model/remotecontroller.h"
 #include "model/competition/championship.h"

@@ -1,4 +1,4 @@
-#include "app/pagecommands.h"
+#include "app/mainwindow/pagecommands.h"
 
 #include "ui/treeviewhandler.h"
 

@@ -31,12 +31,6 @@ constexpr const char* kRightsNotice = "Copyright (c) the Scorvane developers. Al
 // Names longer than this, of a single skater, are split in two strings at their last blank.
 constexpr size_t kSplitNameLength = 20;
 
-// A quartet's form takes two lines a competitor: its name, then its four skaters on one line.
-bool isQuartetKind(byte kind) {
-    const CompetitionKindInfo* info = findCompetitionKind(kind);
-    return info != nullptr && info->entry == KindEntry::Quartet;
-}
-
 // One script in the making: the competition, the form and the walk through sheets and pages.
 class SodBuilder {
   public:
@@ -89,6 +83,7 @@ class SodBuilder {
 
   private:
     void writeSheet(int sheet) {
+        // A quartet takes two lines a competitor: its name, then its four skaters on one line.
         const bool quartets = isQuartetKind(kda_.Wettbewerb);
         int line = 0;
         for (int position = 1; position <= skaters_; ++position) {

@@ -16,6 +16,7 @@
 #include "model/file/driver_blocks.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
+#include "platform/sys/folders.h"
 
 using namespace layout;
 
@@ -50,10 +51,7 @@ int writeImage(const std::string& path, const std::vector<byte>& image) {
 // Whether a new file may be written at path, as creating it in place would tell: the folder that the
 // replacement writes into takes new files, and a file already there may be written.
 bool mayCreate(const std::string& path) {
-    const std::string target = ReplacedFilePath(path);
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string folder = FolderOfPath(ReplacedFilePath(path));
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return false;
     }

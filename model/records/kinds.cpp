@@ -47,6 +47,10 @@ bool isCoupleKind(byte kind) {
     return askKind(kind, [](const CompetitionKindInfo& k) { return k.entry == KindEntry::Couple; });
 }
 
+bool isQuartetKind(byte kind) {
+    return askKind(kind, [](const CompetitionKindInfo& k) { return k.entry == KindEntry::Quartet; });
+}
+
 bool skatesShortInCompulsoryOrder(byte kind) {
     return askKind(kind, [](const CompetitionKindInfo& k) { return k.shortInCompulsoryOrder; });
 }

@@ -223,6 +223,8 @@ bool isCoupleDanceKind(byte kind);
 bool isFreeSkatingKind(byte kind);
 // Pairs and the couple dances.
 bool isCoupleKind(byte kind);
+// Four skaters under the quartet's name.
+bool isQuartetKind(byte kind);
 bool skatesShortInCompulsoryOrder(byte kind);
 // Each competitor enters the compulsory part, the free skating or both.
 bool entersPartsByCompetitor(byte kind);

@@ -12,19 +12,12 @@
 #include <vector>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/folders.h"
 
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
     throw std::runtime_error("Cannot save \"" + path + "\": " + std::strerror(error));
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Opens a temporary file that no one else has, in the folder of path (so the rename stays on one
@@ -96,7 +89,7 @@ std::string ReplacedFilePath(const std::string& path) {
             return path;
         }
         const std::string next(target.data(), static_cast<size_t>(n));
-        current = next.starts_with('/') ? next : folderOf(current) + "/" + next;
+        current = next.starts_with('/') ? next : FolderOfPath(current) + "/" + next;
     }
     return path;
 }
@@ -128,5 +121,5 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
         unlink(tempPath.c_str());
         fail(path, error);
     }
-    flushFolder(folderOf(target));
+    flushFolder(FolderOfPath(target));
 }

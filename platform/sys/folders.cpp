@@ -98,13 +98,16 @@ std::string GetProgramPath() {
     return path;
 }
 
-std::string GetProgramFolder() {
-    const std::string path = GetProgramPath();
+std::string FolderOfPath(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string GetProgramFolder() {
+    return FolderOfPath(GetProgramPath());
 }
 
 int makeDirectoryPath(const std::string& path) {

@@ -15,6 +15,10 @@ std::string GetProgramFolder();
 // The running program's own path.
 std::string GetProgramPath();
 
+// The folder part of a file path, without a trailing '/': "." for a bare name, "/" for a file at the
+// root.
+std::string FolderOfPath(const std::string& path);
+
 // Creates every missing level of a folder path. 0 on success; 1 at the first level that can neither
 // be created nor found as an existing folder (the levels made before stay).
 int makeDirectoryPath(const std::string& path);

@@ -155,6 +155,7 @@ TEST(KindTable, QuestionsOfEachKind) {
         EXPECT_EQ(isCoupleKind(kind), a.couple);
         EXPECT_EQ(skatesShortInCompulsoryOrder(kind), a.shortInCompulsoryOrder);
         EXPECT_EQ(memberLinesOfKind(a.kind), a.memberLines);
+        EXPECT_EQ(isQuartetKind(kind), a.memberLines == 5) << "only the quartets have five member lines";
         EXPECT_EQ(compulsoryElementsOf(a.kind), a.compulsory);
         EXPECT_STREQ(shortPartAbbreviation(a.kind, "Short"), a.shortWord);
         EXPECT_EQ(&competitionKindOr(a.kind, CK_Single), findCompetitionKind(a.kind));
@@ -185,6 +186,7 @@ TEST(KindTable, CodesThatAreNoKind) {
         const byte kind = static_cast<byte>(code);
         EXPECT_FALSE(isFreeSkatingKind(kind));
         EXPECT_FALSE(isCoupleKind(kind));
+        EXPECT_FALSE(isQuartetKind(kind));
         EXPECT_FALSE(skatesShortInCompulsoryOrder(kind));
         EXPECT_FALSE(isDanceTill2015Kind(kind));
         EXPECT_FALSE(isStyleDanceKind(kind));

@@ -80,3 +80,18 @@ TEST(ProgramFolder, IsTheFolderOfThisTest) {
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(fs::path(GetProgramPath()).parent_path().string(), folder);
 }
+
+TEST(FolderOfPath, TheFolderPartWithoutItsSlash) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"/home/op/roller/DATA001B.ROL", "/home/op/roller"},
+        {"roller/DATA001B.ROL", "roller"},
+        {"DATA001B.ROL", "."},
+        {"/DATA001B.ROL", "/"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(FolderOfPath(test.path), test.folder) << test.path;
+    }
+}

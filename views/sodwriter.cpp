@@ -2,8 +2,11 @@
 
 #include <strings.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -234,20 +237,33 @@ class SodBuilder {
 };
 
 // Other files in the folder whose name is the script's in another letter case: written on a system
-// that ignores case, they would otherwise be found in place of the new script.
+// that ignores case, they would otherwise be found in place of the new script. A name that leads to
+// the script just written (a link to it, or the name the link at path leads to) is the script itself
+// and stays.
 void removeCaseVariants(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
+    struct stat written {};
+    if (::stat(path.c_str(), &written) != 0) {
+        DebugPrintf("writeSodText: cannot find %s again: %s\n", path.c_str(), std::strerror(errno));
+        return;
+    }
     std::error_code error;
     const std::string name = path.filename().string();
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
         const std::string other = entry.path().filename().string();
-        if (other != name && strcasecmp(other.c_str(), name.c_str()) == 0 && !entry.is_directory(error)) {
-            fs::remove(entry.path(), error);
-            if (error) {
-                DebugPrintf("writeSodText: cannot remove %s: %s\n", entry.path().c_str(),
-                            error.message().c_str());
-            }
+        if (other == name || strcasecmp(other.c_str(), name.c_str()) != 0 || entry.is_directory(error)) {
+            continue;
+        }
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0 && st.st_dev == written.st_dev &&
+            st.st_ino == written.st_ino) {
+            continue;
+        }
+        fs::remove(entry.path(), error);
+        if (error) {
+            DebugPrintf("writeSodText: cannot remove %s: %s\n", entry.path().c_str(),
+                        error.message().c_str());
         }
     }
 }

@@ -48,8 +48,9 @@ std::string doubleQuotes(const std::string& text);
 std::optional<std::string> buildSodText(const SodCompetition& competition, byte formType,
                                         const SodTimestamp& now);
 
-// Writes the text to path with CR LF line ends, replacing the file there and any file of the same
-// name in another letter case. False after the message "Can't create the file ROLLER.SOD".
+// Writes the text to path with CR LF line ends, replacing the file there, and removes any other file
+// of the same name in another letter case (a name that leads to the script written stays). False
+// after the message "Can't create the file ROLLER.SOD".
 bool writeSodText(const std::string& text, const std::string& path);
 
 // Builds and writes the script; true when the file was written.

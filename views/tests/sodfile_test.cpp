@@ -78,6 +78,21 @@ TEST_F(SodFile, ReplacesTheScriptInAnyLetterCase) {
               std::string::npos);
 }
 
+// A folder where the script's name is a link to another spelling of it: the link's file is the one
+// written, and only a stale spelling beside them goes.
+TEST_F(SodFile, ALinkToAnotherSpellingIsTheScriptNotAStaleCopy) {
+    std::ofstream(folder_ / "ROLLER.SOD") << "old";
+    fs::create_symlink("ROLLER.SOD", folder_ / "roller.sod");
+    std::ofstream(folder_ / "Roller.Sod") << "stale";
+
+    ASSERT_TRUE(writeSodFile(f_.competition(), 22, sodScriptPath(folder_.string()), kSodTestTime));
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"ROLLER.SOD", "roller.sod"}));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "roller.sod"));
+    EXPECT_NE(readAll(folder_ / "roller.sod").find("pendrel          = cers_2016_senior_pairs_short;"),
+              std::string::npos);
+    EXPECT_TRUE(notifier_.messages().empty());
+}
+
 TEST_F(SodFile, RefusalLeavesAnEarlierScriptAlone) {
     const fs::path path = folder_ / "roller.sod";
     std::ofstream(path) << "earlier";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cassert>
@@ -15,7 +16,7 @@
 
 namespace {
 
-// Serialises the writers of this process; O_APPEND keeps other processes' lines whole as well.
+// Serialises the writers of this process; the file lock below does the same between processes.
 std::mutex timeLogMutex;
 
 // One field: the text in double quotes, a double quote inside it doubled, so the line stays parseable.
@@ -30,7 +31,8 @@ void appendField(std::string& line, const char* text) {
     line += "\";";
 }
 
-bool writeAll(int fd, const std::string& line) {
+// The bytes of line that reached the file; short of the whole line when a write failed midway.
+size_t writeAll(int fd, const std::string& line) {
     size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
@@ -38,24 +40,42 @@ bool writeAll(int fd, const std::string& line) {
             continue;
         }
         if (n <= 0) {
-            return false;
+            break;
         }
         done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+// Every process that logs into the folder appends under this lock, so the length taken here stays the
+// end of the log until the line is out or cut back: a cut never takes another writer's line with it.
+bool lockExclusively(int fd) {
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
     }
     return true;
 }
 
 // Appends the line, or cuts a part of it that was written back off again (a full disk stops a write
-// midway), so that the next line does not continue a broken one.
+// midway), so that the next line does not continue a broken one. A line of which nothing went out
+// leaves the log alone.
 bool appendWhole(int fd, const std::string& line) {
+    if (!lockExclusively(fd)) {
+        return false;
+    }
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
         return false;
     }
-    if (writeAll(fd, line)) {
+    const size_t written = writeAll(fd, line);
+    if (written == line.size()) {
         return true;
     }
-    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+    if (written > 0) {
+        while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+        }
     }
     return false;
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 // Formats one line with the current time and appends it to the file in one write. Lines of different
-// threads never mix. A file that cannot be written shows "Can't write to roller.tlg!" (the line is
-// lost; the caller is not told).
+// threads and processes never mix, and a line cut short by a full disk is taken back off. A file that
+// cannot be written shows "Can't write to roller.tlg!" (the line is lost; the caller is not told).
 void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
                       const char* pszPart, const char* pszElementNo, const char* pszElement,
                       const char* pszCompetitor, int judges);

@@ -1,6 +1,9 @@
 #include "model/registers/timelog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
 
 #include <ctime>
 #include <string>
@@ -61,6 +64,58 @@ TEST_F(TimeLogFile, ALineCutShortByAFullDiskIsTakenBackOff) {
     const std::vector<std::string> lines = readLines(log);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("\"Long Programme\";\"7\";\"Long\";\"2\";\"5\""), std::string::npos) << lines[1];
+}
+
+// Another program logs into the same folder while this one's disk is full: this one's lines fail
+// (first cut short, then with nothing written), and taking them back off must never take the other
+// program's lines with them.
+TEST_F(TimeLogFile, ACutLineNeverTakesAnotherProcesssLine) {
+    const std::string log = folder_.file("roller.tlg");
+    writeTimeLogLine(log.c_str(), "C", "M", "Short Programme", "5", "Short", "first", 5);
+    const size_t firstLength = readAll(log).size();
+    RecordingNotifier notifier;
+    constexpr int kOtherLines = 2000;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        char go = 0;
+        if (::read(start[0], &go, 1) != 1) {
+            _exit(2);
+        }
+        for (int i = 1; i <= kOtherLines; ++i) {
+            const std::string competitor = "other " + std::to_string(i);
+            writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", competitor.c_str(), 5);
+        }
+        _exit(notifier.messages().empty() ? 0 : 3);
+    }
+    int status = 0;
+    {
+        // Room for part of one line of this process, and not for a line once the other has added two.
+        FileSizeLimit fullDisk(firstLength + 100);
+        const std::string longCompetitor(400, 'c');
+        ASSERT_EQ(::write(start[1], "g", 1), 1);
+        do {
+            writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", longCompetitor.c_str(), 5);
+        } while (::waitpid(other, &status, WNOHANG) == 0);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process was told a line failed";
+    EXPECT_FALSE(notifier.messages().empty());
+
+    const std::vector<std::string> lines = readLines(log);
+    ASSERT_EQ(lines.size(), 1u + kOtherLines);
+    EXPECT_NE(lines[0].find("\"Short\";\"first\";\"5\""), std::string::npos) << lines[0];
+    for (int i = 1; i <= kOtherLines; ++i) {
+        const std::string tail =
+            "\"Long Programme\";\"7\";\"Long\";\"other " + std::to_string(i) + "\";\"5\"";
+        EXPECT_TRUE(lines[i].ends_with(tail)) << lines[i];
+        EXPECT_EQ(lines[i].find("ccc"), std::string::npos) << lines[i];
+    }
+    EXPECT_TRUE(readAll(log).ends_with("\n"));
 }
 
 TEST_F(TimeLogFile, LinesOfSeveralThreadsNeverMix) {

@@ -15,6 +15,7 @@
 
 #include "abbreviations/savetarget.h"
 #include "platform/sys/datafiles.h"
+#include "platform/sys/folders.h"
 #include "ui/griddelegate.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -31,11 +32,6 @@ QString fromField(const char16_t* text) {
 }
 std::u16string toField(const QString& text) {
     return text.toStdU16String();
-}
-
-QString folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return QString::fromStdString(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
 }
 
 }  // namespace
@@ -343,8 +339,9 @@ void TFrmGlossant::Save1Click() {
 
 void TFrmGlossant::SaveAs1Click() {
     const std::string target = saveTarget();
-    FileDialogRequest request{"Save As", target.empty() ? QString() : folderOf(target), "rolabbrv.xml",
-                              "XML-Files|*.xml|All|*", ".xml"};
+    FileDialogRequest request{"Save As",
+                              target.empty() ? QString() : QString::fromStdString(FolderOfPath(target)),
+                              "rolabbrv.xml", "XML-Files|*.xml|All|*", ".xml"};
     if (!uiServices().saveFileDialog(request)) {
         uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
         return;

@@ -7,19 +7,12 @@
 
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
 
 namespace {
 
 constexpr const char* kFileName = "rolabbrv.xml";
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // The file in folder whose name is kFileName in any letter case, else the name in the spelling the
 // editor has always written.
@@ -44,8 +37,13 @@ bool IsWritableLocation(const std::string& folder, const std::string& path) {
 }
 
 std::string AbbreviationSaveTarget(const std::string& loadedPath, bool found, const WritableCheck& writable) {
-    if (found && writable(folderOf(loadedPath), loadedPath)) {
-        return loadedPath;
+    if (found) {
+        // A linked file is replaced in the folder its link leads to, so that folder decides; the link
+        // itself stays the name written to.
+        const std::string replaced = ReplacedFilePath(loadedPath);
+        if (writable(FolderOfPath(replaced), replaced)) {
+            return loadedPath;
+        }
     }
     std::string folder;
     const char* home = std::getenv("ROLLER_HOME");

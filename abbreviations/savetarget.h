@@ -1,6 +1,7 @@
 #pragma once
 // Where the abbreviation editor writes ROLABBRV.XML, so that the main program finds it again through
-// LocateFile. The file loaded is written back in place when its folder may be written; otherwise
+// LocateFile. The file loaded is written back in place when its folder may be written (for a linked
+// file, the folder of the file the link leads to, where the replacement writes); otherwise
 // (nothing was found, or it lies in a read-only installation) the file goes to ROLLER_HOME when that
 // is set, else to the championship's data folder, which is created when missing.
 #include <functional>

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "platform/sys/process.h"
+#include "platform/sys/testing/otheruser.h"
 #include "ui/scripteduiservices.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +211,54 @@ TEST_F(GlossantWindow, SaveAsThatFailsOrIsCancelledSaysSoAndKeepsTheFile) {
     EXPECT_EQ(dialogs[0].request.fileName, "rolabbrv.xml");
     EXPECT_EQ(dialogs[0].request.folder, QString::fromStdString((root_ / "home").string()));
     EXPECT_EQ(bytesOf(file_), before);
+}
+
+// ROLABBRV.XML in a folder of PATH links into an installation whose folder the operator may not write,
+// though the file itself may be: the save goes to ROLLER_HOME, as it would for a plain file there, and
+// the box says where it went.
+TEST_F(GlossantWindow, ALinkIntoAFolderThatCannotBeWrittenSavesInRollerHome) {
+    fs::create_directories(root_ / "install");
+    fs::create_directories(root_ / "bin");
+    const fs::path installed = root_ / "install" / "rolabbrv.xml";
+    const fs::path link = root_ / "bin" / "ROLABBRV.XML";
+    writeEntries({{u"RSC", u"Club", u"", u"", u"GER", u"CLUB"}}, installed);
+    fs::create_symlink(installed, link);
+    const std::string before = bytesOf(installed);
+
+    window_.show();
+    TScriptedUiServices ui;
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (root_ / "bin").c_str(), 1);
+    window_.Open1Click();
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(window_.statusBar()->currentMessage(), QString::fromStdString(link.string()));
+    type("TEdAbbrev", "ERC");
+    window_.TntBitBtn2Click();
+
+    using fs::perms;
+    fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                               perms::others_exec);
+    for (const char* folder : {"home", "bin", "cwd"}) {
+        fs::permissions(root_ / folder, perms::all);
+    }
+    fs::permissions(installed, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+    fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
+                    fs::perm_options::remove);
+    const std::string shown = RunAsOtherUser([&] {
+        window_.Save1Click();
+        std::string boxes;
+        for (const auto& box : ui.shown()) {
+            boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
+        }
+        return boxes;
+    });
+    fs::permissions(root_ / "install", perms::owner_write, fs::perm_options::add);
+
+    const fs::path saved = root_ / "home" / "rolabbrv.xml";
+    EXPECT_EQ(shown, "Save: Datei " + saved.string() + " wurde gespeichert\n");
+    EXPECT_NE(bytesOf(saved).find("<short>ERC</short>"), std::string::npos) << bytesOf(saved);
+    EXPECT_EQ(bytesOf(installed), before);
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(GlossantWindow, ResetEmptiesTheListButNotTheFile) {

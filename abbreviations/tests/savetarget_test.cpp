@@ -51,6 +51,17 @@ class SaveTarget : public ::testing::Test {
 
     static void touch(const fs::path& path) { std::ofstream(path) << "old"; }
 
+    // What the editor writes at target is what the main program then loads.
+    static void expectTheMainProgramLoads(const std::string& target) {
+        cGlossant store;
+        ASSERT_TRUE(AddAbbreviation(&store, u"RSC", u"Club", u"", u"", u"GER", u"CLUB"));
+        ASSERT_TRUE(SaveAbbreviations(&store, target));
+        bool located = false;
+        const std::string path = LocateFile("ROLABBRV.XML", true, &located);
+        EXPECT_TRUE(located);
+        EXPECT_EQ(fs::canonical(path), fs::canonical(target));
+    }
+
     fs::path root_;
 
   private:
@@ -97,14 +108,43 @@ TEST_F(SaveTarget, WritesWhereTheMainProgramLooksFirst) {
             loaded, found, [&](const std::string&, const std::string&) { return c.writable; });
         EXPECT_EQ(target, (root_ / c.expected).string());
 
-        // What the editor writes there is what the main program then loads.
-        cGlossant store;
-        ASSERT_TRUE(AddAbbreviation(&store, u"RSC", u"Club", u"", u"", u"GER", u"CLUB"));
-        ASSERT_TRUE(SaveAbbreviations(&store, target));
-        bool located = false;
-        const std::string path = LocateFile("ROLABBRV.XML", true, &located);
-        EXPECT_TRUE(located);
-        EXPECT_EQ(fs::canonical(path), fs::canonical(target));
+        expectTheMainProgramLoads(target);
+    }
+}
+
+// A ROLABBRV.XML in a folder of PATH that links into an installation: the replacement writes in the
+// folder the link leads to, so that folder decides, not the link's own.
+TEST_F(SaveTarget, ALinkedFileIsJudgedByTheFolderItLeadsTo) {
+    struct Case {
+        const char* name;
+        bool targetWritable;   // what the installation folder allows
+        const char* expected;  // relative to the scratch root
+    };
+    const Case cases[] = {
+        {"the linked file's folder may be written", true, "bin/ROLABBRV.XML"},
+        {"the linked file's folder is read-only", false, "home/rolabbrv.xml"},
+    };
+    ::setenv("ROLLER_HOME", (root_ / "home").c_str(), 1);
+    const fs::path installed = root_ / "install" / "ROLABBRV.XML";
+    const fs::path link = root_ / "bin" / "ROLABBRV.XML";
+    touch(installed);
+    fs::create_symlink(installed, link);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "home");
+        fs::create_directory(root_ / "home");
+        // Every folder but the installation may be written.
+        const std::string target = AbbreviationSaveTarget(
+            link.string(), true, [&](const std::string& folder, const std::string& path) {
+                if (folder != (root_ / "install").string()) {
+                    return true;
+                }
+                EXPECT_EQ(path, installed.string());
+                return c.targetWritable;
+            });
+        EXPECT_EQ(target, (root_ / c.expected).string());
+        expectTheMainProgramLoads(target);
+        EXPECT_TRUE(fs::is_symlink(link));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/tests/tempfolder.h"
@@ -79,6 +80,21 @@ TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {
     }
 }
 
+TEST(WriteFileReplacing, AFileTheUserCouldNotWriteInPlaceStaysAsItWas) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can lay out the files of other users";
+    }
+    const std::vector<std::uint8_t> data = bytesOf(3000);
+    for (const ReplacedFileCase& test : refusedFileCases()) {
+        SCOPED_TRACE(test.what);
+        ReplacedFileLayout layout(test, "Result.xls", "earlier bytes");
+        const std::string path = layout.pathToWrite();
+        EXPECT_EQ(AnswerAsUser(layout.saver(), [&] { return saveError(data, path); }),
+                  "Cannot save \"" + path + "\": Permission denied");
+        EXPECT_EQ(layout.checkUntouched(), "");
+    }
+}
+
 TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {
     TempFolder folder;
     const std::string path = folder.file("roller.sod");
@@ -91,6 +107,11 @@ TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {
 
 TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
     TempFolder folder;
+    // As many links as the system follows, and one more.
+    for (int i = 1; i <= 41; ++i) {
+        std::filesystem::create_symlink("link" + std::to_string(i - 1),
+                                        folder.file("link" + std::to_string(i)));
+    }
     std::filesystem::create_directory(folder.file("a"));
     std::filesystem::create_symlink("a/second", folder.file("first"));
     std::filesystem::create_symlink(folder.file("a/DATA001B.ROL"), folder.file("a/second"));
@@ -104,6 +125,8 @@ TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
         {folder.file("plain"), folder.file("plain")},
         {"plain", "plain"},
         {folder.file("loop1"), folder.file("loop1")},
+        {folder.file("link40"), folder.file("link0")},
+        {folder.file("link41"), folder.file("link41")},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ReplacedFilePath(test.path), test.replaced) << test.path;

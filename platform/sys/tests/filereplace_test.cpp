@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +16,7 @@
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
+#include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -93,6 +98,34 @@ TEST(WriteFileReplacing, AFileTheUserCouldNotWriteInPlaceStaysAsItWas) {
                   "Cannot save \"" + path + "\": Permission denied");
         EXPECT_EQ(layout.checkUntouched(), "");
     }
+}
+
+TEST(WriteFileReplacing, AnAttributeTheUserCannotCopyIsTracedAndNoFailure) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can lay out the files of other users";
+    }
+    // The saver may write the file through its group, but not read what it carries.
+    constexpr uid_t kSaver = 4242;
+    constexpr uid_t kOwner = 4243;
+    TempFolder folder;
+    const std::string path = folder.file("remctrl.xml");
+    std::ofstream(path) << "earlier bytes";
+    ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "club", 4, 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kSaver), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0620), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), kSaver, kSaver), 0);
+
+    const std::vector<std::uint8_t> data = bytesOf(100);
+    const std::string answer = AnswerAsUser(kSaver, [&] {
+        TraceCapture trace;
+        const std::string outcome = saveError(data, path);
+        return outcome + "\n" + trace.text();
+    });
+    EXPECT_TRUE(answer.starts_with("(saved)\n")) << answer;
+    EXPECT_NE(answer.find("Cannot keep the attribute user.origin of \"" + path + "\": Permission denied"),
+              std::string::npos)
+        << answer;
+    EXPECT_EQ(contents(path), std::string(data.begin(), data.end()));
 }
 
 TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/fileattributes.h"
 #include "platform/sys/folders.h"
 
 namespace {
@@ -33,14 +34,21 @@ int openTemporary(const std::string& path, std::string& tempPath) {
     }
 }
 
-// Gives the new file the owner, group and permission bits of the file it replaces. The owner (and a
-// group the user is not in) may be refused: the file then stays the user's, which is what any save by
-// this user makes, and not a failure. The owner goes first, because changing it clears set-id bits.
-int takeOverIdentity(int fd, const struct stat& old) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+// Gives the new file the owner, group, permission bits and extended attributes of the file it
+// replaces. The owner (and a group the user is not in) may be refused: the file then stays the user's,
+// which is what any save by this user makes, and not a failure; so is a refused change of the
+// permission bits (some file systems have none). The owner goes first, because changing it clears
+// set-id bits and file capabilities. The attributes go last: an access control list's mask and the
+// mode's group bits are one thing, so the list set after the mode leaves both as the old file has them.
+void takeOverIdentity(int fd, const std::string& old, const struct stat& oldStat) {
+    if (fchown(fd, oldStat.st_uid, oldStat.st_gid) != 0) {
+        (void)fchown(fd, static_cast<uid_t>(-1), oldStat.st_gid);
     }
-    return fchmod(fd, old.st_mode & 07777) == 0 ? 0 : errno;
+    if (fchmod(fd, oldStat.st_mode & 07777) != 0) {
+        DebugPrintf("Cannot give the new \"%s\" the old permissions: %s\n", old.c_str(),
+                    std::strerror(errno));
+    }
+    CopyExtendedAttributes(old, fd);
 }
 
 // 0 when every byte was written, else the error.
@@ -72,42 +80,84 @@ void flushFolder(const std::string& folder) {
     close(fd);
 }
 
-}  // namespace
+// Whether the system follows link (whose lstat is linkStat) for this process. In a sticky folder that
+// every user may write, such as /tmp, it follows only a link of this process's user or of the
+// folder's owner, so that no one can plant a link there that leads another user's save onto a file of
+// their choosing.
+bool followsLink(const std::string& link, const struct stat& linkStat) {
+    if (linkStat.st_uid == geteuid()) {
+        return true;
+    }
+    struct stat folder {};
+    if (stat(FolderOfPath(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    constexpr mode_t kSharedSticky = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kSharedSticky) != kSharedSticky || folder.st_uid == linkStat.st_uid;
+}
 
-std::string ReplacedFilePath(const std::string& path) {
-    // As the system itself would give up on a chain of links.
+struct ChainEnd {
+    std::string file;      // the end of the chain, or the path itself when it cannot be followed
+    bool refused = false;  // a link on the way that the system would not follow
+};
+
+// Follows the chain of symbolic links that path starts, as the system would.
+ChainEnd followLinks(const std::string& path) {
+    // The system follows this many links and gives up on one more.
     constexpr int kMaxLinks = 40;
     std::string current = path;
-    for (int i = 0; i < kMaxLinks; ++i) {
+    for (int followed = 0;; ++followed) {
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return current;
+            return {current};
+        }
+        if (followed == kMaxLinks) {
+            return {path};
+        }
+        if (!followsLink(current, st)) {
+            return {path, true};
         }
         std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = readlink(current.c_str(), target.data(), target.size());
         if (n < 0 || static_cast<size_t>(n) >= target.size()) {
-            return path;
+            return {path};
         }
         const std::string next(target.data(), static_cast<size_t>(n));
         current = next.starts_with('/') ? next : FolderOfPath(current) + "/" + next;
     }
-    return path;
+}
+
+}  // namespace
+
+std::string ReplacedFilePath(const std::string& path) {
+    return followLinks(path).file;
 }
 
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data) {
-    const std::string target = ReplacedFilePath(path);
+    const ChainEnd end = followLinks(path);
+    if (end.refused) {
+        fail(path, EACCES);
+    }
+    const std::string& target = end.file;
     struct stat old {};
-    const bool replacing = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = stat(target.c_str(), &old) == 0;
+    // A save replaces no file that it could not have written in place: the file, its owner and its
+    // folder stay untouched. The effective ids decide, as for an open, with the access control list
+    // and a read-only file system taken into account.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        fail(path, errno);
+    }
+    const bool replacing = exists && S_ISREG(old.st_mode);
 
     std::string tempPath;
     const int fd = openTemporary(target, tempPath);
     if (fd < 0) {
         fail(path, errno);
     }
-    int error = replacing ? takeOverIdentity(fd, old) : 0;
-    if (error == 0) {
-        error = writeAll(fd, data);
+    if (replacing) {
+        takeOverIdentity(fd, target, old);
     }
+    int error = writeAll(fd, data);
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }

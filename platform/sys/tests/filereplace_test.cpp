@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/xattr.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
+#include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -79,6 +85,49 @@ TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {
     }
 }
 
+TEST(WriteFileReplacing, AFileTheUserCouldNotWriteInPlaceStaysAsItWas) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can lay out the files of other users";
+    }
+    const std::vector<std::uint8_t> data = bytesOf(3000);
+    for (const ReplacedFileCase& test : refusedFileCases()) {
+        SCOPED_TRACE(test.what);
+        ReplacedFileLayout layout(test, "Result.xls", "earlier bytes");
+        const std::string path = layout.pathToWrite();
+        EXPECT_EQ(AnswerAsUser(layout.saver(), [&] { return saveError(data, path); }),
+                  "Cannot save \"" + path + "\": Permission denied");
+        EXPECT_EQ(layout.checkUntouched(), "");
+    }
+}
+
+TEST(WriteFileReplacing, AnAttributeTheUserCannotCopyIsTracedAndNoFailure) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can lay out the files of other users";
+    }
+    // The saver may write the file through its group, but not read what it carries.
+    constexpr uid_t kSaver = 4242;
+    constexpr uid_t kOwner = 4243;
+    TempFolder folder;
+    const std::string path = folder.file("remctrl.xml");
+    std::ofstream(path) << "earlier bytes";
+    ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "club", 4, 0), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kSaver), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0620), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), kSaver, kSaver), 0);
+
+    const std::vector<std::uint8_t> data = bytesOf(100);
+    const std::string answer = AnswerAsUser(kSaver, [&] {
+        TraceCapture trace;
+        const std::string outcome = saveError(data, path);
+        return outcome + "\n" + trace.text();
+    });
+    EXPECT_TRUE(answer.starts_with("(saved)\n")) << answer;
+    EXPECT_NE(answer.find("Cannot keep the attribute user.origin of \"" + path + "\": Permission denied"),
+              std::string::npos)
+        << answer;
+    EXPECT_EQ(contents(path), std::string(data.begin(), data.end()));
+}
+
 TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {
     TempFolder folder;
     const std::string path = folder.file("roller.sod");
@@ -91,6 +140,11 @@ TEST(WriteFileReplacing, ALinkLeadingNowhereGetsItsFileCreated) {
 
 TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
     TempFolder folder;
+    // As many links as the system follows, and one more.
+    for (int i = 1; i <= 41; ++i) {
+        std::filesystem::create_symlink("link" + std::to_string(i - 1),
+                                        folder.file("link" + std::to_string(i)));
+    }
     std::filesystem::create_directory(folder.file("a"));
     std::filesystem::create_symlink("a/second", folder.file("first"));
     std::filesystem::create_symlink(folder.file("a/DATA001B.ROL"), folder.file("a/second"));
@@ -104,6 +158,8 @@ TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
         {folder.file("plain"), folder.file("plain")},
         {"plain", "plain"},
         {folder.file("loop1"), folder.file("loop1")},
+        {folder.file("link40"), folder.file("link0")},
+        {folder.file("link41"), folder.file("link41")},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(ReplacedFilePath(test.path), test.replaced) << test.path;

@@ -1,0 +1,52 @@
+#pragma once
+// Test support: asks a question in a child process that has given up root for another user, so that
+// tests run as root can see what the system refuses that user. Root may write any file, so only such
+// a child shows a refusal.
+#include <grp.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <functional>
+#include <string>
+
+// The answer of ask() run as user id (whose group is the same number, and no other group). When the
+// process already is that user, the child asks as it is. An answer that did not come back whole says
+// so.
+inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& ask) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "(no pipe to the child)";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const bool becameUser =
+            ::geteuid() == id || (::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0);
+        const std::string answer =
+            becameUser ? ask() : "(the child could not become user " + std::to_string(id) + ")";
+        std::size_t sent = 0;
+        while (sent < answer.size()) {
+            const ssize_t n = ::write(channel[1], answer.data() + sent, answer.size() - sent);
+            if (n <= 0) {
+                ::_exit(2);
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) {
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return answer + "(the child did not end normally)";
+    }
+    return answer;
+}

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/sys/process.h"
-#include "platform/sys/testing/otheruser.h"
+#include "platform/sys/testing/asuser.h"
 #include "ui/scripteduiservices.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 #pragma once
 // Test support: asks a question in a child process that has given up root for another user, so that
-// tests run as root can see what the system refuses that user. Root may write any file, so only such
-// a child shows a refusal.
+// tests run as root can see what the system refuses that user (root may write any file and folder, so
+// only such a child shows a refusal). The question answers in text, which comes back to the test: it
+// runs in another process, so an assertion inside it would be lost.
 #include <grp.h>
 #include <unistd.h>
 
@@ -49,4 +50,13 @@ inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& as
         return answer + "(the child did not end normally)";
     }
     return answer;
+}
+
+// The user a test's child becomes when the test runs as root.
+inline constexpr uid_t kOtherUserId = 4242;
+
+// The answer of ask() as an operator's account would give it: a child of root gives up root for
+// kOtherUserId; a child of another user stays that user.
+inline std::string RunAsOtherUser(const std::function<std::string()>& ask) {
+    return AnswerAsUser(::geteuid() == 0 ? kOtherUserId : ::geteuid(), ask);
 }

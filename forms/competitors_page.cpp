@@ -19,10 +19,10 @@
 
 #include "forms/competitorgrid.h"
 #include "forms/currentcompetition.h"
-#include "forms/models/competitionsnapshot.h"
 #include "forms/pastefilter_dialog.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
@@ -350,7 +350,7 @@ void TFormCompetitorAdd::BitBtnSaveClick() {
     if (!nameEdits_[0]->text().isEmpty() && saveActiveCompetitor()) {
         prepareNewEntry();
     }
-    tcCompetitionSnapshot before(pComp);
+    CompetitionSnapshot before(pComp);
     model_.save(pComp);
     if (!SaveCompetitionOrReport(pComp)) {
         before.restore();

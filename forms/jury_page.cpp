@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
-#include "forms/models/competitionsnapshot.h"
 #include "forms/models/juryrecord.h"
 #include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
@@ -267,7 +267,7 @@ void TFormJury::saveJury() {
     if (!isValidJudgeCount()) {
         return;
     }
-    tcCompetitionSnapshot before(pComp);
+    CompetitionSnapshot before(pComp);
     storeJury(pComp, juryOfControls());
     if (!SaveCompetitionOrReport(pComp)) {
         before.restore();

@@ -1,7 +1,5 @@
 #include "forms/scoresheet.h"
 
-#include <cstring>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -19,6 +17,7 @@
 #include "forms/models/viewmarks_rows.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
@@ -165,25 +164,10 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
         setWindowTitle(QString::fromLatin1(kCaption));
         return;
     }
-    // A copy taken under the competition's lock: a remote controller may be storing marks meanwhile.
-    tsKda kda;
-    tsTeilnehmer tn;
-    bool known = false;
-    {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        tsTeilnehmer* pTene = nullptr;
-        pComp->getKDA(&pKda);
-        pComp->getCompetitorList(&pTene);
-        if (pKda == nullptr || pTene == nullptr) {
-            return;
-        }
-        std::memcpy(static_cast<void*>(&kda), pKda, sizeof kda);
-        known = competitor >= 1 && competitor <= calcCompetitorCount(pKda);
-        if (known) {
-            std::memcpy(static_cast<void*>(&tn), &pTene[competitor - 1], sizeof tn);
-        }
-    }
+    // A remote controller may be storing marks meanwhile: the sheet is filled from a copy.
+    const CompetitionSnapshot records(pComp);
+    const tsKda& kda = records.header();
+    const bool known = competitor >= 1 && competitor <= calcCompetitorCount(&kda);
     setWindowTitle(
         QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), fromAnsiField(kda.CompetitionName)));
 
@@ -194,6 +178,7 @@ void TFormGDS::updateForm(_Competition* pComp, int competitor) {
     if (!known) {
         return;
     }
+    const tsTeilnehmer& tn = records.competitors()[competitor - 1];
 
     LabelNumber->setText(QString::number(competitor));
     LabelName1->setText(fromAnsiField(tn.Names[0]));

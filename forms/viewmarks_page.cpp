@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <iterator>
 
 #include <QCheckBox>
@@ -18,6 +17,7 @@
 #include "forms/competitorpicker.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "model/records/kinds.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
@@ -236,28 +236,18 @@ void TFormViewMarks::updateForm(_Competition* pComp) {
     setColumnWidths();
     setRow(0, viewMarksHeaderRow());
 
-    // A copy taken under the competition's lock: a remote controller may be storing marks meanwhile.
-    tsKda kda;
-    tsTeilnehmer tn;
-    bool known = false;
-    if (pComp != nullptr) {
-        _Competition::CriticalSection lock(pComp);
-        tsKda* pKda = nullptr;
-        tsTeilnehmer* pTene = nullptr;
-        pComp->getKDA(&pKda);
-        pComp->getCompetitorList(&pTene);
-        if (pKda != nullptr && pTene != nullptr) {
-            known = skater_ >= 1 && skater_ <= calcCompetitorCount(pKda);
-            if (known) {
-                std::memcpy(static_cast<void*>(&kda), pKda, sizeof kda);
-                std::memcpy(static_cast<void*>(&tn), &pTene[skater_ - 1], sizeof tn);
-            }
-        }
-    }
-    if (!known) {
+    if (pComp == nullptr) {
         clearCompetitor();
         return;
     }
+    // A remote controller may be storing marks meanwhile: the page is filled from a copy.
+    const CompetitionSnapshot records(pComp);
+    const tsKda& kda = records.header();
+    if (skater_ < 1 || skater_ > calcCompetitorCount(&kda)) {
+        clearCompetitor();
+        return;
+    }
+    const tsTeilnehmer& tn = records.competitors()[skater_ - 1];
 
     Label2->setText(QString::number(skater_));
     Label3->setText(fromAnsiField(tn.Names[0]));

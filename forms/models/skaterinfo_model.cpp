@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "forms/models/competitionrecords.h"
-#include "forms/models/competitionsnapshot.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -81,7 +81,7 @@ bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competiti
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     getCompetitionRecords(pComp, &pKda, &pTene);
-    tcCompetitionSnapshot before(pComp);
+    CompetitionSnapshot before(pComp);
     const int count = std::min<int>(std::min<int>(pKda->CompetitorCount, pList->count), TMaxTene);
     for (int i = 0; i < count; ++i) {
         const std::u16string text = cutSkaterInfo(pList->rows[i].info);

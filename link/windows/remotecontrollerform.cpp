@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/windows/logrelay.h"
+#include "link/windows/placewidget.h"
 #include "link/windows/programsettings.h"
 #include "link/windows/waitcursor.h"
 #include "model/competition/championship.h"
@@ -30,14 +31,6 @@ namespace {
 constexpr int kListIdRole = Qt::UserRole;
 constexpr int kNameLength = 128;
 const char* const kSettingsGroup = "RemoteController";
-
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QLabel* label(QWidget* parent, const char* name, const char* text, int left, int top, int width) {
     QLabel* l = place<QLabel>(parent, name, left, top, width, 13);

@@ -12,20 +12,13 @@
 
 #include "link/rollart/rollartdatabase.h"
 #include "link/rollart/rollartrecords.h"
+#include "link/windows/placewidget.h"
 #include "link/windows/programsettings.h"
 #include "link/windows/waitcursor.h"
 #include "platform/sys/debug.h"
 #include "ui/slotguard.h"
 
 namespace {
-
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* text, int top) {
     auto* b = place<QPushButton>(parent, name, 8, top, 690, 25);

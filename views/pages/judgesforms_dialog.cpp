@@ -1,9 +1,7 @@
 #include "views/pages/judgesforms_dialog.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -16,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/competition/championship.h"
-#include "model/competition/competition.h"
+#include "model/competition/competitionsnapshot.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
 #include "ui/qtext.h"
@@ -39,27 +37,6 @@ _Competition* currentCompetition() {
     _Competition* pComp = nullptr;
     getChampionship()->getCurrentCompetition(&pComp);
     return pComp;
-}
-
-// What the writer needs of the competition, copied under its lock: a remote controller may be storing
-// marks meanwhile, and the lock is not held while the file is written.
-struct CompetitionCopy {
-    tsKda kda;
-    std::vector<tsTeilnehmer> competitors = std::vector<tsTeilnehmer>(TMaxTene);
-};
-
-bool copyCompetition(_Competition* pComp, CompetitionCopy& copy) {
-    _Competition::CriticalSection lock(pComp);
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    if (pKda == nullptr || pTene == nullptr) {
-        return false;
-    }
-    std::memcpy(static_cast<void*>(&copy.kda), pKda, sizeof copy.kda);
-    std::memcpy(static_cast<void*>(copy.competitors.data()), pTene, TMaxTene * sizeof(tsTeilnehmer));
-    return true;
 }
 
 }  // namespace
@@ -130,10 +107,7 @@ void TFormGenJudgesForms::initDynamic() {
     if (pComp == nullptr) {
         return;
     }
-    CompetitionCopy copy;
-    if (copyCompetition(pComp, copy)) {
-        collectJudgesForms(copy.kda, forms_);
-    }
+    collectJudgesForms(CompetitionSnapshot(pComp).header(), forms_);
 }
 
 void TFormGenJudgesForms::fillListBoxForms() {
@@ -211,11 +185,10 @@ void TFormGenJudgesForms::BitBtnOkClick() {
     }
     byte formType = 0;
     forms_.getEntry(ListBoxForms->row(selected.first()), nullptr, 0, &formType);
-    CompetitionCopy copy;
-    if (!copyCompetition(pComp, copy)) {
-        return;
-    }
-    const SodRefusal refusal = writeSodScript(copy.kda, copy.competitors.data(), formType, path);
+    // A remote controller may be storing marks meanwhile, and the lock is not held while the file is
+    // written: the script is written from a copy.
+    const CompetitionSnapshot records(pComp);
+    const SodRefusal refusal = writeSodScript(records.header(), records.competitors(), formType, path);
     if (refusal != SodRefusal::None) {
         // One message: the writer's reason, or the question about the skating order when the part's
         // order is empty.

@@ -1,6 +1,6 @@
 #pragma once
 // The screen and printer renderers of the list containers. Both draw with a QPainter that is set up
-// so that one logical unit is one twip (twipspainter.h): on the preview image and on the printer, so
+// so that one logical unit is one twip (listpage.h): on the preview image and on the printer, so
 // one list has the same layout on both. Texts are set in the list face (listfont.h), its size made
 // for the painter's device.
 //
@@ -62,13 +62,6 @@ class TRenderText : public TRenderPlace {
 class TRenderTable : public TIRenderTable, public TRenderPlace {
   public:
     static constexpr int kMaxColumns = TTblDtaCntainr::kMaxColumns;
-
-    struct ColumnPosition {
-        int left = 0;
-        int right = 0;
-        int centre = 0;
-        int width = 0;
-    };
 
     // Nothing for a table without rows, not even its header.
     void draw(const TTblDtaCntainr& table) override;

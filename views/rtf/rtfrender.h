@@ -51,13 +51,6 @@ class TRenderTableRtf : public TIRenderTable {
   public:
     static constexpr int kMaxColumns = TTblDtaCntainr::kMaxColumns;
 
-    struct ColumnPosition {
-        int left = 0;
-        int right = 0;
-        int centre = 0;
-        int width = 0;
-    };
-
     TRenderTableRtf() : style_{true, "\\par\\pard\\intbl "} {}
 
     // Nothing when the table has no row; else header row, body rows and footer row, each opened by

@@ -1,0 +1,30 @@
+#include "model/competition/competitionsnapshot.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "model/competition/competition.h"
+
+CompetitionSnapshot::CompetitionSnapshot(_Competition* pComp)
+    : pComp_(pComp), kda_(), competitors_(new tsTeilnehmer[TMaxTene]) {
+    assert(pComp_ != NULL);
+    _Competition::CriticalSection lock(pComp_);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp_->getKDA(&pKda);
+    pComp_->getCompetitorList(&pTene);
+    kda_ = *pKda;
+    std::copy(pTene, pTene + TMaxTene, competitors_.get());
+}
+
+CompetitionSnapshot::~CompetitionSnapshot() = default;
+
+void CompetitionSnapshot::restore() {
+    _Competition::CriticalSection lock(pComp_);
+    tsKda* pKda = nullptr;
+    tsTeilnehmer* pTene = nullptr;
+    pComp_->getKDA(&pKda);
+    pComp_->getCompetitorList(&pTene);
+    *pKda = kda_;
+    std::copy(competitors_.get(), competitors_.get() + TMaxTene, pTene);
+}

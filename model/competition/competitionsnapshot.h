@@ -1,0 +1,32 @@
+#pragma once
+// A copy of a competition's header and competitor records, taken under the competition's lock so that
+// a remote controller storing marks meanwhile is never seen half done. Readers work on the copy
+// without holding the lock (while they fill a window or write a file); a page that writes its edits
+// into the records keeps the copy from before, and when the file cannot be written restore() puts the
+// records back, so that the competition in memory still matches its file and throwing the page's
+// edits away really throws them away.
+#include <memory>
+
+#include "model/records/types.h"
+
+class _Competition;
+
+class CompetitionSnapshot {
+  public:
+    explicit CompetitionSnapshot(_Competition* pComp);
+    ~CompetitionSnapshot();
+    CompetitionSnapshot(const CompetitionSnapshot&) = delete;
+    CompetitionSnapshot& operator=(const CompetitionSnapshot&) = delete;
+
+    const tsKda& header() const { return kda_; }
+    // All TMaxTene competitor records, in file order.
+    const tsTeilnehmer* competitors() const { return competitors_.get(); }
+
+    // Writes the copy back over the competition's records, under its lock.
+    void restore();
+
+  private:
+    _Competition* pComp_;
+    tsKda kda_;
+    std::unique_ptr<tsTeilnehmer[]> competitors_;
+};

@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "forms/models/modcompparts.h"
-#include "forms/models/rolrelation.h"
+#include "model/scoring/relations.h"
 #include "ui/datapage.h"
 #include "ui/treeviewhandler.h"
 

@@ -12,8 +12,8 @@
 
 #include "forms/currentcompetition.h"
 #include "forms/savecompetition.h"
-#include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/scoring/relations.h"
 #include "platform/sys/debug.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/records/kinds.h"
+#include "model/records/rulesets.h"
 
 // A kind text of the new-competition dialog (and the two older dance texts it no longer offers):
 // true and *pCK set, else traces and leaves *pCK alone. Exact, case-sensitive.
@@ -42,13 +43,25 @@ constexpr size_t CountNewCompetitionKinds() {
 // The kind texts the new-competition dialog offers, in its order.
 constexpr auto kNewCompetitionKinds =
     SetUpKindItems<CountNewCompetitionKinds()>(&CompetitionKindInfo::newDialogText, true);
-// The rule sets both pages offer, in their order.
-constexpr CodedText kRuleSets[] = {
-    {"International", 6},
-    {"German", 8},
-    {"Code of Points 2012 Variant 1", 9},
-    {"Code of Points 2012 Variant 2", 10},
-};
+constexpr size_t CountSetUpRuleSets() {
+    size_t count = 0;
+    for (const RuleSetInfo& info : kRuleSetTable) {
+        count += *info.setUpName != '\0' ? 1 : 0;
+    }
+    return count;
+}
+
+// The rule sets both pages offer, from the table of rule sets in the order of their methods.
+constexpr auto kRuleSets = [] {
+    std::array<CodedText, CountSetUpRuleSets()> items{};
+    size_t item = 0;
+    for (const RuleSetInfo& info : kRuleSetTable) {
+        if (*info.setUpName != '\0') {
+            items[item++] = CodedText{info.setUpName, static_cast<byte>(info.method)};
+        }
+    }
+    return items;
+}();
 // The kind items of the details page, in its order (not the code order).
 constexpr auto kDetailsKinds =
     SetUpKindItems<std::size(kCompetitionKinds)>(&CompetitionKindInfo::detailsText, false);

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "model/competition/competition.h"
+#include "model/draw/nextskater.h"
 #include "model/draw/orderutil.h"
-#include "model/registers/nextskater.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "forms/models/competitionrecords.h"
-#include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/scoring/relations.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/competition/competition.h"
+#include "model/draw/drawrules.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "platform/text/texthelpers.h"
@@ -40,11 +41,6 @@ const char* partTitle(int kind, int part) {
     return "";
 }
 
-// Calculation methods under which the competitors' associations are shown and keyed.
-bool takesAssociations(int calcMethod) {
-    return calcMethod == 0 || calcMethod == 1 || calcMethod == 3 || calcMethod == 7 || calcMethod == 8;
-}
-
 }  // namespace
 
 void cModOrderAutoAll::clear() {
@@ -73,6 +69,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
     cntSkater = rolorder::competitorCount(pKda);
     Wettbewerb = pKda->Wettbewerb;
     CalcMethod = pKda->CalcMethod;
+    const PredrawKeys keys = predrawKeysOf(CalcMethod);
     bool anyPartFlag = false;
     bool anyTopTeam = false;
     for (int i = 0; i < cntSkater; ++i) {
@@ -81,7 +78,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
             rolorder::makeDisplayName(&pTene[i], !isSingleSkaterKind(Wettbewerb), skater.name);
         }
         std::memcpy(skater.nation, pTene[i].Nations[0], NATION_LEN);
-        if (takesAssociations(CalcMethod)) {
+        if (keys.associations) {
             std::memcpy(skater.association, pTene[i].Club, NATION_LEN);
         }
         for (int p = 0; p < PART_COUNT; ++p) {
@@ -95,7 +92,7 @@ void cModOrderAutoAll::load(OrderSource* pComp) {
         partPresent[p] = pKda->PartFlags[p];
         copyTerminated(partTitles[p], partTitle(Wettbewerb, p));
     }
-    byNation = isInternationalCalcMethod(CalcMethod);
+    byNation = keys.byNation;
     withPredraw = true;
     usePreselectedSkaters = entersPartsByCompetitor(Wettbewerb) && anyPartFlag;
     useTopGroup = anyTopTeam;

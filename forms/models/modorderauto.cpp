@@ -3,56 +3,9 @@
 #include <cstring>
 
 #include "model/competition/competition.h"
+#include "model/draw/drawrules.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
-
-namespace {
-
-struct RankingChoice {
-    int type;  // 0: the kind has no ranking to draw from
-    const char* title;
-};
-
-// The stored ranking that the draw follows: the latest part before the long one that the competition
-// has, the compulsory and short parts together where a dance kind combines them.
-RankingChoice chooseRanking(const tsKda* pKda) {
-    const bool compulsory = pKda->PartFlags[PART_COMPULSORY] != 0;
-    const bool shortPart = pKda->PartFlags[PART_SHORT] != 0;
-    switch (pKda->Wettbewerb) {
-        case CK_Single:
-        case CK_Pairs:
-            if (shortPart) {
-                return {2, "Short Programme"};
-            }
-            return compulsory ? RankingChoice{1, "Compulsory Figures"} : RankingChoice{0, ""};
-        case CK_Dance_till_2015:
-            if (compulsory && shortPart) {
-                return {4, "Compulsory Dances and O.D./O.S.P."};
-            }
-            if (shortPart) {
-                return {2, "O.D./O.S.P."};
-            }
-            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
-        case CK_Quartets:
-        case CK_Precision:
-        case CK_Show:
-        case CK_SoloDance_till_2015:
-            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
-        case CK_Dance_new:
-        case CK_SoloDance_new:
-            if (compulsory && shortPart) {
-                return {4, "Compulsory and Style Dances"};
-            }
-            if (shortPart) {
-                return {2, "Style Dance"};
-            }
-            return compulsory ? RankingChoice{1, "Compulsory Dances"} : RankingChoice{0, ""};
-        default:
-            return {0, ""};
-    }
-}
-
-}  // namespace
 
 void cModOrderAuto::init() {
     clearModel();
@@ -74,16 +27,16 @@ void cModOrderAuto::CNLPrepare(OrderSource* pComp, const tsKda* pKda) {
     std::memset(CNL, 0, sizeof CNL);
     copyTerminated(CNL[0].title, "Registration Order");
     cntOptions = 0;
-    const RankingChoice choice = chooseRanking(pKda);
-    if (choice.type == 0) {
+    const DrawRanking choice = chooseDrawRanking(pKda);
+    if (choice.resultType == 0) {
         DebugPrintf("cModOrderAuto::CNLPrepare: no ranking for kind %d\n", Wettbewerb);
         return;
     }
     Erg result;
     std::memset(&result, 0, sizeof result);
-    pComp->loadResult(choice.type, &result);
+    pComp->loadResult(choice.resultType, &result);
     if (result.index == 0) {
-        DebugPrintf("cModOrderAuto::CNLPrepare: result %d not stored\n", choice.type);
+        DebugPrintf("cModOrderAuto::CNLPrepare: result %d not stored\n", choice.resultType);
         return;
     }
     // Competitors the result does not hold are not listed and take no part in the draw.

@@ -2,12 +2,13 @@
 // Small rules shared by the event builders and the championship adaptor.
 #include <algorithm>
 
+#include "model/records/rulesets.h"
 #include "model/records/types.h"
 
-// Names that go to remote judging servers and scoreboards are English for the calculation methods 2
-// and 6 and German for every other one. (This is not the report language's rule.)
+// Names that go to remote judging servers and scoreboards are English under international rules and
+// German under every other rule set. (This is not the report language's rule.)
 inline bool isEnglishCalcMethod(byte calcMethod) {
-    return calcMethod == 2 || calcMethod == 6;
+    return isInternationalCalcMethod(calcMethod);
 }
 
 // The counts an event hands out, each held to what the protocol and the records allow, so that no

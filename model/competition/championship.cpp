@@ -8,6 +8,7 @@
 
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
+#include "model/records/rulesets.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
@@ -90,7 +91,7 @@ int _Championship::loadCompetition(const char* pszFileName, byte* pbLoaded) {
     record->pCompetition->getKDA(&pKda);
     // A file that could not be read would open as an empty competition that can never be saved:
     // it is refused like a rule set this program does not know.
-    if (status == ROLDRV_OK && pKda->CalcMethod <= 10) {
+    if (status == ROLDRV_OK && isKnownRuleSet(pKda->CalcMethod)) {
         currentListId_ = record->iListId;
         competitions_.push_back(std::move(record));
         if (pbLoaded != nullptr) {
@@ -259,12 +260,4 @@ byte getEnableRemoteDataInterface() {
 }
 void setEnableRemoteDataInterface(byte value) {
     enableRemoteDataInterface = value;
-}
-
-bool isValidRelationMultiplier(int value) {
-    return value >= 1 && value <= 19;
-}
-
-bool isValidRelationDivisor(int value) {
-    return value == 1 || value == 2 || value == 4 || value == 5 || value == 10;
 }

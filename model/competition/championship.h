@@ -124,7 +124,3 @@ byte getDisplayTechnicalDetailsOnCompetitorReport();
 void setDisplayTechnicalDetailsOnCompetitorReport(byte value);
 byte getEnableRemoteDataInterface();
 void setEnableRemoteDataInterface(byte value);
-
-// Relation multipliers 1..19; divisors 1, 2, 4, 5 and 10.
-bool isValidRelationMultiplier(int value);
-bool isValidRelationDivisor(int value);

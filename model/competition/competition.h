@@ -263,9 +263,6 @@ void reportResultsNotSaved(_Competition* pComp, int status);
 void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
              const char* pszCompetitor, int judges);
 
-// ---- Calculation methods ----------------------------------------------------------------------
-bool isInternationalCalcMethod(byte calcMethod);
-
 // ---- Figure and dance names -------------------------------------------------------------------
 // Each clears the buffer to its size and copies the stored name, cut to size - 1 characters; an id
 // below 1 or above the store's highest id gives an empty text.

@@ -1,9 +1,11 @@
-// The competition's questions about its kind and rules, answered from the table of kinds.
+// The competition's questions about its kind and rules, answered from the tables of kinds and rule
+// sets.
 #include <stdexcept>
 
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
 #include "model/records/kinds.h"
+#include "model/records/rulesets.h"
 
 namespace {
 
@@ -19,10 +21,6 @@ const CompetitionKindInfo& knownKind(const tsKda* pKda) {
 }
 
 }  // namespace
-
-bool isInternationalCalcMethod(byte calcMethod) {
-    return calcMethod == 2 || calcMethod == 6;
-}
 
 bool _Competition::isInternationalRules() const {
     return isInternationalCalcMethod(pKDA_->CalcMethod);

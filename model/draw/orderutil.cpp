@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "model/records/kinds.h"
+#include "model/records/rulesets.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ int RotatedOrderPositionEarly(int p, int e, int n, int m) {
 }
 
 int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m) {
-    const bool early = calcMethod == 2 || calcMethod == 6 || calcMethod == 8;
-    return early ? RotatedOrderPositionEarly(p, e, n, m) : RotatedOrderPosition(p, e, n, m);
+    return ruleSetOf(calcMethod).earlyDanceStart ? RotatedOrderPositionEarly(p, e, n, m)
+                                                 : RotatedOrderPosition(p, e, n, m);
 }
 
 namespace {

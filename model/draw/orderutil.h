@@ -16,7 +16,7 @@ int RotatedOrderPosition(int p, int e, int n, int m);
 int RotatedOrderPositionEarly(int p, int e, int n, int m);
 
 // The rotation of every order the program shows, prints, exports, proposes or sends: the early form
-// for calculation methods 2, 6 and 8, the other for every other method.
+// where the rule set starts the dances early, the other for every other method.
 int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m);
 
 // The competitor at start position k (1..TMaxTene) of the part's order. For the couple dances and the

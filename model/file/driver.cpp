@@ -11,6 +11,7 @@
 #include "model/file/crc.h"
 #include "model/file/driver_blocks.h"
 #include "model/file/driver_io.h"
+#include "model/records/rulesets.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 
@@ -411,7 +412,7 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     put8(eh.raw, EH_KIND, static_cast<unsigned>(kind));
     put8(eh.raw, EH_CALC_METHOD, static_cast<unsigned>(calcMethod));
     put8(eh.raw, EH_CARRIED, 1);
-    if (calcMethod == 8) {
+    if (ruleSetOf(calcMethod).associationsOnNewFile) {
         put8(eh.raw, EH_OPTIONS, 1);
     }
     status = RWExtendedHeader(f, pToc, status, FOP_write, &eh);

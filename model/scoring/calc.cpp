@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/records/rulesets.h"
 #include "model/scoring/calc_chain.h"
 #include "model/scoring/calc_tiebreak.h"
 #include "model/scoring/calcutil.h"
@@ -211,7 +212,8 @@ void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov
         return;
     }
     ResetErg(pErg, iErgNum);
-    if (pKda->CalcMethod == 5) {
+    const Placement placement = ruleSetOf(pKda->CalcMethod).placement;
+    if (placement == Placement::NotCalculated) {
         return;
     }
     tsCriteria crit{};
@@ -232,26 +234,24 @@ void CalcPartResult(const tsKda* pKda, const tsTeilnehmer* pTene, Erg* pErg, Tov
         return;
     }
     fillTieColumns(gathered, pErg, pTov);
-    switch (pKda->CalcMethod) {
-        case 6:
-        case 7:
-        case 8:
+    switch (placement) {
+        case Placement::RuleTable:
             MakePlacementCIPANew(pKda, pErg, pTov, pKda->Wettbewerb);
             return;
-        case 0:
-        case 1:
-        case 2:
+        case Placement::MajorityChain:
+        case Placement::SeparateMajority:
             SortByScore(pErg);
             NumberPlaces(pErg, 1, pErg->AnzGewLf);
-            if (pKda->CalcMethod == 0) {
+            if (placement == Placement::MajorityChain) {
                 MakePlacementMD(pKda, pErg, pTov);
             } else {
                 MakePlacementSMD(pKda, pErg, pTov);
             }
             return;
-        default:
-            // Every other method already has no criteria; kept so that a new rule set without a
-            // placement step still yields an empty result.
+        case Placement::None:
+        case Placement::NotCalculated:
+            // A rule set without a placement step has no criteria either; kept so that one with
+            // criteria but no placement still yields an empty result.
             traceNoCalculation();
             ResetErg(pErg, iErgNum);
             return;

@@ -3,10 +3,10 @@
 //
 // CalcPartResult fills the table of victories (the judge-points of every competitor against every other),
 // picks the ranked competitors with their majority scores, fills the columns the placement rules
-// compare, and places the entries by the rules of the competition's calculation method: the rule-table
-// tie breaker for methods 6, 7 and 8, the classic majority rules for 0, 1 and 2. Method 5 places
-// nothing; methods without criteria (3, 4, 9, 10 and above), kinds above 8 and result type 7 give an
-// empty result. Nothing is kept between calls; the caller owns the result record and the table.
+// compare, and places the entries as the placement of the competition's rule set says (the rule-table
+// tie breaker or one of the classic majority chains). A rule set that is not calculated leaves the
+// result empty and the table as it was; rule sets without criteria, kinds above 8 and result type 7
+// give an empty result. Nothing is kept between calls; the caller owns the result record and the table.
 #include "model/records/result.h"
 #include "model/records/types.h"
 #include "model/scoring/calc_steps.h"

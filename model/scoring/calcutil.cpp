@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "model/records/kinds.h"
+#include "model/records/rulesets.h"
 #include "platform/sys/debug.h"
 
 namespace {
@@ -115,27 +116,26 @@ bool ReqSolveIndJudgesTies(const tsKda* pKda, int iErgNum, byte* pC1, byte* pC2,
     }
     tsVglzTable table{};
     bool found = false;
-    switch (pKda->CalcMethod) {
-        case 0:
+    switch (ruleSetOf(pKda->CalcMethod).criteria) {
+        case CriteriaTable::WokOld:
             found = SetUpVGLZ_WOKOLD(pKda->Wettbewerb, &table);
             break;
-        case 1:
-        case 2:
+        case CriteriaTable::CipaOld:
             found = SetUpVGLZ_CIPA_OLD(pKda->Wettbewerb, &table);
             break;
-        case 5:
+        case CriteriaTable::Isu:
             found = SetUpVGLZ_ISU(pKda->Wettbewerb, &table);
             break;
-        case 6:
+        case CriteriaTable::Cipa:
             found = SetUpVGLZ_CIPA(pKda->Wettbewerb, &table);
             break;
-        case 7:
+        case CriteriaTable::Wok:
             found = SetUpVGLZ_WOK(pKda->Wettbewerb, &table);
             break;
-        case 8:
+        case CriteriaTable::Wok99:
             found = SetUpVGLZ_WOK99(pKda->Wettbewerb, &table);
             break;
-        default:
+        case CriteriaTable::None:
             // No rule set: named like a kind without a table.
             DebugPrintf("ReqSolveIndJudgesTies: Wrong Wettbewerb tag\n");
             break;

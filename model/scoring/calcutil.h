@@ -46,7 +46,7 @@ bool SetUpVGLZ_WOK99(int iWettbewerb, tsVglzTable* pTable);
 
 // Writes c1, c2, c3 of the result type into the out bytes that are given; the fourth is always 0.
 // Returns false, with every given out byte 0, when the rule set, the kind or the result type has no
-// criteria (calculation methods 3, 4, 9, 10 and above, kinds above 8, result type 7 or outside 1..8):
+// criteria (a rule set without a criteria table, kinds above 8, result type 7 or outside 1..8):
 // a calculation that asks then has nothing to compare by.
 bool ReqSolveIndJudgesTies(const tsKda* pKda, int iErgNum, byte* pC1, byte* pC2, byte* pC3, byte* pC4);
 

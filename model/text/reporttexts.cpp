@@ -82,29 +82,15 @@ void GetReportTexts(int base, int offset, int bits, char* out, size_t size) {
     copyTerminated(out, size, text);
 }
 
-bool IsSecondLanguageCalcMethod(unsigned char calcMethod) {
-    switch (calcMethod) {
-        case 0:
-        case 1:
-        case 3:
-        case 7:
-        case 8:
-            return false;
-        default:
-            return true;
-    }
-}
-
-void GetCompetitionReportTexts(unsigned char calcMethod, int base, int offset, char* out, size_t size) {
-    const bool international = calcMethod == 2 || calcMethod == 6;
+void GetCompetitionReportTexts(bool international, int base, int offset, char* out, size_t size) {
     GetReportTexts(base, offset, international ? kFirstLanguage | kSecondLanguage : kFirstLanguage, out,
                    size);
 }
 
-void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_t size) {
+void GetCompetitionReportText(bool secondLanguage, int id, char* out, size_t size) {
     copyTerminated(out, size, "");
     std::string text;
-    if (IsSecondLanguageCalcMethod(calcMethod) && has(SecondLanguageReportTexts, id)) {
+    if (secondLanguage && has(SecondLanguageReportTexts, id)) {
         text = storeText(SecondLanguageReportTexts, id);
     } else if (has(FirstLanguageReportTexts, id)) {
         text = storeText(FirstLanguageReportTexts, id);

@@ -22,14 +22,13 @@ void GetReportText(int id, char* out, size_t size, bool second);
 // in the asked languages: the default store's.
 void GetReportTexts(int base, int offset, int bits, char* out, size_t size);
 
-// True for the calculation methods whose competitions are reported in the second language: 2, 4, 5,
-// 6 and 9..255.
-bool IsSecondLanguageCalcMethod(unsigned char calcMethod);
+// The texts of a competition take their languages from its rule set, which the caller reads from the
+// table of rule sets (model/records/rulesets.h): the text library stands beside that table and does
+// not know it.
 
-// For a competition with the given calculation method: both languages joined for methods 2 and 6,
-// else the first language.
-void GetCompetitionReportTexts(unsigned char calcMethod, int base, int offset, char* out, size_t size);
+// Both languages joined for a competition under international rules, else the first language.
+void GetCompetitionReportTexts(bool international, int base, int offset, char* out, size_t size);
 
-// For a competition with the given calculation method: one text, in the second language when
-// IsSecondLanguageCalcMethod, with the fall-backs of GetReportText.
-void GetCompetitionReportText(unsigned char calcMethod, int id, char* out, size_t size);
+// One text, in the second language where the competition's rule set reports in it, with the
+// fall-backs of GetReportText.
+void GetCompetitionReportText(bool secondLanguage, int id, char* out, size_t size);

@@ -7,6 +7,7 @@
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/rulesets.h"
 #include "model/scoring/resultcode.h"
 #include "model/text/reporttexts.h"
 #include "platform/text/fixedfield.h"
@@ -130,13 +131,13 @@ std::string resultCodeText(int code) {
 
 std::string competitionReportTexts(const tsKda* pKda, int base, int offset) {
     char text[256] = {};
-    GetCompetitionReportTexts(pKda->CalcMethod, base, offset, text, sizeof text);
+    GetCompetitionReportTexts(isInternational(pKda), base, offset, text, sizeof text);
     return text;
 }
 
 std::string competitionReportText(const tsKda* pKda, int id) {
     char text[256] = {};
-    GetCompetitionReportText(pKda->CalcMethod, id, text, sizeof text);
+    GetCompetitionReportText(ruleSetOf(pKda->CalcMethod).secondLanguage, id, text, sizeof text);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/competition/competition.h"
+#include "model/records/rulesets.h"
 #include "model/text/reporttexts.h"
 #include "platform/sys/debug.h"
 
@@ -23,14 +24,11 @@ struct Offer {
     byte formType;
 };
 
-// International competitions are reported in both languages, so their labels use the second.
-bool international(const tsKda& kda) {
-    return kda.CalcMethod == 2 || kda.CalcMethod == 6;
-}
-
 class Offers {
   public:
-    Offers(const tsKda& kda, cRolForms& forms) : second_(international(kda)), forms_(forms) {}
+    // International competitions are reported in both languages, so their labels use the second.
+    Offers(const tsKda& kda, cRolForms& forms)
+        : second_(isInternationalCalcMethod(kda.CalcMethod)), forms_(forms) {}
 
     void add(int textId, const std::string& suffix, byte formType) {
         char text[256];
@@ -108,7 +106,7 @@ void offerCompulsoryForms(const tsKda& kda, cRolForms& forms) {
     // The sheet count shown is the figures' own, without the short dance that follows them.
     const std::string sheets = std::to_string(kda.CompulsoryCount);
     offers.add(kTextCompulsory, "", 1);
-    if (international(kda)) {
+    if (isInternationalCalcMethod(kda.CalcMethod)) {
         if (dance) {
             offers.add(kTextCompDance, " (CERS Dance Compulsory)", 23);
             offers.add(kTextCompDance, " (FIRS Dance Compulsory)", 40);
@@ -141,7 +139,7 @@ void offerShortForms(const tsKda& kda, cRolForms& forms) {
         offers.add(kTextStyleDance, " (FIRS Dance SD)", 65);
         return;
     }
-    const bool intl = international(kda);
+    const bool intl = isInternationalCalcMethod(kda.CalcMethod);
     if (kda.Wettbewerb == CK_Single) {
         if (intl) {
             offers.add(kTextShort, kSinglesShortIntl);
@@ -169,7 +167,7 @@ void offerLongForms(const tsKda& kda, cRolForms& forms) {
         offers.add(kTextFreeDance, "", 5);
         return;
     }
-    if (international(kda)) {
+    if (isInternationalCalcMethod(kda.CalcMethod)) {
         offers.add(kTextLong, kLongIntl);
     } else {
         offers.add(kTextLong, kLongNational);

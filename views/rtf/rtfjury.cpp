@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "model/competition/competition.h"
+#include "model/records/rulesets.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtftext.h"
 #include "views/rtf/rtfutil.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/competition/competition.h"
+#include "model/records/rulesets.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/resultcode.h"
 #include "platform/text/fixedfield.h"

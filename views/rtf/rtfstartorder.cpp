@@ -6,6 +6,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/rulesets.h"
 #include "model/records/types.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtftext.h"

@@ -5,6 +5,7 @@
 
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
+#include "model/records/rulesets.h"
 #include "model/text/reporttexts.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
@@ -235,7 +236,7 @@ std::string RtfReportTextNumbered(int id, bool international, int number) {
 
 std::string RtfCompetitionTexts(const tsKda* pKda, int base, int offset) {
     char text[kReportTextSize];
-    GetCompetitionReportTexts(pKda->CalcMethod, base, offset, text, sizeof text);
+    GetCompetitionReportTexts(isInternationalCalcMethod(pKda->CalcMethod), base, offset, text, sizeof text);
     return text;
 }
 

@@ -348,15 +348,7 @@ TEST_F(ChampionshipFolder, MarksEventFromSeveralThreads) {
     EXPECT_EQ(champ_.getCompetitionCount(), 2);
 }
 
-// ---- Options and validators -------------------------------------------------------------------------
-
-TEST(Championship, RelationValidators) {
-    for (int value = -1; value <= 25; ++value) {
-        EXPECT_EQ(isValidRelationMultiplier(value), value >= 1 && value <= 19) << value;
-        const bool divisor = value == 1 || value == 2 || value == 4 || value == 5 || value == 10;
-        EXPECT_EQ(isValidRelationDivisor(value), divisor) << value;
-    }
-}
+// ---- Options -------------------------------------------------------------------------------------
 
 TEST(Championship, ViewOptionsStartClearAndKeepTheirValue) {
     struct Option {

@@ -500,7 +500,6 @@ TEST(CompetitionKinds, InternationalCalculationMethods) {
     for (int method = 0; method <= 255; ++method) {
         kdaOf(comp)->CalcMethod = static_cast<byte>(method);
         const bool international = method == 2 || method == 6;
-        EXPECT_EQ(isInternationalCalcMethod(static_cast<byte>(method)), international) << method;
         EXPECT_EQ(comp.isInternationalRules(), international) << method;
     }
 }

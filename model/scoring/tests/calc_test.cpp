@@ -78,6 +78,18 @@ TEST(CalcPartResult, EmptyResultWithoutCriteriaLeavesNoVictoriesBehind) {
     EXPECT_EQ(c.victories(2, 1), 0);
 }
 
+// A rule set that is not calculated clears the result before anything is compared, so the table of
+// victories keeps what an earlier calculation left in it.
+TEST(CalcPartResult, ARuleSetThatIsNotCalculatedLeavesTheVictoriesAsTheyWere) {
+    CalcCompetition c = threeInLong(CK_Single, 8);
+    c.result(3);
+    ASSERT_EQ(c.victories(2, 1), 20);
+    c.kda->CalcMethod = 5;
+    const Erg& erg = c.result(3);
+    EXPECT_EQ(erg.AnzGewLf, 0);
+    EXPECT_EQ(c.victories(2, 1), 20);
+}
+
 TEST(CalcPartResult, NobodyTakingPartKeepsTheAppendedEntries) {
     CalcCompetition c = threeInLong(CK_Single, 8);
     for (int n = 1; n <= 3; n++) {

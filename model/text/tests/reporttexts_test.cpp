@@ -75,27 +75,25 @@ TEST_F(ReportTexts, JoinsTheAskedLanguages) {
     EXPECT_EQ(texts(1, 0, 3), kSpanish1);  // neither: the default
 }
 
-TEST_F(ReportTexts, CompetitionLanguageFollowsTheCalculationMethod) {
-    for (int method = 0; method <= 255; ++method) {
-        const bool expected = !(method == 0 || method == 1 || method == 3 || method == 7 || method == 8);
-        EXPECT_EQ(IsSecondLanguageCalcMethod(static_cast<unsigned char>(method)), expected) << method;
-    }
+TEST_F(ReportTexts, CompetitionTextsTakeTheRuleSetsLanguages) {
     char out[256];
     const std::string both = std::string(kEnglish1) + " / " + kSpanish1;
     struct Case {
-        unsigned char method;
-        const char* joined;  // GetCompetitionReportTexts: both languages only for 2 and 6
+        bool international;
+        bool secondLanguage;
+        const char* joined;  // GetCompetitionReportTexts: both languages only under international rules
         const char* single;  // GetCompetitionReportText
     };
     const Case cases[] = {
-        {0, kSpanish1, kSpanish1},    {2, both.c_str(), kEnglish1}, {4, kSpanish1, kEnglish1},
-        {6, both.c_str(), kEnglish1}, {8, kSpanish1, kSpanish1},    {9, kSpanish1, kEnglish1},
+        {false, false, kSpanish1, kSpanish1},
+        {true, true, both.c_str(), kEnglish1},
+        {false, true, kSpanish1, kEnglish1},
     };
     for (const Case& c : cases) {
-        GetCompetitionReportTexts(c.method, 0, 1, out, sizeof out);
-        EXPECT_STREQ(out, c.joined) << int{c.method};
-        GetCompetitionReportText(c.method, 1, out, sizeof out);
-        EXPECT_STREQ(out, c.single) << int{c.method};
+        GetCompetitionReportTexts(c.international, 0, 1, out, sizeof out);
+        EXPECT_STREQ(out, c.joined) << c.international;
+        GetCompetitionReportText(c.secondLanguage, 1, out, sizeof out);
+        EXPECT_STREQ(out, c.single) << c.secondLanguage;
     }
 }
 
@@ -110,7 +108,7 @@ TEST_F(ReportTexts, ReadsTheLongestStoreTextWhole) {
     EXPECT_EQ(std::string(out), read);
     GetReportTexts(1, 0, kFirstLanguage | kSecondLanguage, out, sizeof out);
     EXPECT_EQ(std::string(out), read + " / " + read);
-    GetCompetitionReportText(0, 1, out, sizeof out);
+    GetCompetitionReportText(false, 1, out, sizeof out);
     EXPECT_EQ(std::string(out), read);
 }
 
@@ -122,7 +120,7 @@ TEST_F(ReportTexts, TextsThatNoStoreHoldsEndTheProgram) {
     EXPECT_EXIT(GetReportTexts(10, 3, 3, out, sizeof out), ExitedWithCode(1),
                 "Fatal Error: Requested String is not available in the default language table\\.\r"
                 "This is a internal and a fatal error!\n");
-    EXPECT_EXIT(GetCompetitionReportText(2, 226, out, sizeof out), ExitedWithCode(1),
+    EXPECT_EXIT(GetCompetitionReportText(true, 226, out, sizeof out), ExitedWithCode(1),
                 "Fatal Error: Requested String is not available in the default language table\\.\r"
                 "This is a internal and a fatal error!\n");
     EXPECT_EXIT(GetReportText(701, out, sizeof out, false), ExitedWithCode(1),

@@ -214,7 +214,7 @@ struct View {
         Table t;
         if (statistics) {
             char panel[256];
-            GetCompetitionReportTexts(kda->CalcMethod, 3, 0, panel, sizeof panel);
+            GetCompetitionReportTexts(intl, 3, 0, panel, sizeof panel);
             t.push_back({norm(panel), "", "", "", "", "", "", "3", "10", "MS", "AC", "avg", "CM"});
         }
         const int rows = std::max<int>(kda->JudgeCount, 5);  // the samples name an assistant

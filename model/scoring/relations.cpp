@@ -1,9 +1,17 @@
-#include "forms/models/rolrelation.h"
+#include "model/scoring/relations.h"
 
 #include <cassert>
 
-#include "model/competition/championship.h"
-#include "model/competition/competition.h"
+#include "model/records/kinds.h"
+#include "model/records/rulesets.h"
+
+bool isValidRelationMultiplier(int value) {
+    return value >= 1 && value <= 19;
+}
+
+bool isValidRelationDivisor(int value) {
+    return value == 1 || value == 2 || value == 4 || value == 5 || value == 10;
+}
 
 void reduceFraction(int* pMultiplier, int* pDivisor) {
     assert(pMultiplier != NULL && pDivisor != NULL);
@@ -114,11 +122,7 @@ class Builder {
 };
 
 int highestMark(byte kind, byte calcMethod) {
-    const bool dance = isDanceKind(kind);
-    if (!dance) {
-        return 10;
-    }
-    return calcMethod == 2 || calcMethod == 6 || calcMethod == 8 ? 10 : 6;
+    return isDanceKind(kind) ? ruleSetOf(calcMethod).highestDanceMark : 10;
 }
 
 }  // namespace

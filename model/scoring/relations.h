@@ -3,6 +3,10 @@
 // combined results, and the candidates the components page offers for a competition's parts.
 #include "model/records/types.h"
 
+// Relation multipliers 1..19; divisors 1, 2, 4, 5 and 10.
+bool isValidRelationMultiplier(int value);
+bool isValidRelationDivisor(int value);
+
 // Divides multiplier and divisor by their greatest common divisor (0/b becomes 0/1). A divisor of 0
 // is left as it is: nothing can be reduced against it.
 void reduceFraction(int* pMultiplier, int* pDivisor);

@@ -1,4 +1,4 @@
-#include "model/registers/nextskater.h"
+#include "model/draw/nextskater.h"
 
 #include <gtest/gtest.h>
 

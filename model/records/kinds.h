@@ -81,7 +81,7 @@ struct CompetitionKindInfo {
                                     // both; elsewhere every competitor skates what the competition has
     const char* shortDanceLabel;    // the short dance's label on the figure-names page; empty for the
                                     // short programme
-    const char* shortDanceTitle;    // the title over that label
+    const char* shortDanceTitle;    // the title of the box that holds that label
 };
 
 // Columns: kind, discipline, entry, member lines, nation lines, compulsory, short part, its

@@ -1,8 +1,8 @@
 #pragma once
 // The three segments of a competition: the compulsory, the short and the long part. The records index
-// their part flags, skating orders and weights by the segment itself; the marks input in progress, the
-// event ids ("E07S2") and the judging servers' events count the segments 1..3, and go from one to the
-// other only here.
+// their part flags, skating orders and weights by the segment itself; the event ids ("E07S2"), the
+// judging servers' events and the next-skater proposal count the segments 1..3, and the numbers are
+// turned into segments and back only here.
 #include <optional>
 
 enum Segment : int { PART_COMPULSORY = 0, PART_SHORT = 1, PART_LONG = 2 };

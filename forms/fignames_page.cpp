@@ -16,6 +16,7 @@
 #include "forms/savecompetition.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/records/kinds.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
 #include "ui/qtext.h"
@@ -75,6 +76,7 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget* parent) : TDataPage("FormCompFig
     GroupBox2->setObjectName("GroupBox2");
     auto* danceRow = new QHBoxLayout(GroupBox2);
     Label5 = new QLabel(GroupBox2);
+    Label5->setObjectName("Label5");
     ComboBox5 = new QComboBox(GroupBox2);
     ComboBox5->setObjectName("ComboBox5");
     ComboBox5->setMinimumWidth(340);
@@ -148,17 +150,9 @@ void TFormCompFigsNames::fillFormStatic() {
             labels_[k]->setText(QString("Dance %1").arg(k + 1));
             fillNames(cbNoFigure[k], getMaxCompulsoryDanceId(), getCompulsoryDanceName);
         }
-        const ShortPart shortPart = competitionKindOr(kind, CK_Single).shortPart;
-        if (shortPart == ShortPart::OriginalDance) {
-            GroupBox2->setTitle("Name of the Original Dance");
-            Label5->setText("O.D.");
-        } else if (shortPart == ShortPart::OriginalSetPattern) {
-            GroupBox2->setTitle("Name of the O.S.P.");
-            Label5->setText("O.S.P.");
-        } else {
-            GroupBox2->setTitle("Name of the Style Dance");
-            Label5->setText("S.D.");
-        }
+        const CompetitionKindInfo& danceKind = shortDanceKindOf(kind);
+        GroupBox2->setTitle(danceKind.shortDanceTitle);
+        Label5->setText(danceKind.shortDanceLabel);
         fillNames(ComboBox5, getMaxShortDanceId(kind),
                   [kind](int id, char* name, size_t size) { getShortDanceName(kind, id, name, size); });
         // The short dance is only chosen where the competition has a short part to hold it.

@@ -214,14 +214,14 @@ _Competition* TFormMarkInput::competition() const {
     return pComp;
 }
 
-void TFormMarkInput::configure(int part) {
+void TFormMarkInput::configure(Segment part) {
     _Competition* pComp = competition();
     if (pComp == nullptr) {
         return;
     }
     part_ = part;
     const MarkEntryView v = readMarkEntry(pComp, part, 0, 0);
-    const bool compulsory = part == kMarkPartCompulsory;
+    const bool compulsory = part == PART_COMPULSORY;
     LabelFigures->setVisible(compulsory);
     ComboBoxFigures->setVisible(compulsory);
     LabelAMark->setText(compulsory ? QStringLiteral("Marks") : QStringLiteral("A Mark"));
@@ -238,7 +238,7 @@ void TFormMarkInput::configure(int part) {
 }
 
 void TFormMarkInput::fillForm(bool propose) {
-    if (part_ < kMarkPartCompulsory || part_ > kMarkPartLong) {
+    if (part_ < PART_COMPULSORY || part_ > PART_LONG) {
         DebugPrintf("TFormMarkInput::fillForm: unknown competition part\n");
         return;
     }
@@ -260,7 +260,7 @@ void TFormMarkInput::showView(const MarkEntryView& v) {
     Edit20->setText(v.known && v.hasPartner ? fromAnsi(v.names[1]) : QString());
     Edit22->setText(v.known && v.hasPartner ? fromAnsi(v.nations[1]) : QString());
 
-    if (part_ == kMarkPartCompulsory) {
+    if (part_ == PART_COMPULSORY) {
         const QSignalBlocker quiet(ComboBoxFigures);
         ComboBoxFigures->clear();
         for (const std::string& item : v.figureItems) {
@@ -308,11 +308,11 @@ bool TFormMarkInput::saveMarks(_Competition* pComp) {
     int a[_COUNT_MAX_MARK_] = {};
     int b[_COUNT_MAX_MARK_] = {};
     lines_.line(0).readMarks(a, judges);
-    if (part_ != kMarkPartCompulsory) {
+    if (part_ != PART_COMPULSORY) {
         lines_.line(1).readMarks(b, judges);
     }
     const int rc =
-        storeMarkEntry(pComp, part_, Atn, figure_, judges, a, part_ == kMarkPartCompulsory ? nullptr : b);
+        storeMarkEntry(pComp, part_, Atn, figure_, judges, a, part_ == PART_COMPULSORY ? nullptr : b);
     if (rc != 0) {
         // The marks stay on the page, so that Enter can store them again once the file is writable.
         showCompetitionSaveError(pComp, rc, QStringLiteral("The marks could not be saved"));
@@ -324,7 +324,7 @@ bool TFormMarkInput::saveMarks(_Competition* pComp) {
 }
 
 void TFormMarkInput::updateView() {
-    if (part_ < kMarkPartCompulsory || part_ > kMarkPartLong) {
+    if (part_ < PART_COMPULSORY || part_ > PART_LONG) {
         DebugPrintf("TFormMarkInput::updateView: Unknown competition part!\n");
         throw std::invalid_argument("TFormMarkInput::saveMarks: Competition Part is not known");
     }

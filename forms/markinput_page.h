@@ -27,9 +27,9 @@ class TFormMarkInput : public TDataPage, public TMarkEditOwner {
     explicit TFormMarkInput(QWidget* parent = nullptr);
     ~TFormMarkInput() override;
 
-    // Sets the page up for part 0 (compulsory), 1 (short) or 2 (long) on the current competition and
-    // fills it with the proposed competitor.
-    void configure(int part);
+    // Sets the page up for the segment on the current competition and fills it with the proposed
+    // competitor.
+    void configure(Segment part);
     void fillForm(bool propose);
     void validateForm();
     // Stores the shown marks; true when they reached the file (then the next competitor is proposed).
@@ -37,7 +37,7 @@ class TFormMarkInput : public TDataPage, public TMarkEditOwner {
     void updateView();
     int currentCompetitor() const { return Atn; }
     int figure() const { return figure_; }
-    int part() const { return part_; }
+    Segment part() const { return part_; }
     // The injured command: call the competitor in hand back.
     void injured();
 
@@ -68,7 +68,7 @@ class TFormMarkInput : public TDataPage, public TMarkEditOwner {
     int Atn = 0;
     int figure_ = 0;
     TInputMultipleMarkLines lines_;
-    int part_ = 0;
+    Segment part_ = PART_COMPULSORY;
     bool enabled_ = true;
 
     QLineEdit* Edit24;
@@ -103,7 +103,7 @@ extern TFormMarkInput* FormMarkInput;
 // page when given none.
 class TTVHFormMarkInput : public TTreeViewHandler {
   public:
-    TTVHFormMarkInput(TFormMarkInput* page, int part) : page_(page), part_(part) {}
+    TTVHFormMarkInput(TFormMarkInput* page, Segment part) : page_(page), part_(part) {}
     void doBefore() override;
     void doAfter() override {}
     void doPrint() override {}
@@ -118,22 +118,21 @@ class TTVHFormMarkInput : public TTreeViewHandler {
     TFormMarkInput* page() const { return page_ != nullptr ? page_ : FormMarkInput; }
 
     TFormMarkInput* page_;
-    int part_;
+    Segment part_;
 };
 
 class TTVHFormMarkInputComp : public TTVHFormMarkInput {
   public:
     explicit TTVHFormMarkInputComp(TFormMarkInput* page = nullptr)
-        : TTVHFormMarkInput(page, kMarkPartCompulsory) {}
+        : TTVHFormMarkInput(page, PART_COMPULSORY) {}
 };
 
 class TTVHFormMarkInputShort : public TTVHFormMarkInput {
   public:
-    explicit TTVHFormMarkInputShort(TFormMarkInput* page = nullptr)
-        : TTVHFormMarkInput(page, kMarkPartShort) {}
+    explicit TTVHFormMarkInputShort(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, PART_SHORT) {}
 };
 
 class TTVHFormMarkInputLong : public TTVHFormMarkInput {
   public:
-    explicit TTVHFormMarkInputLong(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, kMarkPartLong) {}
+    explicit TTVHFormMarkInputLong(TFormMarkInput* page = nullptr) : TTVHFormMarkInput(page, PART_LONG) {}
 };

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "model/competition/competition.h"
 #include "model/text/rolstores.h"
 #include "platform/text/texthelpers.h"
 
@@ -34,19 +35,7 @@ std::string VocabularySodNames::coupleCompulsoryDanceName(int id) const {
     return lookup(CompulsoryDanceNames, id);
 }
 
-std::string VocabularySodNames::originalSetPatternName(int id) const {
-    return lookup(OriginalSetPatternNames, id);
-}
-
-// Couple dance till 2015 names its original dance from the set-pattern store.
-std::string VocabularySodNames::originalDanceName(int id) const {
-    return originalSetPatternName(id);
-}
-
-std::string VocabularySodNames::couplesStyleDanceName(int id) const {
-    return lookup(CouplesStyleDanceNames, id);
-}
-
-std::string VocabularySodNames::soloStyleDanceName(int id) const {
-    return lookup(SoloStyleDanceNames, id);
+std::string VocabularySodNames::shortDanceName(int kind, int id) const {
+    const toRolStrStore* store = shortDanceNameStore(kind);
+    return store != nullptr ? lookup(*store, id) : std::string();
 }

@@ -11,10 +11,8 @@ class SodNames {
     virtual std::string singleFigureName(int id, char foot) const = 0;
     virtual std::string compulsoryDanceName(int id) const = 0;        // solo dance kinds
     virtual std::string coupleCompulsoryDanceName(int id) const = 0;  // couple dance kinds
-    virtual std::string originalSetPatternName(int id) const = 0;
-    virtual std::string originalDanceName(int id) const = 0;
-    virtual std::string couplesStyleDanceName(int id) const = 0;
-    virtual std::string soloStyleDanceName(int id) const = 0;
+    // The short dance of a dance kind, from the store the model names it from (shortDanceNameStore).
+    virtual std::string shortDanceName(int kind, int id) const = 0;
 };
 
 // The names from the program's name stores (model/text/rolstores.h), as start-up and ROLLER.INI left
@@ -24,8 +22,5 @@ class VocabularySodNames : public SodNames {
     std::string singleFigureName(int id, char foot) const override;
     std::string compulsoryDanceName(int id) const override;
     std::string coupleCompulsoryDanceName(int id) const override;
-    std::string originalSetPatternName(int id) const override;
-    std::string originalDanceName(int id) const override;
-    std::string couplesStyleDanceName(int id) const override;
-    std::string soloStyleDanceName(int id) const override;
+    std::string shortDanceName(int kind, int id) const override;
 };

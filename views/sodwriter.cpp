@@ -133,29 +133,13 @@ class SodBuilder {
             if (compulsoryElementsOf(kind) == CompulsoryElements::Figures) {
                 name = c_.names.singleFigureName(number, kda_.FootLetters[slot]);
             } else if (dance && shortDance) {
-                name = shortDanceName(kind, number);
+                name = c_.names.shortDanceName(kind, number);
             } else if (dance) {
                 name = isCoupleDanceKind(kind) ? c_.names.coupleCompulsoryDanceName(number)
                                                : c_.names.compulsoryDanceName(number);
             }
         }
         AppendFormatted(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
-    }
-
-    // Only dance kinds ask; any other kind would take the solo style dance's store.
-    std::string shortDanceName(byte kind, int number) const {
-        switch (competitionKindOr(kind, CK_SoloDance_new).shortPart) {
-            case ShortPart::OriginalDance:
-                return c_.names.originalDanceName(number);
-            case ShortPart::OriginalSetPattern:
-                return c_.names.originalSetPatternName(number);
-            case ShortPart::CouplesStyleDance:
-                return c_.names.couplesStyleDanceName(number);
-            case ShortPart::Programme:
-            case ShortPart::SoloStyleDance:
-                break;
-        }
-        return c_.names.soloStyleDanceName(number);
     }
 
     // The judges of a compulsory form mark each element from the skater who starts it on.

@@ -305,7 +305,7 @@ void drawLongByGroups(_Competition& comp) {
 // The mark-input page of one part: every competitor's marks stored in skating order, each set summed
 // and saved as Enter does, then the part's results calculated as when the operator leaves the page.
 template <size_t N>
-void skatePart(_Competition& comp, const Skater (&skaters)[N], int part, int elements) {
+void skatePart(_Competition& comp, const Skater (&skaters)[N], Segment part, int elements) {
     tsKda* kda = nullptr;
     comp.getKDA(&kda);
     markEntryInProgress(&comp, part);
@@ -315,7 +315,7 @@ void skatePart(_Competition& comp, const Skater (&skaters)[N], int part, int ele
         const int orderPart = kda->SkatingOrder[part][0] != 0 ? part : PART_COMPULSORY;
         const int competitor = kda->SkatingOrder[orderPart][position];
         if (competitor < 1 || competitor > static_cast<int>(N)) {
-            fail("no complete skating order for part " + std::to_string(part + 1));
+            fail("no complete skating order for part " + std::to_string(segmentNumber(part)));
         }
         const Skater& s = skaters[competitor - 1];
         const Levels& level = part == PART_COMPULSORY ? s.compulsory

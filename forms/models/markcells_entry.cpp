@@ -44,8 +44,8 @@ void copyLine(MarkEntryView& v, int line, const tsMarkLine& marks) {
 
 }  // namespace
 
-bool canEnterMarks(_Competition* pComp, int part) {
-    if (pComp == nullptr || part < kMarkPartCompulsory || part > kMarkPartLong) {
+bool canEnterMarks(_Competition* pComp, Segment part) {
+    if (pComp == nullptr || part < PART_COMPULSORY || part > PART_LONG) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
@@ -59,11 +59,10 @@ bool canEnterMarks(_Competition* pComp, int part) {
         return true;
     }
     // The dances may skate their short part in the compulsory order.
-    return part == kMarkPartShort && isDanceCompetition(pKda) &&
-           CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
+    return part == PART_SHORT && isDanceCompetition(pKda) && CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
 }
 
-void proposeMarkEntry(_Competition* pComp, int part, int* piCompetitor, int* piFigure) {
+void proposeMarkEntry(_Competition* pComp, Segment part, int* piCompetitor, int* piFigure) {
     assert(pComp != NULL);
     _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
@@ -71,21 +70,19 @@ void proposeMarkEntry(_Competition* pComp, int part, int* piCompetitor, int* piF
     pComp->getKDA(&pKda);
     pComp->getCompetitorList(&pTene);
     switch (part) {
-        case kMarkPartCompulsory:
+        case PART_COMPULSORY:
             RolInputUtil::NeLfVor(pKda, pTene, piCompetitor, piFigure);
             break;
-        case kMarkPartShort:
-            RolInputUtil::NeuerLaeuferVorschlag(pKda, pTene, piCompetitor, 2);
-            break;
-        case kMarkPartLong:
-            RolInputUtil::NeuerLaeuferVorschlag(pKda, pTene, piCompetitor, 3);
+        case PART_SHORT:
+        case PART_LONG:
+            RolInputUtil::NeuerLaeuferVorschlag(pKda, pTene, piCompetitor, segmentNumber(part));
             break;
         default:
             DebugPrintf("TFormMarkInput::fillForm: unknown competition part\n");
     }
 }
 
-MarkEntryView readMarkEntry(_Competition* pComp, int part, int competitor, int figure) {
+MarkEntryView readMarkEntry(_Competition* pComp, Segment part, int competitor, int figure) {
     assert(pComp != NULL);
     MarkEntryView v;
     _Competition::CriticalSection lock(pComp);
@@ -122,16 +119,16 @@ MarkEntryView readMarkEntry(_Competition* pComp, int part, int competitor, int f
     tsMarkLine a;
     tsMarkLine b;
     switch (part) {
-        case kMarkPartCompulsory:
+        case PART_COMPULSORY:
             v.enabled = figure >= 1 && figure <= v.figureCount;
             if (v.enabled) {
                 getFigureMarkLine(&tn, figure, &a);
                 copyLine(v, 0, a);
             }
             break;
-        case kMarkPartShort:
-        case kMarkPartLong:
-            if (part == kMarkPartShort) {
+        case PART_SHORT:
+        case PART_LONG:
+            if (part == PART_SHORT) {
                 getShortMarkLineA(&tn, &a);
                 getShortMarkLineB(&tn, &b);
             } else {
@@ -150,11 +147,11 @@ MarkEntryView readMarkEntry(_Competition* pComp, int part, int competitor, int f
     return v;
 }
 
-int storeMarkEntry(_Competition* pComp, int part, int competitor, int figure, int judges, const int* piLineA,
-                   const int* piLineB) {
+int storeMarkEntry(_Competition* pComp, Segment part, int competitor, int figure, int judges,
+                   const int* piLineA, const int* piLineB) {
     assert(pComp != NULL);
     assert(piLineA != NULL);
-    if (part < kMarkPartCompulsory || part > kMarkPartLong) {
+    if (part < PART_COMPULSORY || part > PART_LONG) {
         DebugPrintf("TFormMarkInput::saveMarks: Unknown competition part!\n");
         throw std::invalid_argument("TFormMarkInput::saveMarks: Competition Part is not known");
     }
@@ -162,11 +159,11 @@ int storeMarkEntry(_Competition* pComp, int part, int competitor, int figure, in
     {
         _Competition::CriticalSection lock(pComp);
         switch (part) {
-            case kMarkPartCompulsory:
+            case PART_COMPULSORY:
                 pComp->setFigureMarks(competitor, figure, judges, piLineA);
                 rc = pComp->saveCompulsoryMarks(competitor);
                 break;
-            case kMarkPartShort:
+            case PART_SHORT:
                 assert(piLineB != NULL);
                 pComp->setShortMarksA(competitor, judges, piLineA);
                 pComp->setShortMarksB(competitor, judges, piLineB);
@@ -184,10 +181,10 @@ int storeMarkEntry(_Competition* pComp, int part, int competitor, int figure, in
         return rc;  // the file does not hold these marks: no time-log line claims it does
     }
     switch (part) {
-        case kMarkPartCompulsory:
+        case PART_COMPULSORY:
             pComp->timeLogCompulsoryMarks(competitor, figure);
             break;
-        case kMarkPartShort:
+        case PART_SHORT:
             pComp->timeLogShortMarks(competitor);
             break;
         default:
@@ -196,19 +193,11 @@ int storeMarkEntry(_Competition* pComp, int part, int competitor, int figure, in
     return rc;
 }
 
-void markEntryInProgress(_Competition* pComp, int part) {
+void markEntryInProgress(_Competition* pComp, Segment part) {
     assert(pComp != NULL);
-    switch (part) {
-        case kMarkPartCompulsory:
-            pComp->setMIICompulsory();
-            break;
-        case kMarkPartShort:
-            pComp->setMIIShort();
-            break;
-        case kMarkPartLong:
-            pComp->setMIILong();
-            break;
-        default:
-            DebugPrintf("TFormMarkInput::updateView: Unknown competition part!\n");
+    if (part < PART_COMPULSORY || part > PART_LONG) {
+        DebugPrintf("TFormMarkInput::updateView: Unknown competition part!\n");
+        return;
     }
+    pComp->setMII(part);
 }

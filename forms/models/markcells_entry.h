@@ -12,9 +12,6 @@
 
 class _Competition;
 
-// The parts of the page, as the page's handlers set them.
-enum MarkEntryPart { kMarkPartCompulsory = 0, kMarkPartShort = 1, kMarkPartLong = 2 };
-
 // The page's copy of one competitor of one part. Texts are Windows-1252, as the records hold them.
 struct MarkEntryView {
     int kind = 0;
@@ -39,20 +36,20 @@ struct MarkEntryView {
 
 // True when the part's page can be shown: the competition has the part, competitors, judges and a
 // skating order holding someone (a couple or style dance's short part may use the compulsory order).
-bool canEnterMarks(_Competition* pComp, int part);
+bool canEnterMarks(_Competition* pComp, Segment part);
 
 // The competitor (and, for the compulsory part, the figure) whose marks are due next.
-void proposeMarkEntry(_Competition* pComp, int part, int* piCompetitor, int* piFigure);
+void proposeMarkEntry(_Competition* pComp, Segment part, int* piCompetitor, int* piFigure);
 
 // The page's copy of competitor (1-based) for the part; figure counts only for the compulsory part.
-MarkEntryView readMarkEntry(_Competition* pComp, int part, int competitor, int figure);
+MarkEntryView readMarkEntry(_Competition* pComp, Segment part, int competitor, int figure);
 
 // Stores the judges' marks of competitor for the part (lineB only for short and long), sums them and
 // writes the file, all under the competition's lock, then writes the time-log line. Returns the file
 // driver's status: 0 when the file was written; otherwise nothing is logged. A part outside 0..2
 // throws std::invalid_argument; marks the competition refuses throw std::out_of_range.
-int storeMarkEntry(_Competition* pComp, int part, int competitor, int figure, int judges, const int* piLineA,
-                   const int* piLineB);
+int storeMarkEntry(_Competition* pComp, Segment part, int competitor, int figure, int judges,
+                   const int* piLineA, const int* piLineB);
 
 // Notes that the part's marks input is in progress (recomputed when the operator leaves the page).
-void markEntryInProgress(_Competition* pComp, int part);
+void markEntryInProgress(_Competition* pComp, Segment part);

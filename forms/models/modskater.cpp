@@ -47,7 +47,7 @@ void cModSkater::load(_Competition* pComp) {
     count_ = count < 0 ? 0 : (count > kCapacity ? kCapacity : count);
     associationShown_ = pComp->isInternationalRules() ? 0 : 1;
     hasTopTeams_ = pComp->hasTopTeams() ? 1 : 0;
-    partsSelectable_ = pComp->isSingles() ? 1 : 0;
+    partsSelectable_ = entersPartsByCompetitor(kind_) ? 1 : 0;
     defaultCompulsory_ = pComp->hasCompulsoryFigures() ? 1 : 0;
     defaultFree_ = pComp->hasFreeSkating() ? 1 : 0;
     topTeamLevel_ = topTeamsOfKind(kind_) == TopTeams::Levels ? 1 : 0;

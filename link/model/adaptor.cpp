@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "link/model/adaptorevent.h"
 #include "link/model/eventmap.h"
@@ -44,14 +45,16 @@ int AdaptorEvent::resultType() const {
 }
 
 int AdaptorEvent::orderCount() const {
-    return orderPart() ? CountSkatersInOrder(kda, part() - 1) : 0;
+    const std::optional<Segment> orderSegment = segment();
+    return orderSegment ? CountSkatersInOrder(kda, *orderSegment) : 0;
 }
 
 int AdaptorEvent::skaterAt(int position) const {
-    if (!orderPart() || position < 1 || position > TMaxTene) {
+    const std::optional<Segment> orderSegment = segment();
+    if (!orderSegment || position < 1 || position > TMaxTene) {
         return 0;
     }
-    return kda->SkatingOrder[part() - 1][position - 1];
+    return kda->SkatingOrder[*orderSegment][position - 1];
 }
 
 bool AdaptorEvent::inOrder(int position) const {
@@ -64,10 +67,11 @@ void competitionRecords(_Competition* competition, tsKda** kda, tsTeilnehmer** c
 }
 
 int skaterInOrder(const tsKda* kda, int part, int position) {
-    if (part < 1 || part > 3 || position < 1 || position > CountSkatersInOrder(kda, part - 1)) {
+    const std::optional<Segment> segment = segmentOfNumber(part);
+    if (!segment || position < 1 || position > CountSkatersInOrder(kda, *segment)) {
         return 0;
     }
-    return kda->SkatingOrder[part - 1][position - 1];
+    return kda->SkatingOrder[*segment][position - 1];
 }
 
 int AdaptorEvent::competitorCount() const {
@@ -122,7 +126,8 @@ std::string numbered(const char* format, int n) {
 }
 
 bool partPresent(const tsKda* kda, int part) {
-    return part >= 1 && part <= 3 && kda->PartFlags[part - 1] != 0;
+    const std::optional<Segment> segment = segmentOfNumber(part);
+    return segment && kda->PartFlags[*segment] != 0;
 }
 
 bool resultSupported(const tsKda* kda, int part) {
@@ -150,7 +155,8 @@ std::string typeCode(int kind, int part) {
     if (info == nullptr) {
         return "";
     }
-    return info->typeCodes[part >= 1 && part <= 3 ? part - 1 : 3];
+    const std::optional<Segment> segment = segmentOfNumber(part);
+    return info->typeCodes[segment ? *segment : 3];
 }
 
 // The short dance of the dance kinds: the fourth entry of the element table, named from the kind's store.
@@ -192,8 +198,8 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
     const byte kind = kda->Wettbewerb;
     const int part = ev.part();
     const bool english = isEnglishCalcMethod(kda->CalcMethod);
-    const bool compulsoryItem =
-        part == 1 && item >= 1 && item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
+    const bool compulsoryItem = ev.segment() == PART_COMPULSORY && item >= 1 &&
+                                item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
     char text[128] = {};
     if (isDanceKind(kind)) {
         const std::string shortDance = findCompetitionKind(kind)->shortAbbreviation;
@@ -300,17 +306,20 @@ bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name
         return true;
     }
     const int part = ev.part();
+    const std::optional<Segment> segment = ev.segment();
     int count = 0;
     {
         _Competition::CriticalSection lock(ev.competition);
-        count = part >= 1 && part <= 3 ? ev.orderCount() : ev.competitorCount();
+        count = segment ? ev.orderCount() : ev.competitorCount();
         int itemCount = part >= 1 && part <= 6 ? 1 : 0;
-        if (part == 1 && ev.kda->PartFlags[PART_COMPULSORY] != 0 && ev.kda->CompulsoryCount > 0) {
+        const bool compulsory = segment == PART_COMPULSORY;
+        if (compulsory && ev.kda->PartFlags[PART_COMPULSORY] != 0 && ev.kda->CompulsoryCount > 0) {
             itemCount = clampCount(ev.kda->CompulsoryCount, kMaxEventItems);
         }
         put(skaters, count);
         put(items, itemCount);
-        put(marks, count == 0 ? 0 : (part == 1 ? 1 : (part == 2 || part == 3 ? 2 : 0)));
+        // The compulsory items bring one line of marks, the short and long parts two.
+        put(marks, !segment || count == 0 ? 0 : (compulsory ? 1 : 2));
         put(judges, ev.judgeCount());
         put(supportsOrderAndMarkInput, partPresent(ev.kda, part));
         put(supportsResult, resultSupported(ev.kda, part));
@@ -411,7 +420,7 @@ bool AdaptorScorvaneExt::getSkater(int controllerNo, int event, int position, st
             put(name, displayName(ev.kda, tn, true));
             put(nation, readField(tn.Nations[0]));
             put(association, readField(tn.Club));
-            put(calledBack, tn.CalledBack[ev.part() - 1] != 0);
+            put(calledBack, tn.CalledBack[*ev.segment()] != 0);
             const bool keepsInfo = isKnownKind(ev.kda->Wettbewerb) && ev.competition->hasSkaterInfo();
             put(hasSkaterInfo, keepsInfo && tn.SkaterInfo[0] != 0);
         } else {
@@ -453,7 +462,7 @@ bool AdaptorScorvaneExt::getOrderItem(int controllerNo, int event, int position,
     }
     const tsTeilnehmer& tn = ev.competitor(skater);
     const std::string display = displayName(ev.kda, tn, false);
-    put(name, tn.CalledBack[ev.part() - 1] != 0 ? "+++ " + display + " +++" : display);
+    put(name, tn.CalledBack[*ev.segment()] != 0 ? "+++ " + display + " +++" : display);
     put(nation, readField(tn.Nations[0]));
     put(association, readField(tn.Club));
     return true;

@@ -7,6 +7,7 @@
 // and on disk as it was before the command.
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sR
 // nothing is recomputed or published before the B marks come.
 bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks) {
     _Competition* comp = ev.competition;
-    const bool shortPart = ev.part() == 2;
+    const bool shortPart = ev.segment() == PART_SHORT;
     {
         _Competition::SaveScope scope(comp);
         if (marks.count != ev.judgeCount()) {
@@ -103,7 +104,7 @@ bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
 
 bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks, int* place) {
     _Competition* comp = ev.competition;
-    const bool shortPart = ev.part() == 2;
+    const bool shortPart = ev.segment() == PART_SHORT;
     int partPlace = 0;
     int combinedPlace = 0;
     {
@@ -151,10 +152,9 @@ bool putMarks(bool aMarks, int controllerNo, int event, int item, int position, 
         if (!marksTarget(ev, position, &target)) {
             return false;
         }
-        const int part = ev.part();
         int stored = 0;
         bool accepted = false;
-        if (part == 1) {
+        if (ev.segment() == PART_COMPULSORY) {
             accepted = aMarks && storeCompulsoryMarks(ev, target, item, marks, &stored);
         } else if (item == 1) {
             accepted = aMarks ? storeMarksA(ev, target, marks) : storeMarksB(ev, target, marks, &stored);
@@ -195,7 +195,8 @@ bool AdaptorScorvaneExt::putMarksB(int controllerNo, int event, int item, int po
 // ---- Registers ------------------------------------------------------------------------------------------
 
 void fillSkatingOrderRegister(_Competition* competition, int part) {
-    if (competition == nullptr || part < 1 || part > 3) {
+    const std::optional<Segment> segment = segmentOfNumber(part);
+    if (competition == nullptr || !segment) {
         return;
     }
     struct Row {
@@ -207,7 +208,7 @@ void fillSkatingOrderRegister(_Competition* competition, int part) {
     tsKda* kda = nullptr;
     tsTeilnehmer* competitors = nullptr;
     competitionRecords(competition, &kda, &competitors);
-    const int count = CountSkatersInOrder(kda, part - 1);
+    const int count = CountSkatersInOrder(kda, *segment);
     if (count <= 0) {
         return;
     }
@@ -215,12 +216,12 @@ void fillSkatingOrderRegister(_Competition* competition, int part) {
     const bool single = isSingleSkaterCompetition(kda);
     std::vector<Row> rows;
     for (int position = 1; position <= count; ++position) {
-        const int skater = kda->SkatingOrder[part - 1][position - 1];
+        const int skater = kda->SkatingOrder[*segment][position - 1];
         const bool valid = skater >= 1 && skater <= competitorCount;
         const tsTeilnehmer* tn = valid ? &competitors[skater - 1] : nullptr;
         const std::string name = valid ? competitorName(*tn) : "";
         std::string display = single ? name : name + " / " + (valid ? partnerName(*tn) : "");
-        if (valid && tn->CalledBack[part - 1] != 0) {
+        if (valid && tn->CalledBack[*segment] != 0) {
             display = "+++ " + display + " +++";
         }
         rows.push_back({skater, display.substr(0, 127), valid ? readField(tn->Nations[0]) : ""});
@@ -234,7 +235,7 @@ void fillSkatingOrderRegister(_Competition* competition, int part) {
 }
 
 void fillSkaterRegister(_Competition* competition, int part, int position) {
-    if (competition == nullptr || part < 1 || part > 3) {
+    if (competition == nullptr || !segmentOfNumber(part)) {
         return;
     }
     {

@@ -3,6 +3,7 @@
 // program-wide map, and, when the event is bound to the requesting controller, its competition with
 // header and competitors.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "link/model/eventrec.h"
@@ -25,8 +26,10 @@ struct AdaptorEvent {
     // The record's fields, held to their ranges.
     int part() const;        // index-event
     int resultType() const;  // index-result
-    // Part 1..3 of the bound competition and the number of skaters in its order (0 otherwise).
-    bool orderPart() const { return bound() && part() >= 1 && part() <= 3; }
+    // The segment of an event of part 1..3 of the bound competition; nothing otherwise.
+    std::optional<Segment> segment() const { return bound() ? segmentOfNumber(part()) : std::nullopt; }
+    bool orderPart() const { return segment().has_value(); }
+    // The number of skaters in the segment's order (0 for any other event).
     int orderCount() const;
     // The competitor number at position p (1..96) of the part's order, 0 outside it.
     int skaterAt(int position) const;

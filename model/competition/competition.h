@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "model/records/kinds.h"
@@ -20,6 +21,7 @@
 struct tsToc;
 class toFileInformation;
 class FileReplacement;
+class toRolStrStore;
 
 class _Competition {
   public:
@@ -163,7 +165,6 @@ class _Competition {
     bool isInternationalRules() const;
     bool hasSkaterInfo() const;
     bool hasTopTeams() const;
-    bool isSingles() const;
     bool hasCompulsoryFigures() const;
     bool hasFreeSkating() const;
 
@@ -191,12 +192,9 @@ class _Competition {
                                int* piPlace6 = nullptr);
     void calcShortResults(int iSkater, int* piPlace2 = nullptr, int* piPlace4 = nullptr);
     void calcLongResults(int iSkater, int* piPlace3 = nullptr, int* piPlace6 = nullptr);
-    // The part whose marks input is open (0 none, 1 compulsory, 2 short, 3 long); clearMII
-    // recalculates that part's results for everyone and closes it.
-    void setMII(int iPart);
-    void setMIICompulsory() { setMII(1); }
-    void setMIIShort() { setMII(2); }
-    void setMIILong() { setMII(3); }
+    // The segment whose marks input is open; clearMII recalculates that segment's results for everyone
+    // and closes it.
+    void setMII(Segment segment);
     void clearMII();
     // One time-log line for marks just stored.
     void timeLogCompulsoryMarks(int iSkater, int iPosition);
@@ -236,7 +234,7 @@ class _Competition {
     int guard12_ = 0;
     char timeLogFileName_[kNameSize] = {};
     int guard13_ = 0;
-    byte marksInputPart_ = 0;  // 0 none, 1 compulsory, 2 short, 3 long
+    std::optional<Segment> marksInputSegment_;
     int guard14_ = 0;
     int currentForm_ = -1;
     int guard15_ = 0;
@@ -270,7 +268,6 @@ void getSingleFigureName(int id, char foot, char* psz, size_t size);  // "#" := 
 void getCompulsoryDanceName(int id, char* psz, size_t size);
 void getCoupleCompulsoryDanceName(int id, char* psz, size_t size);
 void getOriginalSetPatternName(int id, char* psz, size_t size);
-void getOriginalDanceName(int id, char* psz, size_t size);  // the set-pattern store
 void getCouplesStyleDanceName(int id, char* psz, size_t size);
 void getSoloStyleDanceName(int id, char* psz, size_t size);
 int getMaxSingleFigureId();
@@ -278,8 +275,11 @@ int getMaxCompulsoryDanceId();
 int getMaxOriginalSetPatternId();
 int getMaxCouplesStyleDanceId();
 int getMaxSoloStyleDanceId();
-// The short dance of a dance kind (its fourth compulsory slot), from the store the kind's short dance
-// names; empty for the other kinds. The highest id of that store, 0 for the other kinds.
+// The store a dance kind's short dance takes its names from: the set patterns for the original dance and
+// the O.S.P., the couples' or the solo skaters' style dances; nullptr for the other kinds.
+const toRolStrStore* shortDanceNameStore(int kind);
+// The short dance of a dance kind (its fourth compulsory slot), from that store; empty for the other
+// kinds. The highest id of that store, 0 for the other kinds.
 void getShortDanceName(int kind, int id, char* psz, size_t size);
 int getMaxShortDanceId(int kind);
 

@@ -34,10 +34,6 @@ bool _Competition::hasTopTeams() const {
     return knownKind(pKDA_).topTeams != TopTeams::None;
 }
 
-bool _Competition::isSingles() const {
-    return knownKind(pKDA_).kind == CK_Single;
-}
-
 bool _Competition::hasCompulsoryFigures() const {
     return knownKind(pKDA_).compulsory == CompulsoryElements::Figures &&
            pKDA_->PartFlags[PART_COMPULSORY] != 0;

@@ -130,12 +130,12 @@ class PartResults {
         findResultPlace(pResult_, iSkater_, piPlace);
     }
 
-    // Publishes the result computed last, once it is saved.
-    void publish(int iSegment) {
+    // Publishes the result computed last, once it is saved, under the segment's event id.
+    void publish(Segment segment) {
         int id = 0;
         pComp_->getCompetitionId(&id);
         std::shared_ptr<const PreparedRegisters> prepared =
-            prepareResultRegisters(pKda_, pTene_, pResult_, iSkater_, id, iSegment);
+            prepareResultRegisters(pKda_, pTene_, pResult_, iSkater_, id, segmentNumber(segment));
         pComp_->afterCommit([prepared] { fillResultRegisters(*prepared); });
     }
 
@@ -270,7 +270,7 @@ void _Competition::calcCompulsoryResults(int iSkater, int* piPlace1, int* piPlac
     CriticalSection lock(this);
     PartResults results(this, iSkater);
     results.runAlways(1, piPlace1);
-    results.publish(1);
+    results.publish(PART_COMPULSORY);
     results.run(4, piPlace4);
     results.run(6, piPlace6);
 }
@@ -279,7 +279,7 @@ void _Competition::calcShortResults(int iSkater, int* piPlace2, int* piPlace4) {
     CriticalSection lock(this);
     PartResults results(this, iSkater);
     results.runAlways(2, piPlace2);
-    results.publish(2);
+    results.publish(PART_SHORT);
     results.run(4, piPlace4);
     results.run(5, nullptr);
     results.run(6, nullptr);
@@ -291,7 +291,7 @@ void _Competition::calcLongResults(int iSkater, int* piPlace3, int* piPlace6) {
     results.runAlways(3, piPlace3);
     // With a short programme the published result and the place are those of short and long together.
     results.run(5, piPlace3);
-    results.publish(3);
+    results.publish(PART_LONG);
     results.run(6, piPlace6);
 }
 
@@ -393,36 +393,34 @@ void publishResultRegisters(const tsKda* pKda, const tsTeilnehmer* pTene, const 
 
 // ---- Marks input in progress ------------------------------------------------------------------------
 
-void _Competition::setMII(int iPart) {
+void _Competition::setMII(Segment segment) {
     CriticalSection lock(this);
-    marksInputPart_ = static_cast<byte>(iPart);
+    marksInputSegment_ = segment;
 }
 
 void _Competition::clearMII() {
     CriticalSection lock(this);
     DebugPrintf("_Competition::clearMII: \n");
-    if (marksInputPart_ < 1 || marksInputPart_ > 3) {
+    if (!marksInputSegment_) {
         return;
     }
     SaveScope scope(this);
-    switch (marksInputPart_) {
-        case 1:
+    switch (*marksInputSegment_) {
+        case PART_COMPULSORY:
             DebugPrintf("_Competition::clearMII: Compulsory\n");
             calcCompulsoryResults(0);
             break;
-        case 2:
+        case PART_SHORT:
             DebugPrintf("_Competition::clearMII: Short/O.D./O.S.P.\n");
             calcShortResults(0);
             break;
-        case 3:
+        case PART_LONG:
             DebugPrintf("_Competition::clearMII: Long/Free Dance\n");
             calcLongResults(0);
             break;
-        default:
-            return;
     }
     reportResultsNotSaved(this, scope.commit());
-    setMII(0);
+    marksInputSegment_.reset();
 }
 
 void reportResultsNotSaved(_Competition* pComp, int status) {

@@ -44,11 +44,6 @@ void getOriginalSetPatternName(int id, char* psz, size_t size) {
     storeName(OriginalSetPatternNames, id, psz, size);
 }
 
-// The original dance of the couple dances till 2015 takes its name from the set-pattern store.
-void getOriginalDanceName(int id, char* psz, size_t size) {
-    getOriginalSetPatternName(id, psz, size);
-}
-
 void getCouplesStyleDanceName(int id, char* psz, size_t size) {
     storeName(CouplesStyleDanceNames, id, psz, size);
 }
@@ -73,47 +68,33 @@ int getMaxSoloStyleDanceId() {
     return static_cast<int>(SoloStyleDanceNames.GetHighestId());
 }
 
-namespace {
-
-// Where the short dance of a kind takes its names from; nullptr for the short programme.
-struct ShortDanceStore {
-    void (*name)(int id, char* psz, size_t size);
-    int (*maxId)();
-};
-
-const ShortDanceStore* shortDanceStore(int kind) {
-    static constexpr ShortDanceStore kOriginalDance{&getOriginalDanceName, &getMaxOriginalSetPatternId};
-    static constexpr ShortDanceStore kSetPattern{&getOriginalSetPatternName, &getMaxOriginalSetPatternId};
-    static constexpr ShortDanceStore kCouples{&getCouplesStyleDanceName, &getMaxCouplesStyleDanceId};
-    static constexpr ShortDanceStore kSolo{&getSoloStyleDanceName, &getMaxSoloStyleDanceId};
+// The original dance has no store of its own in use: like the O.S.P. it is named from the set patterns.
+const toRolStrStore* shortDanceNameStore(int kind) {
     const CompetitionKindInfo* info = findCompetitionKind(kind);
     switch (info != nullptr ? info->shortPart : ShortPart::Programme) {
         case ShortPart::OriginalDance:
-            return &kOriginalDance;
         case ShortPart::OriginalSetPattern:
-            return &kSetPattern;
+            return &OriginalSetPatternNames;
         case ShortPart::CouplesStyleDance:
-            return &kCouples;
+            return &CouplesStyleDanceNames;
         case ShortPart::SoloStyleDance:
-            return &kSolo;
+            return &SoloStyleDanceNames;
         case ShortPart::Programme:
             break;
     }
     return nullptr;
 }
 
-}  // namespace
-
 void getShortDanceName(int kind, int id, char* psz, size_t size) {
     assert(psz != NULL);
-    if (const ShortDanceStore* store = shortDanceStore(kind)) {
-        store->name(id, psz, size);
+    if (const toRolStrStore* store = shortDanceNameStore(kind)) {
+        storeName(*store, id, psz, size);
     } else {
         std::memset(psz, 0, size);
     }
 }
 
 int getMaxShortDanceId(int kind) {
-    const ShortDanceStore* store = shortDanceStore(kind);
-    return store != nullptr ? store->maxId() : 0;
+    const toRolStrStore* store = shortDanceNameStore(kind);
+    return store != nullptr ? static_cast<int>(store->GetHighestId()) : 0;
 }

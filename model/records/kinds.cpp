@@ -74,6 +74,10 @@ bool isDanceCompetition(const tsKda* pKda) {
     return isDanceKind(pKda->Wettbewerb);
 }
 
+const CompetitionKindInfo& shortDanceKindOf(byte kind) {
+    return kCompetitionKinds[isDanceKind(kind) ? int{kind} : int{CK_SoloDance_new}];
+}
+
 int memberLinesOfKind(int kind) {
     const CompetitionKindInfo* info = findCompetitionKind(kind);
     return info != nullptr ? info->memberLines : 1;

@@ -88,13 +88,17 @@ struct CompetitionKindInfo {
     bool partsByCompetitor;         // each competitor enters the compulsory part, the free skating or
                                     // both; elsewhere every competitor skates what the competition has
     KindDrawRankings drawRankings;  // the rankings a draw by groups follows, by their titles
+    const char* shortDanceLabel;    // the short dance's label on the figure-names page; empty for the
+                                    // short programme
+    const char* shortDanceTitle;    // the title of the box that holds that label
 };
 
 // Columns: kind, discipline, entry, member lines, nation lines, compulsory, short part, its
 // abbreviation, short in the compulsory order, largest group, top teams, list titles {order, result,
 // points, place marks, place-marks list, victories, ceremony, part names, short dance}, type codes,
 // export name, tree builder, entry title, new-dialog text, offered for new competitions, details
-// text, set-up item, parts by competitor, draw rankings {compulsory, short, both}.
+// text, set-up item, parts by competitor, draw rankings {compulsory, short, both}, short-dance
+// label and title.
 // clang-format off
 inline constexpr CompetitionKindInfo kCompetitionKinds[] = {
     {CK_Single, KindDiscipline::FreeSkating, KindEntry::SingleSkater, 1, 1,
@@ -103,42 +107,48 @@ inline constexpr CompetitionKindInfo kCompetitionKinds[] = {
      {"FIGURES", "SINGLES_SHORT", "SINGLES_LONG", ""}, "SINGLES",
      "buildMenuSingle", "Name of the Competitor",
      "Singles", true, "Single", 0, true,
-     {"Compulsory Figures", "Short Programme", ""}},
+     {"Compulsory Figures", "Short Programme", ""},
+     "", ""},
     {CK_Pairs, KindDiscipline::FreeSkating, KindEntry::Couple, 2, 2,
      CompulsoryElements::None, ShortPart::Programme, "", false, 3, TopTeams::Levels,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
      {"", "PAIRS_SHORT", "PAIRS_LONG", ""}, "PAIRS",
      "buildMenuPairs", "Name of the Ladie/Man",
      "Pairs", true, "Pairs", 1, false,
-     {"Compulsory Figures", "Short Programme", ""}},
+     {"Compulsory Figures", "Short Programme", ""},
+     "", ""},
     {CK_Dance_till_2015, KindDiscipline::DanceTill2015, KindEntry::Couple, 2, 2,
      CompulsoryElements::Dances, ShortPart::OriginalDance, "OD", true, 3, TopTeams::None,
      {60, 70, 80, 90, 90, 100, 260, 350, 221},
      {"DANCE_COMP", "DANCE_OD", "DANCE_FD", ""}, "COUPLES_DANCE",
      "buildMenuDance_till_2015", "Name of the Ladie/Man",
      "Dance till 2015", false, "Dance till 2015", 7, false,
-     {"Compulsory Dances", "O.D./O.S.P.", "Compulsory Dances and O.D./O.S.P."}},
+     {"Compulsory Dances", "O.D./O.S.P.", "Compulsory Dances and O.D./O.S.P."},
+     "O.D.", "Name of the Original Dance"},
     {CK_Quartets, KindDiscipline::FreeSkating, KindEntry::Quartet, 5, 5,
      CompulsoryElements::None, ShortPart::Programme, "", false, 3, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
      {"SHOW", "SHOW", "SHOW", "SHOW"}, "QUARTETS",
      "buildMenuQuartets", "Name of the Competitor",
      "Quartets", true, "Quartets", 3, false,
-     {"Compulsory Dances", "", ""}},
+     {"Compulsory Dances", "", ""},
+     "", ""},
     {CK_Precision, KindDiscipline::FreeSkating, KindEntry::Team, 2, 1,
      CompulsoryElements::None, ShortPart::Programme, "", false, 1, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
      {"PRECISION", "PRECISION", "PRECISION", "PRECISION"}, "PRECISION",
      "buildMenuPrecision", "Title of the Precision Team/Name ...",
      "Precision", true, "Precision", 4, false,
-     {"Compulsory Dances", "", ""}},
+     {"Compulsory Dances", "", ""},
+     "", ""},
     {CK_Show, KindDiscipline::FreeSkating, KindEntry::Team, 2, 1,
      CompulsoryElements::None, ShortPart::Programme, "", false, 1, TopTeams::YesNo,
      {10, 20, 30, 40, 40, 50, 250, 340, 0},
      {"SHOW", "SHOW", "SHOW", "SHOW"}, "SHOW",
      "buildMenuShow", "Title of the Show Team/Name ...",
      "Show", true, "Show", 5, false,
-     {"Compulsory Dances", "", ""}},
+     {"Compulsory Dances", "", ""},
+     "", ""},
     // The table of points takes the couple dance's titles.
     {CK_SoloDance_till_2015, KindDiscipline::DanceTill2015, KindEntry::SingleSkater, 1, 1,
      CompulsoryElements::Dances, ShortPart::OriginalSetPattern, "OSP", false, 6, TopTeams::None,
@@ -146,21 +156,24 @@ inline constexpr CompetitionKindInfo kCompetitionKinds[] = {
      {"SOLO_COMP", "SOLO_FD", "SOLO_FD", ""}, "SOLO_DANCE",
      "buildMenuSolodance", "Name of the Competitor",
      "Solodance till 2015", false, "Solo Dance till 2015", 8, false,
-     {"Compulsory Dances", "", ""}},
+     {"Compulsory Dances", "", ""},
+     "O.S.P.", "Name of the O.S.P."},
     {CK_Dance_new, KindDiscipline::StyleDance, KindEntry::Couple, 2, 2,
      CompulsoryElements::Dances, ShortPart::CouplesStyleDance, "SD", true, 3, TopTeams::Levels,
      {370, 380, 390, 400, 90, 410, 430, 440, 224},
      {"DANCE_COMP", "DANCE_SD", "DANCE_FD", ""}, "COUPLES_DANCE",
      "buildMenuDance_new", "Name of the Ladie/Man",
      "Dance", true, "Dance", 2, false,
-     {"Compulsory Dances", "Style Dance", "Compulsory and Style Dances"}},
+     {"Compulsory Dances", "Style Dance", "Compulsory and Style Dances"},
+     "S.D.", "Name of the Style Dance"},
     {CK_SoloDance_new, KindDiscipline::StyleDance, KindEntry::SingleSkater, 1, 1,
      CompulsoryElements::Dances, ShortPart::SoloStyleDance, "SD", true, 6, TopTeams::Levels,
      {450, 460, 470, 480, 300, 490, 510, 520, 224},
      {"SOLO_COMP", "SOLO_SD", "SOLO_FD", ""}, "SOLO_DANCE",
      "buildMenuDance_new", "Name of the Competitor",
      "Solodance", true, "Solo Dance", 6, false,
-     {"Compulsory Dances", "Style Dance", "Compulsory and Style Dances"}},
+     {"Compulsory Dances", "Style Dance", "Compulsory and Style Dances"},
+     "S.D.", "Name of the Style Dance"},
 };
 // clang-format on
 
@@ -256,6 +269,9 @@ int memberLinesOfKind(int kind);
 // 6 for single skaters, 3 for couples and quartets, 1 for precision and show; any other kind throws
 // std::invalid_argument "Unknown competition kind!".
 int getMaxGroupSize(int kind);
+// The row whose short dance a list or page shows: a dance kind's own. No other kind shows one, but the
+// header's byte may hold any code, and such a code shows the solo style dance's.
+const CompetitionKindInfo& shortDanceKindOf(byte kind);
 // Sets the parts a new competitor skates by default: compulsory and free, or free alone (the
 // compulsory flag then stays as it was). Unknown kinds throw std::invalid_argument "competition kind
 // is unknown".

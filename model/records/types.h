@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/records/segment.h"
+
 typedef unsigned char byte;
 typedef int16_t int16;
 typedef int32_t int32;
@@ -32,9 +34,6 @@ constexpr int MEMBERS_MAX = 5;    // skaters of one competitor (a quartet has fo
 constexpr int KDA_RESERVED_LEN = 20;
 constexpr int KDA_OPTIONS_LEN = 16;
 constexpr int SKATER_INFO_LEN = 512;  // UTF-16 units, terminating zero included
-
-// The three parts of a competition, as the part flags, skating orders and weights index them.
-enum { PART_COMPULSORY = 0, PART_SHORT = 1, PART_LONG = 2, PART_COUNT = 3 };
 
 // Competition kinds (`Wettbewerb`).
 enum CompetitionKind {

@@ -2,6 +2,7 @@
 
 #include "model/competition/championship.h"
 #include "model/draw/orderutil.h"
+#include "model/records/kinds.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"
@@ -111,15 +112,14 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
         return;
     }
     const byte kind = pKda_->Wettbewerb;
-    // The short dance's row of a kind that is no dance kind (never listed so) is the solo style dance's.
-    const int danceKind = isDanceKind(kind) ? int{kind} : int{CK_SoloDance_new};
+    const CompetitionKindInfo& danceKind = shortDanceKindOf(kind);
     const bool compulsory = row < compulsoryCount(pKda_);
     const int id = compulsory ? pKda_->CompulsoryIds[row] : pKda_->CompulsoryIds[CNT_MARKS_COMP - 1];
     if (column == 0) {
         if (compulsory) {
             text = numberedReportText(181, international_, row + 1);
         } else {
-            text = reportText(findCompetitionKind(danceKind)->texts.shortDance, international_);
+            text = reportText(danceKind.texts.shortDance, international_);
         }
     } else if (column == 1 && id > 0) {
         text = number(id);
@@ -132,7 +132,7 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
                 getCompulsoryDanceName(id, name, sizeof name);
             }
         } else {
-            getShortDanceName(danceKind, id, name, sizeof name);
+            getShortDanceName(danceKind.kind, id, name, sizeof name);
         }
         text = name;
     }

@@ -6,6 +6,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/kinds.h"
 #include "model/records/rulesets.h"
 #include "model/records/types.h"
 #include "platform/text/fixedfield.h"
@@ -76,13 +77,12 @@ struct StartOrderDoc {
         doc += "\\row\n";
     }
 
-    // The second-part dance that follows the compulsory dances in the rotation; a kind that is no
-    // dance kind (never written so) would show the solo style dance's.
+    // The second-part dance that follows the compulsory dances in the rotation.
     void secondPartDanceRow(int id) {
-        const int kind = isDanceKind(pKda->Wettbewerb) ? int{pKda->Wettbewerb} : int{CK_SoloDance_new};
+        const CompetitionKindInfo& danceKind = shortDanceKindOf(pKda->Wettbewerb);
         char name[256] = "";
-        getShortDanceName(kind, id, name, sizeof name);
-        figureRow(RtfReportText(findCompetitionKind(kind)->texts.shortDance, international), id, name);
+        getShortDanceName(danceKind.kind, id, name, sizeof name);
+        figureRow(RtfReportText(danceKind.texts.shortDance, international), id, name);
     }
 
     // The start positions at which the first `shown` of the rotation's elements begin.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <regex>
 
+#include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
 #include "views/sodnames.h"
@@ -133,11 +134,44 @@ TEST_F(SodFile, ProgramCallUsesTheNameStoresAndTheClock) {
 TEST(VocabularySodNames, LooksNamesUpInTheStores) {
     InitSetPatternDanceNames();
     const VocabularySodNames names;
-    EXPECT_EQ(names.originalDanceName(0), "");
-    EXPECT_EQ(names.originalDanceName(1), names.originalSetPatternName(1));
-    EXPECT_NE(names.originalSetPatternName(1), "");
-    EXPECT_EQ(names.originalSetPatternName(17), "");
-    EXPECT_EQ(names.originalSetPatternName(1000), "");  // beyond the store's slots
+    EXPECT_EQ(names.shortDanceName(CK_SoloDance_till_2015, 0), "");
+    EXPECT_NE(names.shortDanceName(CK_SoloDance_till_2015, 1), "");
+    EXPECT_EQ(names.shortDanceName(CK_SoloDance_till_2015, 17), "");
+    EXPECT_EQ(names.shortDanceName(CK_SoloDance_till_2015, 1000), "");  // beyond the store's slots
+}
+
+// Each name store holds its own name at one id beyond the built-in ones, so that a lookup in the
+// wrong store shows: the original dance and the O.S.P. are named from the set patterns, the style
+// dances from the couples' or the solo skaters' store, and the free-skating kinds name none.
+TEST(VocabularySodNames, ShortDanceReadsItsKindsStore) {
+    constexpr int kId = 40;
+    InitBuiltInTables();
+    OriginalSetPatternNames.PutString(kId, "set pattern");
+    OriginalDanceNames.PutString(kId, "original dance store");
+    CouplesStyleDanceNames.PutString(kId, "couples style");
+    SoloStyleDanceNames.PutString(kId, "solo style");
+    const struct {
+        int kind;
+        const char* name;
+    } cases[] = {
+        {CK_Single, ""},
+        {CK_Pairs, ""},
+        {CK_Dance_till_2015, "set pattern"},
+        {CK_Quartets, ""},
+        {CK_Precision, ""},
+        {CK_Show, ""},
+        {CK_SoloDance_till_2015, "set pattern"},
+        {CK_Dance_new, "couples style"},
+        {CK_SoloDance_new, "solo style"},
+        {9, ""},
+    };
+    const VocabularySodNames names;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(names.shortDanceName(c.kind, kId), c.name);
+        EXPECT_EQ(names.shortDanceName(c.kind, kId + 1), "");
+    }
+    InitBuiltInTables();
 }
 
 }  // namespace

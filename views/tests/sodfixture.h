@@ -16,10 +16,9 @@ struct FakeSodNames : SodNames {
     }
     std::string compulsoryDanceName(int id) const override { return "cd" + std::to_string(id); }
     std::string coupleCompulsoryDanceName(int id) const override { return "ccd" + std::to_string(id); }
-    std::string originalSetPatternName(int id) const override { return "osp" + std::to_string(id); }
-    std::string originalDanceName(int id) const override { return "od" + std::to_string(id); }
-    std::string couplesStyleDanceName(int id) const override { return "csd" + std::to_string(id); }
-    std::string soloStyleDanceName(int id) const override { return "ssd" + std::to_string(id); }
+    std::string shortDanceName(int kind, int id) const override {
+        return "sd" + std::to_string(kind) + ":" + std::to_string(id);
+    }
 };
 
 struct SodFixture {

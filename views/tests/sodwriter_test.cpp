@@ -178,7 +178,7 @@ TEST(SodText, DanceCompulsoryShowsTheShortDanceLast) {
                                 "\n\ncompetition       = \"Dance\";\n"
                                 "\nfigure  0        = { 5, \"ccd5\"};"
                                 "\nfigure  1        = { 9, \"ccd9\"};"
-                                "\nfigure  2        = { 2, \"csd2\"};"
+                                "\nfigure  2        = { 2, \"sd7:2\"};"
                                 "\n\n"
                                 "\nmark  0;\n"
                                 "\nmark  0;\n"
@@ -212,7 +212,7 @@ TEST(SodText, DanceSheetPerDanceEndsWithTheShortDance) {
                         skater + head +
                         "\nfigure  0        = { 9, \"cd9\"};\n\nfigure title     = \"Dance 2\";\n\n" +
                         skater + head +
-                        "\nfigure  0        = { 2, \"ssd2\"};\n\nfigure title     = \"Dance 3\";\n\n" +
+                        "\nfigure  0        = { 2, \"sd8:2\"};\n\nfigure title     = \"Dance 3\";\n\n" +
                         skater + "\n\nend .\n\n");
 }
 

@@ -21,7 +21,7 @@ TEST_F(MarkEntry, ShortMarksReachTheFileTheSumsAndOneTimeLogLine) {
     setUp(CK_Single, 3, {{"Alma", ""}, {"Bruno", ""}});
     const int a[] = {55, 60, 58};
     const int b[] = {50, 51, 52};
-    ASSERT_EQ(storeMarkEntry(&comp_, kMarkPartShort, 2, 0, 3, a, b), ROLDRV_OK);
+    ASSERT_EQ(storeMarkEntry(&comp_, PART_SHORT, 2, 0, 3, a, b), ROLDRV_OK);
 
     _Competition again;
     again.setCompFileName(path_.c_str());
@@ -43,7 +43,7 @@ TEST_F(MarkEntry, ShortMarksReachTheFileTheSumsAndOneTimeLogLine) {
 TEST_F(MarkEntry, CompulsoryMarksOfOneFigure) {
     setUp(CK_Single, 3, {{"Alma", ""}}, /*compulsory=*/true);
     const int marks[] = {40, 41, 42};
-    ASSERT_EQ(storeMarkEntry(&comp_, kMarkPartCompulsory, 1, 2, 3, marks, nullptr), ROLDRV_OK);
+    ASSERT_EQ(storeMarkEntry(&comp_, PART_COMPULSORY, 1, 2, 3, marks, nullptr), ROLDRV_OK);
     const tsTeilnehmer& tn = competitorsOf(comp_)[0];
     EXPECT_EQ(tn.MarkLines[1].Valid, 1);
     EXPECT_EQ(tn.MarkLines[1].Sum, 123);
@@ -57,14 +57,14 @@ TEST_F(MarkEntry, AFailedSaveReturnsTheDriversStatusAndLogsNothing) {
     makeFileUnwritable();
     const int a[] = {55, 60, 58};
     const int b[] = {50, 51, 52};
-    EXPECT_NE(storeMarkEntry(&comp_, kMarkPartLong, 1, 0, 3, a, b), ROLDRV_OK);
+    EXPECT_NE(storeMarkEntry(&comp_, PART_LONG, 1, 0, 3, a, b), ROLDRV_OK);
     EXPECT_EQ(timeLogText(), "");
 }
 
 TEST_F(MarkEntry, AnUnknownPartIsRefusedBeforeAnythingIsStored) {
     setUp(CK_Single, 3, {{"Alma", ""}});
     const int a[] = {55, 60, 58};
-    EXPECT_THROW(storeMarkEntry(&comp_, 3, 1, 0, 3, a, a), std::invalid_argument);
+    EXPECT_THROW(storeMarkEntry(&comp_, static_cast<Segment>(3), 1, 0, 3, a, a), std::invalid_argument);
     EXPECT_EQ(timeLogText(), "");
 }
 
@@ -72,14 +72,14 @@ TEST_F(MarkEntry, ShortAMarksWithoutBMarksShowBothLinesCleared) {
     setUp(CK_Pairs, 5, {{"Anna", "Ben"}});
     const int a[] = {55, 60, 58, 57, 56};
     comp_.setShortMarksA(1, 5, a);
-    MarkEntryView v = readMarkEntry(&comp_, kMarkPartShort, 1, 0);
+    MarkEntryView v = readMarkEntry(&comp_, PART_SHORT, 1, 0);
     EXPECT_TRUE(v.known);
     EXPECT_FALSE(v.lineValid[0]);
     EXPECT_FALSE(v.lineValid[1]);
     EXPECT_EQ(v.marks[0][0], 0);
 
     comp_.setShortMarksB(1, 5, a);
-    v = readMarkEntry(&comp_, kMarkPartShort, 1, 0);
+    v = readMarkEntry(&comp_, PART_SHORT, 1, 0);
     EXPECT_TRUE(v.lineValid[0]);
     EXPECT_TRUE(v.lineValid[1]);
     EXPECT_EQ(v.marks[0][1], 60);
@@ -92,7 +92,7 @@ TEST_F(MarkEntry, NamesNationsAndJudgesOfAPairAndASingle) {
     writeField(kdaOf(comp_)->Judges[0].Name, "Judge One");
     writeField(competitorsOf(comp_)[0].Nations[1], "AUT");
     writeField(competitorsOf(comp_)[0].Club, "RSC");
-    MarkEntryView v = readMarkEntry(&comp_, kMarkPartLong, 1, 0);
+    MarkEntryView v = readMarkEntry(&comp_, PART_LONG, 1, 0);
     EXPECT_TRUE(v.hasPartner);
     EXPECT_EQ(v.names[0], "Anna");
     EXPECT_EQ(v.names[1], "Ben");
@@ -104,11 +104,11 @@ TEST_F(MarkEntry, NamesNationsAndJudgesOfAPairAndASingle) {
     EXPECT_EQ(v.judgeCaptions[3], "") << "no fourth judge";
 
     kdaOf(comp_)->Wettbewerb = CK_Single;
-    v = readMarkEntry(&comp_, kMarkPartLong, 1, 0);
+    v = readMarkEntry(&comp_, PART_LONG, 1, 0);
     EXPECT_FALSE(v.hasPartner);
     EXPECT_EQ(v.names[1], "");
 
-    v = readMarkEntry(&comp_, kMarkPartLong, 2, 0);
+    v = readMarkEntry(&comp_, PART_LONG, 2, 0);
     EXPECT_FALSE(v.known) << "beyond the competitor count";
     EXPECT_EQ(v.names[0], "");
 }
@@ -118,9 +118,9 @@ TEST_F(MarkEntry, CompulsoryFigureOutsideTheCompetitionsFiguresDisablesThePage) 
     kdaOf(comp_)->CompulsoryIds[0] = 3;
     kdaOf(comp_)->FootLetters[0] = 'r';
     for (int figure : {0, 3}) {
-        EXPECT_FALSE(readMarkEntry(&comp_, kMarkPartCompulsory, 1, figure).enabled) << figure;
+        EXPECT_FALSE(readMarkEntry(&comp_, PART_COMPULSORY, 1, figure).enabled) << figure;
     }
-    const MarkEntryView v = readMarkEntry(&comp_, kMarkPartCompulsory, 1, 2);
+    const MarkEntryView v = readMarkEntry(&comp_, PART_COMPULSORY, 1, 2);
     EXPECT_TRUE(v.enabled);
     ASSERT_EQ(v.figureItems.size(), 2u);
     EXPECT_EQ(v.figureItems[0].rfind("1: [3] ", 0), 0u) << v.figureItems[0];
@@ -132,18 +132,18 @@ TEST_F(MarkEntry, TheProposalMovesOnAfterStoring) {
     setOrder(kdaOf(comp_), PART_LONG, {3, 1, 2});
     int c = 0;
     int figure = 0;
-    proposeMarkEntry(&comp_, kMarkPartLong, &c, &figure);
+    proposeMarkEntry(&comp_, PART_LONG, &c, &figure);
     EXPECT_EQ(c, 3);
     const int m[] = {50, 50, 50};
-    ASSERT_EQ(storeMarkEntry(&comp_, kMarkPartLong, 3, 0, 3, m, m), ROLDRV_OK);
-    proposeMarkEntry(&comp_, kMarkPartLong, &c, &figure);
+    ASSERT_EQ(storeMarkEntry(&comp_, PART_LONG, 3, 0, 3, m, m), ROLDRV_OK);
+    proposeMarkEntry(&comp_, PART_LONG, &c, &figure);
     EXPECT_EQ(c, 1);
 }
 
 struct OfferCase {
     const char* name;
     int kind;
-    int part;
+    Segment part;
     bool partFlag;
     int competitors;
     int judges;
@@ -159,7 +159,7 @@ class MarkEntryOffer : public MarkCompetitionFixture, public ::testing::WithPara
 
 TEST_P(MarkEntryOffer, CanEnterMarks) {
     const OfferCase& c = GetParam();
-    setUp(c.kind, c.judges, {{"Alma", "Ben"}}, c.part == kMarkPartCompulsory);
+    setUp(c.kind, c.judges, {{"Alma", "Ben"}}, c.part == PART_COMPULSORY);
     tsKda* kda = kdaOf(comp_);
     kda->PartFlags[c.part] = c.partFlag ? 1 : 0;
     kda->CompetitorCount = static_cast<int16>(c.competitors);
@@ -174,23 +174,22 @@ TEST_P(MarkEntryOffer, CanEnterMarks) {
 
 INSTANTIATE_TEST_SUITE_P(
     MarkEntry, MarkEntryOffer,
-    ::testing::Values(OfferCase{"Compulsory", CK_Single, kMarkPartCompulsory, true, 1, 3, PART_COMPULSORY,
-                                true},
-                      OfferCase{"WithoutThePart", CK_Single, kMarkPartLong, false, 1, 3, PART_LONG, false},
-                      OfferCase{"WithoutCompetitors", CK_Single, kMarkPartLong, true, 0, 3, PART_LONG, false},
-                      OfferCase{"WithoutJudges", CK_Single, kMarkPartLong, true, 1, 0, PART_LONG, false},
-                      OfferCase{"EmptyOrder", CK_Single, kMarkPartShort, true, 1, 3, -1, false},
-                      OfferCase{"OtherPartsOrder", CK_Single, kMarkPartShort, true, 1, 3, PART_LONG, false},
-                      OfferCase{"DanceShortInCompulsoryOrder", CK_Dance_new, kMarkPartShort, true, 1, 3,
+    ::testing::Values(OfferCase{"Compulsory", CK_Single, PART_COMPULSORY, true, 1, 3, PART_COMPULSORY, true},
+                      OfferCase{"WithoutThePart", CK_Single, PART_LONG, false, 1, 3, PART_LONG, false},
+                      OfferCase{"WithoutCompetitors", CK_Single, PART_LONG, true, 0, 3, PART_LONG, false},
+                      OfferCase{"WithoutJudges", CK_Single, PART_LONG, true, 1, 0, PART_LONG, false},
+                      OfferCase{"EmptyOrder", CK_Single, PART_SHORT, true, 1, 3, -1, false},
+                      OfferCase{"OtherPartsOrder", CK_Single, PART_SHORT, true, 1, 3, PART_LONG, false},
+                      OfferCase{"DanceShortInCompulsoryOrder", CK_Dance_new, PART_SHORT, true, 1, 3,
                                 PART_COMPULSORY, true},
-                      OfferCase{"SoloDanceOldShortInCompulsoryOrder", CK_SoloDance_till_2015, kMarkPartShort,
+                      OfferCase{"SoloDanceOldShortInCompulsoryOrder", CK_SoloDance_till_2015, PART_SHORT,
                                 true, 1, 3, PART_COMPULSORY, true},
-                      OfferCase{"PairsShortNotInCompulsoryOrder", CK_Pairs, kMarkPartShort, true, 1, 3,
+                      OfferCase{"PairsShortNotInCompulsoryOrder", CK_Pairs, PART_SHORT, true, 1, 3,
                                 PART_COMPULSORY, false}),
     [](const ::testing::TestParamInfo<OfferCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(MarkEntryOfferNull, NoCompetitionOffersNothing) {
-    EXPECT_FALSE(canEnterMarks(nullptr, kMarkPartLong));
+    EXPECT_FALSE(canEnterMarks(nullptr, PART_LONG));
 }
 
 }  // namespace

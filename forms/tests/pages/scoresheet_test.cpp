@@ -19,7 +19,7 @@ TEST_F(ScoreSheet, MarksAndSumsOfASingleWithThreeJudges) {
     writeField(competitorsOf(*pc_)[1].Nations[1], "XXX");
     const int a[] = {55, 100, 7};
     const int b[] = {50, 51, 52};
-    ASSERT_EQ(storeMarkEntry(pc_, kMarkPartShort, 2, 0, 3, a, b), 0);
+    ASSERT_EQ(storeMarkEntry(pc_, PART_SHORT, 2, 0, 3, a, b), 0);
     sheet_->updateForm(pc_, 2);
 
     EXPECT_EQ(sheet_->windowTitle(), "Individual Score Sheet - Free Skating");

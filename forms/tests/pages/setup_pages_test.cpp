@@ -5,7 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,4 +377,32 @@ TEST_F(SetupPage, AStyleDanceIsSavedIntoTheFourthSlot) {
     page.ComboBoxChange(style);
     child<QPushButton>(page, "BitBtnSave")->click();
     EXPECT_EQ(reread().CompulsoryIds[3], 2);
+}
+
+// The box of the short dance names the dance that each dance kind skates in its short part.
+TEST_F(SetupPage, TheShortDanceBoxNamesTheKindsDance) {
+    _Competition* pComp = open([](tsKda* k) {
+        k->Wettbewerb = CK_Dance_till_2015;
+        k->PartFlags[0] = k->PartFlags[1] = 1;
+        k->CompulsoryCount = 2;
+    });
+    ASSERT_NE(pComp, nullptr);
+    const struct {
+        CompetitionKind kind;
+        const char* title;
+        const char* label;
+    } cases[] = {
+        {CK_Dance_till_2015, "Name of the Original Dance", "O.D."},
+        {CK_SoloDance_till_2015, "Name of the O.S.P.", "O.S.P."},
+        {CK_Dance_new, "Name of the Style Dance", "S.D."},
+        {CK_SoloDance_new, "Name of the Style Dance", "S.D."},
+    };
+    TFormCompFigsNames page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        kdaOf(*pComp)->Wettbewerb = static_cast<byte>(c.kind);
+        page.doBefore();
+        EXPECT_EQ(child<QGroupBox>(page, "GroupBox2")->title(), c.title);
+        EXPECT_EQ(child<QLabel>(page, "Label5")->text(), c.label);
+    }
 }

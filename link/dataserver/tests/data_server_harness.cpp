@@ -119,7 +119,7 @@ void fillRegisters(_Competition* comp, const Options& options) {
     int skater = options.skater;
     int position = 1;
     if (skater == 0) {
-        skater = kda->SkatingOrder[options.part - 1][0];
+        skater = kda->SkatingOrder[*segmentOfNumber(options.part)][0];
     } else if (skater > kda->CompetitorCount) {
         throw std::invalid_argument("No skater " + std::to_string(skater) + " in the competition");
     } else {

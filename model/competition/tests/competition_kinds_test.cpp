@@ -132,19 +132,20 @@ TEST(KindTable, QuestionsOfEachKind) {
         int memberLines;
         CompulsoryElements compulsory;
         const char* shortWord;  // with "Short" for the short programme
+        int shortDanceKind;     // whose short dance a list shows
     };
     using C = CompulsoryElements;
     // clang-format off
     const Answers answers[] = {
-        {0, true,  false, false, 1, C::Figures, "Short"},
-        {1, true,  true,  false, 2, C::None,    "Short"},
-        {2, false, true,  true,  2, C::Dances,  "OD"},
-        {3, true,  false, false, 5, C::None,    "Short"},
-        {4, true,  false, false, 2, C::None,    "Short"},
-        {5, true,  false, false, 2, C::None,    "Short"},
-        {6, false, false, false, 1, C::Dances,  "OSP"},
-        {7, false, true,  true,  2, C::Dances,  "SD"},
-        {8, false, false, true,  1, C::Dances,  "SD"},
+        {0, true,  false, false, 1, C::Figures, "Short", 8},
+        {1, true,  true,  false, 2, C::None,    "Short", 8},
+        {2, false, true,  true,  2, C::Dances,  "OD",    2},
+        {3, true,  false, false, 5, C::None,    "Short", 8},
+        {4, true,  false, false, 2, C::None,    "Short", 8},
+        {5, true,  false, false, 2, C::None,    "Short", 8},
+        {6, false, false, false, 1, C::Dances,  "OSP",   6},
+        {7, false, true,  true,  2, C::Dances,  "SD",    7},
+        {8, false, false, true,  1, C::Dances,  "SD",    8},
     };
     // clang-format on
     for (const Answers& a : answers) {
@@ -158,6 +159,7 @@ TEST(KindTable, QuestionsOfEachKind) {
         EXPECT_EQ(isQuartetKind(kind), a.memberLines == 5) << "only the quartets have five member lines";
         EXPECT_EQ(compulsoryElementsOf(a.kind), a.compulsory);
         EXPECT_STREQ(shortPartAbbreviation(a.kind, "Short"), a.shortWord);
+        EXPECT_EQ(shortDanceKindOf(kind).kind, a.shortDanceKind);
         EXPECT_EQ(&competitionKindOr(a.kind, CK_Single), findCompetitionKind(a.kind));
     }
 }
@@ -191,6 +193,7 @@ TEST(KindTable, CodesThatAreNoKind) {
         EXPECT_FALSE(isDanceTill2015Kind(kind));
         EXPECT_FALSE(isStyleDanceKind(kind));
         EXPECT_FALSE(isCoupleDanceKind(kind));
+        EXPECT_EQ(&shortDanceKindOf(kind), &kCompetitionKinds[CK_SoloDance_new]);
     }
 }
 

@@ -447,7 +447,7 @@ TEST(CompetitionKinds, PredicatesForEveryKind) {
         EXPECT_EQ(isDanceCompetition(kda), c.dance);
         EXPECT_EQ(isCoupleDanceCompetition(kda), c.couple);
         EXPECT_EQ(comp.hasTopTeams(), c.topTeams);
-        EXPECT_EQ(comp.isSingles(), c.kind == CK_Single);
+        EXPECT_EQ(entersPartsByCompetitor(kind), c.kind == CK_Single);
         EXPECT_EQ(comp.hasCompulsoryFigures(), c.kind == CK_Single);
         EXPECT_EQ(comp.hasFreeSkating(), c.freeSkating);
     }
@@ -482,8 +482,7 @@ TEST(CompetitionKinds, UnknownKindsThrow) {
     _Competition comp;
     kdaOf(comp)->Wettbewerb = 9;
     for (bool (_Competition::*query)() const :
-         {&_Competition::hasTopTeams, &_Competition::isSingles, &_Competition::hasCompulsoryFigures,
-          &_Competition::hasFreeSkating}) {
+         {&_Competition::hasTopTeams, &_Competition::hasCompulsoryFigures, &_Competition::hasFreeSkating}) {
         try {
             (comp.*query)();
             FAIL() << "no exception";
@@ -535,7 +534,6 @@ TEST_F(FigureNames, EachLookupReadsItsStore) {
         {&getCompulsoryDanceName, &CompulsoryDanceNames, &getMaxCompulsoryDanceId},
         {&getCoupleCompulsoryDanceName, &CompulsoryDanceNames, &getMaxCompulsoryDanceId},
         {&getOriginalSetPatternName, &OriginalSetPatternNames, &getMaxOriginalSetPatternId},
-        {&getOriginalDanceName, &OriginalSetPatternNames, &getMaxOriginalSetPatternId},
         {&getCouplesStyleDanceName, &CouplesStyleDanceNames, &getMaxCouplesStyleDanceId},
         {&getSoloStyleDanceName, &SoloStyleDanceNames, &getMaxSoloStyleDanceId},
     };

@@ -277,7 +277,7 @@ TEST_F(MarksRoad, CompulsoryResultOfPairsAndTheEndOfAMarksInput) {
 
     // Leaving the marks input recalculates for everyone: the individual register stays cleared but
     // for the event id of the last publication.
-    comp_.setMIICompulsory();
+    comp_.setMII(PART_COMPULSORY);
     comp_.clearMII();
     EXPECT_EQ(reg->getCount(), 3);
     int skater = -1;
@@ -300,7 +300,7 @@ TEST_F(MarksRoad, LeavingTheShortProgrammeSavesEveryDependentResult) {
     comp_.setShortMarksA(1, 3, marks);
     comp_.setShortMarksB(1, 3, marks);
     comp_.saveShortMarks(1);
-    comp_.setMIIShort();
+    comp_.setMII(PART_SHORT);
     comp_.clearMII();
 
     _Competition again;
@@ -578,7 +578,7 @@ TEST_F(MarksRoad, ACalculationThatCannotBeSavedTellsTheOperator) {
         {"the whole recalculation", [](_Competition& comp) { RolCalcUtil::CalcCallResults(&comp); }},
         {"leaving the marks input",
          [](_Competition& comp) {
-             comp.setMIIShort();
+             comp.setMII(PART_SHORT);
              comp.clearMII();
          }},
     };

@@ -216,7 +216,7 @@ TEST_F(Writers, DanceAppendixEndsWithTheSecondPartDance) {
     const auto rows = rowsAfter(doc, kFiguresDef);
     ASSERT_EQ(rows.size(), 3u);
     char name[256];
-    getOriginalDanceName(2, name, sizeof name);
+    getOriginalSetPatternName(2, name, sizeof name);  // the original dance is named from the set patterns
     EXPECT_EQ(rows[2], (Row{"\\pard \\ql \\intbl \\f3\\fs18 D.O.", "\\pard \\qc \\intbl \\f3\\fs18 2",
                             "\\pard \\ql \\intbl \\f3\\fs18 " + RtfEscape(name)}));
     getCompulsoryDanceName(9, name, sizeof name);

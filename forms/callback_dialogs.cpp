@@ -37,12 +37,12 @@ QString competitorName(const tsKda* pKda, const tsTeilnehmer& tn) {
 
 }  // namespace
 
-void showCompetitionSaveError(const _Competition* pComp, int rc, const QString& what) {
+void showCompetitionSaveError(_Competition* pComp, int rc, const QString& what) {
     char file[_Competition::kNameSize] = {};
     pComp->getCompFileName(file, sizeof file);
-    showErrorBox(QStringLiteral("%1: can't write to file %2 (error %3)!")
-                     .arg(what, QString::fromLocal8Bit(file))
-                     .arg(rc));
+    showErrorBox(
+        QStringLiteral("%1: can't write to file %2 (error %3)!")
+            .arg(what, QString::fromLocal8Bit(file), QString::fromStdString(pComp->saveStatusText(rc))));
 }
 
 bool callBackCompetitor(_Competition* pComp, int competitor) {

@@ -10,9 +10,10 @@ class _Competition;
 // outside 1..count answers false without a question.
 bool callBackCompetitor(_Competition* pComp, int competitor);
 
-// The "Error" box for a save of the competition's file that failed with the driver's status rc; what
-// names what was not saved ("The marks could not be saved").
-void showCompetitionSaveError(const _Competition* pComp, int rc, const QString& what);
+// The "Error" box for a save of the competition's file that failed with the driver's status rc (and
+// the system's reason, when there was one); what names what was not saved ("The marks could not be
+// saved").
+void showCompetitionSaveError(_Competition* pComp, int rc, const QString& what);
 
 class TFormRemoveFromResult : public QDialog {
   public:

@@ -20,7 +20,6 @@ bool SaveCompetitionOrReport(_Competition* pComp) {
     DebugPrintf("SaveCompetitionOrReport: %s not saved, status %d\n", name, status);
     showErrorBox(
         QString("The competition could not be saved to %1 (status %2).\rThe changes are kept on the page.")
-            .arg(QString::fromLocal8Bit(name))
-            .arg(status));
+            .arg(QString::fromLocal8Bit(name), QString::fromStdString(pComp->saveStatusText(status))));
     return false;
 }

@@ -3,5 +3,6 @@
 // be written and the page keeps its edits. Every page's Save goes through here.
 class _Competition;
 
-// True when the file was written; otherwise shows an "Error" box naming the file and returns false.
+// True when the file was written; otherwise shows an "Error" box naming the file, the status and the
+// system's reason for it, and returns false.
 bool SaveCompetitionOrReport(_Competition* pComp);

@@ -1,11 +1,16 @@
 // Loading and saving a full competition file against the raw read and durable write of the same bytes:
 // the file holds 96 competitors with every mark, the skater information, and the stored results of the
 // short and the long programme. Both benchmarks run on the same file in one run, so their times compare
-// directly.
+// directly. The file lies in a folder with a long name, as operators' folders often have: the lengths
+// of the paths move where the allocator puts the small blocks of a save, and with them whether it gives
+// the memory of the large ones back after each save. The page faults of an iteration show when a save
+// has to page memory in afresh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +59,9 @@ struct Records {
 class BenchFile {
   public:
     BenchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "scorvane_bench_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "scorvane_bench_competitions_of_the_spring_cup_XXXXXX")
+                .string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("no scratch folder");
         }
@@ -134,10 +141,26 @@ const BenchFile& benchFile() {
     return file;
 }
 
+// Minor page faults of this thread so far.
+double pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+// The counters both benchmarks report: the file's size and the page faults of an iteration.
+void report(benchmark::State& state, size_t fileBytes, double faultsBefore) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fileBytes) * 2);
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+    state.counters["faults"] =
+        benchmark::Counter(pageFaults() - faultsBefore, benchmark::Counter::kAvgIterations);
+}
+
 // Load the competition and both stored results, then save all of it, as storing marks does.
 void LoadSave(benchmark::State& state) {
     const BenchFile& file = benchFile();
     Records r;
+    const double faults = pageFaults();
     for (auto _ : state) {
         check(LoadCompetition(&file.info(), r.toc.get(), r.kda.get(), r.tene.get()), "LoadCompetition");
         for (int k = 0; k < 2; k++) {
@@ -156,8 +179,7 @@ void LoadSave(benchmark::State& state) {
         check(replacement.commit(), "commit");
         benchmark::DoNotOptimize(r.tene[TMaxTene - 1].Totals[0]);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()) * 2);
-    state.counters["file_bytes"] = static_cast<double>(file.size());
+    report(state, file.size(), faults);
 }
 BENCHMARK(LoadSave)->Unit(benchmark::kMicrosecond);
 
@@ -167,6 +189,7 @@ void RawReadWrite(benchmark::State& state) {
     const BenchFile& file = benchFile();
     std::vector<unsigned char> bytes(file.size());
     const ssize_t size = static_cast<ssize_t>(bytes.size());
+    const double faults = pageFaults();
     for (auto _ : state) {
         const int fd = ::open(file.info().GetFullName().c_str(), O_RDONLY);
         if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), 0) != size || ::close(fd) != 0) {
@@ -176,8 +199,7 @@ void RawReadWrite(benchmark::State& state) {
         WriteFileReplacing(file.info().GetFullName(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size * 2);
-    state.counters["file_bytes"] = static_cast<double>(file.size());
+    report(state, file.size(), faults);
 }
 BENCHMARK(RawReadWrite)->Unit(benchmark::kMicrosecond);
 

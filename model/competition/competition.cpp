@@ -214,6 +214,7 @@ int _Competition::save() {
         }
         // The table of contents left by a failed load does not describe the file: writing through
         // it would damage what is there.
+        noteSaveStatus(ROLDRV_BAD_FORMAT, "");
         DebugPrintf("_Competition::save: refused, the file was not loaded %s\n", compFileName_);
         Notify("Error",
                std::string("Can't save this competition, its file could not be loaded: ") + compFileName_,
@@ -221,6 +222,7 @@ int _Competition::save() {
         return ROLDRV_BAD_FORMAT;
     }
     const int rc = SaveCompetition(pFileInformation_, pToc_, pKDA_, pCompetitors_);
+    noteSaveStatus(rc, DriverFailureReason());
     if (saveScope_ != nullptr && rc != ROLDRV_OK) {
         saveScope_->fail(rc);
     }
@@ -248,11 +250,28 @@ int _Competition::saveResult(int iResultType, const Erg* pResult, const Tov* pTo
     GuardCheck guard(this, "saveResult");
     const int rc = loaded_ ? SaveResultBlock(pFileInformation_, pToc_, iResultType, pResult, pTov)
                            : static_cast<int>(ROLDRV_BAD_FORMAT);
+    noteSaveStatus(rc, loaded_ ? DriverFailureReason() : std::string());
     if (saveScope_ != nullptr && rc != ROLDRV_OK) {
         saveScope_->fail(rc);
     }
     DebugPrintf("_Competition::saveResult: %d [rc=%d]\n", iResultType, rc);
     return rc;
+}
+
+void _Competition::noteSaveStatus(int status, const std::string& reason) {
+    if (status != ROLDRV_OK) {
+        failedSaveStatus_ = status;
+        failedSaveReason_ = reason;
+    }
+}
+
+std::string _Competition::saveStatusText(int status) {
+    CriticalSection lock(this);
+    std::string text = std::to_string(status);
+    if (status == failedSaveStatus_ && !failedSaveReason_.empty()) {
+        text += ": " + failedSaveReason_;
+    }
+    return text;
 }
 
 // ---- Editing state --------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/records/kinds.h"
@@ -119,6 +120,9 @@ class _Competition {
     int saveResult(int iResultType, const Erg* pResult, const Tov* pTov);
     // File, load, save and results take the competition's lock: a save gathered by another thread's
     // SaveScope is never seen half done.
+    // A failed save's status as every message about it shows it: "3", or "3: Permission denied" with
+    // the system's reason when the last failed save of the file ended with this status and had one.
+    std::string saveStatusText(int status);
 
     // ---- Editing state ------------------------------------------------------------------------
     byte queryAllowChange() const;
@@ -210,6 +214,8 @@ class _Competition {
     int* guardAt(int number);
     const int* guardAt(int number) const;
     void storeCompName();
+    // Keeps a save's status that is not ROLDRV_OK, and the reason for it, for saveStatusText.
+    void noteSaveStatus(int status, const std::string& reason);
 
     int guard1_ = 0;
     int guard2_ = 0;
@@ -248,6 +254,9 @@ class _Competition {
     // Memory only: false until a load succeeded, so that a failed load is never saved over the file.
     bool loaded_ = false;
     SaveScope* saveScope_ = nullptr;  // the outermost open scope, under the lock
+    // Memory only, under the lock: the last failed save's status and the system's reason for it.
+    int failedSaveStatus_ = 0;
+    std::string failedSaveReason_;
 };
 
 // Tells the operator in an "Error" box that a calculation's results could not be saved to the

@@ -431,8 +431,8 @@ void reportResultsNotSaved(_Competition* pComp, int status) {
     pComp->getCompFileName(name, sizeof name);
     DebugPrintf("reportResultsNotSaved: %s [rc=%d]\n", name, status);
     Notify("Error",
-           std::string("The results could not be saved to ") + name + " (status " + std::to_string(status) +
-               ").\rThe lists show the results the file holds.",
+           std::string("The results could not be saved to ") + name + " (status " +
+               pComp->saveStatusText(status) + ").\rThe lists show the results the file holds.",
            MsgButtons::Ok);
 }
 

@@ -70,8 +70,11 @@ int _Competition::SaveScope::commit() {
     if (done_) {
         return status_;
     }
-    // A save inside that failed already leaves the file alone.
-    fail(status_ == ROLDRV_OK ? file_->commit() : status_);
+    // A save inside that failed already leaves the file alone (and has told its reason).
+    if (status_ == ROLDRV_OK) {
+        fail(file_->commit());
+        pComp_->noteSaveStatus(status_, DriverFailureReason());
+    }
     if (status_ != ROLDRV_OK) {
         DebugPrintf("_Competition::SaveScope: nothing saved, the records go back [rc=%d]\n", status_);
         restore();

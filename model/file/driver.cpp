@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -135,34 +135,33 @@ int RWOrder(DriverFd f, tsToc* pToc, int status, int op, int iNum, tsTransOrder*
     return rwBlock(f, status, op, pToc->OrderToc[iNum].Start, pTransOrder->raw, ORDER_SIZE, true, nullptr);
 }
 
-// The competitor records move as one transfer of the area's slots in use: one read or write instead of
-// one per record. Each record keeps its own CRC.
+// The competitor records are taken apart and put together where they lie in the file's image: a load
+// or a save needs no memory of its own for them. Each record keeps its own CRC.
 template <class Trans>
 int readCompetitorArea(DriverFd f, const tsToc* pToc, int version, tsTeilnehmer* pTene, int* pTouched) {
     const int used = pToc->CompetitorNoUsed;
     assert(used <= TMaxTene && used <= pToc->CompetitorNoMax);
     assert(pToc->CompetitorRecSize == sizeof(Trans));
-    // Not cleared first: only the bytes that arrived are ever looked at.
-    const std::unique_ptr<Trans[]> area(new Trans[used]);
-    const size_t arrived = readAt(f, pToc->CompetitorAreaStart, area[0].raw, sizeof(Trans) * used);
+    const std::span<const byte> area = f->bytesAt(pToc->CompetitorAreaStart, sizeof(Trans) * used);
     // Taken apart in order: the first record that is short, fails its CRC or does not fit ends the load
     // with its status, as reading them one by one would.
     int status = ROLDRV_OK;
     for (int i = 0; i < used && status == ROLDRV_OK; i++) {
         *pTouched = i + 1;
         std::memset(&pTene[i], 0, sizeof pTene[i]);
-        if (arrived < sizeof(Trans) * (i + 1)) {
+        if (area.size() < sizeof(Trans) * (i + 1)) {
             return ROLDRV_SHORT_READ;
         }
+        const byte* record = area.data() + sizeof(Trans) * i;
         cCRC crc;
-        crc.update(area[i].raw, sizeof(Trans));
+        crc.update(record, sizeof(Trans));
         if (crc.value() != 0) {
             return ROLDRV_CRC_ERROR;
         }
         if constexpr (sizeof(Trans) == TCX_SIZE) {
-            status = decodeCompetitorExt(area[i], i, &pTene[i]);
+            status = decodeCompetitorExt(record, i, &pTene[i]);
         } else {
-            status = decodeCompetitor(area[i], i, version, &pTene[i]);
+            status = decodeCompetitor(record, i, version, &pTene[i]);
         }
     }
     return status;
@@ -176,18 +175,22 @@ int writeCompetitorArea(DriverFd f, const tsToc* pToc, int status, int version, 
     const int used = pToc->CompetitorNoUsed;
     assert(used <= TMaxTene && used <= pToc->CompetitorNoMax);
     assert(pToc->CompetitorRecSize == sizeof(Trans));
-    const std::unique_ptr<Trans[]> area(new Trans[used]);  // every record is encoded whole
+    byte* const area = f->placeAt(pToc->CompetitorAreaStart, sizeof(Trans) * used);
+    if (area == nullptr) {
+        return ROLDRV_SHORT_WRITE;
+    }
     for (int i = 0; i < used; i++) {
+        byte* const record = area + sizeof(Trans) * i;
         if constexpr (sizeof(Trans) == TCX_SIZE) {
-            encodeCompetitorExt(pTene[i], i, &area[i]);
+            encodeCompetitorExt(pTene[i], i, record);
         } else {
-            encodeCompetitor(pTene[i], i, version, &area[i]);
+            encodeCompetitor(pTene[i], i, version, record);
         }
         cCRC crc;
-        crc.update(area[i].raw, sizeof(Trans) - CRC_SIZE);
-        put16(area[i].raw, sizeof(Trans) - CRC_SIZE, crc.value());
+        crc.update(record, sizeof(Trans) - CRC_SIZE);
+        put16(record, sizeof(Trans) - CRC_SIZE, crc.value());
     }
-    return writeAt(f, pToc->CompetitorAreaStart, area[0].raw, sizeof(Trans) * used);
+    return ROLDRV_OK;
 }
 
 int ReadKda(DriverFd f, tsToc* pToc, int status, int version, tsKda* pKda) {
@@ -535,7 +538,8 @@ int ReadHeaderStrings(const std::string& fileName, char* championship, size_t ch
         *pIsVersion1 = false;
     }
     DriverFile file;
-    int status = file.open(fileName, "rb");
+    int status =
+        file.open(fileName, "rb", FilePart{0, BH_SIZE});  // a folder is listed without reading whole files
     if (status != ROLDRV_OK) {
         return status;
     }

@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/file/filechange.h"
+#include "model/file/imagebuffer.h"
 #include "model/records/result.h"
 #include "model/records/types.h"
 
@@ -119,10 +119,17 @@ class FileReplacement {
     tsToc tocBefore_{};
     FileReplacement* outer_;             // the replacement opened before this one on this thread
     FileReplacement* joined_ = nullptr;  // the open replacement of the same file, when there was one
-    std::vector<byte> image_;
+    ImageBuffer image_;
     int status_ = ROLDRV_OK;
+    std::string reason_;  // the system's reason for a status_ that is not ROLDRV_OK, when there is one
     bool done_ = false;
 };
+
+// The system's reason ("Permission denied") for the status other than ROLDRV_OK that the last
+// operation of this thread's driver returned (an operation above, or a FileReplacement's commit); empty
+// when that status has none, as for a file whose contents do not fit the records. Like errno it
+// belongs to the thread and holds until the next operation.
+const std::string& DriverFailureReason();
 
 // Creates a new file of version 3 with the base header, TOC, extended header and three empty order
 // blocks.

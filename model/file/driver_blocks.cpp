@@ -396,26 +396,26 @@ void decodeOrder(const tsTransOrder& order, int part, tsKda* pKda) {
     }
 }
 
-void encodeCompetitor(const tsTeilnehmer& tene, int index, int version, tsTransCompetitor* pTC) {
-    std::memset(pTC->raw, 0, TC_SIZE);
-    encodeCompetitorFields(tene, index, version == kVersionOem, kShort, pTC->raw);
+void encodeCompetitor(const tsTeilnehmer& tene, int index, int version, byte* record) {
+    std::memset(record, 0, TC_SIZE);
+    encodeCompetitorFields(tene, index, version == kVersionOem, kShort, record);
 }
 
-int decodeCompetitor(const tsTransCompetitor& tc, int index, int version, tsTeilnehmer* pTene) {
-    return decodeCompetitorFields(tc.raw, index, version == kVersionOem, kShort, pTene);
+int decodeCompetitor(const byte* record, int index, int version, tsTeilnehmer* pTene) {
+    return decodeCompetitorFields(record, index, version == kVersionOem, kShort, pTene);
 }
 
-void encodeCompetitorExt(const tsTeilnehmer& tene, int index, tsTransCompetitorExt* pTC) {
-    std::memset(pTC->raw, 0, TCX_SIZE);
-    encodeCompetitorFields(tene, index, false, kExt, pTC->raw);
+void encodeCompetitorExt(const tsTeilnehmer& tene, int index, byte* record) {
+    std::memset(record, 0, TCX_SIZE);
+    encodeCompetitorFields(tene, index, false, kExt, record);
     const std::string info = skaterInfoToUtf8(tene.SkaterInfo);
-    putBytes(pTC->raw, TCX_SKATER_INFO, info.data(), info.size());
+    putBytes(record, TCX_SKATER_INFO, info.data(), info.size());
 }
 
-int decodeCompetitorExt(const tsTransCompetitorExt& tc, int index, tsTeilnehmer* pTene) {
-    const int status = decodeCompetitorFields(tc.raw, index, false, kExt, pTene);
+int decodeCompetitorExt(const byte* record, int index, tsTeilnehmer* pTene) {
+    const int status = decodeCompetitorFields(record, index, false, kExt, pTene);
     if (status == ROLDRV_OK) {
-        skaterInfoFromUtf8(tc.raw + TCX_SKATER_INFO, TCX_SKATER_INFO_LEN, pTene->SkaterInfo);
+        skaterInfoFromUtf8(record + TCX_SKATER_INFO, TCX_SKATER_INFO_LEN, pTene->SkaterInfo);
     }
     return status;
 }

@@ -26,13 +26,13 @@ int decodeExtHeader(const tsExtendedHeader& eh, int version, tsKda* pKda);
 void encodeOrder(const tsKda& kda, int part, tsTransOrder* pOrder);
 void decodeOrder(const tsTransOrder& order, int part, tsKda* pKda);
 
-// Competitor record index of a version 0..2 file (688 bytes) and of a version 3..4 file (3072 bytes).
-// The decoders refuse (ROLDRV_BAD_FORMAT, the record left cleared) a record whose number is not its
-// index.
-void encodeCompetitor(const tsTeilnehmer& tene, int index, int version, tsTransCompetitor* pTC);
-int decodeCompetitor(const tsTransCompetitor& tc, int index, int version, tsTeilnehmer* pTene);
-void encodeCompetitorExt(const tsTeilnehmer& tene, int index, tsTransCompetitorExt* pTC);
-int decodeCompetitorExt(const tsTransCompetitorExt& tc, int index, tsTeilnehmer* pTene);
+// Competitor record index of a version 0..2 file (TC_SIZE bytes at record) and of a version 3..4 file
+// (TCX_SIZE bytes), where it lies in the file's image. The decoders refuse (ROLDRV_BAD_FORMAT, the
+// record left cleared) a record whose number is not its index.
+void encodeCompetitor(const tsTeilnehmer& tene, int index, int version, byte* record);
+int decodeCompetitor(const byte* record, int index, int version, tsTeilnehmer* pTene);
+void encodeCompetitorExt(const tsTeilnehmer& tene, int index, byte* record);
+int decodeCompetitorExt(const byte* record, int index, tsTeilnehmer* pTene);
 
 // Skater information: as many whole characters as fit into 542 bytes of UTF-8; and back, at most 510
 // UTF-16 units, nothing at all for text that is not valid UTF-8.

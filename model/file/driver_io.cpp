@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "model/file/crc.h"
 #include "model/file/driver_blocks.h"
@@ -25,6 +26,15 @@ namespace {
 // Open replacements of this thread, innermost first.
 thread_local FileReplacement* tlsReplacements = nullptr;
 
+// DriverFailureReason() of this thread.
+thread_local std::string tlsFailureReason;
+
+// status, with the system's error (an errno value, or 0 for none) as the reason the thread tells for it.
+int failWith(int status, int error) {
+    tlsFailureReason = error != 0 ? std::strerror(error) : "";
+    return status;
+}
+
 // pread/pwrite and the other calls, repeated when a signal interrupts them.
 template <class Call>
 auto retrying(Call call) {
@@ -36,14 +46,42 @@ auto retrying(Call call) {
     }
 }
 
+// The part of the open file into bytes, in one read where the system allows: ROLDRV_OK, or
+// ROLDRV_SHORT_READ when the file cannot be read or shrinks meanwhile.
+int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return failWith(ROLDRV_SHORT_READ, errno);
+    }
+    if (st.st_size < 0 || st.st_size > off_t{UINT32_MAX}) {
+        return failWith(ROLDRV_SHORT_READ, EFBIG);
+    }
+    const size_t fileSize = static_cast<size_t>(st.st_size);
+    bytes->resize(part.start < fileSize ? std::min(part.size, fileSize - part.start) : 0);
+    size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = retrying([&] {
+            return ::pread(fd, bytes->data() + done, bytes->size() - done, off_t{part.start} + off_t(done));
+        });
+        if (n <= 0) {
+            return failWith(ROLDRV_SHORT_READ, n < 0 ? errno : 0);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return ROLDRV_OK;
+}
+
 // The image on disk in place of the file at path: ROLDRV_OK, or ROLDRV_SHORT_WRITE with the file as
-// it was.
+// it was, and the system's reason from the message "Cannot save \"PATH\": REASON" as the thread's.
 int writeImage(const std::string& path, const std::vector<byte>& image) {
     try {
         WriteFileReplacing(path, image);
         return ROLDRV_OK;
     } catch (const std::runtime_error& e) {
         DebugPrintf("%s\n", e.what());
+        const std::string message = e.what();
+        const std::string prefix = "Cannot save \"" + path + "\": ";
+        tlsFailureReason = message.starts_with(prefix) ? message.substr(prefix.size()) : message;
         return ROLDRV_SHORT_WRITE;
     }
 }
@@ -58,19 +96,30 @@ bool mayCreate(const std::string& path) {
     return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
 }
 
-// The bytes of the file at path, opened for writing as a save in place would open it, so that a file
-// that may not be written is refused here: ROLDRV_OK, ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ.
-int readForWriting(const std::string& path, std::vector<byte>* bytes) {
-    const int fd = retrying([&path] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC); });
+// The part of the file at path, opened with flags (a file to be written is opened for writing, as a
+// save in place would open it, so that a file that may not be written is refused here): ROLDRV_OK,
+// ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ.
+int readFile(const std::string& path, int flags, FilePart part, std::vector<byte>* bytes) {
+    const int fd = retrying([&path, flags] { return ::open(path.c_str(), flags | O_CLOEXEC); });
     if (fd < 0) {
-        return ROLDRV_OPEN_FAILED;
+        return failWith(ROLDRV_OPEN_FAILED, errno);
     }
-    const int status = ReadWholeFile(fd, bytes);
+    const int status = readPart(fd, part, bytes);
     ::close(fd);
     return status;
 }
 
+// status, with reason as the thread's reason for it when it is a failure.
+int reported(int status, const std::string& reason) {
+    tlsFailureReason = status != ROLDRV_OK ? reason : "";
+    return status;
+}
+
 }  // namespace
+
+const std::string& DriverFailureReason() {
+    return tlsFailureReason;
+}
 
 // ---- FileReplacement --------------------------------------------------------------------------------
 
@@ -90,7 +139,7 @@ FileReplacement::FileReplacement(const toFileInformation* pFI, tsToc* pToc)
     if (joined_ != nullptr) {
         return;
     }
-    status_ = readForWriting(path_, &image_);
+    fail(readFile(path_, O_RDWR, FilePart{}, &image_.bytes()));
 }
 
 FileReplacement::~FileReplacement() {
@@ -110,9 +159,11 @@ FileReplacement* FileReplacement::open(const std::string& path) {
     return nullptr;
 }
 
+// The first failure stays, with the reason the thread told for it.
 void FileReplacement::fail(int status) {
-    if (status_ == ROLDRV_OK) {
+    if (status_ == ROLDRV_OK && status != ROLDRV_OK) {
         status_ = status;
+        reason_ = tlsFailureReason;
     }
 }
 
@@ -124,71 +175,68 @@ void FileReplacement::discard() {
 }
 
 int FileReplacement::commit() {
-    if (done_) {
-        return status_;
-    }
-    if (joined_ != nullptr) {
+    if (!done_ && joined_ != nullptr) {
         done_ = true;
-        return joined_->status_;
+        return reported(joined_->status_, joined_->reason_);
     }
-    if (status_ == ROLDRV_OK) {
-        status_ = writeImage(path_, image_);
+    if (!done_) {
+        if (status_ == ROLDRV_OK) {
+            fail(writeImage(path_, image_.bytes()));
+        }
+        if (status_ != ROLDRV_OK) {
+            discard();
+        }
+        done_ = true;
     }
-    if (status_ != ROLDRV_OK) {
-        discard();
-    }
-    done_ = true;
-    return status_;
+    return reported(status_, reason_);
 }
 
 // ---- DriverFile -------------------------------------------------------------------------------------
 
 DriverFile::~DriverFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
     if (batch_ != nullptr) {
         batch_->fail(ROLDRV_CLOSE_FAILED);  // an operation that never ended must not be committed
     }
 }
 
-int DriverFile::open(const std::string& fullName, const char* mode) {
-    assert(fd_ < 0 && image_ == nullptr);
+int DriverFile::open(const std::string& fullName, const char* mode, FilePart part) {
+    assert(image_ == nullptr);
     const bool reading = std::strcmp(mode, "rb") == 0;
     const bool create = std::strcmp(mode, "wb") == 0;
     assert(reading || create || std::strcmp(mode, "r+b") == 0);
+    tlsFailureReason.clear();
     if (FileReplacement* batch = FileReplacement::open(fullName)) {
         if (batch->status_ != ROLDRV_OK) {
-            return batch->status_;
+            return reported(batch->status_, batch->reason_);
         }
         batch_ = batch;
-        image_ = &batch->image_;
+        image_ = &batch->image_.bytes();
         if (create) {
             image_->clear();
         }
         return ROLDRV_OK;
     }
-    if (reading) {
-        fd_ = retrying([&fullName] { return ::open(fullName.c_str(), O_RDONLY | O_CLOEXEC); });
-        return fd_ >= 0 ? ROLDRV_OK : ROLDRV_OPEN_FAILED;
-    }
     if (create && !mayCreate(fullName)) {
-        return ROLDRV_OPEN_FAILED;
+        return failWith(ROLDRV_OPEN_FAILED, errno);
     }
     path_ = fullName;
-    own_.clear();
-    image_ = &own_;
-    if (create) {
-        return ROLDRV_OK;
+    writing_ = !reading;
+    own_.emplace();
+    if (!create) {
+        const int status =
+            readFile(fullName, reading ? O_RDONLY : O_RDWR, reading ? part : FilePart{}, &own_->bytes());
+        if (status != ROLDRV_OK) {
+            own_.reset();
+            return status;
+        }
     }
-    const int status = readForWriting(fullName, &own_);
-    if (status != ROLDRV_OK) {
-        image_ = nullptr;
-    }
-    return status;
+    image_ = &own_->bytes();
+    imageStart_ = reading ? part.start : 0;
+    return ROLDRV_OK;
 }
 
 int DriverFile::refuse(const std::string& fullName, int status) {
+    tlsFailureReason.clear();
     if (FileReplacement* batch = FileReplacement::open(fullName)) {
         batch->fail(status);
     }
@@ -196,85 +244,58 @@ int DriverFile::refuse(const std::string& fullName, int status) {
 }
 
 int DriverFile::close(int status) {
-    if (fd_ >= 0) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) {
-            return ROLDRV_CLOSE_FAILED;
-        }
-        return status;
-    }
     if (image_ == nullptr) {
         return status;
     }
     image_ = nullptr;
     if (batch_ != nullptr) {
-        if (status != ROLDRV_OK) {
-            batch_->fail(status);
-        }
+        batch_->fail(status);
         batch_ = nullptr;
         return status;
     }
-    if (status == ROLDRV_OK) {
-        status = writeImage(path_, own_);
+    if (status == ROLDRV_OK && writing_) {
+        status = writeImage(path_, own_->bytes());
     }
-    own_.clear();
+    own_.reset();
     return status;
 }
 
 size_t DriverFile::readAt(uint32 offset, byte* data, size_t size) const {
-    if (image_ != nullptr) {
-        if (offset >= image_->size()) {
-            return 0;
-        }
-        const size_t n = std::min(size, image_->size() - offset);
-        std::memcpy(data, image_->data() + offset, n);
-        return n;
+    const std::span<const byte> bytes = bytesAt(offset, size);
+    if (!bytes.empty()) {
+        std::memcpy(data, bytes.data(), bytes.size());
     }
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = retrying([&] {
-            return ::pread(fd_, data + done, size - done,
-                           static_cast<off_t>(offset) + static_cast<off_t>(done));
-        });
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
+    return bytes.size();
+}
+
+std::span<const byte> DriverFile::bytesAt(uint32 offset, size_t size) const {
+    assert(image_ != nullptr);
+    if (image_ == nullptr || offset < imageStart_ || offset - imageStart_ >= image_->size()) {
+        return {};
     }
-    return done;
+    const size_t at = offset - imageStart_;
+    return {image_->data() + at, std::min(size, image_->size() - at)};
 }
 
 int DriverFile::writeAt(uint32 offset, const byte* data, size_t size) {
-    assert(image_ != nullptr);
-    if (image_ == nullptr) {
+    byte* place = placeAt(offset, size);
+    if (place == nullptr) {
         return ROLDRV_SHORT_WRITE;
+    }
+    std::memcpy(place, data, size);
+    return ROLDRV_OK;
+}
+
+byte* DriverFile::placeAt(uint32 offset, size_t size) {
+    assert(image_ != nullptr && (writing_ || batch_ != nullptr));
+    if (image_ == nullptr || (!writing_ && batch_ == nullptr)) {
+        return nullptr;
     }
     const size_t end = size_t{offset} + size;
     if (end > image_->size()) {
         image_->resize(end, 0);
     }
-    std::memcpy(image_->data() + offset, data, size);
-    return ROLDRV_OK;
-}
-
-int ReadWholeFile(int fd, std::vector<byte>* bytes) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0 || st.st_size > off_t{UINT32_MAX}) {
-        return ROLDRV_SHORT_READ;
-    }
-    bytes->resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-        const ssize_t n = retrying([&] {
-            return ::pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
-        });
-        if (n <= 0) {
-            return ROLDRV_SHORT_READ;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return ROLDRV_OK;
+    return image_->data() + offset;
 }
 
 int rwBlock(DriverFd f, int status, int op, uint32 start, byte* image, size_t size, bool checkCrc,

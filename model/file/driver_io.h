@@ -2,21 +2,32 @@
 // File access of the competition file driver: the open file, the transfer of one block at its place
 // with its CRC, and the block operations that the driver's operations share. Internal to the driver.
 //
-// A file opened for writing is never changed in place. Its bytes are read into memory, every block is
-// written there, and closing puts the whole image on disk through a temporary file that is flushed and
-// renamed over the old one: a save either completes or leaves the file exactly as it was. Inside a
-// FileReplacement (driver.h) the operations on its file share one image, and only the replacement's
-// commit puts it on disk.
+// Every operation reads its file once, into memory (the whole file, or the stretch that a load of a
+// header or of a result needs), and takes its blocks from there. A file opened for writing is never
+// changed in place: every block is written into its image, and closing puts the whole image on disk
+// through a temporary file that is flushed and renamed over the old one, so a save either completes or
+// leaves the file exactly as it was. Inside a FileReplacement (driver.h) the operations on its file
+// share one image, and only the replacement's commit puts it on disk.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/file/driver.h"
 #include "model/file/driver_layout.h"
+#include "model/file/imagebuffer.h"
 
 enum { FOP_read = 0, FOP_write = 1 };
 
 class DriverFile;
+
+// The stretch of a file that a read takes into memory: size bytes from start, fewer at its end.
+struct FilePart {
+    uint32 start = 0;
+    size_t size = SIZE_MAX;
+};
 // The open file of a driver operation, as the block functions take it.
 typedef DriverFile* DriverFd;
 
@@ -30,8 +41,11 @@ class DriverFile {
     DriverFile& operator=(const DriverFile&) = delete;
 
     // mode "rb" reads, "r+b" reads and writes an existing file that may be written, "wb" makes a new
-    // image (an existing file is replaced at close). ROLDRV_OK, ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ.
-    int open(const std::string& fullName, const char* mode);
+    // image (an existing file is replaced at close). A file is read with one read: a file opened "rb"
+    // only the part given (all of it inside a FileReplacement), and bytes outside it never arrive.
+    // ROLDRV_OK, ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ; DriverFailureReason() tells the system's
+    // reason of a failure.
+    int open(const std::string& fullName, const char* mode, FilePart part = {});
     // Ends the operation with its status. A write with ROLDRV_OK puts the image on disk (outside a
     // FileReplacement); a failure there gives ROLDRV_SHORT_WRITE. A failed status is returned as it
     // is (and fails the FileReplacement the file belongs to); ROLDRV_CLOSE_FAILED when closing fails.
@@ -41,16 +55,22 @@ class DriverFile {
     // file, if any, fails with it.
     static int refuse(const std::string& fullName, int status);
 
-    // Up to size bytes at offset; how many arrived (fewer only at the end of the file or on an error).
+    // Up to size bytes at offset; how many arrived (fewer only at the end of the file).
     size_t readAt(uint32 offset, byte* data, size_t size) const;
+    // The same bytes where they lie in the file's image, to be taken apart without a copy.
+    std::span<const byte> bytesAt(uint32 offset, size_t size) const;
     // ROLDRV_OK or ROLDRV_SHORT_WRITE. Writing behind the end leaves zeros in any gap.
     int writeAt(uint32 offset, const byte* data, size_t size);
+    // The size bytes at offset in the image of a file opened for writing, to be encoded in place (the
+    // image grows with zeros to hold them); null for a file opened for reading.
+    byte* placeAt(uint32 offset, size_t size);
 
   private:
-    int fd_ = -1;                         // a file read in place
-    std::vector<byte>* image_ = nullptr;  // the bytes being written: own_ or the replacement's
-    std::vector<byte> own_;
+    std::vector<byte>* image_ = nullptr;  // the file's bytes: own_'s or the replacement's
+    uint32 imageStart_ = 0;               // the offset in the file of the image's first byte
+    std::optional<ImageBuffer> own_;
     std::string path_;
+    bool writing_ = false;
     class FileReplacement* batch_ = nullptr;
 };
 
@@ -61,9 +81,6 @@ inline size_t readAt(DriverFd f, uint32 offset, byte* data, size_t size) {
 inline int writeAt(DriverFd f, uint32 offset, const byte* data, size_t size) {
     return f->writeAt(offset, data, size);
 }
-
-// The whole file at path into bytes, through an open descriptor. ROLDRV_OK or ROLDRV_SHORT_READ.
-int ReadWholeFile(int fd, std::vector<byte>* bytes);
 
 // Moves size bytes at start. Writing stores the CRC of all bytes but the last two in the last two;
 // reading zero-fills the image first and, when checkCrc is set, runs the CRC over the whole block

@@ -1,7 +1,9 @@
 // The result block and the table-of-victories block of each result type. Both are sized by the
 // competitor area's slot count (CompetitorNoMax), which may exceed the TMaxTene entries of the memory
 // records: lines beyond those are written as zeros and ignored on reading.
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -212,6 +214,21 @@ int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int re
     return status;
 }
 
+// The stretch of the file that holds the blocks of result type resultNo that a load takes: the load
+// reads it at once and nothing else.
+FilePart blocksPart(tsToc* pToc, int resultNo, bool tov, bool result) {
+    uint64_t start = UINT64_MAX;
+    uint64_t end = 0;
+    for (const BlockKind* kind : {tov ? &kTov : nullptr, result ? &kResult : nullptr}) {
+        const tsRelativeToc& entry = kind != nullptr ? kind->entries(pToc)[resultNo - 1] : tsRelativeToc{};
+        if (entry.Start != 0) {
+            start = std::min<uint64_t>(start, entry.Start);
+            end = std::max<uint64_t>(end, uint64_t{entry.Start} + entry.Size);
+        }
+    }
+    return end == 0 ? FilePart{0, 0} : FilePart{static_cast<uint32>(start), static_cast<size_t>(end - start)};
+}
+
 void clearRecords(Erg* pResult, Tov* pTov) {
     if (pResult != nullptr) {
         std::memset(pResult, 0, sizeof *pResult);
@@ -268,7 +285,8 @@ int LoadResultBlock(const toFileInformation* pFI, tsToc* pToc, int resultNo, Erg
     assert(pToc != NULL);
     assert(resultNo >= 1 && resultNo <= TOC_CALC_MAX);
     DriverFile file;
-    int status = file.open(pFI->GetFullName(), "rb");
+    int status =
+        file.open(pFI->GetFullName(), "rb", blocksPart(pToc, resultNo, pTov != nullptr, pResult != nullptr));
     if (status != ROLDRV_OK) {
         return status;
     }

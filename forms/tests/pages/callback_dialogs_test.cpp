@@ -87,7 +87,8 @@ TEST_F(CallBackEdges, AFailedSaveIsReportedInsteadOfTheSuccess) {
     const auto boxes = ui_.shownOf(Kind::Message);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].caption, "Error");
-    EXPECT_TRUE(boxes[1].text.contains(QString::fromStdString(path_)));
+    EXPECT_EQ(boxes[1].text.toStdString(), "The call-back could not be saved: can't write to file " + path_ +
+                                               " (error 1: " + unwritableReason() + ")!");
 }
 
 TEST(RemoveFromResult, OffersItsControlsAndEndsWithTheButtonsResult) {

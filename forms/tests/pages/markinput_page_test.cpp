@@ -63,7 +63,8 @@ TEST_F(MarkInputPage, AFailedSaveShowsTheErrorAndStaysWithTheCompetitor) {
     const auto boxes = ui_.shownOf(Kind::Message);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Error");
-    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(path_))) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].text.toStdString(), "The marks could not be saved: can't write to file " + path_ +
+                                               " (error 1: " + unwritableReason() + ")!");
     EXPECT_EQ(text("Edit24"), "1") << "no move to the next skater";
     EXPECT_EQ(edit(1)->text(), "_5,5") << "the typed marks stay";
     EXPECT_EQ(edit(10)->text(), "_5,0");

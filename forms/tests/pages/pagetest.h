@@ -56,10 +56,12 @@ inline void makeFileUnwritable(const std::string& path) {
     std::filesystem::create_directory(path);
 }
 
-// The only box shown is the "Error" box naming the file.
+// The only box shown is the "Error" box naming the file, the status and the system's reason of a save
+// that found a folder in the file's place.
 inline void expectSaveErrorFor(const TScriptedUiServices& ui, const std::string& path) {
     ASSERT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
     EXPECT_EQ(ui.shown().at(0).caption, "Error");
-    EXPECT_TRUE(ui.shown().at(0).text.contains(QString::fromStdString(path)))
+    EXPECT_TRUE(ui.shown().at(0).text.startsWith(QString::fromStdString(
+        "The competition could not be saved to " + path + " (status 1: Is a directory).")))
         << ui.shown().at(0).text.toStdString();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A competition in a real file for the mark-input tests: a temporary folder, the file, its time log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -67,6 +70,15 @@ class MarkCompetitionFixture : public ::testing::Test {
             std::filesystem::remove(path_);
             std::filesystem::create_directory(path_);
         }
+    }
+    // The system's reason why the file cannot be opened for writing now, as a save opens it.
+    std::string unwritableReason() const {
+        const int fd = ::open(path_.c_str(), O_RDWR);
+        if (fd >= 0) {
+            ::close(fd);
+            return "the file can be written";
+        }
+        return std::strerror(errno);
     }
 
     TempFolder folder_;

@@ -1,5 +1,8 @@
 // The road of a set of marks on a real competition file: store, sum, save, recalculate, publish, log.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/otheruser.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -597,10 +601,57 @@ TEST_F(MarksRoad, ACalculationThatCannotBeSavedTellsTheOperator) {
         const auto messages = notifier.messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, "Error");
-        EXPECT_NE(messages[0].text.find("The results could not be saved to " + path_), std::string::npos)
+        EXPECT_NE(messages[0].text.find("The results could not be saved to " + path_ +
+                                        " (status 3: File too large)"),
+                  std::string::npos)
             << messages[0].text;
         EXPECT_TRUE(lockIsFree(comp_));
     }
+}
+
+// Every save writes a new file beside the old one, so a folder that the operator may not write stops
+// every save, although the file itself may be written; the operator is told the system's reason.
+TEST_F(MarksRoad, ASaveIntoAFolderThatCannotBeWrittenTellsTheReason) {
+    setUpCompetition(CK_Single, 3, false, true, true, {{"Alma", ""}, {"Bruno", ""}});
+    remoteShort(1, {{50, 50, 50}, {50, 50, 50}});
+    remoteShort(2, {{60, 60, 60}, {60, 60, 60}});
+    const uid_t owner = geteuid() == 0 ? kOtherUserId : geteuid();
+    ASSERT_EQ(chown(path_.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0555), 0);
+    const std::string before = fileBytes(path_);
+
+    const std::string answer = RunAsOtherUser([this] {
+        RecordingNotifier notifier;
+        const int saved = comp_.save();
+        std::string told = "save: " + comp_.saveStatusText(saved) + "\n";
+        RolCalcUtil::CalcCallResults(&comp_);
+        for (const auto& message : notifier.messages()) {
+            told += message.caption + ": " + message.text + "\n";
+        }
+        return told;
+    });
+    chmod(folder_.path().c_str(), 0700);
+
+    EXPECT_EQ(answer,
+              "save: 3: Permission denied\n"
+              "Error: The results could not be saved to " +
+                  path_ + " (status 3: Permission denied).\rThe lists show the results the file holds.\n");
+    EXPECT_EQ(fileBytes(path_), before);
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"DATA001B.ROL"});
+}
+
+// The reason belongs to the failure it came with: a later failure without one shows the status alone.
+TEST_F(MarksRoad, AFailureWithoutAReasonShowsTheStatusAlone) {
+    setUpCompetition(CK_Single, 3, false, true, true, {{"Alma", ""}});
+    {
+        FileSizeLimit fullDisk(1024);
+        ASSERT_EQ(comp_.save(), ROLDRV_SHORT_WRITE);
+    }
+    EXPECT_EQ(comp_.saveStatusText(ROLDRV_SHORT_WRITE), "3: File too large");
+    kdaOf(comp_)->CompetitorCount = TMaxTene + 1;  // no file holds that many: refused before writing
+    EXPECT_EQ(comp_.save(), ROLDRV_BAD_FORMAT);
+    EXPECT_EQ(comp_.saveStatusText(ROLDRV_BAD_FORMAT), "5");
+    EXPECT_EQ(comp_.saveStatusText(ROLDRV_SHORT_WRITE), "3");
 }
 
 // ---- Places -----------------------------------------------------------------------------------------

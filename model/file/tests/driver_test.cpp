@@ -475,6 +475,7 @@ TEST_F(Roldrv, OpenFailures) {
     const std::string file = createAndLoad(mem);
     std::filesystem::remove(file);
     EXPECT_EQ(mem.save(infoOf(file)), ROLDRV_OPEN_FAILED);
+    EXPECT_EQ(DriverFailureReason(), "No such file or directory");
     Erg result{};
     Tov tov{};
     EXPECT_EQ(saveResult(file, mem.toc.get(), 1, &result, &tov), ROLDRV_OPEN_FAILED);
@@ -482,6 +483,9 @@ TEST_F(Roldrv, OpenFailures) {
     EXPECT_EQ(loadResult(file, mem.toc.get(), 1, &result, &tov), ROLDRV_OPEN_FAILED);
     EXPECT_EQ(result.AnzGewLf, 5) << "neither record touched";
     EXPECT_EQ(ReadCompetitionName(file, nullptr, 0, nullptr), ROLDRV_OPEN_FAILED);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(mem.save(infoOf(file)), ROLDRV_OPEN_FAILED);
+    EXPECT_EQ(DriverFailureReason(), "Is a directory");
 
     // Without a TOC of the caller's, the driver uses its own.
     const std::string other = path("DATA002B.ROL");

@@ -114,6 +114,7 @@ TEST_F(WholeSave, AFailedWriteLeavesTheFileAndTheTocAsTheyWere) {
             status = test.save(mem, file);
         }
         EXPECT_EQ(status, ROLDRV_SHORT_WRITE);
+        EXPECT_EQ(DriverFailureReason(), "File too large");
         EXPECT_TRUE(readBytes(file) == before) << "the file changed";
         EXPECT_EQ(std::memcmp(mem.toc.get(), &tocBefore, sizeof tocBefore), 0) << "the TOC in memory changed";
         EXPECT_EQ(leftovers(file), std::vector<std::string>{});
@@ -139,6 +140,7 @@ TEST_F(WholeSave, AReplacementWithoutCommitOrWithAFailureInsideWritesNothing) {
         mem.kda->TypeWord = 0x7777;  // a header no file can hold
         EXPECT_EQ(mem.save(fi), ROLDRV_BAD_FORMAT);
         EXPECT_EQ(replacement.commit(), ROLDRV_BAD_FORMAT);
+        EXPECT_EQ(DriverFailureReason(), "") << "the system refused nothing";
     }
     EXPECT_TRUE(readBytes(file) == before);
     EXPECT_EQ(std::memcmp(mem.toc.get(), &tocBefore, sizeof tocBefore), 0);

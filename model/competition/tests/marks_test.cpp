@@ -27,8 +27,8 @@
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
-#include "platform/sys/testing/otheruser.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

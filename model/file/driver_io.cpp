@@ -10,8 +10,8 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "model/file/crc.h"
 #include "model/file/driver_blocks.h"
@@ -72,17 +72,14 @@ int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
 }
 
 // The image on disk in place of the file at path: ROLDRV_OK, or ROLDRV_SHORT_WRITE with the file as
-// it was, and the system's reason from the message "Cannot save \"PATH\": REASON" as the thread's.
+// it was, and the system's reason for it as the thread's.
 int writeImage(const std::string& path, const std::vector<byte>& image) {
     try {
         WriteFileReplacing(path, image);
         return ROLDRV_OK;
-    } catch (const std::runtime_error& e) {
+    } catch (const std::system_error& e) {
         DebugPrintf("%s\n", e.what());
-        const std::string message = e.what();
-        const std::string prefix = "Cannot save \"" + path + "\": ";
-        tlsFailureReason = message.starts_with(prefix) ? message.substr(prefix.size()) : message;
-        return ROLDRV_SHORT_WRITE;
+        return failWith(ROLDRV_SHORT_WRITE, e.code().value());
     }
 }
 

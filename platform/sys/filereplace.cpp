@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "platform/sys/debug.h"
@@ -17,8 +17,10 @@
 
 namespace {
 
+// The error keeps the system's code, so a caller that reports the reason on its own takes it from
+// there; the message reads "Cannot save "PATH": REASON".
 [[noreturn]] void fail(const std::string& path, int error) {
-    throw std::runtime_error("Cannot save \"" + path + "\": " + std::strerror(error));
+    throw std::system_error(error, std::generic_category(), "Cannot save \"" + path + "\"");
 }
 
 // Opens a temporary file that no one else has, in the folder of path (so the rename stays on one

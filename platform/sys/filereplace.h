@@ -6,7 +6,8 @@
 
 // Writes data to a new file beside path, flushes it to the disk and renames it over path. On any
 // failure the temporary file is removed, an earlier file at path stays as it was, and
-// std::runtime_error "Cannot save \"PATH\": REASON" says why (REASON is the system's text).
+// std::system_error (a std::runtime_error) "Cannot save \"PATH\": REASON" says why: REASON is the
+// system's text for its code().
 //
 // A file at path that this process could not open for writing is not replaced: the save fails with
 // "Permission denied" (or the system's other reason) before anything is written.

@@ -72,11 +72,12 @@ TEST_F(NamesShown, MarkupInANameIsShownCharacterForCharacter) {
         {page_.get(), "LabelMark1", kNation},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shownText(*c.window, c.label), QString::fromLatin1(c.text)) << c.label;
+        EXPECT_EQ(shownText(*c.window, c.label).toStdString(), QString::fromLatin1(c.text).toStdString())
+            << c.label;
     }
     const auto* judge = page_->findChild<QLabel*>(QStringLiteral("LabelMark1"));
     ASSERT_NE(judge, nullptr);
-    EXPECT_EQ(shownToolTip(judge->toolTip()), QString::fromLatin1(kJudge));
+    EXPECT_EQ(shownToolTip(judge->toolTip()).toStdString(), kJudge);
 }
 
 }  // namespace

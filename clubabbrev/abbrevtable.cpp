@@ -421,18 +421,36 @@ void LookupClubAbbreviation(char* pszName, size_t sizeName, char* pszCity, size_
     putWhenItFits(pszCity, sizeCity, utf16ToCp1252(readUnitField(record.text.city)));
 }
 
+std::u16string XmlStorableText(std::u16string_view text) {
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            kept += unit;
+            kept += text[++i];
+        } else if (isXmlChar(unit)) {  // a lone surrogate is no character at all
+            kept += unit;
+        }
+    }
+    return kept;
+}
+
 void EncodeXmlText(const char16_t* pwszText, char* pszOut, size_t size) {
     assert(pszOut != NULL);
     std::memset(pszOut, 0, size);
     if (pwszText == nullptr || size == 0) {
         return;
     }
+    // A character XML does not allow would make the document unreadable: it is left out, the same
+    // way a reader of the text compares it (XmlStorableText).
+    const std::u16string text = XmlStorableText(pwszText);
     size_t used = 0;
     std::string piece;
-    for (size_t i = 0; pwszText[i] != u'\0'; ++i) {
-        char32_t cp = pwszText[i];
-        if (isHighSurrogate(cp) && isLowSurrogate(pwszText[i + 1])) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (pwszText[i + 1] - 0xDC00);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (isHighSurrogate(cp)) {  // always followed by its low half here
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
         piece.clear();
@@ -450,10 +468,6 @@ void EncodeXmlText(const char16_t* pwszText, char* pszOut, size_t size) {
                 piece = "&gt;";
                 break;
             default:
-                // A character XML does not allow would make the document unreadable: leave it out.
-                if (!isXmlChar(cp)) {
-                    continue;
-                }
                 appendUtf8(piece, cp);
                 break;
         }

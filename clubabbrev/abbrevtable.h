@@ -131,11 +131,15 @@ void LoadAbbreviations(const std::string& path, bool found);
 void LookupClubAbbreviation(char* pszName, size_t sizeName, char* pszCity, size_t sizeCity,
                             std::string_view code, bool international);
 
-// Encodes a zero-terminated UTF-16 text as UTF-8 with the XML escapes &quot; &amp; &lt; &gt; into
-// pszOut (size bytes, cleared first, always terminated when size > 0). A surrogate pair becomes one
-// four-byte sequence; characters XML does not allow (control characters other than tab, line feed and
-// carriage return, lone surrogates, U+FFFE, U+FFFF) are left out. Output stops before a character that
-// would not fit, so nothing is written past the buffer.
+// The text as an XML 1.0 document can hold it: the characters XML does not allow (control characters
+// other than tab, line feed and carriage return, lone surrogates, U+FFFE, U+FFFF) left out. A text read
+// back from what EncodeXmlText wrote is this; compare a text with one read back through it.
+std::u16string XmlStorableText(std::u16string_view text);
+
+// Encodes a zero-terminated UTF-16 text, as XmlStorableText keeps it, as UTF-8 with the XML escapes
+// &quot; &amp; &lt; &gt; into pszOut (size bytes, cleared first, always terminated when size > 0); tab,
+// line feed and carriage return stay literal. A surrogate pair becomes one four-byte sequence. Output
+// stops before a character that would not fit, so nothing is written past the buffer.
 void EncodeXmlText(const char16_t* pwszText, char* pszOut, size_t size);
 
 int FindFreeAbbreviation();

@@ -20,6 +20,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
+#include "ui/plainlabel.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -40,7 +41,7 @@ QLineEdit* readOnlyEdit(QWidget* parent, const char* name, int minimumWidth) {
 }
 
 QLabel* namedLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = newPlainLabel(text, parent);  // the judges' nations from the file among them
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -289,7 +290,7 @@ void TFormMarkInput::showView(const MarkEntryView& v) {
     }
     for (int j = 0; j < v.judges && j < 9; j++) {
         LabelMark[j]->setText(fromAnsi(v.judgeCaptions[j]));
-        LabelMark[j]->setToolTip(fromAnsi(v.judgeHints[j]));
+        LabelMark[j]->setToolTip(plainToolTip(fromAnsi(v.judgeHints[j])));
     }
     lines_.resetPosition();
     lines_.showCaret();

@@ -21,6 +21,7 @@
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
+#include "ui/plainlabel.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 
@@ -42,19 +43,20 @@ TFormGDS::TFormGDS(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     auto* header = new QGridLayout;
     auto* competitorLabel = new QLabel(QStringLiteral("Competitor:"), this);
-    LabelNumber = new QLabel(this);
+    // The header shows the competitor's texts from the file as they are.
+    LabelNumber = newPlainLabel(QString(), this);
     LabelNumber->setObjectName(QStringLiteral("LabelNumber"));
     LabelNumber->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelNumber->setMinimumWidth(40);
-    LabelName1 = new QLabel(this);
+    LabelName1 = newPlainLabel(QString(), this);
     LabelName1->setObjectName(QStringLiteral("LabelName1"));
-    LabelName2 = new QLabel(this);
+    LabelName2 = newPlainLabel(QString(), this);
     LabelName2->setObjectName(QStringLiteral("LabelName2"));
-    LabelNation1 = new QLabel(this);
+    LabelNation1 = newPlainLabel(QString(), this);
     LabelNation1->setObjectName(QStringLiteral("LabelNation1"));
-    LabelNation2 = new QLabel(this);
+    LabelNation2 = newPlainLabel(QString(), this);
     LabelNation2->setObjectName(QStringLiteral("LabelNation2"));
-    LabelAssociation = new QLabel(QStringLiteral("Association"), this);
+    LabelAssociation = newPlainLabel(QStringLiteral("Association"), this);
     LabelAssociation->setObjectName(QStringLiteral("LabelAssociation"));
     QFont nameFont = font();
     nameFont.setBold(true);

@@ -17,6 +17,7 @@
 #include "forms/skatingorder_common.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
+#include "ui/plainlabel.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
@@ -55,7 +56,7 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget* parent) : TDataPage("FrmSkatingOrder
     StringGrid1->setMinimumHeight(300);
     StringGrid1->installEventFilter(this);
 
-    Label2 = new QLabel("Status", this);
+    Label2 = newPlainLabel("Status", this);  // a status may name a competitor
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
     BitBtnSave =

@@ -22,6 +22,7 @@
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
 #include "ui/griddelegate.h"
+#include "ui/plainlabel.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
 
@@ -63,7 +64,7 @@ int competitorCount(_Competition* pComp) {
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
+    auto* label = newPlainLabel(text, parent);  // names and nations from the file among them
     label->setObjectName(QString::fromLatin1(name));
     // The labels keep their place whatever they show: a long name is cut, not pushing the others.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -191,7 +191,12 @@ const char* yesNo(bool flag) {
 }  // namespace
 
 std::string RemoteCommandLoop::replyText(std::string_view text, bool utf8Applies, bool escapeApplies) {
-    std::string out = utf8Applies && owner_.utf8Encoded() ? cp1252ToUtf8(text) : std::string(text);
+    // Whatever the options say, a text never ends the line or passes for an escape code.
+    std::string out(text);
+    blankControlBytes(out);
+    if (utf8Applies && owner_.utf8Encoded()) {
+        out = cp1252ToUtf8(out);
+    }
     if (escapeApplies && owner_.escapeSpecialSymbols()) {
         escapeSpecialSymbols(out);
     }
@@ -236,7 +241,7 @@ void RemoteCommandLoop::doEvent(std::string_view arguments) {
         (orderAndMarks ? "Yes" : "No"));
     log(std::string("---- : Event: result command supported? ") + (result ? "Yes" : "No"));
     send(fields({"EVENT", num(event), replyText(name, true, true), num(skaters), num(items), num(marks),
-                 num(judges), yesNo(orderAndMarks), yesNo(result), type}));
+                 num(judges), yesNo(orderAndMarks), yesNo(result), replyText(type, false, false)}));
 }
 
 void RemoteCommandLoop::doEventExtended(std::string_view arguments) {
@@ -257,7 +262,7 @@ void RemoteCommandLoop::doEventExtended(std::string_view arguments) {
         data_.getItem(controllerNo_, event, item, &itemName, &start, &rulesFlag_);
         line += "," + fields({num(item), replyText(itemName, false, true), num(start)});
     }
-    line += "," + type;
+    line += "," + replyText(type, false, false);
     send(line);
 
     int judges = 0;
@@ -266,7 +271,7 @@ void RemoteCommandLoop::doEventExtended(std::string_view arguments) {
     for (int judge = 1; judge <= judges; ++judge) {
         std::string nation;
         data_.getJudge(controllerNo_, event, judge, nullptr, &nation);
-        judgesLine += "," + nation;
+        judgesLine += "," + replyText(nation, false, false);
     }
     send(judgesLine);
 }
@@ -389,7 +394,7 @@ void RemoteCommandLoop::doResults(std::string_view arguments) {
         send("ERROR," + num(event));
         return;
     }
-    send(fields({"RESULT_START", num(event), title}));
+    send(fields({"RESULT_START", num(event), replyText(title, false, false)}));
     for (int row = 1; row <= count; ++row) {
         int place = 0;
         std::string name, nation, association;

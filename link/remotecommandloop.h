@@ -53,7 +53,8 @@ class RemoteCommandLoop {
     // The event field and its log line; the remainder stays in `arguments`.
     int takeEvent(std::string_view& arguments);
     bool eventInRange(int event);
-    // A text of the competition as it goes into a reply, with the options where they apply.
+    // A text of the competition as it goes into a reply: every byte below 0x20 a blank, then the
+    // options where they apply. Every text field of every reply goes through here.
     std::string replyText(std::string_view text, bool utf8Applies, bool escapeApplies);
     // The association code in place of the nation while the rules flag says so.
     std::string nationOrAssociation(const std::string& nation, const std::string& association) const;

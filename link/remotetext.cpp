@@ -112,6 +112,14 @@ bool takeNumberField(std::string_view& rest, int& value) {
     return parseInteger(field, value);
 }
 
+void blankControlBytes(std::string& text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = ' ';
+        }
+    }
+}
+
 void escapeSpecialSymbols(std::string& text) {
     for (char& c : text) {
         if (c == ',') {
@@ -140,6 +148,10 @@ std::string skaterInfoToUtf8(const char16_t* text, size_t units, size_t maxBytes
                 cp = 0x11;
                 break;
             default:
+                // Only the codes above stand for something; a raw one would be read as one of them.
+                if (cp < 0x20) {
+                    cp = u' ';
+                }
                 break;
         }
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {

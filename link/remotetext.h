@@ -17,13 +17,17 @@ void splitCommand(std::string_view line, std::string& command, std::string& argu
 bool takeNumberField(std::string_view& rest, int& value);
 bool parseInteger(std::string_view text, int& value);
 
+// Replaces every byte below 0x20 by a blank. A text of the competition is one field of one line: a CR
+// or LF in a name would end the reply early, and a raw 0x10..0x12 would pass for an escape code.
+void blankControlBytes(std::string& text);
+
 // Replaces every ',' by the byte 0x10 and every ';' by 0x11, so that texts cannot split a reply.
 void escapeSpecialSymbols(std::string& text);
 
 // The skater information as it is sent: CR dropped, LF, ',' and ';' replaced by U+0012, U+0010 and
-// U+0011, encoded as UTF-8 (a surrogate pair as one four-byte sequence, a lone surrogate as U+FFFD)
-// and cut to at most maxBytes without splitting a character. `text` ends at its first zero unit or
-// after `units` units.
+// U+0011, every other character below U+0020 by a blank, encoded as UTF-8 (a surrogate pair as one four-byte
+// sequence, a lone surrogate as U+FFFD) and cut to at most maxBytes without splitting a character. `text`
+// ends at its first zero unit or after `units` units.
 inline constexpr size_t kSkaterInfoMaxBytes = 511;
 std::string skaterInfoToUtf8(const char16_t* text, size_t units, size_t maxBytes = kSkaterInfoMaxBytes);
 

@@ -45,12 +45,30 @@ std::string mapFileName(const std::string& folder) {
 }
 
 // One text of a record as the file holds it: UTF-8 with the XML escapes, never cut (a character
-// takes at most six bytes, as "&quot;").
+// takes at most six bytes, as "&quot;"). Tab, line feed and carriage return go as references: a
+// reader turns a literal CR into LF, and a name that comes back changed binds no event any more.
 std::string xmlText(const std::u16string& text) {
     std::string buffer(text.size() * 6 + 1, '\0');
     EncodeXmlText(text.c_str(), buffer.data(), buffer.size());
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return buffer;
+    std::string out;
+    for (const char c : buffer) {  // a byte below 0x80 is always a character of its own in UTF-8
+        switch (c) {
+            case '\t':
+                out += "&#x9;";
+                break;
+            case '\n':
+                out += "&#xA;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
 }
 
 void element(std::string& out, const char* name, const std::string& value) {
@@ -205,10 +223,12 @@ int ModelRemoteMgmr::activateEvents(int listId, int controllerNo) {
     const std::string fullPath(path);
     const size_t slash = fullPath.rfind('/');
     const std::string fileName = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
-    const std::u16string fileName16 = cp1252ToUtf16(fileName);
+    // The map's texts are compared as its file holds them, so that an event read back after a
+    // restart binds as it did when the map was built.
+    const std::u16string fileName16 = XmlStorableText(cp1252ToUtf16(fileName));
     char name[_Competition::kNameSize] = {};
     competition->getCompName(name, sizeof name);
-    const std::u16string name16 = cp1252ToUtf16(name);
+    const std::u16string name16 = XmlStorableText(cp1252ToUtf16(name));
 
     Lock lock(mutex_);
     int count = 0;
@@ -217,12 +237,12 @@ int ModelRemoteMgmr::activateEvents(int listId, int controllerNo) {
         rec->getCompetitionName(&eventName);
         DebugPrintf("ModelRemoteMgmr::activateEvents check [%s] %s\n", fileName.c_str(),
                     utf16ToUtf8(eventName).c_str());
-        if (eventName != name16) {
+        if (XmlStorableText(eventName) != name16) {
             continue;
         }
         std::u16string eventFile;
         rec->getCompetitionDataFile(&eventFile);
-        if (eventFile != fileName16) {
+        if (XmlStorableText(eventFile) != fileName16) {
             continue;
         }
         rec->setCompetitionListId(listId);

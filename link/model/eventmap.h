@@ -58,7 +58,8 @@ class ModelRemoteMgmr {
     void replaceEventRecs(std::vector<std::shared_ptr<cEventRec>> recs);
 
     // Binds the events whose competition name and data file are those of the loaded competition with
-    // that list id to the controller; answers how many.
+    // that list id to the controller; answers how many. Names compare as the map's file holds them
+    // (XmlStorableText), so a name with a character XML cannot hold binds after a restart too.
     int activateEvents(int listId, int controllerNo);
     void clrCompetitionByControllerNo(int controllerNo);
     // The number of events bound to the controller; *competition is the competition they all share,

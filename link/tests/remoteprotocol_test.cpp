@@ -17,6 +17,7 @@
 #include "link/tests/fakecompetitiondata.h"
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -390,6 +391,112 @@ TEST_F(RemoteProtocol, TextOptionsApplyWhereTheyBelong) {
         owner_.utf8 = c.utf8;
         owner_.escape = c.escape;
         expectReplies(c.command, {c.reply});
+    }
+}
+
+// A name from another machine: CR, LF, STX, a raw escape code, both separators and a Windows-1252
+// letter. Every text of event 1 holds it.
+const std::string kHostileText =
+    "An\rORDER_END\n1\x02"
+    "B\x10"
+    "C,D;\xFC";
+
+void makeEveryTextHostile(FakeEvent& event) {
+    for (std::string* text :
+         {&event.championshipItem, &event.name, &event.referee, &event.assistant, &event.resultTitle}) {
+        *text = kHostileText;
+    }
+    for (FakeItem& item : event.items) {
+        item.name = kHostileText;
+    }
+    for (FakeJudge& judge : event.judges) {
+        judge.name = judge.nation = kHostileText;
+    }
+    for (FakeSkater& skater : event.order) {
+        skater.name = skater.nation = skater.association = kHostileText;
+    }
+    for (FakeResultRow& row : event.results) {
+        row.name = row.nation = row.association = kHostileText;
+    }
+}
+
+// The reply lines as the server frames them: each ends at a CR, and the LF after it belongs to the
+// terminator. nullopt when the bytes do not end with a whole line or a line lacks its LF.
+std::optional<std::vector<std::string>> framedLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t cr = bytes.find('\r', at);
+        if (cr == std::string::npos || cr + 1 >= bytes.size() || bytes[cr + 1] != '\n') {
+            return std::nullopt;
+        }
+        lines.push_back(bytes.substr(at, cr - at));
+        at = cr + 2;
+    }
+    return lines;
+}
+
+size_t fieldCount(const std::string& line) {
+    return static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+}
+
+bool isValidUtf8(const std::string& text) {
+    // Invalid input comes back changed: each bad sequence as U+FFFD.
+    return utf16ToUtf8(utf8ToUtf16(text)) == text;
+}
+
+TEST_F(RemoteProtocol, TextsNeverBreakTheStructureOfAReply) {
+    makeEveryTextHostile(data_.events[0]);
+    struct Line {
+        size_t fields;  // 0: the escape option does not cover every text of the line
+        bool utf8;      // the UTF-8 option covers every text of the line
+    };
+    struct Case {
+        std::string command;
+        std::vector<Line> lines;
+    };
+    const Line item{5, true};
+    const std::vector<Case> cases = {
+        {"ORDER,1", {{2, true}, item, item, item, {2, true}}},
+        {"SKATER,1,1", {{7, true}}},
+        // The result title is neither converted nor escaped.
+        {"RESULTS,1", {{0, false}, item, item, item, {2, true}}},
+        {"JUDGES,1", {{0, true}}},
+        // Item names are escaped but not converted; the judges' nations neither.
+        {"EVENTX,1", {{9, false}, {0, false}}},
+        {"EVENTS_REQ", {{1, true}, {3, true}, {3, true}, {3, true}, {1, true}}},
+        {"ITEM,1,1", {{5, true}}},
+    };
+    // A reply of event 3, which holds no such text, closes each exchange.
+    const std::string closing = "EVENT,3,Combined,0,0,0,0,N,Y,\r\n";
+    identify();
+    for (const bool options : {true, false}) {
+        owner_.utf8 = options;
+        owner_.escape = options;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.command + (options ? " with both options" : " without options"));
+            server_.sendLine(c.command);
+            server_.sendLine("EVENT,3");
+            const std::optional<std::string> bytes = server_.readUntil(closing);
+            ASSERT_TRUE(bytes.has_value());
+            const auto lines = framedLines(*bytes);
+            ASSERT_TRUE(lines.has_value()) << *bytes;
+            ASSERT_EQ(lines->size(), c.lines.size()) << *bytes;
+            for (size_t i = 0; i < lines->size(); ++i) {
+                const std::string& line = (*lines)[i];
+                for (const char byte : line) {
+                    const bool escapeCode = options && (byte == '\x10' || byte == '\x11');
+                    EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || escapeCode)
+                        << "byte " << int(byte) << " in " << line;
+                }
+                if (options && c.lines[i].fields != 0) {
+                    EXPECT_EQ(fieldCount(line), c.lines[i].fields) << line;
+                }
+                if (options && c.lines[i].utf8) {
+                    EXPECT_TRUE(isValidUtf8(line)) << line;
+                }
+            }
+        }
     }
 }
 

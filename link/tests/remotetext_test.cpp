@@ -74,6 +74,13 @@ TEST(RemoteText, SkaterInfoIsUtf8WithReplacedSeparators) {
     const std::string utf8 = skaterInfoToUtf8(info.c_str(), info.size());
     // The pair is one four-byte sequence; the lone high surrogate becomes U+FFFD.
     EXPECT_EQ(utf8, "Line\x12\xC3\xA4\x10x\x11\xF0\x9F\x98\x80|\xEF\xBF\xBD|");
+    // A raw code of the escaping, or any other control, would be read as a separator or line break.
+    const std::u16string controls =
+        u"a\tb\x10"
+        u"c\x11"
+        u"d\x12"
+        u"e\x01";
+    EXPECT_EQ(skaterInfoToUtf8(controls.c_str(), controls.size()), "a b c d e ");
     // The text ends at its terminator even when the buffer goes on.
     const char16_t buffer[8] = {u'a', u'b', 0, u'c', u'd', 0, 0, 0};
     EXPECT_EQ(skaterInfoToUtf8(buffer, 8), "ab");

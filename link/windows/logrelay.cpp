@@ -22,13 +22,37 @@ TLogRelay::~TLogRelay() {
     shared_->lines.clear();
 }
 
-QString TLogRelay::lineText(const std::string& line, Bytes bytes) {
-    if (bytes == Bytes::Ansi) {
+namespace {
+
+QString decoded(const std::string& line, TLogRelay::Bytes bytes) {
+    if (bytes == TLogRelay::Bytes::Ansi) {
         return fromAnsi(line);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(QByteArrayView(line.data(), static_cast<qsizetype>(line.size())));
     return utf8.hasError() ? fromAnsi(line) : text;
+}
+
+// One entry is one line of the log: a control character, or a separator that would start a new line,
+// is shown by its visible sign. Otherwise a server could write what looks like lines of our own.
+QString withVisibleControls(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20) {
+            c = QChar(char16_t(0x2400 + u));  // the control pictures: U+240D for CR, U+240A for LF
+        } else if (u == 0x7F) {
+            c = QChar(char16_t(0x2421));
+        } else if (u == 0x85 || u == QChar::LineSeparator || u == QChar::ParagraphSeparator) {
+            c = QChar(char16_t(0x2424));  // the symbol for newline
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+QString TLogRelay::lineText(const std::string& line, Bytes bytes) {
+    return withVisibleControls(decoded(line, bytes));
 }
 
 void TLogRelay::add(const std::string& line) {

@@ -33,7 +33,8 @@ class TLogRelay {
     // GUI thread: moves the waiting lines into the log now.
     void drain();
 
-    // The text of a line as the log shows it.
+    // The text of a line as the log shows it: on one line, each control character (and each character
+    // that would break the line) shown by its visible sign, as U+240D for CR.
     static QString lineText(const std::string& line, Bytes bytes = Bytes::Utf8OrAnsi);
 
   private:

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
@@ -94,6 +95,43 @@ TEST_F(EventBinding, ACompetitionRenamedAfterTheMapWasWrittenBindsNothing) {
     ASSERT_EQ(comp->save(), 0);
     EXPECT_EQ(manager_->activateEvents(listId, 1), 0);
     EXPECT_EQ(controllers(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(EventBinding, NamesWithControlsAndMarkupBindAgainAfterARestart) {
+    struct Case {
+        std::string name;         // Windows-1252, as the competition holds it
+        std::u16string readBack;  // the competition name the map's file gives back
+    };
+    const std::vector<Case> cases = {
+        {"Men\rFree", u"Men\rFree"},
+        {"Ladies\nShort", u"Ladies\nShort"},
+        {"Tab\tCup", u"Tab\tCup"},
+        {"CR LF\r\nCup", u"CR LF\r\nCup"},
+        {"Ctl\x01"
+         "Cup",
+         u"CtlCup"},  // no XML document can hold it
+        {"R&B <Cup> \"Open\"", u"R&B <Cup> \"Open\""},
+    };
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        CompetitionSetup setup;
+        setup.name = cases[i].name;
+        paths.push_back(writeCompetitionFile(folder_.path(), static_cast<int>(i), setup));
+    }
+    ASSERT_TRUE(PrepareEventMap(*manager_, folder_.path(), &error_));
+    ASSERT_EQ(manager_->getEventCount(), static_cast<int>(2 * cases.size()));
+
+    // A restart: the map now comes from its file.
+    resetRemoteState();
+    ASSERT_TRUE(PrepareEventMap(*manager_, folder_.path(), &error_)) << error_;
+    ASSERT_EQ(manager_->getEventCount(), static_cast<int>(2 * cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::u16string name;
+        manager_->getEventRec(static_cast<int>(2 * i))->getCompetitionName(&name);
+        EXPECT_EQ(name, cases[i].readBack);
+        EXPECT_EQ(manager_->activateEvents(load(paths[i]), 1), 2);
+    }
 }
 
 TEST_F(EventBinding, AFolderWithoutCompetitionsGivesAnEmptyMapAndNoFile) {

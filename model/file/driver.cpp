@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kVersionOem = 1;
 constexpr int kFirstExtendedVersion = 3;
-// The most slots an area can have: room for TMaxTene records plus the reserve of one reservation.
-constexpr int kMaxSlots = TMaxTene + 8;
 
 uint32 recordSizeOfVersion(int version) {
     return version >= kFirstExtendedVersion ? static_cast<uint32>(TCX_SIZE) : static_cast<uint32>(TC_SIZE);
@@ -309,7 +307,7 @@ int CheckToc(const tsToc* pToc, int version) {
                                   ? toc.CompetitorRecSize == TC_SIZE || toc.CompetitorRecSize == TCX_SIZE
                                   : toc.CompetitorRecSize == recordSizeOfVersion(version);
         if (!sizeFits || toc.CompetitorNoUsed > TMaxTene || toc.CompetitorNoUsed > toc.CompetitorNoMax ||
-            toc.CompetitorNoMax > kMaxSlots ||
+            toc.CompetitorNoMax > MAX_SLOTS ||
             toc.CompetitorAreaSize < uint32{toc.CompetitorNoMax} * toc.CompetitorRecSize ||
             !blockFits(toc, toc.CompetitorAreaStart, toc.CompetitorAreaSize)) {
             return ROLDRV_BAD_FORMAT;

@@ -29,10 +29,15 @@ thread_local FileReplacement* tlsReplacements = nullptr;
 // DriverFailureReason() of this thread.
 thread_local std::string tlsFailureReason;
 
+// status, with reason as the thread's reason for it when it is a failure.
+int reported(int status, const std::string& reason) {
+    tlsFailureReason = status != ROLDRV_OK ? reason : "";
+    return status;
+}
+
 // status, with the system's error (an errno value, or 0 for none) as the reason the thread tells for it.
 int failWith(int status, int error) {
-    tlsFailureReason = error != 0 ? std::strerror(error) : "";
-    return status;
+    return reported(status, error != 0 ? std::strerror(error) : "");
 }
 
 // pread/pwrite and the other calls, repeated when a signal interrupts them.
@@ -46,18 +51,26 @@ auto retrying(Call call) {
     }
 }
 
-// The part of the open file into bytes, in one read where the system allows: ROLDRV_OK, or
-// ROLDRV_SHORT_READ when the file cannot be read or shrinks meanwhile.
+// The part of the open file into bytes, in one read where the system allows: ROLDRV_OK;
+// ROLDRV_OPEN_FAILED for a file that is no regular file (a FIFO or a device is never read: it could
+// wait for ever or never end); ROLDRV_BAD_FORMAT for a file larger than any competition file, before
+// a byte of it is read; ROLDRV_SHORT_READ when the file cannot be read or shrinks meanwhile, or when
+// there is no memory for its image.
 int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         return failWith(ROLDRV_SHORT_READ, errno);
     }
-    if (st.st_size < 0 || st.st_size > off_t{UINT32_MAX}) {
-        return failWith(ROLDRV_SHORT_READ, EFBIG);
+    if (!S_ISREG(st.st_mode)) {
+        return reported(ROLDRV_OPEN_FAILED, "not a regular file");
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MAX_FILE_SIZE) {
+        return reported(ROLDRV_BAD_FORMAT, "not a competition file (too large)");
     }
     const size_t fileSize = static_cast<size_t>(st.st_size);
-    bytes->resize(part.start < fileSize ? std::min(part.size, fileSize - part.start) : 0);
+    if (!ResizeImage(*bytes, part.start < fileSize ? std::min(part.size, fileSize - part.start) : 0)) {
+        return failWith(ROLDRV_SHORT_READ, ENOMEM);
+    }
     size_t done = 0;
     while (done < bytes->size()) {
         const ssize_t n = retrying([&] {
@@ -95,20 +108,15 @@ bool mayCreate(const std::string& path) {
 
 // The part of the file at path, opened with flags (a file to be written is opened for writing, as a
 // save in place would open it, so that a file that may not be written is refused here): ROLDRV_OK,
-// ROLDRV_OPEN_FAILED or ROLDRV_SHORT_READ.
+// ROLDRV_OPEN_FAILED, ROLDRV_BAD_FORMAT or ROLDRV_SHORT_READ as readPart tells. Opened without
+// blocking: a FIFO named like a competition file must not hold the load until someone writes to it.
 int readFile(const std::string& path, int flags, FilePart part, std::vector<byte>* bytes) {
-    const int fd = retrying([&path, flags] { return ::open(path.c_str(), flags | O_CLOEXEC); });
+    const int fd = retrying([&path, flags] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         return failWith(ROLDRV_OPEN_FAILED, errno);
     }
     const int status = readPart(fd, part, bytes);
     ::close(fd);
-    return status;
-}
-
-// status, with reason as the thread's reason for it when it is a failure.
-int reported(int status, const std::string& reason) {
-    tlsFailureReason = status != ROLDRV_OK ? reason : "";
     return status;
 }
 
@@ -289,8 +297,9 @@ byte* DriverFile::placeAt(uint32 offset, size_t size) {
         return nullptr;
     }
     const size_t end = size_t{offset} + size;
-    if (end > image_->size()) {
-        image_->resize(end, 0);
+    if (end > image_->size() && !ResizeImage(*image_, end)) {
+        failWith(ROLDRV_SHORT_WRITE, ENOMEM);
+        return nullptr;
     }
     return image_->data() + offset;
 }

@@ -21,6 +21,8 @@
 
 enum { FOP_read = 0, FOP_write = 1 };
 
+static_assert(layout::TOC_RESULT_TYPES == TOC_CALC_MAX, "the TOC has an entry for every result type");
+
 class DriverFile;
 
 // The stretch of a file that a read takes into memory: size bytes from start, fewer at its end.

@@ -60,6 +60,8 @@ constexpr size_t TOC_RESULT_ENTRIES = 68;
 constexpr size_t TOC_CALC_ENTRIES = 196;
 constexpr size_t TOC_ORDER_ENTRIES = 324;
 constexpr size_t TOC_RESERVED3 = 388;
+// One result entry and one table-of-victories entry per result type.
+constexpr size_t TOC_RESULT_TYPES = (TOC_CALC_ENTRIES - TOC_RESULT_ENTRIES) / TOC_ENTRY_SIZE;
 // Offsets of the entry arrays counted from FileAllocPtr (offset 4), as new files record them.
 constexpr unsigned TOC_RESULT_START_REL = 64;
 constexpr unsigned TOC_CALC_START_REL = 192;
@@ -161,6 +163,46 @@ constexpr size_t TL_COMP_NO = 0;  // tsTransTovLine: int16 index, then one byte 
 constexpr size_t TL_CELLS = 2;
 
 constexpr size_t CRC_SIZE = 2;
+
+// --- Sizes that follow from the competitor area's slot count -------------------------------------
+
+// The most slots a competitor area can have: room for TMaxTene records plus the reserve of one
+// reservation.
+constexpr int MAX_SLOTS = TMaxTene + 8;
+
+constexpr size_t resultBlockSize(int slots) {
+    return RH_SIZE + static_cast<size_t>(slots) * RESULT_LINE_SIZE + CRC_SIZE;
+}
+constexpr size_t tovBlockSize(int slots) {
+    return TH_SIZE + static_cast<size_t>(slots) * (TL_CELLS + static_cast<size_t>(slots)) + CRC_SIZE;
+}
+
+// The space a block takes in the file: every block starts at a multiple of four.
+constexpr size_t allocatedSize(size_t size) {
+    return (size + 3) / 4 * 4;
+}
+
+// The largest file that a competition can be. Space in a file is never freed: the base header, the TOC,
+// the extended header and the three order blocks stay where the new file put them; a competitor area
+// that needs more slots moves to the end of the file when another block lies behind it, and the result
+// and table-of-victories blocks of every result type then get new places sized for the new slot count.
+// An area only grows, so a file passes each slot count from 1 to MAX_SLOTS at most once, and at each
+// the area (of the larger record) and the two blocks of every result type take their space at most
+// once. Summed over every slot count that is about 21 MB, while a file with 96 competitors and every
+// result seldom has more than a few hundred kB: a file larger than the bound is no competition file,
+// and a load refuses it before it reads a byte.
+constexpr size_t maxCompetitionFileSize() {
+    size_t size = allocatedSize(BH_SIZE) + allocatedSize(TOC_SIZE) + allocatedSize(EH_SIZE) +
+                  PART_COUNT * allocatedSize(ORDER_SIZE);
+    for (int slots = 1; slots <= MAX_SLOTS; slots++) {
+        size += allocatedSize(TCX_SIZE * static_cast<size_t>(slots));
+        size +=
+            TOC_RESULT_TYPES * (allocatedSize(resultBlockSize(slots)) + allocatedSize(tovBlockSize(slots)));
+    }
+    return size;
+}
+constexpr size_t MAX_FILE_SIZE = maxCompetitionFileSize();
+static_assert(MAX_FILE_SIZE > 20'000'000 && MAX_FILE_SIZE < 24'000'000, "the bound the comment above tells");
 
 }  // namespace layout
 

@@ -22,8 +22,8 @@ typedef std::vector<byte> Image;
 // What differs between the two blocks of a result type.
 struct BlockKind {
     tsRelativeToc* (*entries)(tsToc*);
-    size_t headerSize;
     size_t (*lineSize)(int noMax);
+    size_t (*size)(int noMax);
 };
 
 tsRelativeToc* resultEntries(tsToc* pToc) {
@@ -39,12 +39,8 @@ size_t tovLineSize(int noMax) {
     return TL_CELLS + static_cast<size_t>(noMax);
 }
 
-const BlockKind kResult{resultEntries, RH_SIZE, resultLineSize};
-const BlockKind kTov{calcEntries, TH_SIZE, tovLineSize};
-
-size_t blockSize(const BlockKind& kind, int noMax) {
-    return kind.headerSize + static_cast<size_t>(noMax) * kind.lineSize(noMax) + CRC_SIZE;
-}
+const BlockKind kResult{resultEntries, resultLineSize, resultBlockSize};
+const BlockKind kTov{calcEntries, tovLineSize, tovBlockSize};
 
 uint16_t crcOfBody(const Image& image) {
     cCRC crc;
@@ -70,7 +66,7 @@ bool commonHeaderAgrees(const Image& image, int resultNo, int noMax) {
 }
 
 Image encodeResult(const Erg& result, int resultNo, int noMax) {
-    Image image(blockSize(kResult, noMax), 0);
+    Image image(resultBlockSize(noMax), 0);
     putCommonHeader(image, kResult, resultNo, noMax);
     put8(image.data(), RH_SORTED, result.sorted);
     put16(image.data(), RH_ANZ_GEW_LF, static_cast<uint16_t>(result.AnzGewLf));
@@ -125,7 +121,7 @@ int decodeResult(const Image& image, int resultNo, int noMax, Erg* pResult) {
 }
 
 Image encodeTov(const Tov& tov, int resultNo, int noMax) {
-    Image image(blockSize(kTov, noMax), 0);
+    Image image(tovBlockSize(noMax), 0);
     putCommonHeader(image, kTov, resultNo, noMax);
     const size_t lineSize = tovLineSize(noMax);
     const int cells = noMax < TMaxTene ? noMax : TMaxTene;
@@ -197,7 +193,7 @@ int readBlock(DriverFd f, tsToc* pToc, int status, const BlockKind& kind, int re
     if (entry.Start == 0) {
         return ROLDRV_OK;
     }
-    const size_t size = blockSize(kind, noMax);
+    const size_t size = kind.size(noMax);
     if (entry.Size != size) {
         return ROLDRV_BAD_FORMAT;
     }

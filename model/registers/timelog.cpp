@@ -6,12 +6,16 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
+#include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
 
 namespace {
@@ -47,23 +51,48 @@ size_t writeAll(int fd, const std::string& line) {
     return done;
 }
 
+std::atomic<TimeLogLockCall> timeLogLock{::flock};
+
+enum class Lock { held, unsupported, failed };
+
 // Every process that logs into the folder appends under this lock, so the length taken here stays the
 // end of the log until the line is out or cut back: a cut never takes another writer's line with it.
-bool lockExclusively(int fd) {
-    while (::flock(fd, LOCK_EX) != 0) {
+// Some file systems (network mounts among them) take no lock at all.
+Lock lockExclusively(int fd) {
+    while (timeLogLock.load()(fd, LOCK_EX) != 0) {
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) {
+            DebugPrintf("writeTimeLogLine: the log cannot be locked (%s), the line goes out in one write\n",
+                        std::strerror(errno));
+            return Lock::unsupported;
+        }
         if (errno != EINTR) {
-            return false;
+            return Lock::failed;
         }
     }
-    return true;
+    return Lock::held;
+}
+
+// Without the lock a part of a line could not be cut back safely (another writer's line may follow
+// it already): the line goes out in one write, which the system puts whole at the end of the log.
+bool appendUnlocked(int fd, const std::string& line) {
+    ssize_t n = 0;
+    do {
+        n = ::write(fd, line.data(), line.size());
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(line.size());
 }
 
 // Appends the line, or cuts a part of it that was written back off again (a full disk stops a write
 // midway), so that the next line does not continue a broken one. A line of which nothing went out
 // leaves the log alone.
 bool appendWhole(int fd, const std::string& line) {
-    if (!lockExclusively(fd)) {
-        return false;
+    switch (lockExclusively(fd)) {
+        case Lock::failed:
+            return false;
+        case Lock::unsupported:
+            return appendUnlocked(fd, line);
+        case Lock::held:
+            break;
     }
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
@@ -81,6 +110,10 @@ bool appendWhole(int fd, const std::string& line) {
 }
 
 }  // namespace
+
+TimeLogLockCall SetTimeLogLockForTesting(TimeLogLockCall call) {
+    return timeLogLock.exchange(call);
+}
 
 std::string formatTimeLogLine(const struct tm& utc, const char* pszFileName, const char* pszChampionship,
                               const char* pszCompetition, const char* pszPart, const char* pszElementNo,
@@ -109,7 +142,9 @@ void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, cons
     bool written = false;
     {
         std::lock_guard<std::mutex> guard(timeLogMutex);
-        const int fd = ::open(pszFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        // Made like any new file, 0666 less the umask and in the folder's group where the folder says so:
+        // every operator of a shared folder appends to the same log.
+        const int fd = ::open(pszFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd >= 0) {
             written = appendWhole(fd, line);
             written = ::close(fd) == 0 && written;

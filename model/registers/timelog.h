@@ -8,8 +8,11 @@
 #include <string>
 
 // Formats one line with the current time and appends it to the file in one write. Lines of different
-// threads and processes never mix, and a line cut short by a full disk is taken back off. A file that
-// cannot be written shows "Can't write to roller.tlg!" (the line is lost; the caller is not told).
+// threads and processes never mix, and a line cut short by a full disk is taken back off. A new log is
+// made 0666 less the umask, in the folder's group where the folder gives its group to new files. On a
+// file system without file locks the line is still appended, in one write, and the missing lock is
+// traced. A file that cannot be written shows "Can't write to roller.tlg!" (the line is lost; the
+// caller is not told).
 void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
                       const char* pszPart, const char* pszElementNo, const char* pszElement,
                       const char* pszCompetitor, int judges);
@@ -18,3 +21,8 @@ void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, cons
 std::string formatTimeLogLine(const struct tm& utc, const char* pszFileName, const char* pszChampionship,
                               const char* pszCompetition, const char* pszPart, const char* pszElementNo,
                               const char* pszElement, const char* pszCompetitor, int judges);
+
+// For tests: the call that locks the log against other processes, flock(2) unless a test puts in
+// another (one that fails as a file system without locks does). Returns the call before.
+using TimeLogLockCall = int (*)(int fd, int operation);
+TimeLogLockCall SetTimeLogLockForTesting(TimeLogLockCall call);

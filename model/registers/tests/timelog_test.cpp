@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -12,7 +15,9 @@
 
 #include "model/registers/tests/timelog_fixture.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace {
 
@@ -153,6 +158,103 @@ TEST_F(TimeLogFile, LinesOfSeveralThreadsNeverMix) {
     }
     for (int count : perThread) {
         EXPECT_EQ(count, kLines);
+    }
+}
+
+// Two operators, each in a group of his own and both in the group that owns a shared folder whose new
+// files take its group, log marks in turn with the usual umask 002: each appends to the log the other
+// made, and every line stays.
+TEST_F(TimeLogFile, TwoOperatorsOfASharedGroupFolderBothAppend) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as two other users";
+    }
+    constexpr gid_t kStaff = 4300;
+    constexpr uid_t kOperators[] = {kOtherUserId, kOtherUserId + 1};
+    const std::string shared = folder_.file("shared");
+    ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+    const std::string log = shared + "/roller.tlg";
+
+    for (int turn = 0; turn < 4; ++turn) {
+        const uid_t operatorId = kOperators[turn % 2];
+        const std::string competitor = "turn " + std::to_string(turn);
+        const std::string answer = AnswerAsUserInGroup(operatorId, kStaff, [&] {
+            ::umask(002);
+            RecordingNotifier notifier;
+            writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", competitor.c_str(), 5);
+            std::string told;
+            for (const auto& message : notifier.messages()) {
+                told += message.text + "\n";
+            }
+            return told;
+        });
+        EXPECT_EQ(answer, "") << "operator " << operatorId << ", " << competitor;
+    }
+
+    const std::vector<std::string> lines = readLines(log);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int turn = 0; turn < 4; ++turn) {
+        EXPECT_TRUE(lines[turn].ends_with("\"turn " + std::to_string(turn) + "\";\"5\"")) << lines[turn];
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(log.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOperators[0]);
+    EXPECT_EQ(st.st_gid, kStaff);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A lock call that fails with lockError, as flock answers on a file system without locks.
+int lockError = 0;
+int failingLock(int, int) {
+    errno = lockError;
+    return -1;
+}
+
+class TimeLogLock : public TimeLogFolder {
+  protected:
+    void SetUp() override {
+        TimeLogFolder::SetUp();
+        before_ = SetTimeLogLockForTesting(failingLock);
+    }
+    void TearDown() override { SetTimeLogLockForTesting(before_); }
+
+    TimeLogLockCall before_ = nullptr;
+};
+
+// A file system that takes no lock still gets every line, and the missing lock is traced; a lock that
+// fails for another reason still loses the line with the message, as before.
+TEST_F(TimeLogLock, AFileSystemWithoutLocksStillKeepsEveryLine) {
+    struct Case {
+        int error;
+        bool kept;
+    };
+    for (const Case& c : {Case{ENOLCK, true}, Case{EOPNOTSUPP, true}, Case{EINVAL, true}, Case{EIO, false}}) {
+        SCOPED_TRACE(std::strerror(c.error));
+        lockError = c.error;
+        const std::string log = folder_.file("roller-" + std::to_string(c.error) + ".tlg");
+        RecordingNotifier notifier;
+        TraceCapture trace;
+        for (const char* competitor : {"1", "2", "3"}) {
+            writeTimeLogLine(log.c_str(), "C", "M", "Short Programme", "5", "Short", competitor, 5);
+        }
+        const std::vector<std::string> lines = readLines(log);
+        if (c.kept) {
+            ASSERT_EQ(lines.size(), 3u);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                EXPECT_TRUE(lines[i].ends_with("\"Short\";\"" + std::to_string(i + 1) + "\";\"5\""))
+                    << lines[i];
+            }
+            EXPECT_TRUE(notifier.messages().empty());
+            EXPECT_NE(trace.text().find(std::string("the log cannot be locked (") + std::strerror(c.error)),
+                      std::string::npos)
+                << trace.text();
+        } else {
+            EXPECT_TRUE(lines.empty());
+            ASSERT_EQ(notifier.messages().size(), 3u);
+            EXPECT_EQ(notifier.messages()[0].text, "Can't write to roller.tlg!");
+        }
     }
 }
 

@@ -60,3 +60,16 @@ inline constexpr uid_t kOtherUserId = 4242;
 inline std::string RunAsOtherUser(const std::function<std::string()>& ask) {
     return AnswerAsUser(::geteuid() == 0 ? kOtherUserId : ::geteuid(), ask);
 }
+
+// The answer of ask() run as user id (whose own group is the same number) who is also a member of
+// group, as two operators who share a folder through a group are. Asked as root.
+inline std::string AnswerAsUserInGroup(uid_t id, gid_t group, const std::function<std::string()>& ask) {
+    return AnswerAsUser(::geteuid(), [&] {
+        const gid_t groups[] = {group};
+        if (::setgroups(1, groups) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+            return "(the child could not become user " + std::to_string(id) + " in group " +
+                   std::to_string(group) + ")";
+        }
+        return ask();
+    });
+}

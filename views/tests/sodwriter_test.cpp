@@ -275,19 +275,19 @@ TEST(SodText, QuartetsTakeTwoLinesEach) {
 // written twice, so that each string ends at its own closing quote only.
 TEST(SodText, QuotesInFigureNamesFromTheIniAndInQuartetMembersAreDoubled) {
     InitBuiltInTables();
-    const texttest::TextFile ini("[compulsory]\r\nsingle figures = { 4 = 'Loop \"Big\" #'; };\r\n",
+    const texttest::TextFile ini("[compulsory]\r\nsingle figures = { 1 = 'Loop \"Big\" #'; };\r\n",
                                  "ROLLER.INI");
     toParseIni reader;
     ASSERT_EQ(reader.Parse(ini.path()), 0);
     const VocabularySodNames stores;
     SodFixture singles(CK_Single, "Cup", "Boys");
     singles.kda.PartFlags[PART_COMPULSORY] = 1;
-    singles.figures({4}, "r");
+    singles.figures({1}, "r");
     singles.competitor(1, {"C1"});
     singles.order(PART_COMPULSORY, {1});
     EXPECT_EQ(buildSodText(SodCompetition{singles.kda, singles.competitors.data(), stores}, 46, kSodTestTime),
               kSodCommentBlock +
-                  figureSheet(1, "\nfigure  0        = { 4, \"Loop \"\"Big\"\" R\"};", singlesLines({1})) +
+                  figureSheet(1, "\nfigure  0        = { 1, \"Loop \"\"Big\"\" R\"};", singlesLines({1})) +
                   "\n\nend .\n\n");
     InitBuiltInTables();
 

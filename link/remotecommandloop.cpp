@@ -103,6 +103,9 @@ void RemoteCommandLoop::workerPass() {
         }
     } catch (const SocketClosedError&) {
         log("EXCEPTION: Socket closed!");
+    } catch (const NotConnectedError&) {
+        // Our side disconnected before the read began rather than during it: the same quiet end.
+        log("EXCEPTION: Socket closed!");
     }
     owner_.passEnded(controllerNo_);
     log("Worker Thread ended!");

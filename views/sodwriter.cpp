@@ -34,7 +34,9 @@ constexpr const char* kRightsNotice = "Copyright (c) the Scorvane developers. Al
 // Names longer than this, of a single skater, are split in two strings at their last blank.
 constexpr size_t kSplitNameLength = 20;
 
-// One script in the making: the competition, the form and the walk through sheets and pages.
+// One script in the making: the competition, the form and the walk through sheets and pages. Every
+// text it puts between double quotes, whether typed by the operator or read from ROLLER.INI, goes
+// through doubleQuotes: a quote of its own would end the string for the form filler.
 class SodBuilder {
   public:
     SodBuilder(const SodCompetition& competition, byte formType, int part, int pageSize)
@@ -139,7 +141,7 @@ class SodBuilder {
                                                : c_.names.compulsoryDanceName(number);
             }
         }
-        AppendFormatted(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, name.c_str());
+        AppendFormatted(out_, "\nfigure  %i        = {%2i, \"%s\"};", j, number, doubleQuotes(name).c_str());
     }
 
     // The judges of a compulsory form mark each element from the skater who starts it on.
@@ -178,9 +180,10 @@ class SodBuilder {
         } else if (memberLinesOfKind(kind) == 2) {
             AppendFormatted(out_, "\"%s\"", doubleQuotes(readField(skater.Names[1])).c_str());
         } else if (isQuartetKind(kind)) {
-            AppendFormatted(out_, "\"%s   %s   %s   %s\"", readField(skater.Names[1]).c_str(),
-                            readField(skater.Names[2]).c_str(), readField(skater.Names[3]).c_str(),
-                            readField(skater.Names[4]).c_str());
+            AppendFormatted(out_, "\"%s   %s   %s   %s\"", doubleQuotes(readField(skater.Names[1])).c_str(),
+                            doubleQuotes(readField(skater.Names[2])).c_str(),
+                            doubleQuotes(readField(skater.Names[3])).c_str(),
+                            doubleQuotes(readField(skater.Names[4])).c_str());
         } else {
             out_ += "\"\"";
         }
@@ -304,11 +307,14 @@ std::string sodScriptPath(const std::string& championshipFolder) {
     return (std::filesystem::path(championshipFolder) / kSodFileName).string();
 }
 
-SodTimestamp currentSodTimestamp() {
-    const std::time_t now = std::time(nullptr);
+SodTimestamp sodTimestampAt(std::time_t when) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+SodTimestamp currentSodTimestamp() {
+    return sodTimestampAt(std::time(nullptr));
 }
 
 void doubleQuotes(const char* pStrIn, char* pStrOut, int size) {
@@ -362,13 +368,14 @@ bool writeSodFile(const SodCompetition& competition, byte formType, const std::s
     return text && writeSodText(*text, path);
 }
 
-bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path) {
+bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path,
+                  std::time_t now) {
     assert(kda != NULL && competitors != NULL && path != NULL);
     if (kda == nullptr || competitors == nullptr || path == nullptr) {
         return false;
     }
     static const VocabularySodNames names;
-    return writeSodFile(SodCompetition{*kda, competitors, names}, formType, path, currentSodTimestamp());
+    return writeSodFile(SodCompetition{*kda, competitors, names}, formType, path, sodTimestampAt(now));
 }
 
 std::string sodRefusalText(SodRefusal reason) {

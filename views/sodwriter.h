@@ -6,6 +6,7 @@
 // line ends, writeSodText writes it with CR LF line ends through a temporary file that is renamed into
 // place, so that a launcher still reading an earlier script never sees half a file. Messages go
 // through the notifier (caption "Error").
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ struct SodTimestamp {
     int minute;
     int second;
 };
+// The local date and time of the moment when; currentSodTimestamp gives that of now.
+SodTimestamp sodTimestampAt(std::time_t when);
 SodTimestamp currentSodTimestamp();
 
 // What the script is built from: the competition's header, its competitor array (competitor n at
@@ -74,5 +77,6 @@ SodRefusal writeSodScript(const SodCompetition& competition, byte formType, cons
 SodRefusal writeSodScript(const tsKda& kda, const tsTeilnehmer* competitors, byte formType,
                           const std::string& path);
 
-// The same with the program's name stores and the current local time.
-bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path);
+// The same with the program's name stores and the local time of now (the clock's unless given).
+bool writeSodFile(const tsKda* kda, const tsTeilnehmer* competitors, byte formType, const char* path,
+                  std::time_t now = std::time(nullptr));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sys/process.h"
+#include "platform/sys/testing/timezone.h"
 #include "platform/sys/tests/commandoutput.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +45,6 @@ class Backup : public ::testing::Test {
         write(home_ / "DATA002B.ROL", std::string(70000, 'x') + "two");
         write(home_ / "Roller.TLG", "12:00 marks\r\n");
         write(root_ / "rolabbrv.xml", "<abbreviations/>\r\n");
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -59,6 +58,8 @@ class Backup : public ::testing::Test {
         return r;
     }
 
+    // The archives' folders below are named in UTC.
+    const ScopedTimeZone utc_{"UTC"};
     fs::path root_;
     fs::path home_;
 };
@@ -82,9 +83,21 @@ TEST(BackupNames, ArchivePathsAndTheDefaultName) {
 }
 
 TEST(BackupNames, TheFolderNamesTheLocalTimeToTheMillisecond) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    EXPECT_EQ(TimeStampFolder(std::chrono::system_clock::time_point(kWhen)), "20261212-181005-042");
+    // 2026-07-01 01:02:03.004 UTC
+    constexpr std::chrono::milliseconds kSummer{1782867723004};
+    const struct {
+        const char* zone;
+        std::chrono::milliseconds when;
+        const char* folder;
+    } cases[] = {
+        {kZoneFiveHoursEast, kWhen, "20261212-231005-042"},
+        {kZoneWithSummerTime, kWhen, "20261212-151005-042"},    // three hours back in winter
+        {kZoneWithSummerTime, kSummer, "20260630-230203-004"},  // two in summer: the day before
+    };
+    for (const auto& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(TimeStampFolder(std::chrono::system_clock::time_point(c.when)), c.folder) << c.zone;
+    }
 }
 
 TEST_F(Backup, TwoBackupsInOneArchiveHoldExactCopies) {

@@ -17,6 +17,7 @@
 #include "link/tests/fakecompetitiondata.h"
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"
+#include "platform/net/tests/receivingthread.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -29,7 +30,27 @@ class RecordingOwner : public RemoteControllerOwner {
     std::atomic<bool> escape{true};
 
     void log(int, const std::string& line) override {
-        record([&] { logLines_.push_back(line); });
+        bool hold = false;
+        int disconnects = 0;
+        record([&] {
+            logLines_.push_back(line);
+            loggingThread_ = CurrentThreadId();
+            hold = !holdAfter_.empty() && line == holdAfter_;
+            disconnects = disconnected_;
+        });
+        if (hold) {
+            waitFor([&] { return disconnected_ != disconnects; });
+        }
+    }
+    // The worker that logs `line` goes on only once the connection's end has been reported (bounded
+    // wait): a disconnect then comes before whatever the worker does next. Empty: never held.
+    void holdAfter(const std::string& line) {
+        record([&] { holdAfter_ = line; });
+    }
+    // The system's id of the thread that logged last.
+    pid_t loggingThread() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return loggingThread_;
     }
     bool utf8Encoded() override { return utf8; }
     bool escapeSpecialSymbols() override { return escape; }
@@ -104,6 +125,8 @@ class RecordingOwner : public RemoteControllerOwner {
     std::vector<std::string> logLines_;
     std::vector<std::pair<_Competition*, int>> marksEvents_;
     int connected_ = 0;
+    std::string holdAfter_;
+    pid_t loggingThread_ = 0;
 };
 
 // Whether `expected` appears in `lines` in this order (other lines may come between).
@@ -595,20 +618,40 @@ TEST_F(RemoteProtocol, ServerClosingInTheMiddleOfACommandEndsTheWorker) {
     EXPECT_TRUE(eventually([&] { return !link_.workerRunning(); }));
 }
 
+// The operator's disconnect ends the pass quietly whether the worker waits in its read for the next
+// command or has not begun that read yet.
 TEST_F(RemoteProtocol, OperatorDisconnectEndsTheWaitingPassQuietly) {
-    identify();
-    expectReplies("EVENT,3", {"EVENT,3,Combined,0,0,0,0,N,Y,"});
-    ASSERT_TRUE(owner_.waitForLog("Waiting for next Command..."));
-    // Give the worker the moment it needs to be inside its read.
-    std::this_thread::sleep_for(100ms);
-    link_.disconnect();
-    EXPECT_FALSE(link_.workerRunning());
-    EXPECT_EQ(owner_.disconnectedCount(), 1);
-    const auto lines = owner_.logLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "EXCEPTION: Socket closed!");
-    EXPECT_EQ(lines.back(), "Worker Thread ended!");
-    EXPECT_TRUE(server_.waitClosed());
+    const std::string waiting = "Waiting for next Command...";
+    const struct {
+        const char* order;
+        bool beforeTheRead;
+    } cases[] = {{"during the read", false}, {"before the read", true}};
+    int disconnects = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        if (!link_.connected()) {
+            link_.connect("127.0.0.1", server_.port(), 2000);
+            ASSERT_TRUE(server_.accept());
+        }
+        owner_.holdAfter(c.beforeTheRead ? waiting : "");
+        const size_t from = owner_.logCount();
+        identify();
+        expectReplies("EVENT,3", {"EVENT,3,Combined,0,0,0,0,N,Y,"});
+        const auto since = owner_.logSince(from, waiting);
+        ASSERT_FALSE(since.empty());
+        ASSERT_EQ(since.back(), waiting);
+        if (!c.beforeTheRead) {
+            ASSERT_TRUE(WaitUntilReceiving(owner_.loggingThread()));
+        }
+        link_.disconnect();
+        EXPECT_FALSE(link_.workerRunning());
+        EXPECT_EQ(owner_.disconnectedCount(), ++disconnects);
+        const auto lines = owner_.logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "EXCEPTION: Socket closed!");
+        EXPECT_EQ(lines.back(), "Worker Thread ended!");
+        EXPECT_TRUE(server_.waitClosed());
+    }
 }
 
 TEST_F(RemoteProtocol, AFailureOfTheCompetitionDataEndsTheWorker) {

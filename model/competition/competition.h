@@ -138,6 +138,8 @@ class _Competition {
     // The lock around marks storing. Prefer CriticalSection, which cannot leave it taken.
     void enterCriticalSection() { criticalSection_.lock(); }
     void leaveCriticalSection() { criticalSection_.unlock(); }
+    // Takes the lock only when that needs no wait; true when taken (leave it with leaveCriticalSection).
+    bool tryEnterCriticalSection() { return criticalSection_.try_lock(); }
 
     // ---- Clearing and deleting ----------------------------------------------------------------
     // For competitor n (1..TMaxTene), or all records when n is 0; any other n does nothing.

@@ -60,10 +60,19 @@ TEST(TreeViewModel, StoresPairsWithinItsBoundsOnly) {
 }
 
 TEST(TreeViewHandler, AnOperationAPageDoesNotOverrideIsNotOffered) {
+    const struct {
+        const char* operation;
+        bool (TTreeViewHandler::*offered)();
+    } operations[] = {
+        {"print", &TTreeViewHandler::canPrint},     {"copy", &TTreeViewHandler::canCopy},
+        {"move", &TTreeViewHandler::canMove},       {"seek", &TTreeViewHandler::canSeek},
+        {"injured", &TTreeViewHandler::canInjured}, {"refresh", &TTreeViewHandler::canRefresh},
+        {"export", &TTreeViewHandler::canExport},  // the Export command then says it is not supported
+        {"import", &TTreeViewHandler::canImport},   {"paste", &TTreeViewHandler::canPaste},
+    };
     PageHandler handler;
     TTreeViewHandler& h = handler;
-    EXPECT_FALSE(h.canExport());  // the Export command then says it is not supported
-    EXPECT_FALSE(h.canPaste());
-    EXPECT_FALSE(h.canMove());
-    EXPECT_TRUE(h.canSelect());
+    for (const auto& o : operations) {
+        EXPECT_FALSE((h.*o.offered)()) << o.operation;
+    }
 }

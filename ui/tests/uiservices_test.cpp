@@ -1,5 +1,7 @@
 #include "ui/uiservices.h"
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <QAbstractButton>
@@ -137,15 +139,20 @@ TEST(UiNotifier, ModelMessagesReachTheUiServicesAlsoFromAWorker) {
     EXPECT_EQ(Notify("Warning", "Overwrite \xC4rger?", MsgButtons::YesNo), MsgAnswer::Yes);
 
     MsgAnswer fromWorker = MsgAnswer::Ok;
-    bool done = false;
+    std::atomic<bool> done{false};
     std::thread worker([&] {
         fromWorker = Notify("Error", "Connection lost", MsgButtons::RetryCancel);
         done = true;
     });
-    while (!done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    if (!done) {
+        RunShutdownHooks();  // the worker stops waiting for the GUI thread, so it can be joined
+    }
     worker.join();
+    ASSERT_TRUE(done) << "the message from the worker was never shown";
     EXPECT_EQ(fromWorker, MsgAnswer::Cancel);
     ASSERT_EQ(ui.shown().size(), 2u);
     EXPECT_EQ(ui.shown()[0].text, QString::fromUtf8("Overwrite \xC3\x84rger?"));

@@ -9,6 +9,7 @@
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/timezone.h"
 #include "views/sodnames.h"
 #include "views/sodwriter.h"
 #include "views/tests/sodfixture.h"
@@ -113,7 +114,7 @@ TEST_F(SodFile, FolderThatCannotBeWrittenGivesTheMessage) {
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
-// The form dialog's call: the program's name stores and the current local time.
+// The form dialog's call: the program's name stores and the local time of the clock's moment.
 TEST_F(SodFile, ProgramCallUsesTheNameStoresAndTheClock) {
     InitCompulsoryFigureNames();
     SodFixture singles(CK_Single, "Cup", "Ladies");
@@ -122,13 +123,25 @@ TEST_F(SodFile, ProgramCallUsesTheNameStoresAndTheClock) {
     singles.competitor(1, {"Ann"});
     singles.order(PART_COMPULSORY, {1});
     const std::string path = sodScriptPath(folder_.string());
-
-    ASSERT_TRUE(writeSodFile(&singles.kda, singles.competitors.data(), 1, path.c_str()));
-    const std::string text = readAll(path);
-    EXPECT_TRUE(std::regex_search(text, std::regex("\r\n   Date:     20\\d\\d/\\d\\d/\\d\\d\r\n"
-                                                   "   Time:     \\d\\d:\\d\\d:\\d\\d\r\n")));
-    EXPECT_NE(text.find("\r\nfigure  0        = { 1, \"Eights RFO\"};"), std::string::npos);
-    EXPECT_NE(text.find("\r\nfigure  1        = {99, \"\"};"), std::string::npos);  // beyond the store
+    const struct {
+        const char* zone;
+        std::time_t now;
+        const char* stamp;
+    } cases[] = {
+        // 2024-03-04 21:07:02 UTC, five hours later: the next day.
+        {kZoneFiveHoursEast, 1709586422, "   Date:     2024/03/05\r\n   Time:     02:07:02\r\n"},
+        // 2024-07-01 01:30:00 UTC, two hours earlier in summer: the day before.
+        {kZoneWithSummerTime, 1719797400, "   Date:     2024/06/30\r\n   Time:     23:30:00\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const ScopedTimeZone zone(c.zone);
+        ASSERT_TRUE(writeSodFile(&singles.kda, singles.competitors.data(), 1, path.c_str(), c.now));
+        const std::string text = readAll(path);
+        EXPECT_NE(text.find("\r\n\r\n" + std::string(c.stamp) + "   Creator:"), std::string::npos) << text;
+        EXPECT_NE(text.find("\r\nfigure  0        = { 1, \"Eights RFO\"};"), std::string::npos);
+        EXPECT_NE(text.find("\r\nfigure  1        = {99, \"\"};"), std::string::npos);  // beyond the store
+    }
 }
 
 TEST(VocabularySodNames, LooksNamesUpInTheStores) {

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 
+#include "model/text/parseini.h"
+#include "model/text/tests/text_test_support.h"
+#include "model/text/vocabulary.h"
 #include "platform/sys/notifier.h"
+#include "views/sodnames.h"
 #include "views/tests/sodfixture.h"
 
 namespace {
@@ -69,8 +73,8 @@ TEST(SodText, SinglesCompulsoryMarksWhereEachFigureStarts) {
                                    "\npendrel          = cers_2003_single_compulsory;"
                                    "\n\nevent             = \"Spring Cup\";"
                                    "\n\ncompetition       = \"Ladies\";\n"
-                                   "\nfigure  0        = { 3, \"Fig \"3\" r\"};"
-                                   "\nfigure  1        = { 7, \"Fig \"7\" l\"};"
+                                   "\nfigure  0        = { 3, \"Fig \"\"3\"\" r\"};"
+                                   "\nfigure  1        = { 7, \"Fig \"\"7\"\" l\"};"
                                    "\n\n"
                                    "\nmark  0;\n"
                                    "skater   0  = { 1, \"Cid Cc\", \"\"};\n"
@@ -151,12 +155,13 @@ TEST(SodText, SheetPerFigureRotatesTheOrderForEachSheet) {
         }
         f.order(PART_COMPULSORY, {1, 2, 3, 4});
 
-        EXPECT_EQ(
-            build(f, 46),
-            kSodCommentBlock +
-                figureSheet(1, "\nfigure  0        = {11, \"Fig \"11\" r\"};", singlesLines({1, 2, 3, 4})) +
-                figureSheet(2, "\nfigure  0        = {12, \"Fig \"12\" l\"};", c.sheet2) +
-                figureSheet(3, "\nfigure  0        = {13, \"Fig \"13\" r\"};", c.sheet3) + "\n\nend .\n\n");
+        EXPECT_EQ(build(f, 46),
+                  kSodCommentBlock +
+                      figureSheet(1, "\nfigure  0        = {11, \"Fig \"\"11\"\" r\"};",
+                                  singlesLines({1, 2, 3, 4})) +
+                      figureSheet(2, "\nfigure  0        = {12, \"Fig \"\"12\"\" l\"};", c.sheet2) +
+                      figureSheet(3, "\nfigure  0        = {13, \"Fig \"\"13\"\" r\"};", c.sheet3) +
+                      "\n\nend .\n\n");
     }
 }
 
@@ -240,8 +245,8 @@ TEST(SodText, TwentySkatersFillTwoPages) {
     EXPECT_NE(page2.find("skater   3  = {20, \"P20\", \"Q20\"};\n"), std::string::npos);
 }
 
-// A quartet takes two lines of a page; its members are written as they are stored. A skating-order
-// entry that names no competitor uses up its lines without a skater line.
+// A quartet takes two lines of a page; its members follow on one line, three blanks apart. A
+// skating-order entry that names no competitor uses up its lines without a skater line.
 TEST(SodText, QuartetsTakeTwoLinesEach) {
     SodFixture f(CK_Quartets, "Cup", "Quartets");
     f.kda.PartFlags[PART_LONG] = 1;
@@ -253,7 +258,7 @@ TEST(SodText, QuartetsTakeTwoLinesEach) {
     std::string page1;
     for (int p = 1; p <= 7; ++p) {
         page1 += "skater  " + std::string(p <= 5 ? " " : "") + std::to_string(2 * (p - 1)) + "  = { " +
-                 std::to_string(p) + ", \"T" + std::to_string(p) + "\", \"A \"a\"    B   C   D\"};\n";
+                 std::to_string(p) + ", \"T" + std::to_string(p) + "\", \"A \"\"a\"\"    B   C   D\"};\n";
     }
     const std::string head =
         "\npendrel          = cers_2003_long_plain;"
@@ -261,9 +266,43 @@ TEST(SodText, QuartetsTakeTwoLinesEach) {
         "\n\ncompetition       = \"Quartets\";\n"
         "\n\n";
     EXPECT_EQ(build(f, 3), kSodCommentBlock + head + page1 + "\ntypeset page;\n\n" + head +
-                               "skater   0  = { 9, \"T8\", \"A \"a\"    B   C   D\"};\n"
-                               "skater   2  = {10, \"T9\", \"A \"a\"    B   C   D\"};\n"
+                               "skater   0  = { 9, \"T8\", \"A \"\"a\"\"    B   C   D\"};\n"
+                               "skater   2  = {10, \"T9\", \"A \"\"a\"\"    B   C   D\"};\n"
                                "\n\ntypeset page;\n\n\n\nend .\n\n");
+}
+
+// A figure name that ROLLER.INI brought and a quartet's member, each holding quotes: every quote is
+// written twice, so that each string ends at its own closing quote only.
+TEST(SodText, QuotesInFigureNamesFromTheIniAndInQuartetMembersAreDoubled) {
+    InitBuiltInTables();
+    const texttest::TextFile ini("[compulsory]\r\nsingle figures = { 1 = 'Loop \"Big\" #'; };\r\n",
+                                 "ROLLER.INI");
+    toParseIni reader;
+    ASSERT_EQ(reader.Parse(ini.path()), 0);
+    const VocabularySodNames stores;
+    SodFixture singles(CK_Single, "Cup", "Boys");
+    singles.kda.PartFlags[PART_COMPULSORY] = 1;
+    singles.figures({1}, "r");
+    singles.competitor(1, {"C1"});
+    singles.order(PART_COMPULSORY, {1});
+    EXPECT_EQ(buildSodText(SodCompetition{singles.kda, singles.competitors.data(), stores}, 46, kSodTestTime),
+              kSodCommentBlock +
+                  figureSheet(1, "\nfigure  0        = { 1, \"Loop \"\"Big\"\" R\"};", singlesLines({1})) +
+                  "\n\nend .\n\n");
+    InitBuiltInTables();
+
+    SodFixture quartets(CK_Quartets, "Cup", "Quartets");
+    quartets.kda.PartFlags[PART_LONG] = 1;
+    quartets.competitor(1, {"Team \"Q\"", "Ann \"A\"", "Bo", "Cy", "Di"});
+    quartets.order(PART_LONG, {1});
+    EXPECT_EQ(build(quartets, 3),
+              kSodCommentBlock +
+                  "\npendrel          = cers_2003_long_plain;"
+                  "\n\nevent             = \"Cup\";"
+                  "\n\ncompetition       = \"Quartets\";\n"
+                  "\n\n"
+                  "skater   0  = { 1, \"Team \"\"Q\"\"\", \"Ann \"\"A\"\"   Bo   Cy   Di\"};\n"
+                  "\n\ntypeset page;\n\n\n\nend .\n\n");
 }
 
 TEST(SodText, RefusesFormsItCannotMake) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <string>
 
@@ -35,11 +33,6 @@ sRemoteMarkLine marksOf(std::initializer_list<int> values) {
 int lineCount(const std::string& path) {
     const std::string text = fileBytes(path);
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-bool lockIsFree(_Competition* comp) {
-    auto taken = std::async(std::launch::async, [comp] { _Competition::CriticalSection lock(comp); });
-    return taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
 
 class Adaptor : public ::testing::Test {
@@ -397,7 +390,7 @@ TEST_F(Adaptor, MarksThatDoNotFitTheEventAreRefusedAndNothingIsStored) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         EXPECT_FALSE(test.put());
-        EXPECT_TRUE(lockIsFree(comp_));
+        EXPECT_TRUE(lockIsFree(*comp_));
     }
     EXPECT_EQ(fileBytes(path_), before);
     tsMarkLine line;

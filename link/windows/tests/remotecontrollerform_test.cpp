@@ -264,17 +264,23 @@ TEST_F(RemoteControllerWindow, AConnectionMadeBeforeTheOldEndIsHandledKeepsItsCo
     connectTo(1, 0, server);
     server.closeConnection();
     // The operator presses Connect before the window has taken the end of the first connection.
-    // Waiting without taking events: the window has not yet seen that the connection ended.
-    for (int i = 0; i < 500 && window_->controller().isConnected(1); ++i) {
+    // Waiting without taking events until the worker has left: the end is then posted to the window,
+    // which has not yet seen it.
+    for (int i = 0; i < 500 && window_->controller().workerRunning(1); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ASSERT_FALSE(window_->controller().workerRunning(1));
     ASSERT_FALSE(window_->controller().isConnected(1));
     ASSERT_NE(window_->controller().heldCompetition(1), nullptr);
     LoopbackPeer again;
     portEdit(1)->setText(QString::number(again.port()));
     button(1)->click();
     ASSERT_TRUE(again.accept());
-    waitFor([] { return false; }, std::chrono::milliseconds(100));
+    // Posted after the end of the first connection, this runs once the window has handled that.
+    bool endHandled = false;
+    QMetaObject::invokeMethod(
+        window_.get(), [&endHandled] { endHandled = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return endHandled; }));
     EXPECT_TRUE(window_->controller().isConnected(1));
     EXPECT_EQ(championship_.competition(0)->isLocked(), 1);
     EXPECT_EQ(bound(1), 2);

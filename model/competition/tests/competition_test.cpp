@@ -7,7 +7,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "model/competition/tests/competition_fixture.h"
 #include "model/file/driver.h"
@@ -700,14 +699,7 @@ TEST(CompetitionState, CriticalSectionIsLeftWhenTheScopeThrows) {
         throw std::runtime_error("store failed");
     } catch (const std::runtime_error&) {
     }
-    // Another thread can take the lock now.
-    bool taken = false;
-    std::thread other([&] {
-        _Competition::CriticalSection cs(&comp);
-        taken = true;
-    });
-    other.join();
-    EXPECT_TRUE(taken);
+    EXPECT_TRUE(lockIsFree(comp));
 }
 
 }  // namespace

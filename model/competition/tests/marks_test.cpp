@@ -4,13 +4,11 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <initializer_list>
 #include <iterator>
 #include <stdexcept>
@@ -47,12 +45,6 @@ std::string lastLine(const std::string& path) {
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// True when another thread can take the competition's lock within a few seconds.
-bool lockIsFree(_Competition& comp) {
-    auto taken = std::async(std::launch::async, [&comp] { _Competition::CriticalSection lock(&comp); });
-    return taken.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
 
 // A register content no recalculation would produce.

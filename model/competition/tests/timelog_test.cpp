@@ -9,6 +9,7 @@
 #include "model/competition/tests/competition_fixture.h"
 #include "model/registers/tests/timelog_fixture.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/timezone.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -24,6 +25,8 @@ class TimeLogFile : public TimeLogFolder {
 };
 
 TEST_F(TimeLogFile, CompetitionsOfAFolderShareOneLogInUtc) {
+    // Local time here is five hours ahead of UTC: a local stamp cannot pass for the UTC one.
+    const ScopedTimeZone zone(kZoneFiveHoursEast);
     _Competition men, ladies;
     setUp(men, "DATA001B.ROL", "Championship", "Men");
     // Names that fill their fields have no terminator: they are read with their width.

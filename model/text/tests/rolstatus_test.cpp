@@ -13,6 +13,7 @@
 
 #include "model/text/strstore.h"
 #include "platform/sys/fatal.h"
+#include "platform/sys/testing/timezone.h"
 
 namespace fs = std::filesystem;
 
@@ -100,20 +101,26 @@ TEST_F(StatusFile, StampsTheLocalTimeOfWriting) {
               "# ROLLER - Status - File\n# Created by ROLLER.EXE at 2024/03/05 07:08:09\n\n");
 
     status.SetFileName(file_.string());
-    const std::time_t before = std::time(nullptr);
-    status.WriteStatusFile();
-    std::smatch stamp;
-    const std::string text = readFile(file_);
-    ASSERT_TRUE(std::regex_search(text, stamp, std::regex(R"((\d{4})/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d))")));
-    struct tm written {};
-    written.tm_year = std::stoi(stamp[1]) - 1900;
-    written.tm_mon = std::stoi(stamp[2]) - 1;
-    written.tm_mday = std::stoi(stamp[3]);
-    written.tm_hour = std::stoi(stamp[4]);
-    written.tm_min = std::stoi(stamp[5]);
-    written.tm_sec = std::stoi(stamp[6]);
-    written.tm_isdst = -1;
-    EXPECT_LE(std::abs(std::difftime(std::mktime(&written), before)), 2.0);
+    // Read back as local time in a zone away from UTC, a stamp in UTC would be hours off.
+    for (const char* zoneName : {kZoneFiveHoursEast, kZoneWithSummerTime}) {
+        SCOPED_TRACE(zoneName);
+        const ScopedTimeZone zone(zoneName);
+        const std::time_t before = std::time(nullptr);
+        status.WriteStatusFile();
+        std::smatch stamp;
+        const std::string text = readFile(file_);
+        ASSERT_TRUE(
+            std::regex_search(text, stamp, std::regex(R"((\d{4})/(\d\d)/(\d\d) (\d\d):(\d\d):(\d\d))")));
+        struct tm written {};
+        written.tm_year = std::stoi(stamp[1]) - 1900;
+        written.tm_mon = std::stoi(stamp[2]) - 1;
+        written.tm_mday = std::stoi(stamp[3]);
+        written.tm_hour = std::stoi(stamp[4]);
+        written.tm_min = std::stoi(stamp[5]);
+        written.tm_sec = std::stoi(stamp[6]);
+        written.tm_isdst = -1;
+        EXPECT_LE(std::abs(std::difftime(std::mktime(&written), before)), 2.0);
+    }
     status.SetFileName("");
 }
 

@@ -44,6 +44,9 @@ TEST(HttpRequestHead, Parses) {
 
 namespace {
 
+// How long the fixture's server waits for a request's head.
+constexpr std::chrono::milliseconds kHeadTimeOut{300};
+
 std::shared_ptr<const HttpAnswer> answerOk(const HttpRequest&) {
     return std::make_shared<const HttpAnswer>(HttpResponse());
 }
@@ -63,7 +66,7 @@ class HttpServerTest : public ::testing::Test {
                 }
                 return std::make_shared<const HttpAnswer>(response);
             },
-            300);
+            static_cast<int>(kHeadTimeOut.count()));
     }
 
     std::optional<std::string> exchange(const std::string& request) {
@@ -146,7 +149,10 @@ TEST_F(HttpServerTest, ServesClientsWhoseHeadsComeInterleaved) {
 }
 
 TEST_F(HttpServerTest, ClosesASilentClientAfterTheTimeOut) {
+    // The time-out runs from the server's accept, which comes after this start.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(exchange("GET / HTTP/1.0\r\n"), "");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kHeadTimeOut) << "closed before the time-out";
 }
 
 TEST_F(HttpServerTest, ATricklingClientIsCutAtTheDeadlineOfItsHead) {

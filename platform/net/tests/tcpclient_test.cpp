@@ -11,6 +11,7 @@
 
 #include "platform/net/neterror.h"
 #include "platform/net/tests/loopbackpeer.h"
+#include "platform/net/tests/receivingthread.h"
 
 namespace {
 
@@ -83,24 +84,57 @@ TEST_F(TcpClientTest, ALineTooLongFailsEvenWhenItsTerminatorCameWithIt) {
     EXPECT_THROW(client_.readLine(), LineTooLongError);
 }
 
+// Our own disconnect from another thread ends the read whether it comes while the read waits (closed
+// under it) or before the read begins (not connected). Either way the owner hears of it once, on the
+// disconnecting thread.
 TEST_F(TcpClientTest, DisconnectFromAnotherThreadEndsABlockedRead) {
-    std::thread closer([this] {
-        // Long enough for the read below to be waiting in the socket.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        client_.disconnect();
-    });
-    const auto closerId = closer.get_id();
-    EXPECT_THROW(client_.readLine(), SocketClosedError);
-    closer.join();
-    EXPECT_EQ(disconnectedCalls_, 1);
-    EXPECT_EQ(disconnectedOn_, closerId);
-    EXPECT_FALSE(client_.connected());
-    // The next read finds no connection at all; a second disconnect notifies nobody.
-    EXPECT_THROW(client_.readLine(), NotConnectedError);
+    const struct {
+        const char* order;
+        bool duringTheRead;
+        std::string failure;
+    } cases[] = {
+        {"during the read", true, SocketClosedError().what()},
+        {"before the read", false, NotConnectedError().what()},
+    };
+    int disconnects = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        if (!client_.connected()) {
+            client_.connect("127.0.0.1", peer_.port(), 2000);
+            ASSERT_TRUE(peer_.accept());
+        }
+        const pid_t reader = CurrentThreadId();
+        std::atomic<bool> readWaited{false};
+        std::thread closer([&] {
+            if (c.duringTheRead) {
+                readWaited = WaitUntilReceiving(reader);
+            }
+            client_.disconnect();
+        });
+        const std::thread::id closerId = closer.get_id();
+        if (!c.duringTheRead) {
+            closer.join();
+        }
+        std::string failure;
+        try {
+            client_.readLine();
+        } catch (const NetError& error) {
+            failure = error.what();
+        }
+        if (closer.joinable()) {
+            closer.join();
+        }
+        EXPECT_EQ(readWaited, c.duringTheRead);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(disconnectedCalls_, ++disconnects);
+        EXPECT_EQ(disconnectedOn_, closerId);
+        EXPECT_FALSE(client_.connected());
+        EXPECT_TRUE(peer_.waitClosed());
+    }
+    // Writing finds no connection either; a second disconnect notifies nobody.
     EXPECT_THROW(client_.writeLine("x"), NotConnectedError);
     client_.disconnect();
-    EXPECT_EQ(disconnectedCalls_, 1);
-    EXPECT_TRUE(peer_.waitClosed());
+    EXPECT_EQ(disconnectedCalls_, disconnects);
 }
 
 TEST_F(TcpClientTest, PeerCloseNotifiesBeforeTheReadFails) {

@@ -2,11 +2,9 @@
 // the copy on the clipboard and in roller.rtf, and the export entry.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <optional>
 #include <regex>
@@ -20,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "model/competition/tests/competition_fixture.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "ui/scripteduiservices.h"
 #include "views/data/headlines.h"
@@ -55,12 +54,6 @@ const Word& only(const std::multimap<std::string, Word>& words, const std::strin
     const auto range = words.equal_range(text);
     EXPECT_EQ(std::distance(range.first, range.second), 1) << text;
     return range.first != range.second ? range.first->second : none;
-}
-
-// True when another thread can take the competition's lock within a second.
-bool lockIsFree(_Competition* pComp) {
-    auto taken = std::async(std::launch::async, [pComp] { _Competition::CriticalSection lock(pComp); });
-    return taken.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
 
 void checkPositions(const std::multimap<std::string, Word>& words, double paperWidth) {
@@ -308,7 +301,7 @@ TEST_F(ListView, PrintDialogWaitsWithTheCompetitionFree) {
     TScriptedUiServices ui;
     bool free = false;
     ui.answerModal([&](QDialog& dialog) {
-        free = lockIsFree(sample.competition());
+        free = lockIsFree(*sample.competition());
         return printRange(QAbstractPrintDialog::AllPages)(dialog);
     });
     view.doPrint();

@@ -396,16 +396,14 @@ TEST_F(MarkListView, PrintingKeepsThePreviewsPagesAndSelectionPrintsThePageOnSho
     }
 }
 
-// The lists of every kind: a page on screen, one page on paper and a document on the clipboard, with
-// no message on the way. Every sort of list once a kind (the nodes of a sort differ only in their
-// part), every node for the singles and the dance kinds.
+// The lists of every kind, every node of each: a page on screen, one page on paper and a document on
+// the clipboard, with no message on the way.
 class ListViewsWalk : public ::testing::TestWithParam<int> {};
 
 TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
     InTempFolder folder;
     const int kind = GetParam();
     const bool figures = kind == CK_Single || isDanceKind(static_cast<byte>(kind));
-    const bool everyNode = kind == CK_Single || kind == CK_Dance_new;
     CurrentList current(
         CompetitionSetup{kind, kind == CK_Dance_new ? 6 : 0, 5, figures, true, true, 4, figures ? 2 : 0});
     TFormViewBitmap form;
@@ -417,11 +415,7 @@ TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
             continue;
         }
         ++selectable;
-        const std::string sort = v.name.substr(0, v.name.find(' '));
-        const bool firstOfSort = sorts.insert(sort).second;
-        if (!firstOfSort && !everyNode) {
-            continue;
-        }
+        sorts.insert(v.name.substr(0, v.name.find(' ')));
         SCOPED_TRACE(v.name);
         TScriptedUiServices ui;
         v.view->doBefore();
@@ -431,12 +425,10 @@ TEST_P(ListViewsWalk, EveryListShowsPrintsAndCopies) {
         const std::string rtf = clipboardRtf();
         EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
         EXPECT_GT(rtf.size(), 200u);
-        if (firstOfSort) {
-            PdfPrinter pdf;
-            ui.answerModal(printRange(QAbstractPrintDialog::Selection));
-            v.view->doPrint();
-            EXPECT_EQ(pdf.pages(), 1);
-        }
+        PdfPrinter pdf;
+        ui.answerModal(printRange(QAbstractPrintDialog::Selection));
+        v.view->doPrint();
+        EXPECT_EQ(pdf.pages(), 1);
         EXPECT_TRUE(ui.shownOf(TScriptedUiServices::Kind::Message).empty());
     }
     // Lists, panel and marks; the orders, results, place marks (and single figures), points,

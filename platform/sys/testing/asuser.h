@@ -10,11 +10,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-// The answer of ask() run as user id (whose group is the same number, and no other group). When the
-// process already is that user, the child asks as it is. An answer that did not come back whole says
-// so.
-inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& ask) {
+// A test that needs users other than the tester's own: outside root it is skipped, with the reason,
+// rather than run as the tester's own user, which would prove nothing.
+#define SKIP_WITHOUT_OTHER_USERS()                                                     \
+    do {                                                                               \
+        if (::geteuid() != 0) {                                                        \
+            GTEST_SKIP() << "only root can act as other users; run the suite as root"; \
+        }                                                                              \
+    } while (false)
+
+// The answer of ask() run as user id, whose group is the same number, and who is in groups besides
+// (none by default). When the process already is that user, the child asks as it is. An answer that
+// did not come back whole says so.
+inline std::string AnswerAsUser(uid_t id, const std::vector<gid_t>& groups,
+                                const std::function<std::string()>& ask) {
     int channel[2];
     if (::pipe(channel) != 0) {
         return "(no pipe to the child)";
@@ -22,8 +33,8 @@ inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& as
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const bool becameUser =
-            ::geteuid() == id || (::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0);
+        const bool becameUser = ::geteuid() == id || (::setgroups(groups.size(), groups.data()) == 0 &&
+                                                      ::setgid(id) == 0 && ::setuid(id) == 0);
         const std::string answer =
             becameUser ? ask() : "(the child could not become user " + std::to_string(id) + ")";
         std::size_t sent = 0;
@@ -50,6 +61,10 @@ inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& as
         return answer + "(the child did not end normally)";
     }
     return answer;
+}
+
+inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& ask) {
+    return AnswerAsUser(id, {}, ask);
 }
 
 // The user a test's child becomes when the test runs as root.

@@ -71,7 +71,8 @@ bool imageIn(const std::vector<std::uint8_t>& journal, const std::string& file,
     const std::string name = nameOf(file);
     const std::size_t headerSize = sizeof kMagic + 4 + name.size() + 16;
     if (journal.size() < headerSize || std::memcmp(journal.data(), kMagic, sizeof kMagic) != 0 ||
-        get(journal.data() + 4, 4) != name.size() || std::memcmp(journal.data() + 8, name.data(), name.size()) != 0) {
+        get(journal.data() + 4, 4) != name.size() ||
+        std::memcmp(journal.data() + 8, name.data(), name.size()) != 0) {
         return false;
     }
     const std::uint8_t* numbers = journal.data() + 8 + name.size();
@@ -84,7 +85,8 @@ bool imageIn(const std::vector<std::uint8_t>& journal, const std::string& file,
 
 std::string journalPathOf(const std::string& file) {
     char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(checksum(bytesOf(nameOf(file)))));
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(checksum(bytesOf(nameOf(file)))));
     return FolderOfPath(file) + "/.scj" + hash;
 }
 
@@ -206,7 +208,8 @@ bool finishOnce(const std::string& file, const std::string& journal, std::string
     LockFile(fd, LOCK_EX);
     // A saver removes its journal under this lock: a journal that is no longer the one opened was
     // finished meanwhile, or a newer save wrote one.
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     const bool gone = lstat(journal.c_str(), &named) != 0;
     const bool same = !gone && fstat(journalFd, &opened) == 0 && opened.st_ino == named.st_ino &&
                       opened.st_dev == named.st_dev;

@@ -62,7 +62,8 @@ inline std::string LookWhileHeldAt(SaveStep step, uid_t saver, const std::vector
     struct pollfd reached = {savepause::gReached[0], POLLIN, 0};
     constexpr int kDeadlineMs = 20000;
     char signal = 0;
-    const bool held = ::poll(&reached, 1, kDeadlineMs) == 1 && ::read(savepause::gReached[0], &signal, 1) == 1;
+    const bool held =
+        ::poll(&reached, 1, kDeadlineMs) == 1 && ::read(savepause::gReached[0], &signal, 1) == 1;
     const std::string answer = held ? look() : "(the save never reached the step)";
     (void)::write(savepause::gGoOn[1], &signal, 1);
     ::close(savepause::gGoOn[1]);

@@ -94,7 +94,8 @@ std::string layOut(const TempFolder& root, const SharedCase& test, const std::st
     if (test.capability) {
         // Version 2 of the file capabilities: effective, permitted cap_net_raw (13).
         const std::uint8_t raw[20] = {0x01, 0, 0, 0x02, 0, 0x20, 0, 0};
-        EXPECT_EQ(::setxattr(path.c_str(), "security.capability", raw, sizeof raw, 0), 0) << std::strerror(errno);
+        EXPECT_EQ(::setxattr(path.c_str(), "security.capability", raw, sizeof raw, 0), 0)
+            << std::strerror(errno);
     }
     EXPECT_EQ(::chown(folder.c_str(), test.folder.owner, test.folder.group), 0);
     EXPECT_EQ(::chmod(folder.c_str(), test.folder.mode), 0);
@@ -137,7 +138,11 @@ TEST(SharedSave, NobodyGainsOrLosesARightByAnothersSave) {
          .owner = kSaver,
          .group = kSaver,
          .mode = 0640},
-        {.what = "the saver's set-user file", .folder = saversOwn, .owner = kSaver, .group = kSaver, .mode = 04755},
+        {.what = "the saver's set-user file",
+         .folder = saversOwn,
+         .owner = kSaver,
+         .group = kSaver,
+         .mode = 04755},
         {.what = "the saver's set-group file of a group the saver is in",
          .folder = saversOwn,
          .owner = kSaver,
@@ -190,7 +195,8 @@ TEST(SharedSave, AFolderThatTakesNoNewFileRefusesTheSaveUpFront) {
     SKIP_WITHOUT_OTHER_USERS();
     // The file may be written, but neither a new copy nor a journal can be put beside it.
     TempFolder root;
-    const SharedCase test{.what = "", .folder = {kRoot, kRoot, 0755}, .owner = kOwner, .group = kStaff, .mode = 0666};
+    const SharedCase test{
+        .what = "", .folder = {kRoot, kRoot, 0755}, .owner = kOwner, .group = kStaff, .mode = 0666};
     const std::string path = layOut(root, test, "earlier bytes");
     EXPECT_EQ(AnswerAsUser(kSaver, [&] { return saveAnswer(path, "new bytes"); }),
               "Cannot save \"" + path + "\": the folder \"" + root.file("shared") +
@@ -207,7 +213,12 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
     } cases[] = {
         {"root's private file, replaced",
          SaveStep::NewCopyWritten,
-         {.what = "", .folder = {kRoot, kRoot, 0755}, .owner = kRoot, .group = kRoot, .mode = 0600, .saver = kRoot}},
+         {.what = "",
+          .folder = {kRoot, kRoot, 0755},
+          .owner = kRoot,
+          .group = kRoot,
+          .mode = 0600,
+          .saver = kRoot}},
         {"another user's group file, written in place",
          SaveStep::JournalNamed,
          {.what = "",
@@ -224,7 +235,8 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
         const std::string folder = root.file("shared");
         std::string saved;
         const std::string seen = LookWhileHeldAt(
-            test.step, test.file.saver, test.file.saverGroups, [&] { return saveAnswer(path, "private bytes"); },
+            test.step, test.file.saver, test.file.saverGroups,
+            [&] { return saveAnswer(path, "private bytes"); },
             [&] {
                 return AnswerAsUser(kBystander, [&] {
                     std::string opened;

@@ -208,8 +208,8 @@ bool finishOnce(const std::string& file, const std::string& journal, std::string
     LockFile(fd, LOCK_EX);
     // A saver removes its journal under this lock: a journal that is no longer the one opened was
     // finished meanwhile, or a newer save wrote one.
-    struct stat opened {
-    }, named{};
+    struct stat named {};
+    struct stat opened {};
     const bool gone = lstat(journal.c_str(), &named) != 0;
     const bool same = !gone && fstat(journalFd, &opened) == 0 && opened.st_ino == named.st_ino &&
                       opened.st_dev == named.st_dev;

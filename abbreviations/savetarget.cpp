@@ -1,12 +1,11 @@
 #include "abbreviations/savetarget.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
 
@@ -30,10 +29,7 @@ std::string withoutTrailingSlash(std::string folder) {
 }  // namespace
 
 bool IsWritableLocation(const std::string& folder, const std::string& path) {
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return false;
-    }
-    return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
+    return MaySaveAt(folder, path);
 }
 
 std::string AbbreviationSaveTarget(const std::string& loadedPath, bool found, const WritableCheck& writable) {

@@ -12,6 +12,7 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
+#include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
 
@@ -356,6 +357,11 @@ bool ParseAbbreviationFile(const std::string& path,
     XML_SetElementHandler(parser.get(), startElement, endElement);
     XML_SetCharacterDataHandler(parser.get(), characterData);
 
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
+        DebugPrintf("%s\n", reading.refusal().c_str());
+        return false;
+    }
     std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         return false;

@@ -13,6 +13,7 @@
 #include "link/model/eventmap.h"
 #include "link/model/remotenames.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 
 namespace {
@@ -240,6 +241,10 @@ bool parseFile(const std::string& path, ReaderState& state, std::string* errorTe
     XML_SetCharacterDataHandler(parser.get(), characterData);
     XML_SetSkippedEntityHandler(parser.get(), skippedEntity);
 
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
+        return fail(errorText, reading.refusal() + "\n");
+    }
     std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         const int error = errno;

@@ -16,8 +16,10 @@
 #include "model/file/crc.h"
 #include "model/file/driver_blocks.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
+#include "platform/sys/savejournal.h"
 
 using namespace layout;
 
@@ -99,11 +101,7 @@ int writeImage(const std::string& path, const std::vector<byte>& image) {
 // Whether a new file may be written at path, as creating it in place would tell: the folder that the
 // replacement writes into takes new files, and a file already there may be written.
 bool mayCreate(const std::string& path) {
-    const std::string folder = FolderOfPath(ReplacedFilePath(path));
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return false;
-    }
-    return ::access(path.c_str(), F_OK) != 0 || ::access(path.c_str(), W_OK) == 0;
+    return MaySaveAt(FolderOfPath(ReplacedFilePath(path)), path);
 }
 
 // The part of the file at path, opened with flags (a file to be written is opened for writing, as a
@@ -111,6 +109,11 @@ bool mayCreate(const std::string& path) {
 // ROLDRV_OPEN_FAILED, ROLDRV_BAD_FORMAT or ROLDRV_SHORT_READ as readPart tells. Opened without
 // blocking: a FIFO named like a competition file must not hold the load until someone writes to it.
 int readFile(const std::string& path, int flags, FilePart part, std::vector<byte>* bytes) {
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
+        tlsFailureReason = reading.refusal();
+        return ROLDRV_OPEN_FAILED;
+    }
     const int fd = retrying([&path, flags] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         return failWith(ROLDRV_OPEN_FAILED, errno);

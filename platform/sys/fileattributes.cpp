@@ -2,6 +2,7 @@
 
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -32,9 +33,34 @@ bool readGrowing(Read read, std::vector<char>& buffer) {
     }
 }
 
+// The names in a list as listxattr gives it: each ended by a zero byte.
+std::vector<std::string_view> namesIn(const std::vector<char>& list) {
+    std::vector<std::string_view> names;
+    for (std::size_t at = 0; at < list.size();) {
+        names.emplace_back(list.data() + at);
+        at += names.back().size() + 1;
+    }
+    return names;
+}
+
+// Removes from fd every attribute that is not in keep (a list as listxattr gives it).
+void removeOthers(int fd, const std::vector<char>& keep, const std::string& from) {
+    std::vector<char> own;
+    if (!readGrowing([&](char* list, std::size_t size) { return flistxattr(fd, list, size); }, own)) {
+        return;
+    }
+    const std::vector<std::string_view> kept = namesIn(keep);
+    for (const std::string_view name : namesIn(own)) {
+        if (std::find(kept.begin(), kept.end(), name) == kept.end() && fremovexattr(fd, name.data()) != 0) {
+            DebugPrintf("Cannot remove the attribute %s that \"%s\" has not: %s\n", name.data(), from.c_str(),
+                        std::strerror(errno));
+        }
+    }
+}
+
 }  // namespace
 
-void CopyExtendedAttributes(const std::string& from, int fd) {
+void MatchExtendedAttributes(const std::string& from, int fd) {
     std::vector<char> names;
     if (!readGrowing([&](char* list, std::size_t size) { return listxattr(from.c_str(), list, size); },
                      names)) {
@@ -43,11 +69,9 @@ void CopyExtendedAttributes(const std::string& from, int fd) {
         }
         return;
     }
+    removeOthers(fd, names, from);
     std::vector<char> value;
-    // The list is names, each ended by a zero byte.
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string_view name(names.data() + at);
-        at += name.size() + 1;
+    for (const std::string_view name : namesIn(names)) {
         const bool copied =
             readGrowing(
                 [&](char* data, std::size_t size) { return getxattr(from.c_str(), name.data(), data, size); },

@@ -5,81 +5,106 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "platform/sys/debug.h"
 #include "platform/sys/fileattributes.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/folders.h"
+#include "platform/sys/savejournal.h"
+#include "platform/sys/savesteps.h"
 
 namespace {
 
 // The error keeps the system's code, so a caller that reports the reason on its own takes it from
-// there; the message reads "Cannot save "PATH": REASON".
-[[noreturn]] void fail(const std::string& path, int error) {
-    throw std::system_error(error, std::generic_category(), "Cannot save \"" + path + "\"");
+// there; the message reads "Cannot save "PATH": REASON", where REASON is the system's text unless a
+// plainer one is given.
+class SaveError : public std::system_error {
+  public:
+    SaveError(const std::string& path, int error, const std::string& reason)
+        : std::system_error(error, std::generic_category()),
+          text_("Cannot save \"" + path + "\": " + (reason.empty() ? code().message() : reason)) {}
+    const char* what() const noexcept override { return text_.c_str(); }
+
+  private:
+    std::string text_;
+};
+
+[[noreturn]] void fail(const std::string& path, int error, const std::string& reason = "") {
+    throw SaveError(path, error, reason);
 }
 
-// Opens a temporary file that no one else has, in the folder of path (so the rename stays on one
-// file system). The mode leaves the permissions to the user's umask, as for any new file.
-int openTemporary(const std::string& path, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    for (;;) {
-        tempPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
+// Whether this process's user is in group.
+bool inGroup(gid_t group) {
+    if (group == getegid()) {
+        return true;
     }
+    gid_t groups[NGROUPS_MAX];
+    const int count = getgroups(NGROUPS_MAX, groups);
+    return std::find(groups, groups + std::max(count, 0), group) != groups + std::max(count, 0);
 }
 
-// Gives the new file the owner, group, permission bits and extended attributes of the file it
-// replaces. The owner (and a group the user is not in) may be refused: the file then stays the user's,
-// which is what any save by this user makes, and not a failure; so is a refused change of the
-// permission bits (some file systems have none). The owner goes first, because changing it clears
-// set-id bits and file capabilities. The attributes go last: an access control list's mask and the
-// mode's group bits are one thing, so the list set after the mode leaves both as the old file has them.
+// Whether a new copy can stand exactly where old stands: it can take the old file's owner and group
+// (this process is root, or owns the file and is in its group). A sticky folder then lets the copy's
+// name take the old one's too, since its owner renames it. Otherwise the file is written in place,
+// which keeps its owner, group, rights and links as they are.
+bool mayReplace(const struct stat& old) {
+    return geteuid() == 0 || (old.st_uid == geteuid() && inGroup(old.st_gid));
+}
+
+// Gives the new file, which holds the data already, the owner, group, permission bits and extended
+// attributes of the file it replaces, in this order: a change of owner clears the set-id bits and
+// file capabilities, and a write clears them too, so the mode and the attributes come last. An access
+// control list's mask and the mode's group bits are one thing, so the list set after the mode leaves
+// both as the old file has them. What cannot be given is traced; the caller chose a replacement only
+// where the owner and group can be given.
 void takeOverIdentity(int fd, const std::string& old, const struct stat& oldStat) {
     if (fchown(fd, oldStat.st_uid, oldStat.st_gid) != 0) {
-        (void)fchown(fd, static_cast<uid_t>(-1), oldStat.st_gid);
+        DebugPrintf("Cannot give the new \"%s\" the old owner: %s\n", old.c_str(), std::strerror(errno));
     }
     if (fchmod(fd, oldStat.st_mode & 07777) != 0) {
         DebugPrintf("Cannot give the new \"%s\" the old permissions: %s\n", old.c_str(),
                     std::strerror(errno));
     }
-    CopyExtendedAttributes(old, fd);
+    MatchExtendedAttributes(old, fd);
 }
 
-// 0 when every byte was written, else the error.
-int writeAll(int fd, std::span<const std::uint8_t> data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t written = write(fd, data.data() + done, data.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
-}
-
-// Makes the rename durable. Some file systems cannot flush a folder (EINVAL); that is no fault here.
-void flushFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Writes data into a new copy beside target and renames it over target. A copy that replaces a file
+// is private (0600) until it holds the data and has the old file's rights, so no one can open it in
+// between; a new file is made as any new file is.
+void replaceWithNewCopy(const std::string& path, const std::string& target, const struct stat* old,
+                        std::span<const std::uint8_t> data) {
+    std::string tempPath;
+    const int fd = OpenHiddenTemporary(FolderOfPath(target), old != nullptr ? 0600 : 0666, tempPath);
     if (fd < 0) {
-        DebugPrintf("Cannot open folder \"%s\" to flush it: %s\n", folder.c_str(), std::strerror(errno));
-        return;
+        fail(path, errno);
     }
-    if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        DebugPrintf("Cannot flush folder \"%s\": %s\n", folder.c_str(), std::strerror(errno));
+    int error = WriteAll(fd, data, 0);
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
     }
-    close(fd);
+    if (error == 0) {
+        ReachSaveStep(SaveStep::NewCopyWritten);
+        if (old != nullptr) {
+            takeOverIdentity(fd, target, *old);
+        }
+    }
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(tempPath.c_str());
+        fail(path, error);
+    }
+    FlushFolder(FolderOfPath(target));
 }
 
 // Whether the system follows link (whose lstat is linkStat) for this process. In a sticky folder that
@@ -143,35 +168,39 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
     const std::string& target = end.file;
     struct stat old {};
     const bool exists = stat(target.c_str(), &old) == 0;
-    // A save replaces no file that it could not have written in place: the file, its owner and its
-    // folder stay untouched. The effective ids decide, as for an open, with the access control list
-    // and a read-only file system taken into account.
-    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    // A loop of links, or a chain longer than the system follows, is refused as an open would refuse
+    // it; the links stay.
+    if (!exists && errno != ENOENT) {
         fail(path, errno);
     }
-    const bool replacing = exists && S_ISREG(old.st_mode);
-
-    std::string tempPath;
-    const int fd = openTemporary(target, tempPath);
-    if (fd < 0) {
-        fail(path, errno);
+    if (exists && !S_ISREG(old.st_mode)) {
+        fail(path, EINVAL, "not a regular file");
     }
-    if (replacing) {
-        takeOverIdentity(fd, target, old);
+    // A save changes no file that it could not have written in place, and writes nothing into a folder
+    // that takes no new file: the file, its owner and its folder stay untouched.
+    const std::string folder = FolderOfPath(target);
+    const Writability writability = SaveWritability(folder, target);
+    if (writability != Writability::Writable) {
+        const int error = errno;
+        if (writability == Writability::FileRefuses || error == ENOENT || error == ENOTDIR) {
+            fail(path, error);
+        }
+        fail(path, error,
+             "the folder \"" + folder + "\" takes no new file (" +
+                 std::error_code(error, std::generic_category()).message() + ")");
     }
-    int error = writeAll(fd, data);
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
+    if (exists) {
+        // A save of this file that stopped is finished first, so the file is whole before it is
+        // written again, and no older journal is left to be finished over the new contents.
+        if (const std::string refusal = FinishInterruptedSave(target); !refusal.empty()) {
+            fail(path, EACCES, refusal);
+        }
     }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
+    if (!exists || mayReplace(old)) {
+        replaceWithNewCopy(path, target, exists ? &old : nullptr, data);
+        return;
     }
-    if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
+    if (const int copyError = WriteInPlaceUnderJournal(target, data); copyError != 0) {
+        fail(path, copyError);
     }
-    if (error != 0) {
-        unlink(tempPath.c_str());
-        fail(path, error);
-    }
-    flushFolder(FolderOfPath(target));
 }

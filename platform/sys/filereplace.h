@@ -4,24 +4,28 @@
 #include <span>
 #include <string>
 
-// Writes data to a new file beside path, flushes it to the disk and renames it over path. On any
-// failure the temporary file is removed, an earlier file at path stays as it was, and
-// std::system_error (a std::runtime_error) "Cannot save \"PATH\": REASON" says why: REASON is the
-// system's text for its code().
+// Writes data to the file at path whole or not at all. On any failure an earlier file at path stays
+// as it was (or is finished by the next load, see below), and std::system_error (a
+// std::runtime_error) "Cannot save \"PATH\": REASON" says why; code() is the system's error.
 //
-// A file at path that this process could not open for writing is not replaced: the save fails with
-// "Permission denied" (or the system's other reason) before anything is written.
+// Refused before anything is written: a file at path that this process could not open for writing
+// ("Permission denied" or the system's other reason); a folder that takes no new file ("the folder
+// \"FOLDER\" takes no new file (Permission denied)"); a path that is no regular file ("not a regular
+// file"); a loop of links or a chain longer than the system follows ("Too many levels of symbolic
+// links"). Links are followed as the system follows them: a link in a sticky folder that every user
+// may write, owned neither by this process's user nor by the folder's owner, fails the save with
+// "Permission denied". The links stay links.
 //
-// The new file takes the old one's place whole: it gets the old file's permission bits, group and
-// extended attributes, the access control list among them (and its owner, where this process may give
-// it; a permission bit or attribute that cannot be set is only traced). When path is a symbolic link,
-// the file the link leads to is replaced in its own folder and the link stays a link. Links are
-// followed as the system follows them: a link in a sticky folder that every user may write, owned
-// neither by this process's user nor by the folder's owner, fails the save with "Permission denied".
+// Where a new copy can take the old file's owner and group (this process is root, or owns the file
+// and is in its group), the data goes into a private copy under a short hidden name beside the file,
+// which is flushed, then given the old file's owner, group, mode and exactly its extended attributes
+// (the access control list and file capabilities among them), renamed over the file, and the folder
+// flushed. A new file takes the umask and the folder's defaults. Hard links to the old file keep the
+// old bytes: a rename cannot carry them over.
 //
-// After the rename the folder is flushed, so the new name survives a power cut before the caller
-// answers anyone; a flush of the folder that fails is only traced, because the file was already
-// replaced whole. Hard links to the old file keep the old bytes: a rename cannot carry them over.
+// Otherwise the file is written in place under a journal (savejournal.h), which leaves its owner,
+// group, mode, attributes and links untouched. A save that stopped before is finished first; one that
+// only another user can finish refuses the save with the reason.
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
 
 // The file a replacement of path writes: path itself, or the end of the chain of symbolic links that

@@ -1,5 +1,8 @@
 // Saves that are whole or not at all, and a competitor area that moves when it cannot grow in place.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -10,8 +13,10 @@
 
 #include "model/file/driver.h"
 #include "model/file/tests/driver_testutil.h"
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
+#include "platform/sys/tests/savepause.h"
 
 namespace {
 
@@ -207,4 +212,42 @@ TEST_F(WholeSave, ASaveKeepsTheFilesModeGroupAndLinks) {
         EXPECT_EQ(readField(back.kda->CompetitionName), "Saved through the path");
         EXPECT_EQ(back.kda->CompetitorCount, 12);
     }
+}
+
+// A second operator's save of a shared competition goes in place; when it stops half way, the
+// saver's next load finishes it, and a third operator is told whose save it was.
+TEST_F(WholeSave, AStoppedSaveInPlaceIsFinishedByTheNextLoadOrNamesItsSaver) {
+    SKIP_WITHOUT_OTHER_USERS();
+    constexpr uid_t kSaver = 4242;
+    constexpr uid_t kThird = 4243;
+    constexpr gid_t kStaff = 4300;
+    CompetitionMemory mem;
+    const std::string file = savedCompetition(mem, 3);
+    for (const std::string& shared : {dir_, file}) {
+        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0775), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    fillCompetitors(mem, 5);
+
+    EXPECT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff},
+                           [&] { return std::to_string(mem.save(infoOf(file))); }),
+              "");
+    const std::string third = AnswerAsUser(kThird, {kStaff}, [&] {
+        CompetitionMemory back;
+        const int status = back.load(infoOf(file));
+        return std::to_string(status) + " " + DriverFailureReason();
+    });
+    EXPECT_TRUE(third.starts_with(std::to_string(ROLDRV_OPEN_FAILED) + " \"" + file +
+                                  "\" was being saved by another user ("))
+        << third;
+    EXPECT_EQ(AnswerAsUser(kSaver, {kStaff},
+                           [&] {
+                               CompetitionMemory back;
+                               const int status = back.load(infoOf(file));
+                               return std::to_string(status) + " " +
+                                      std::to_string(back.kda->CompetitorCount);
+                           }),
+              "0 5");
+    EXPECT_EQ(leftovers(file), std::vector<std::string>{});
 }

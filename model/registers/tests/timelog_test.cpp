@@ -180,7 +180,7 @@ TEST_F(TimeLogFile, TwoOperatorsOfASharedGroupFolderBothAppend) {
     for (int turn = 0; turn < 4; ++turn) {
         const uid_t operatorId = kOperators[turn % 2];
         const std::string competitor = "turn " + std::to_string(turn);
-        const std::string answer = AnswerAsUserInGroup(operatorId, kStaff, [&] {
+        const std::string answer = AnswerAsUser(operatorId, {kStaff}, [&] {
             ::umask(002);
             RecordingNotifier notifier;
             writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", competitor.c_str(), 5);

@@ -10,11 +10,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-// The answer of ask() run as user id (whose group is the same number, and no other group). When the
-// process already is that user, the child asks as it is. An answer that did not come back whole says
-// so.
-inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& ask) {
+// A test that needs users other than the tester's own: outside root it is skipped, with the reason,
+// rather than run as the tester's own user, which would prove nothing.
+#define SKIP_WITHOUT_OTHER_USERS()                                                     \
+    do {                                                                               \
+        if (::geteuid() != 0) {                                                        \
+            GTEST_SKIP() << "only root can act as other users; run the suite as root"; \
+        }                                                                              \
+    } while (false)
+
+// The answer of ask() run as user id, whose group is the same number, and who is in groups besides
+// (none by default). When the process already is that user, the child asks as it is. An answer that
+// did not come back whole says so.
+inline std::string AnswerAsUser(uid_t id, const std::vector<gid_t>& groups,
+                                const std::function<std::string()>& ask) {
     int channel[2];
     if (::pipe(channel) != 0) {
         return "(no pipe to the child)";
@@ -22,8 +33,8 @@ inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& as
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const bool becameUser =
-            ::geteuid() == id || (::setgroups(0, nullptr) == 0 && ::setgid(id) == 0 && ::setuid(id) == 0);
+        const bool becameUser = ::geteuid() == id || (::setgroups(groups.size(), groups.data()) == 0 &&
+                                                      ::setgid(id) == 0 && ::setuid(id) == 0);
         const std::string answer =
             becameUser ? ask() : "(the child could not become user " + std::to_string(id) + ")";
         std::size_t sent = 0;
@@ -52,6 +63,10 @@ inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& as
     return answer;
 }
 
+inline std::string AnswerAsUser(uid_t id, const std::function<std::string()>& ask) {
+    return AnswerAsUser(id, {}, ask);
+}
+
 // The user a test's child becomes when the test runs as root.
 inline constexpr uid_t kOtherUserId = 4242;
 
@@ -59,17 +74,4 @@ inline constexpr uid_t kOtherUserId = 4242;
 // kOtherUserId; a child of another user stays that user.
 inline std::string RunAsOtherUser(const std::function<std::string()>& ask) {
     return AnswerAsUser(::geteuid() == 0 ? kOtherUserId : ::geteuid(), ask);
-}
-
-// The answer of ask() run as user id (whose own group is the same number) who is also a member of
-// group, as two operators who share a folder through a group are. Asked as root.
-inline std::string AnswerAsUserInGroup(uid_t id, gid_t group, const std::function<std::string()>& ask) {
-    return AnswerAsUser(::geteuid(), [&] {
-        const gid_t groups[] = {group};
-        if (::setgroups(1, groups) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
-            return "(the child could not become user " + std::to_string(id) + " in group " +
-                   std::to_string(group) + ")";
-        }
-        return ask();
-    });
 }

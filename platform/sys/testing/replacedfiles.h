@@ -21,6 +21,28 @@
 
 #include "platform/sys/tests/commandoutput.h"
 
+// Who may do what with the file at path, as a text to compare: owner, group and mode by numbers, the
+// access control list as getfacl shows it, and the file capabilities (hexadecimal) when it has any.
+inline std::string StandingOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return "(no file)";
+    }
+    char head[64];
+    std::snprintf(head, sizeof head, "%u:%u 0%o\n", static_cast<unsigned>(st.st_uid),
+                  static_cast<unsigned>(st.st_gid), static_cast<unsigned>(st.st_mode & 07777));
+    std::string standing = head;
+    standing += CommandOutput("getfacl --omit-header --absolute-names --numeric '" + path + "' 2>&1");
+    unsigned char caps[64];
+    const ssize_t size = ::getxattr(path.c_str(), "security.capability", caps, sizeof caps);
+    for (ssize_t i = 0; i < size; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", caps[i]);
+        standing += hex;
+    }
+    return standing;
+}
+
 struct ReplacedFileCase {
     enum Shape { PlainFile, AbsoluteLink, RelativeLink, ChainOf40Links, NewFile };
     // Whose a file, link or folder is: the saver's (the user the writer runs as), or another user's

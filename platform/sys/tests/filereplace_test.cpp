@@ -1,5 +1,10 @@
 #include "platform/sys/filereplace.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/xattr.h>
@@ -13,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/sys/fileio.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
@@ -86,9 +92,7 @@ TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {
 }
 
 TEST(WriteFileReplacing, AFileTheUserCouldNotWriteInPlaceStaysAsItWas) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root can lay out the files of other users";
-    }
+    SKIP_WITHOUT_OTHER_USERS();
     const std::vector<std::uint8_t> data = bytesOf(3000);
     for (const ReplacedFileCase& test : refusedFileCases()) {
         SCOPED_TRACE(test.what);
@@ -101,18 +105,15 @@ TEST(WriteFileReplacing, AFileTheUserCouldNotWriteInPlaceStaysAsItWas) {
 }
 
 TEST(WriteFileReplacing, AnAttributeTheUserCannotCopyIsTracedAndNoFailure) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "only root can lay out the files of other users";
-    }
-    // The saver may write the file through its group, but not read what it carries.
+    SKIP_WITHOUT_OTHER_USERS();
+    // The saver owns the file and may write it, but not read what it carries.
     constexpr uid_t kSaver = 4242;
-    constexpr uid_t kOwner = 4243;
     TempFolder folder;
     const std::string path = folder.file("remctrl.xml");
     std::ofstream(path) << "earlier bytes";
     ASSERT_EQ(::setxattr(path.c_str(), "user.origin", "club", 4, 0), 0) << std::strerror(errno);
-    ASSERT_EQ(::chown(path.c_str(), kOwner, kSaver), 0);
-    ASSERT_EQ(::chmod(path.c_str(), 0620), 0);
+    ASSERT_EQ(::chown(path.c_str(), kSaver, kSaver), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
     ASSERT_EQ(::chown(folder.path().c_str(), kSaver, kSaver), 0);
 
     const std::vector<std::uint8_t> data = bytesOf(100);
@@ -164,4 +165,67 @@ TEST(ReplacedFilePath, FollowsAChainOfLinksAndGivesUpOnALoop) {
     for (const auto& test : cases) {
         EXPECT_EQ(ReplacedFilePath(test.path), test.replaced) << test.path;
     }
+}
+
+TEST(WriteFileReplacing, RefusesWhatIsNoRegularFileAndLeavesLinksAsLinks) {
+    TempFolder folder;
+    for (int i = 1; i <= 41; ++i) {
+        std::filesystem::create_symlink("link" + std::to_string(i - 1),
+                                        folder.file("link" + std::to_string(i)));
+    }
+    std::ofstream(folder.file("link0")) << "earlier bytes";
+    std::filesystem::create_symlink("loop2", folder.file("loop1"));
+    std::filesystem::create_symlink("loop1", folder.file("loop2"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0666), 0);
+    const bool device = ::mknod(folder.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const struct {
+        std::string name;
+        std::string reason;
+        std::filesystem::file_type type;
+    } cases[] = {
+        {"loop1", "Too many levels of symbolic links", std::filesystem::file_type::symlink},
+        {"link41", "Too many levels of symbolic links", std::filesystem::file_type::symlink},
+        {"fifo", "not a regular file", std::filesystem::file_type::fifo},
+        {"null", "not a regular file", std::filesystem::file_type::character},
+    };
+    for (const auto& test : cases) {
+        if (test.name == "null" && !device) {
+            continue;  // no device nodes here (not root, or a container without them)
+        }
+        SCOPED_TRACE(test.name);
+        const std::string path = folder.file(test.name);
+        const std::string linkText = test.type == std::filesystem::file_type::symlink
+                                         ? std::filesystem::read_symlink(path).string()
+                                         : std::string();
+        EXPECT_EQ(saveError(bytesOf(10), path), "Cannot save \"" + path + "\": " + test.reason);
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), test.type);
+        if (!linkText.empty()) {
+            EXPECT_EQ(std::filesystem::read_symlink(path).string(), linkText);
+        }
+    }
+    EXPECT_EQ(contents(folder.file("link0")), "earlier bytes");
+    EXPECT_EQ(folder.names().size(), 41u + 1 + 2 + 1 + (device ? 1 : 0)) << "a temporary file was left";
+}
+
+TEST(MaySaveAt, AsksWithTheEffectiveIds) {
+    SKIP_WITHOUT_OTHER_USERS();
+    // A folder and a file that only the effective user may write; the real user may not.
+    constexpr uid_t kEffective = 4242;
+    constexpr uid_t kReal = 4243;
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.path().c_str(), kEffective, kEffective), 0);
+    const std::string path = folder.file("ROLABBRV.XML");
+    std::ofstream(path) << "earlier bytes";
+    ASSERT_EQ(::chown(path.c_str(), kEffective, kEffective), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool switched = ::setgroups(0, nullptr) == 0 &&
+                              ::setresgid(kReal, kEffective, kEffective) == 0 &&
+                              ::setresuid(kReal, kEffective, kEffective) == 0;
+        ::_exit(!switched ? 2 : MaySaveAt(folder.path(), path) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }

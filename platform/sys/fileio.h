@@ -1,0 +1,38 @@
+#pragma once
+// The small file operations that every whole-file writer shares: writing every byte, flushing a
+// folder, a hidden temporary name, the file's lock, and whether this process may write a file.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// 0 when every byte of data was written at offset at, else the error; a write that takes nothing
+// (which would otherwise be asked again for ever) is ENOSPC.
+int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at);
+
+// Makes the names in folder durable. Some file systems cannot flush a folder; that, and any other
+// failure, is only traced, because the files themselves were already written whole.
+void FlushFolder(const std::string& folder);
+
+// Creates a new file that no one else has in folder, under a short hidden name of fixed length (a dot,
+// a short stem and six random characters), so that it fits wherever the name it stands in for fits.
+// mode: the permissions asked for (the umask and the folder's defaults apply). The descriptor is open
+// for writing, or -1 with errno.
+int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tempPath);
+
+// Takes (LOCK_EX or LOCK_SH) or releases (LOCK_UN) the whole-file lock of fd, waiting for it. A file
+// system without such locks is traced and taken as locked: the caller goes on as it would alone.
+void LockFile(int fd, int operation);
+
+// Whether this process, with its effective ids (as an open asks), may save a file at path in folder
+// (the folder where a replacement writes): a file already at path may be written, and the folder
+// takes new files (a new copy or a journal; a save in place needs only that, so a sticky folder of
+// the user's group serves as well). The access control lists and a read-only file system count. On
+// a refusal errno says why.
+enum class Writability { Writable, FileRefuses, FolderRefuses };
+Writability SaveWritability(const std::string& folder, const std::string& path);
+
+inline bool MaySaveAt(const std::string& folder, const std::string& path) {
+    return SaveWritability(folder, path) == Writability::Writable;
+}

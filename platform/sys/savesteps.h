@@ -1,0 +1,19 @@
+#pragma once
+// A seam for tests: the points between the steps of a save, where a test may stop the saving process
+// or look at the folder while the save waits. Without a hook the save runs straight through.
+
+enum class SaveStep {
+    NewCopyWritten,      // a new copy holds the data, before it takes the old file's rights and name
+    JournalHalfWritten,  // the journal's temporary file holds half of the image
+    JournalNamed,        // the journal is whole and named, the file not yet touched
+    FileHalfCopied,      // half of the image is written into the file in place
+    FileCopied,          // the file holds the whole image, the journal is still there
+};
+
+using SaveStepHook = void (*)(SaveStep);
+
+// Installs hook (nullptr: none) for every save of this process.
+void SetSaveStepHook(SaveStepHook hook);
+
+// Calls the installed hook, if any.
+void ReachSaveStep(SaveStep step);

@@ -8,9 +8,9 @@
 
 // The option switches of the header (`Options`), by their byte.
 enum KdaOption : int {
-    KDA_OPTION_ASSOCIATION = 0,          // the lists show the competitors' association codes
+    KDA_OPTION_ASSOCIATION = 0,           // the lists show the competitors' association codes
     KDA_OPTION_COMBINATION_CRITERIA = 1,  // the combination breaks ties by criteria 6, 8, 6
-    KDA_OPTION_CLOSING = 8,              // the starting order's document ends with one more paragraph
+    KDA_OPTION_CLOSING = 8,               // the starting order's document ends with one more paragraph
 };
 static_assert(KDA_OPTION_CLOSING < KDA_OPTIONS_LEN, "every option has its byte");
 

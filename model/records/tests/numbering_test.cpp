@@ -17,10 +17,10 @@ struct ResultTypeCase {
 };
 
 constexpr ResultTypeCase kResultTypes[] = {
-    {1, ResultType::Compulsory, true, 0},      {2, ResultType::Short, true, 1},
-    {3, ResultType::Long, true, 2},            {4, ResultType::CompulsoryShort, true, 3},
-    {5, ResultType::ShortLong, true, 4},       {6, ResultType::Combination, true, 5},
-    {7, ResultType::Elimination, false, 0},    {8, ResultType::SingleFigure, false, 0},
+    {1, ResultType::Compulsory, true, 0},   {2, ResultType::Short, true, 1},
+    {3, ResultType::Long, true, 2},         {4, ResultType::CompulsoryShort, true, 3},
+    {5, ResultType::ShortLong, true, 4},    {6, ResultType::Combination, true, 5},
+    {7, ResultType::Elimination, false, 0}, {8, ResultType::SingleFigure, false, 0},
 };
 
 TEST(ResultTypeNumbers, EveryNumberTurnsIntoItsTypeAndBack) {

@@ -17,17 +17,17 @@ void SortCompetitorsByNation(const tsKda* pKda, tsTeilnehmer* pTene) {
 
 void TransferSkatingOrderToPartFlags(const tsKda* pKda, tsTeilnehmer* pTene) {
     const int count = calcCompetitorCount(pKda);
-    for (int part = PART_COMPULSORY; part < PART_COUNT; ++part) {
-        if (pKda->PartFlags[part] == 0) {
+    for (Segment segment : {PART_COMPULSORY, PART_SHORT, PART_LONG}) {
+        if (pKda->PartFlags[segment] == 0) {
             continue;
         }
         // Up to the last filled place, not the number of filled places: a gap in the order must not
         // drop the skaters after it.
-        const int last = HighestFilledPosition(pKda, part);
+        const int last = HighestFilledPosition(pKda, segment);
         for (int position = 1; position <= last; ++position) {
-            const int skater = pKda->SkatingOrder[part][position - 1];
+            const int skater = pKda->SkatingOrder[segment][position - 1];
             if (skater >= 1 && skater <= count) {
-                pTene[skater - 1].PartFlags[part] = 1;
+                pTene[skater - 1].PartFlags[segment] = 1;
             }
         }
     }

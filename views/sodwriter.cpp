@@ -39,8 +39,12 @@ constexpr size_t kSplitNameLength = 20;
 // through doubleQuotes: a quote of its own would end the string for the form filler.
 class SodBuilder {
   public:
-    SodBuilder(const SodCompetition& competition, byte formType, int part, int pageSize)
-        : c_(competition), kda_(competition.kda), formType_(formType), part_(part), pageSize_(pageSize) {}
+    SodBuilder(const SodCompetition& competition, byte formType, Segment segment, int pageSize)
+        : c_(competition),
+          kda_(competition.kda),
+          formType_(formType),
+          segment_(segment),
+          pageSize_(pageSize) {}
 
     // Refuses a part whose order is empty, and a compulsory form with nothing to list its skaters
     // against.
@@ -55,12 +59,12 @@ class SodBuilder {
         }
         // An empty order is refused first and without a message: the caller then asks whether the
         // order was entered.
-        skaters_ = CountSkatersInOrder(&kda_, part_ - 1);
+        skaters_ = CountSkatersInOrder(&kda_, segment_);
         if (skaters_ <= 0) {
             return SodRefusal::EmptyOrder;
         }
         // The rotation of the compulsory order divides by the number of elements.
-        if (part_ == 1 && (elements_ <= 0 || sheets_ <= 0)) {
+        if (segment_ == PART_COMPULSORY && (elements_ <= 0 || sheets_ <= 0)) {
             return SodRefusal::NoFigures;
         }
         return SodRefusal::None;
@@ -147,7 +151,7 @@ class SodBuilder {
     // The judges of a compulsory form mark each element from the skater who starts it on.
     void writeMarkLines(int position, int line) {
         const byte kind = kda_.Wettbewerb;
-        if (isSheetPerFigureForm(formType_) || part_ != 1 ||
+        if (isSheetPerFigureForm(formType_) || segment_ != PART_COMPULSORY ||
             compulsoryElementsOf(kind) == CompulsoryElements::None || !kda_.PartFlags[PART_COMPULSORY]) {
             return;
         }
@@ -193,8 +197,8 @@ class SodBuilder {
     // The competitor at the position: in the compulsory order rotated for the sheet, else in the
     // part's own order.
     int competitorAt(int sheet, int position) const {
-        if (part_ != 1) {
-            return kda_.SkatingOrder[part_ - 1][position - 1];
+        if (segment_ != PART_COMPULSORY) {
+            return kda_.SkatingOrder[segment_][position - 1];
         }
         int place = rotate(position, sheet);
         if (place < 1 || place > TMaxTene) {
@@ -211,7 +215,7 @@ class SodBuilder {
     const SodCompetition& c_;
     const tsKda& kda_;
     const byte formType_;
-    const int part_;
+    const Segment segment_;
     const int pageSize_;
     int elements_ = 0;
     int sheets_ = 0;
@@ -264,7 +268,8 @@ std::optional<std::string> buildQuietly(const SodCompetition& competition, byte 
         reason = SodRefusal::UnsupportedType;
         return std::nullopt;
     }
-    SodBuilder builder(competition, formType, part, pageSize);
+    // The form types list the segments by their numbers 1..3.
+    SodBuilder builder(competition, formType, *segmentOfNumber(part), pageSize);
     reason = builder.plan();
     if (reason != SodRefusal::None) {
         return std::nullopt;

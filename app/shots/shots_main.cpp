@@ -453,7 +453,7 @@ class TTVHShotsOrderList : public TTVHFormViewBitmap {
 
   protected:
     std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int) override {
-        return makeListContent<lists::OrderListContent>(pComp, 3);
+        return makeListContent<lists::OrderListContent>(pComp, PART_LONG);
     }
 };
 

@@ -32,7 +32,7 @@ void cModOrderBase::loadSkaters(const rolorder::SourceRecords& source, int iIdx)
         rolorder::copyCode(skaters[i].nation, pTene[i].Nations[0], 4);
         rolorder::copyCode(skaters[i].association, pTene[i].Club, 4);
     }
-    rolorder::loadPositions(skord, source.pKda, iIdx, cntSkater);
+    rolorder::loadPositions(skord, source.pKda, *segmentOfNumber(iIdx), cntSkater);
     iOrderIndex = iIdx;
     cntOptions = 0;
 }
@@ -48,7 +48,7 @@ void cModOrderBase::save(OrderSource* pComp) {
     tsKda* pKda = pComp->getKDA();
     ROLMOD_ASSERT(pKda != NULL);
     DebugPrintf("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
-    rolorder::savePositions(skord, pKda, iOrderIndex, cntSkater);
+    rolorder::savePositions(skord, pKda, *segmentOfNumber(iOrderIndex), cntSkater);
 }
 
 bool cModOrderBase::isNumCollectComplete() const {

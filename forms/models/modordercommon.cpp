@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/records/headerfacts.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
 #include "platform/text/fixedfield.h"
@@ -24,8 +25,7 @@ SourceRecords openSource(OrderSource* pComp) {
 }
 
 int competitorCount(const tsKda* pKda) {
-    const int n = pKda->CompetitorCount;
-    return n < 0 ? 0 : (n > TMaxTene ? TMaxTene : n);
+    return boundedCompetitorCount(pKda);
 }
 
 void makeDisplayName(const tsTeilnehmer* pTene, bool withPartner, char (&name)[ORDER_NAME_LEN]) {
@@ -72,16 +72,16 @@ std::vector<int> rankedCompetitors(const Erg& result, int cntSkater) {
     return list;
 }
 
-void loadPositions(int (&skord)[TMaxTene], const tsKda* pKda, int part, int cntSkater) {
+void loadPositions(int (&skord)[TMaxTene], const tsKda* pKda, Segment segment, int cntSkater) {
     for (int p = 0; p < cntSkater; ++p) {
-        const int comp = pKda->SkatingOrder[part - 1][p];
+        const int comp = pKda->SkatingOrder[segment][p];
         skord[p] = comp >= 1 && comp <= cntSkater ? comp : 0;
     }
 }
 
-void savePositions(const int (&skord)[TMaxTene], tsKda* pKda, int part, int cntSkater) {
+void savePositions(const int (&skord)[TMaxTene], tsKda* pKda, Segment segment, int cntSkater) {
     for (int p = 0; p < TMaxTene; ++p) {
-        pKda->SkatingOrder[part - 1][p] = static_cast<int16>(p < cntSkater ? skord[p] : 0);
+        pKda->SkatingOrder[segment][p] = static_cast<int16>(p < cntSkater ? skord[p] : 0);
     }
 }
 

@@ -61,11 +61,11 @@ void copyOut(char* out, size_t size, const char* field, size_t width);
 // once; numbers outside 1..cntSkater are skipped. Empty when nothing of the type is stored.
 std::vector<int> rankedCompetitors(const Erg& result, int cntSkater);
 
-// Positions 1..cntSkater of the part's table; an entry naming no competitor of 1..cntSkater loads as
+// Positions 1..cntSkater of the segment's table; an entry naming no competitor of 1..cntSkater loads as
 // an empty position.
-void loadPositions(int (&skord)[TMaxTene], const tsKda* pKda, int part, int cntSkater);
-// Positions 1..cntSkater into the part's table, every position above cntSkater cleared.
-void savePositions(const int (&skord)[TMaxTene], tsKda* pKda, int part, int cntSkater);
+void loadPositions(int (&skord)[TMaxTene], const tsKda* pKda, Segment segment, int cntSkater);
+// Positions 1..cntSkater into the segment's table, every position above cntSkater cleared.
+void savePositions(const int (&skord)[TMaxTene], tsKda* pKda, Segment segment, int cntSkater);
 
 // The first position (1-based) holding iComp, else 0.
 int startNumber(const int (&skord)[TMaxTene], int iComp);

@@ -7,6 +7,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/competition/competitionsnapshot.h"
+#include "model/records/headerfacts.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -58,8 +59,7 @@ void loadSkaterInfo(tsSkaterInfoList* pList) {
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     getCompetitionRecords(pComp, &pKda, &pTene);
-    const int count = pKda->CompetitorCount;
-    pList->count = count < 0 ? 0 : (count > TMaxTene ? TMaxTene : count);
+    pList->count = boundedCompetitorCount(pKda);
     const bool withPartner = hasPartnerInName(pKda);
     for (int i = 0; i < pList->count; ++i) {
         tsSkaterInfoRow& row = pList->rows[i];

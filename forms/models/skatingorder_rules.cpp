@@ -1,20 +1,24 @@
 #include "forms/models/skatingorder_rules.h"
 
+#include <optional>
+
 #include "forms/models/modordercommon.h"
 #include "model/records/kinds.h"
 
 namespace {
 
-bool partPresent(const tsKda* pKda, int part) {
-    return pKda->PartFlags[part] != 0;
+bool partPresent(const tsKda* pKda, Segment segment) {
+    return pKda->PartFlags[segment] != 0;
 }
+
+constexpr Segment kSegments[] = {PART_COMPULSORY, PART_SHORT, PART_LONG};
 
 }  // namespace
 
 bool canOrderPartManually(const tsKda* pKda, int partNum) {
     ROLMOD_ASSERT(pKda != NULL);
-    return partNum >= 1 && partNum <= PART_COUNT && partPresent(pKda, partNum - 1) &&
-           rolorder::competitorCount(pKda) > 0;
+    const std::optional<Segment> segment = segmentOfNumber(partNum);
+    return segment && partPresent(pKda, *segment) && rolorder::competitorCount(pKda) > 0;
 }
 
 bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partNum) {
@@ -24,8 +28,8 @@ bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partN
         return false;
     }
     int present = 0;
-    for (int p = 0; p < PART_COUNT; ++p) {
-        present += partPresent(pKda, p) ? 1 : 0;
+    for (Segment segment : kSegments) {
+        present += partPresent(pKda, segment) ? 1 : 0;
     }
     if (present < 2) {
         return false;
@@ -47,8 +51,8 @@ bool canDrawPartByGroups(const tsKda* pKda, const tsTeilnehmer* pTene, int partN
 
 bool canDrawWholeCompetition(const tsKda* pKda) {
     ROLMOD_ASSERT(pKda != NULL);
-    for (int p = 0; p < PART_COUNT; ++p) {
-        if (partPresent(pKda, p)) {
+    for (Segment segment : kSegments) {
+        if (partPresent(pKda, segment)) {
             return true;
         }
     }

@@ -9,11 +9,20 @@
 #include "link/model/adaptorevent.h"
 #include "link/model/eventmap.h"
 #include "link/model/remotenames.h"
+#include "link/remotecommandloop.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/headerfacts.h"
 #include "platform/sys/debug.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
+
+// The line protocol and its seam state the records' limits without the model; they must stay the same.
+static_assert(RemoteCommandLoop::kMaxPosition == TMaxTene, "a command names any position of a skating order");
+static_assert(RemoteCommandLoop::kMaxItem == CNT_MARKS_COMP,
+              "a command names any compulsory figure or dance");
+static_assert(RemoteCommandLoop::kSkaterInfoUnits == SKATER_INFO_LEN, "the skater information fits whole");
+static_assert(sRemoteMarkLine::kMaxMarks == _COUNT_MAX_MARK_, "a mark line holds every judge's mark");
 
 // ---- The event of a request ---------------------------------------------------------------------------
 
@@ -38,10 +47,10 @@ int AdaptorEvent::part() const {
     return clampCount(value, kMaxEventIndex);
 }
 
-int AdaptorEvent::resultType() const {
+std::optional<ResultType> AdaptorEvent::resultType() const {
     int value = 0;
     rec->getIndexResult(&value);
-    return clampCount(value, kMaxEventIndex);
+    return totalledResultTypeOfNumber(clampCount(value, kMaxEventIndex));
 }
 
 int AdaptorEvent::orderCount() const {
@@ -75,7 +84,7 @@ int skaterInOrder(const tsKda* kda, int part, int position) {
 }
 
 int AdaptorEvent::competitorCount() const {
-    return clampCount(kda->CompetitorCount, TMaxTene);
+    return boundedCompetitorCount(kda);
 }
 
 int AdaptorEvent::judgeCount() const {
@@ -170,16 +179,17 @@ std::string shortDanceName(const tsKda* kda) {
     return name;
 }
 
-// Parts 2..6 of the free-skating kinds, English / German.
-const char* freePartName(int part, bool english) {
-    static const char* const kNames[5][2] = {
+// Results 2..6 of the free-skating kinds, English / German; empty for the compulsory result.
+const char* freePartName(ResultType type, bool english) {
+    static const char* const kNames[MAX_SUM_LINES][2] = {
+        {"", ""},
         {"Short Program", "Kurzk\xFCr"},
         {"Long Program", "K\xFCr"},
         {"Figures and Short", "Pflicht und Kurzk\xFCr"},
         {"Free (Short and Long)", "K\xFCrlaufen (Kurzk\xFCr und K\xFCr)"},
         {"Combined", "Kombination"},
     };
-    return part >= 2 && part <= 6 ? kNames[part - 2][english ? 0 : 1] : "";
+    return hasPartTotals(type) ? kNames[totalsIndex(type)][english ? 0 : 1] : "";
 }
 
 // The start position of compulsory item i: the place in the base order of the skater who starts it.
@@ -196,7 +206,7 @@ int compulsoryStart(const tsKda* kda, int item) {
 void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* start) {
     const tsKda* kda = ev.kda;
     const byte kind = kda->Wettbewerb;
-    const int part = ev.part();
+    const std::optional<ResultType> partResult = ev.partResultType();
     const bool english = isEnglishCalcMethod(kda->CalcMethod);
     const bool compulsoryItem = ev.segment() == PART_COMPULSORY && item >= 1 &&
                                 item <= std::min<int>(kda->CompulsoryCount, CNT_MARKS_COMP);
@@ -211,20 +221,20 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
             put(start, compulsoryStart(kda, item));
             return;
         }
-        switch (part) {
-            case 2:
+        switch (partResult.value_or(ResultType::Compulsory)) {
+            case ResultType::Short:
                 put(name, shortDanceName(kda));
                 break;
-            case 3:
+            case ResultType::Long:
                 put(name, std::string("Free Dance"));
                 break;
-            case 4:
+            case ResultType::CompulsoryShort:
                 put(name, "Compulsory (Dances and " + shortDance + ")");
                 break;
-            case 5:
+            case ResultType::ShortLong:
                 put(name, shortDance + " and Free Dance");
                 break;
-            case 6:
+            case ResultType::Combination:
                 put(name, std::string("Final"));
                 break;
             default:
@@ -240,8 +250,8 @@ void boundItemName(const AdaptorEvent& ev, int item, std::string* name, int* sta
             }
             put(name, std::string(text));
             put(start, compulsoryStart(kda, item));
-        } else if (part >= 2) {
-            put(name, std::string(freePartName(part, english)));
+        } else if (partResult && *partResult != ResultType::Compulsory) {
+            put(name, std::string(freePartName(*partResult, english)));
         }
     }
 }
@@ -311,7 +321,7 @@ bool AdaptorScorvaneExt::getEvent(int controllerNo, int event, std::string* name
     {
         _Competition::CriticalSection lock(ev.competition);
         count = segment ? ev.orderCount() : ev.competitorCount();
-        int itemCount = part >= 1 && part <= 6 ? 1 : 0;
+        int itemCount = ev.partResultType() ? 1 : 0;
         const bool compulsory = segment == PART_COMPULSORY;
         if (compulsory && ev.kda->PartFlags[PART_COMPULSORY] != 0 && ev.kda->CompulsoryCount > 0) {
             itemCount = clampCount(ev.kda->CompulsoryCount, kMaxEventItems);
@@ -472,11 +482,10 @@ namespace {
 
 // The result of a bound event's result type, loaded into the event's buffer; its ranked count.
 bool loadEventResult(const AdaptorEvent& ev, int* count) {
-    if (!ev || !ev.bound() || ev.resultType() < 1) {
+    if (!ev || !ev.bound() || !ev.resultType()) {
         return false;
     }
-    const int type = ev.resultType();
-    ev.rec->loadResult(ev.competition, type);
+    ev.rec->loadResult(ev.competition, resultTypeNumber(*ev.resultType()));
     put(count, clampCount(ev.rec->getResultBuffer().AnzGewLf, TMaxTene));
     return true;
 }
@@ -494,16 +503,28 @@ bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, 
     }
     _Competition::CriticalSection lock(ev.competition);
     const byte kind = ev.kda->Wettbewerb;
-    const int type = ev.resultType();
+    const ResultType type = *ev.resultType();
     if (isDanceKind(kind)) {
-        static const char* const kDanceTitles[] = {"Free Dance", "Compulsory (Dances and OD)",
-                                                   "OD and Free Dance", "Final"};
-        if (type == 2) {
-            put(title, shortDanceName(ev.kda));
-        } else if (type >= 3) {
-            put(title, std::string(kDanceTitles[type - 3]));
+        switch (type) {
+            case ResultType::Short:
+                put(title, shortDanceName(ev.kda));
+                break;
+            case ResultType::Long:
+                put(title, std::string("Free Dance"));
+                break;
+            case ResultType::CompulsoryShort:
+                put(title, std::string("Compulsory (Dances and OD)"));
+                break;
+            case ResultType::ShortLong:
+                put(title, std::string("OD and Free Dance"));
+                break;
+            case ResultType::Combination:
+                put(title, std::string("Final"));
+                break;
+            default:
+                break;
         }
-    } else if (isFreeSkatingKind(kind) && type >= 2) {
+    } else if (isFreeSkatingKind(kind) && type != ResultType::Compulsory) {
         put(title, std::string(freePartName(type, isEnglishCalcMethod(ev.kda->CalcMethod))));
     }
     return true;
@@ -512,7 +533,7 @@ bool AdaptorScorvaneExt::getResultName(int controllerNo, int event, int* count, 
 bool AdaptorScorvaneExt::getResultItem(int controllerNo, int event, int row, int* place, std::string* name,
                                        std::string* nation, std::string* association, std::string* text) {
     const AdaptorEvent ev(controllerNo, event);
-    if (!ev || !ev.bound() || ev.resultType() < 1) {
+    if (!ev || !ev.bound() || !ev.resultType()) {
         return false;
     }
     _Competition::CriticalSection lock(ev.competition);

@@ -16,6 +16,7 @@
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
 #include "model/file/driver.h"
+#include "model/records/headerfacts.h"
 #include "model/registers/registers.h"
 #include "platform/sys/debug.h"
 #include "platform/text/fixedfield.h"
@@ -212,7 +213,7 @@ void fillSkatingOrderRegister(_Competition* competition, int part) {
     if (count <= 0) {
         return;
     }
-    const int competitorCount = std::clamp<int>(kda->CompetitorCount, 0, TMaxTene);
+    const int competitorCount = boundedCompetitorCount(kda);
     const bool single = isSingleSkaterCompetition(kda);
     std::vector<Row> rows;
     for (int position = 1; position <= count; ++position) {
@@ -244,7 +245,7 @@ void fillSkaterRegister(_Competition* competition, int part, int position) {
         tsTeilnehmer* competitors = nullptr;
         competitionRecords(competition, &kda, &competitors);
         const int skater = skaterInOrder(kda, part, position);
-        if (skater < 1 || skater > std::clamp<int>(kda->CompetitorCount, 0, TMaxTene)) {
+        if (skater < 1 || skater > boundedCompetitorCount(kda)) {
             return;
         }
         const tsTeilnehmer& tn = competitors[skater - 1];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/model/eventrec.h"
+#include "model/records/resulttype.h"
 #include "model/records/types.h"
 
 class _Competition;
@@ -24,8 +25,10 @@ struct AdaptorEvent {
     bool bound() const { return competition != nullptr; }
 
     // The record's fields, held to their ranges.
-    int part() const;        // index-event
-    int resultType() const;  // index-result
+    int part() const;  // index-event
+    // The event's part number names the result the event shows as well: result types 1..6.
+    std::optional<ResultType> partResultType() const { return totalledResultTypeOfNumber(part()); }
+    std::optional<ResultType> resultType() const;  // index-result; nothing for 0
     // The segment of an event of part 1..3 of the bound competition; nothing otherwise.
     std::optional<Segment> segment() const { return bound() ? segmentOfNumber(part()) : std::nullopt; }
     bool orderPart() const { return segment().has_value(); }

@@ -3,16 +3,7 @@
 #include <cstring>
 
 #include "model/competition/competition.h"
-
-namespace {
-
-// The header's competitor count, kept inside the record arrays whatever the file said.
-int competitorCount(const tsKda* pKda) {
-    const int count = pKda->CompetitorCount;
-    return count < 0 ? 0 : (count > TMaxTene ? TMaxTene : count);
-}
-
-}  // namespace
+#include "model/records/headerfacts.h"
 
 void _Competition::clearPartMarks(int n, int firstLine, int lineCount, const int* sumIndexes, int sumCount) {
     if (n < 0 || n > TMaxTene) {
@@ -70,7 +61,7 @@ void _Competition::clearSkatingOrder() {
 }
 
 bool _Competition::deleteCompetitor(int n) {
-    const int count = competitorCount(pKDA_);
+    const int count = boundedCompetitorCount(pKDA_);
     if (n < 1 || n > count) {
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/headerfacts.h"
 #include "model/scoring/calcutil.h"
 #include "platform/text/fixedfield.h"
 
@@ -31,7 +32,7 @@ void _Competition::getSkatingOrderPosition(int iPart, int iSkater, int* piPositi
         return;
     }
     *piPosition = 0;
-    const int places = cntSkater < 0 ? 0 : (cntSkater > TMaxTene ? TMaxTene : cntSkater);
+    const int places = boundedCompetitorCount(pKDA_);
     for (int q = 0; q < places; ++q) {
         if (pKDA_->SkatingOrder[iPart][q] == iSkater) {
             *piPosition = q + 1;

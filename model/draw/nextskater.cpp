@@ -4,16 +4,17 @@
 
 #include "model/draw/orderutil.h"
 #include "model/records/kinds.h"
+#include "model/records/resulttype.h"
 #include "platform/sys/debug.h"
 
 namespace {
 
-// The competitor at position d (1-based) of a part's order; 0 outside the order or the records.
-int skaterAt(const tsKda* pKda, int part, int d) {
+// The competitor at position d (1-based) of a segment's order; 0 outside the order or the records.
+int skaterAt(const tsKda* pKda, Segment segment, int d) {
     if (d < 1 || d > TMaxTene) {
         return 0;
     }
-    const int c = pKda->SkatingOrder[part][d - 1];
+    const int c = pKda->SkatingOrder[segment][d - 1];
     return c >= 1 && c <= TMaxTene ? c : 0;
 }
 
@@ -22,17 +23,19 @@ int skaterAt(const tsKda* pKda, int part, int d) {
 namespace RolInputUtil {
 
 void NeuerLaeuferVorschlag(const tsKda* pKda, const tsTeilnehmer* pTene, int* piSkater, int part) {
+    // Every number but the short part's proposes in the long part.
+    const Segment orderSegment = segmentOfNumber(part) == PART_SHORT ? PART_SHORT : PART_LONG;
     assert(pKda != NULL && pTene != NULL);
-    const int orderPart = part == 2 ? PART_SHORT : PART_LONG;
-    const int sumIndex = orderPart;  // sum line 2 (short) or 3 (long)
+    const int sumIndex = totalsIndex(resultTypeOfSegment(orderSegment));
 
-    int walkPart = orderPart;
-    int n = CountSkatersInOrder(pKda, orderPart);
+    Segment walkSegment = orderSegment;
+    int n = CountSkatersInOrder(pKda, orderSegment);
     int m = 0;
-    const bool shared = orderPart == PART_SHORT && n == 0 && skatesShortInCompulsoryOrder(pKda->Wettbewerb);
+    const bool shared =
+        orderSegment == PART_SHORT && n == 0 && skatesShortInCompulsoryOrder(pKda->Wettbewerb);
     if (shared) {
         // The short dance is skated as the last element of the compulsory rotation.
-        walkPart = PART_COMPULSORY;
+        walkSegment = PART_COMPULSORY;
         n = CountSkatersInOrder(pKda, PART_COMPULSORY);
         m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
     }
@@ -41,7 +44,7 @@ void NeuerLaeuferVorschlag(const tsKda* pKda, const tsTeilnehmer* pTene, int* pi
     bool found = false;
     for (int p = 1; p <= n && !found; ++p) {
         const int d = shared ? RotatedOrderPositionFor(pKda->CalcMethod, p, m, n, m) : p;
-        const int c = skaterAt(pKda, walkPart, d);
+        const int c = skaterAt(pKda, walkSegment, d);
         if (c == 0) {
             continue;  // a gap in the order: nobody to propose there
         }
@@ -52,7 +55,7 @@ void NeuerLaeuferVorschlag(const tsKda* pKda, const tsTeilnehmer* pTene, int* pi
         }
     }
     if (!found) {
-        proposal = skaterAt(pKda, walkPart, n);
+        proposal = skaterAt(pKda, walkSegment, n);
     }
     if (piSkater != nullptr) {
         *piSkater = proposal;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <stdexcept>
 
+#include "model/records/headerfacts.h"
 #include "model/records/kinds.h"
 #include "model/records/rulesets.h"
 
@@ -25,12 +27,13 @@ int wrap(int r, int n) {
 }  // namespace
 
 int CountSkatersInOrder(const tsKda* pKda, int part) {
+    const std::optional<Segment> segment = segmentOfIndex(part);
     assert(pKda != NULL);
-    if (part < 0 || part >= PART_COUNT) {
+    if (!segment) {
         return 0;
     }
-    const int places = std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene);
-    const int16* order = pKda->SkatingOrder[part];
+    const int places = boundedCompetitorCount(pKda);
+    const int16* order = pKda->SkatingOrder[*segment];
     return static_cast<int>(std::count_if(order, order + places, [](int16 skater) { return skater > 0; }));
 }
 
@@ -66,21 +69,18 @@ namespace {
 
 // The short part of the couple dances and the style solo dance is skated in the compulsory order,
 // rotated, when it has no order of its own. False for kinds of 9 and above.
-bool sharesCompulsoryOrder(const tsKda* pKda, int part) {
-    return skatesShortInCompulsoryOrder(pKda->Wettbewerb) && part == PART_SHORT &&
+bool sharesCompulsoryOrder(const tsKda* pKda, Segment segment) {
+    return skatesShortInCompulsoryOrder(pKda->Wettbewerb) && segment == PART_SHORT &&
            CountSkatersInOrder(pKda, PART_SHORT) == 0 && pKda->PartFlags[PART_COMPULSORY] != 0 &&
            CountSkatersInOrder(pKda, PART_COMPULSORY) > 0;
 }
 
 }  // namespace
 
-int HighestFilledPosition(const tsKda* pKda, int part) {
+int HighestFilledPosition(const tsKda* pKda, Segment segment) {
     assert(pKda != NULL);
-    if (part < 0 || part >= PART_COUNT) {
-        return 0;
-    }
-    const int16* order = pKda->SkatingOrder[part];
-    for (int p = std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene); p > 0; p--) {
+    const int16* order = pKda->SkatingOrder[segment];
+    for (int p = boundedCompetitorCount(pKda); p > 0; p--) {
         if (order[p - 1] > 0) {
             return p;
         }
@@ -88,33 +88,31 @@ int HighestFilledPosition(const tsKda* pKda, int part) {
     return 0;
 }
 
-int GetStartListLength(const tsKda* pKda, int part) {
+int GetStartListLength(const tsKda* pKda, Segment segment) {
     assert(pKda != NULL);
     if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
-    if (part < 0 || part >= PART_COUNT) {
-        return 0;
-    }
-    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pKda, part) ? PART_COMPULSORY : part);
+    return HighestFilledPosition(pKda, sharesCompulsoryOrder(pKda, segment) ? PART_COMPULSORY : segment);
 }
 
 int GetSkaterByStartPosition(const tsKda* pKda, int part, int k, int* pSkater, bool* pHasOrder) {
+    const std::optional<Segment> segment = segmentOfIndex(part);
     assert(pKda != NULL);
     int count = CountSkatersInOrder(pKda, part);
     if (!isKnownKind(pKda->Wettbewerb)) {
         throw std::invalid_argument("Wrong Competition Kind given");
     }
-    int orderPart = part;
+    std::optional<Segment> orderSegment = segment;
     int place = k;
-    if (part >= 0 && part < PART_COUNT && sharesCompulsoryOrder(pKda, part)) {
+    if (segment && sharesCompulsoryOrder(pKda, *segment)) {
         const int c = CountSkatersInOrder(pKda, PART_COMPULSORY);
         const int m = pKda->CompulsoryCount + pKda->AdditionalCompulsoryItems;
         place = RotatedOrderPositionFor(pKda->CalcMethod, k, m, c, m);
-        orderPart = PART_COMPULSORY;
+        orderSegment = PART_COMPULSORY;
         count = c;
     }
-    if (orderPart < 0 || orderPart >= PART_COUNT || place < 1 || place > TMaxTene) {
+    if (!orderSegment || place < 1 || place > TMaxTene) {
         // Nothing to read there: no skater, and no order to speak of.
         if (pSkater != nullptr) {
             *pSkater = 0;
@@ -125,7 +123,7 @@ int GetSkaterByStartPosition(const tsKda* pKda, int part, int k, int* pSkater, b
         return count;
     }
     if (pSkater != nullptr) {
-        *pSkater = pKda->SkatingOrder[orderPart][place - 1];
+        *pSkater = pKda->SkatingOrder[*orderSegment][place - 1];
     }
     if (count > 0 && pHasOrder != nullptr) {
         *pHasOrder = true;

@@ -27,12 +27,12 @@ int RotatedOrderPositionFor(byte calcMethod, int p, int e, int n, int m);
 // and above throw std::invalid_argument "Wrong Competition Kind given".
 int GetSkaterByStartPosition(const tsKda* pKda, int part, int k, int* pSkater, bool* pHasOrder);
 
-// The highest position 1..competitor count of the part's order (0..2) that holds a competitor; 0 for an
-// empty order or any other part.
-int HighestFilledPosition(const tsKda* pKda, int part);
+// The highest position 1..competitor count of the segment's order that holds a competitor; 0 for an
+// empty order.
+int HighestFilledPosition(const tsKda* pKda, Segment segment);
 
-// The number of rows a start list of the part shows: up to the highest filled position of the order
-// that GetSkaterByStartPosition reads (the part's own, or the compulsory order it shares), so that a
-// gap in an order drops nobody. 0 for a part outside 0..2. Kinds of 9 and above throw
-// std::invalid_argument "Wrong Competition Kind given".
-int GetStartListLength(const tsKda* pKda, int part);
+// The number of rows a start list of the segment shows: up to the highest filled position of the order
+// that GetSkaterByStartPosition reads (the segment's own, or the compulsory order it shares), so that a
+// gap in an order drops nobody. Kinds of 9 and above throw std::invalid_argument "Wrong Competition
+// Kind given".
+int GetStartListLength(const tsKda* pKda, Segment segment);

@@ -390,7 +390,7 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
 
     tsToc* pToc = &toc;
 
-    // WriteNewBaseHeader
+    // The base header of a new file: the texts, the file number and the newest version.
     tsBaseHeader BH;
     assert(pToc->BaseHeaderSize == sizeof(BH));
     tsKda kda{};
@@ -403,11 +403,11 @@ int CreateCompetition(const std::string& fileName, std::string_view championship
     encodeBaseHeader(kda, toc, VersionOfTypeWord(kda.TypeWord), &BH);
     status = rwBlock(f, status, FOP_write, toc.BaseHeaderStart, BH.raw, BH_SIZE, false, nullptr);
 
-    // WriteNewToc
+    // The table of contents as it stands.
     assert(pToc->Size == sizeof(tsToc));
     status = RWToc(f, pToc, status, FOP_write);
 
-    // WriteNewExtHeader
+    // The extended header: the kind, the rule set and its option defaults.
     assert(pToc->ExtHeaderSize == sizeof(tsExtendedHeader));
     tsExtendedHeader eh{};
     put8(eh.raw, EH_KIND, static_cast<unsigned>(kind));

@@ -1,8 +1,8 @@
 #pragma once
 // The three segments of a competition: the compulsory, the short and the long part. The records index
 // their part flags, skating orders and weights by the segment itself; the event ids ("E07S2"), the
-// judging servers' events and the next-skater proposal count the segments 1..3, and the numbers are
-// turned into segments and back only here.
+// judging servers' events and the next-skater proposal count the segments 1..3, and the numbers and
+// indexes are turned into segments and back only here.
 #include <optional>
 
 enum Segment : int { PART_COMPULSORY = 0, PART_SHORT = 1, PART_LONG = 2 };
@@ -12,6 +12,14 @@ constexpr int PART_COUNT = 3;
 // The segment's number 1..3.
 constexpr int segmentNumber(Segment segment) {
     return segment + 1;
+}
+
+// The segment at index 0..2 of the records' arrays; nothing for any other index.
+constexpr std::optional<Segment> segmentOfIndex(int index) {
+    if (index < 0 || index >= PART_COUNT) {
+        return std::nullopt;
+    }
+    return static_cast<Segment>(index);
 }
 
 // The segment numbered 1..3; nothing for any other number.

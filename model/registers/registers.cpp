@@ -12,7 +12,7 @@ std::recursive_mutex& registersMutex() {
     return mutex;
 }
 
-// At most maxChars characters of text (null: empty) into a field of fieldSize, always terminated.
+// At most maxChars characters of text (null: empty) into a field of N bytes, always terminated.
 template <size_t N>
 void storeText(char (&field)[N], const char* text, size_t maxChars = N - 1) {
     const size_t limit = maxChars < N - 1 ? maxChars : N - 1;

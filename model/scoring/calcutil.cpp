@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "model/records/headerfacts.h"
 #include "model/records/kinds.h"
 #include "model/records/rulesets.h"
 #include "platform/sys/debug.h"
@@ -57,7 +58,7 @@ int clampCount(int value, int max) {
 }  // namespace
 
 int calcCompetitorCount(const tsKda* pKda) {
-    return clampCount(pKda->CompetitorCount, TMaxTene);
+    return boundedCompetitorCount(pKda);
 }
 int calcJudgeCount(const tsKda* pKda) {
     return clampCount(pKda->JudgeCount, _COUNT_MAX_MARK_);
@@ -143,7 +144,7 @@ bool ReqSolveIndJudgesTies(const tsKda* pKda, int iErgNum, byte* pC1, byte* pC2,
     if (!found) {
         return false;
     }
-    if (pKda->Options[1] != 0) {
+    if (usesCombinationCriteriaOption(pKda)) {
         table.row[6] = tsCriteria{6, 8, 6};
     }
     if (iErgNum == 7) {

@@ -22,13 +22,12 @@ const std::string kUnderline30(30, '_');
 }  // namespace
 
 void TXDCCeremonyList::getText(std::string& text) const {
-    const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
     text = competitionCaption(
         pKda_, competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.ceremony,
-                                      offset));
+                                      resultTitleOffset(resultType_)));
 }
 
-TTDCCeremonyTable::TTDCCeremonyTable(_Competition* pComp, int part) : part_(part) {
+TTDCCeremonyTable::TTDCCeremonyTable(_Competition* pComp, ResultType resultType) : resultType_(resultType) {
     pComp->getKDA(&pKda_);
     pComp->getCompetitorList(&pTene_);
     setHasHeader(false);
@@ -43,10 +42,11 @@ const tsTeilnehmer* TTDCCeremonyTable::medallist(int place) const {
     return isAwarded(place) ? competitorAt(pKda_, pTene_, pResult_->entries[place - 1].skater) : nullptr;
 }
 
-TTDCCeremonyList::TTDCCeremonyList(_Competition* pComp, int part) : TTDCCeremonyList(pComp, part, false) {}
+TTDCCeremonyList::TTDCCeremonyList(_Competition* pComp, ResultType resultType)
+    : TTDCCeremonyList(pComp, resultType, false) {}
 
-TTDCCeremonyList::TTDCCeremonyList(_Competition* pComp, int part, bool thirdFirst)
-    : TTDCCeremonyTable(pComp, part), thirdFirst_(thirdFirst) {
+TTDCCeremonyList::TTDCCeremonyList(_Competition* pComp, ResultType resultType, bool thirdFirst)
+    : TTDCCeremonyTable(pComp, resultType), thirdFirst_(thirdFirst) {
     addColumn(48, TDC_ALIGN_LEFT);
     addColumn(18, TDC_ALIGN_LEFT);
 }
@@ -94,8 +94,8 @@ void TTDCCeremonyList::getCellData(std::string& text, int column, int row, int l
     }
 }
 
-TTDCCeremony321List::TTDCCeremony321List(_Competition* pComp, int part)
-    : TTDCCeremonyList(pComp, part, true) {}
+TTDCCeremony321List::TTDCCeremony321List(_Competition* pComp, ResultType resultType)
+    : TTDCCeremonyList(pComp, resultType, true) {}
 
 void TTDCCeremony321List::setResult(const Erg* pResult) {
     TTDCCeremonyTable::setResult(pResult);
@@ -107,7 +107,8 @@ void TTDCCeremony321List::setResult(const Erg* pResult) {
 
 // ---- The European form ------------------------------------------------------------------------------
 
-TTDCCeremonyCersList1::TTDCCeremonyCersList1(_Competition* pComp, int part) : TTDCCeremonyTable(pComp, part) {
+TTDCCeremonyCersList1::TTDCCeremonyCersList1(_Competition* pComp, ResultType resultType)
+    : TTDCCeremonyTable(pComp, resultType) {
     addColumn(27, TDC_ALIGN_LEFT);
     addColumn(1, TDC_ALIGN_LEFT);
     addColumn(52, TDC_ALIGN_LEFT);
@@ -189,7 +190,8 @@ bool isPresenterRow(int row) {
 
 }  // namespace
 
-TTDCCeremonyCersList2::TTDCCeremonyCersList2(_Competition* pComp, int part) : TTDCCeremonyTable(pComp, part) {
+TTDCCeremonyCersList2::TTDCCeremonyCersList2(_Competition* pComp, ResultType resultType)
+    : TTDCCeremonyTable(pComp, resultType) {
     addColumn(48, TDC_ALIGN_LEFT);
     addColumn(1, TDC_ALIGN_LEFT);
     addColumn(31, TDC_ALIGN_LEFT);
@@ -240,7 +242,8 @@ void TTDCCeremonyCersList2::getCellData(std::string& text, int column, int row, 
     }
 }
 
-TTDCCeremonyCersList3::TTDCCeremonyCersList3(_Competition* pComp, int part) : TTDCCeremonyTable(pComp, part) {
+TTDCCeremonyCersList3::TTDCCeremonyCersList3(_Competition* pComp, ResultType resultType)
+    : TTDCCeremonyTable(pComp, resultType) {
     addColumn(80, TDC_ALIGN_LEFT);
     setRowCount(1);
 }
@@ -258,15 +261,15 @@ void TTDCCeremonyCersList3::getCellData(std::string& text, int column, int row, 
 
 namespace lists {
 
-CeremonyListContent::CeremonyListContent(_Competition* pComp, int part, Ceremony form)
+CeremonyListContent::CeremonyListContent(_Competition* pComp, ResultType resultType, Ceremony form)
     : ListContent(pComp),
-      caption_(pComp, part),
-      winnerFirst_(pComp, part),
-      thirdFirst_(pComp, part),
-      european1_(pComp, part),
-      european2_(pComp, part),
-      european3_(pComp, part) {
-    loadResultOrEmpty(pComp, part, &result_);
+      caption_(pComp, resultType),
+      winnerFirst_(pComp, resultType),
+      thirdFirst_(pComp, resultType),
+      european1_(pComp, resultType),
+      european2_(pComp, resultType),
+      european3_(pComp, resultType) {
+    loadResultOrEmpty(pComp, resultType, &result_);
     addCaption(caption_);
     for (TTDCCeremonyTable* table : std::initializer_list<TTDCCeremonyTable*>{
              &winnerFirst_, &thirdFirst_, &european1_, &european2_, &european3_}) {

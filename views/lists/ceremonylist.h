@@ -6,9 +6,9 @@
 #include "views/lists/listcontent.h"
 
 // "<competition> · AWARDS CEREMONY ..." of the result type; the same for the three forms.
-class TXDCCeremonyList : public lists::CompetitionCaption {
+class TXDCCeremonyList : public lists::ResultTypeCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    using ResultTypeCaption::ResultTypeCaption;
     void getText(std::string& text) const override;
 };
 using TXDCCeremony321List = TXDCCeremonyList;
@@ -23,7 +23,7 @@ class TTDCCeremonyTable : public lists::ListTable {
     virtual void setResult(const Erg* pResult) { pResult_ = pResult; }
 
   protected:
-    TTDCCeremonyTable(_Competition* pComp, int part);
+    TTDCCeremonyTable(_Competition* pComp, ResultType resultType);
     // The competitor of place 1..3 (entry p of the result) when p is among the ranked entries and
     // the entry holds one of the competition's competitors; else nullptr.
     const tsTeilnehmer* medallist(int place) const;
@@ -32,19 +32,19 @@ class TTDCCeremonyTable : public lists::ListTable {
     tsKda* pKda_ = nullptr;
     tsTeilnehmer* pTene_ = nullptr;
     const Erg* pResult_ = nullptr;
-    int part_;
+    ResultType resultType_;
 };
 
 // Winner, second, third: only the places that were awarded, ten lines a cell.
 class TTDCCeremonyList : public TTDCCeremonyTable {
   public:
-    TTDCCeremonyList(_Competition* pComp, int part);
+    TTDCCeremonyList(_Competition* pComp, ResultType resultType);
     void setResult(const Erg* pResult) override;
     int getCellLines(int, int) const override { return 10; }
     void getCellData(std::string& text, int column, int row, int line) const override;
 
   protected:
-    TTDCCeremonyList(_Competition* pComp, int part, bool thirdFirst);
+    TTDCCeremonyList(_Competition* pComp, ResultType resultType, bool thirdFirst);
     // Place 1..3 of row r.
     int placeOfRow(int row) const { return thirdFirst_ ? 3 - row : row + 1; }
 
@@ -55,7 +55,7 @@ class TTDCCeremonyList : public TTDCCeremonyTable {
 // Third, second, winner: always three rows, "N/A" for a place nobody reached.
 class TTDCCeremony321List : public TTDCCeremonyList {
   public:
-    TTDCCeremony321List(_Competition* pComp, int part);
+    TTDCCeremony321List(_Competition* pComp, ResultType resultType);
     void setResult(const Erg* pResult) override;
 };
 
@@ -63,21 +63,21 @@ class TTDCCeremony321List : public TTDCCeremonyList {
 // presenters, the cup, the anthem; French, English and Spanish.
 class TTDCCeremonyCersList1 : public TTDCCeremonyTable {
   public:
-    TTDCCeremonyCersList1(_Competition* pComp, int part);
+    TTDCCeremonyCersList1(_Competition* pComp, ResultType resultType);
     int getCellLines(int column, int row) const override;
     void getCellData(std::string& text, int column, int row, int line) const override;
 };
 
 class TTDCCeremonyCersList2 : public TTDCCeremonyTable {
   public:
-    TTDCCeremonyCersList2(_Competition* pComp, int part);
+    TTDCCeremonyCersList2(_Competition* pComp, ResultType resultType);
     int getCellLines(int column, int row) const override;
     void getCellData(std::string& text, int column, int row, int line) const override;
 };
 
 class TTDCCeremonyCersList3 : public TTDCCeremonyTable {
   public:
-    TTDCCeremonyCersList3(_Competition* pComp, int part);
+    TTDCCeremonyCersList3(_Competition* pComp, ResultType resultType);
     int getCellLines(int, int) const override { return 3; }
     void getCellData(std::string& text, int column, int row, int line) const override;
 };
@@ -88,7 +88,7 @@ enum class Ceremony { WinnerFirst = 1, ThirdFirst = 2, European = 3 };
 
 class CeremonyListContent : public ListContent {
   public:
-    CeremonyListContent(_Competition* pComp, int part, Ceremony form);
+    CeremonyListContent(_Competition* pComp, ResultType resultType, Ceremony form);
     const Erg& result() const { return result_; }
 
   private:

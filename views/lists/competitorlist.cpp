@@ -1,10 +1,30 @@
 #include "views/lists/competitorlist.h"
 
+#include <optional>
+
 #include "model/competition/championship.h"
 #include "platform/text/fixedfield.h"
 #include "views/lists/listtext.h"
 
 using namespace lists;
+
+namespace {
+
+// The segment whose skating order columns 4, 5 and 6 show the start positions of; nothing for the others.
+std::optional<Segment> orderColumnSegment(int column) {
+    switch (column) {
+        case 4:
+            return PART_COMPULSORY;
+        case 5:
+            return PART_SHORT;
+        case 6:
+            return PART_LONG;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void TTXDCCompList::getText(std::string& text) const {
     text = competitionCaption(pKda_, competitionReportTexts(pKda_, 1, 0));
@@ -92,9 +112,10 @@ void TTDCCompList::getCellData(std::string& text, int column, int row, int line)
         case 4:
         case 5:
         case 6:
-            if (getDisplaySkatingOrderOnCompetitorReport() != 0 && hasPart(pKda_, column - 4)) {
+            if (getDisplaySkatingOrderOnCompetitorReport() != 0 &&
+                hasPart(pKda_, *orderColumnSegment(column))) {
                 int position = 0;
-                pComp_->getSkatingOrderPosition(column - 4, n, &position);
+                pComp_->getSkatingOrderPosition(*orderColumnSegment(column), n, &position);
                 if (position > 0) {
                     text = number(position);
                 }
@@ -143,7 +164,8 @@ void TTDCCompList::getHeaderData(int column, std::string& text) const {
         case 4:
         case 5:
         case 6:
-            if (getDisplaySkatingOrderOnCompetitorReport() == 0 || !hasPart(pKda_, column - 4)) {
+            if (getDisplaySkatingOrderOnCompetitorReport() == 0 ||
+                !hasPart(pKda_, *orderColumnSegment(column))) {
                 break;
             }
             if (column == 4) {

@@ -6,7 +6,7 @@
 // "<competition> · List of Competitors".
 class TTXDCCompList : public lists::CompetitionCaption {
   public:
-    explicit TTXDCCompList(_Competition* pComp) : CompetitionCaption(pComp, 0) {}
+    explicit TTXDCCompList(_Competition* pComp) : CompetitionCaption(pComp) {}
     void getText(std::string& text) const override;
 };
 

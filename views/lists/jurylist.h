@@ -5,7 +5,7 @@
 // "<competition> · Panel".
 class TXDCJuryList : public lists::CompetitionCaption {
   public:
-    explicit TXDCJuryList(_Competition* pComp) : CompetitionCaption(pComp, 0) {}
+    explicit TXDCJuryList(_Competition* pComp) : CompetitionCaption(pComp) {}
     void getText(std::string& text) const override;
 };
 

@@ -4,7 +4,7 @@
 
 namespace lists {
 
-CompetitionCaption::CompetitionCaption(_Competition* pComp, int part) : pComp_(pComp), part_(part) {
+CompetitionCaption::CompetitionCaption(_Competition* pComp) : pComp_(pComp) {
     pComp_->getKDA(&pKda_);
 }
 
@@ -35,12 +35,12 @@ bool isListableCompetition(_Competition* pComp) {
     return isKnownKind(pKda->Wettbewerb);
 }
 
-bool canSelectResultType(_Competition* pComp, int type) {
+bool canSelectResultType(_Competition* pComp, ResultType type) {
     if (!isListableCompetition(pComp)) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
-    return pComp->hasResultType(type);
+    return pComp->hasResultType(resultTypeNumber(type));
 }
 
 bool canSelectAlways(_Competition* pComp) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/competition/competition.h"
+#include "model/records/resulttype.h"
 #include "views/data/tabledata.h"
 #include "views/data/textdata.h"
 
@@ -17,14 +18,32 @@ namespace lists {
 // A caption of a list: centred, 14.4 pt, its text made from the competition on request.
 class CompetitionCaption : public TTextDataContainer {
   public:
-    CompetitionCaption(_Competition* pComp, int part);
+    explicit CompetitionCaption(_Competition* pComp);
     char getAlignment() const override { return TDC_ALIGN_CENTER; }
     int getFontSize() const override { return 144; }
 
   protected:
     _Competition* pComp_;
     tsKda* pKda_ = nullptr;
-    int part_;
+};
+
+// The caption of a list of one result type.
+class ResultTypeCaption : public CompetitionCaption {
+  public:
+    ResultTypeCaption(_Competition* pComp, ResultType resultType)
+        : CompetitionCaption(pComp), resultType_(resultType) {}
+
+  protected:
+    ResultType resultType_;
+};
+
+// The caption of a list of one segment's skating order.
+class SegmentCaption : public CompetitionCaption {
+  public:
+    SegmentCaption(_Competition* pComp, Segment segment) : CompetitionCaption(pComp), segment_(segment) {}
+
+  protected:
+    Segment segment_;
 };
 
 // A caption whose text is fixed when it is made.
@@ -96,7 +115,7 @@ bool isListableCompetition(_Competition* pComp);
 
 // The points, table-of-victories and award nodes of result type 1..6 show a page when the competition
 // has that result type.
-bool canSelectResultType(_Competition* pComp, int type);
+bool canSelectResultType(_Competition* pComp, ResultType type);
 
 // The competitor list and the mark list show a page for every listable competition.
 bool canSelectAlways(_Competition* pComp);

@@ -7,6 +7,7 @@
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/headerfacts.h"
 #include "model/records/rulesets.h"
 #include "model/scoring/resultcode.h"
 #include "model/text/reporttexts.h"
@@ -16,7 +17,7 @@
 namespace lists {
 
 int competitorCount(const tsKda* pKda) {
-    return std::clamp<int>(pKda->CompetitorCount, 0, TMaxTene);
+    return boundedCompetitorCount(pKda);
 }
 
 int judgeCount(const tsKda* pKda) {
@@ -36,11 +37,11 @@ bool isInternational(const tsKda* pKda) {
 }
 
 bool showsAssociation(const tsKda* pKda) {
-    return pKda->Options[0] != 0;
+    return showsAssociationOption(pKda);
 }
 
-bool hasPart(const tsKda* pKda, int part) {
-    return part >= 0 && part < PART_COUNT && pKda->PartFlags[part] != 0;
+bool hasPart(const tsKda* pKda, Segment segment) {
+    return pKda->PartFlags[segment] != 0;
 }
 
 bool isCompetitorNumber(const tsKda* pKda, int n) {
@@ -51,7 +52,7 @@ const tsTeilnehmer* competitorAt(const tsKda* pKda, const tsTeilnehmer* pTene, i
     return isCompetitorNumber(pKda, n) ? &pTene[n - 1] : nullptr;
 }
 
-int skaterAtStartPosition(_Competition* pComp, int part, int position) {
+int skaterAtStartPosition(_Competition* pComp, Segment segment, int position) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     if (!isKnownKind(pKda->Wettbewerb)) {
@@ -59,14 +60,14 @@ int skaterAtStartPosition(_Competition* pComp, int part, int position) {
     }
     int skater = 0;
     bool hasOrder = false;
-    GetSkaterByStartPosition(pKda, part, position, &skater, &hasOrder);
+    GetSkaterByStartPosition(pKda, segment, position, &skater, &hasOrder);
     return isCompetitorNumber(pKda, skater) ? skater : 0;
 }
 
-int startListLength(_Competition* pComp, int part) {
+int startListLength(_Competition* pComp, Segment segment) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    return isKnownKind(pKda->Wettbewerb) ? GetStartListLength(pKda, part) : 0;
+    return isKnownKind(pKda->Wettbewerb) ? GetStartListLength(pKda, segment) : 0;
 }
 
 int rankedCount(const Erg& result) {
@@ -94,13 +95,13 @@ bool isRuleCode(const tsErgEntry& entry) {
     return (entry.code & 0xFF) < 200;
 }
 
-void loadResultOrEmpty(_Competition* pComp, int type, Erg* pResult, Tov* pTov) {
+void loadResultOrEmpty(_Competition* pComp, ResultType type, Erg* pResult, Tov* pTov) {
     *pResult = Erg{};
     if (pTov != nullptr) {
         *pTov = Tov{};
     }
-    if (type >= 1 && type <= 6) {
-        pComp->loadResult(type, pResult, pTov);
+    if (hasPartTotals(type)) {
+        pComp->loadResult(resultTypeNumber(type), pResult, pTov);
     }
 }
 
@@ -133,6 +134,10 @@ std::string competitionReportTexts(const tsKda* pKda, int base, int offset) {
     char text[256] = {};
     GetCompetitionReportTexts(isInternational(pKda), base, offset, text, sizeof text);
     return text;
+}
+
+int resultTitleOffset(ResultType type) {
+    return hasPartTotals(type) ? totalsIndex(type) : 0;
 }
 
 std::string competitionReportText(const tsKda* pKda, int id) {

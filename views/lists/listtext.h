@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/records/result.h"
+#include "model/records/resulttype.h"
 #include "model/records/types.h"
 
 class _Competition;
@@ -23,17 +24,17 @@ int rotationLength(const tsKda* pKda);
 bool isInternational(const tsKda* pKda);
 // The competitors' association codes are shown (the header's association flag).
 bool showsAssociation(const tsKda* pKda);
-bool hasPart(const tsKda* pKda, int part);
+bool hasPart(const tsKda* pKda, Segment segment);
 
 // Competitor number n when it is one of the competition's competitors, else nullptr.
 const tsTeilnehmer* competitorAt(const tsKda* pKda, const tsTeilnehmer* pTene, int n);
 bool isCompetitorNumber(const tsKda* pKda, int n);
 
-// The competitor at a start position of a part (0..2) as the lists show it: 0 for anything that is
-// not one of the competition's competitors, and for a kind the program does not know.
-int skaterAtStartPosition(_Competition* pComp, int part, int position);
-// Rows of the part's start list (GetStartListLength); 0 for a kind the program does not know.
-int startListLength(_Competition* pComp, int part);
+// The competitor at a start position of a segment as the lists show it: 0 for anything that is not one
+// of the competition's competitors, and for a kind the program does not know.
+int skaterAtStartPosition(_Competition* pComp, Segment segment, int position);
+// Rows of the segment's start list (GetStartListLength); 0 for a kind the program does not know.
+int startListLength(_Competition* pComp, Segment segment);
 
 // The entries of a result record as far as the record holds them: ranked 0..96, appended (withdrawn)
 // 0..96 - ranked.
@@ -46,9 +47,9 @@ const tsErgEntry* findEntryOf(const Erg& result, int n);
 // The rule code of the entry decided a place (its low byte below 200), rather than telling why the
 // competitor was not ranked.
 bool isRuleCode(const tsErgEntry& entry);
-// Reads result type n (1..6) of the competition into result. A record that cannot be read, or a type
-// outside 1..6, leaves result empty (both counts 0) rather than unfilled.
-void loadResultOrEmpty(_Competition* pComp, int type, Erg* pResult, Tov* pTov = nullptr);
+// Reads a result type with part totals (1..6) of the competition into result. A record that cannot be
+// read, or a type without part totals, leaves result empty (both counts 0) rather than unfilled.
+void loadResultOrEmpty(_Competition* pComp, ResultType type, Erg* pResult, Tov* pTov = nullptr);
 
 // Report texts as std::string (GetReportText, GetCompetitionReportTexts, GetCompetitionReportText).
 std::string reportText(int id, bool secondLanguage);
@@ -59,6 +60,9 @@ std::string withNumber(std::string text, int n);
 // The fixed text of a result line's rule code (GetResultCodeText).
 std::string resultCodeText(int code);
 std::string competitionReportTexts(const tsKda* pKda, int base, int offset);
+// The offset of a result type's title among its kind's list titles (competitionReportTexts): the
+// totals' index, the first title for a result type without part totals.
+int resultTitleOffset(ResultType type);
 std::string competitionReportText(const tsKda* pKda, int id);
 // "<competition name> · <text>", the middle dot the byte 0xB7.
 std::string competitionCaption(const tsKda* pKda, const std::string& text);

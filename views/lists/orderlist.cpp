@@ -1,5 +1,7 @@
 #include "views/lists/orderlist.h"
 
+#include <optional>
+
 #include "model/competition/championship.h"
 #include "model/draw/orderutil.h"
 #include "model/records/kinds.h"
@@ -11,17 +13,17 @@ using namespace lists;
 
 void TXDCOrderList::getText(std::string& text) const {
     const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.order;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, part_ - 1));
+    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, segment_));
 }
 
-TTDCOrderList::TTDCOrderList(_Competition* pComp, int part)
-    : pComp_(pComp), part_(part), longNames_(getLongClubNames() != 0) {
+TTDCOrderList::TTDCOrderList(_Competition* pComp, Segment segment)
+    : pComp_(pComp), segment_(segment), longNames_(getLongClubNames() != 0) {
     pComp_->getKDA(&pKda_);
     pComp_->getCompetitorList(&pTene_);
     international_ = isInternational(pKda_);
     setHasHeader(true);
     setHasFooter(false);
-    setRowCount(startListLength(pComp_, part_ - 1));
+    setRowCount(startListLength(pComp_, segment_));
     addColumn(3, TDC_ALIGN_RIGHT);
     addColumn(30, TDC_ALIGN_LEFT);
     addColumn(25, TDC_ALIGN_LEFT);
@@ -34,7 +36,7 @@ int TTDCOrderList::getCellLines(int, int) const {
 
 void TTDCOrderList::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();
-    const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, skaterAtStartPosition(pComp_, part_ - 1, row + 1));
+    const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, skaterAtStartPosition(pComp_, segment_, row + 1));
     if (tn == nullptr || line < 0 || line > 1) {
         return;
     }
@@ -138,13 +140,13 @@ void TTDCDanceList::getCellData(std::string& text, int column, int row, int /*li
     }
 }
 
-TXDCElementStartList::TXDCElementStartList(_Competition* pComp, int part, bool dances)
-    : CompetitionCaption(pComp, part), dances_(dances) {}
+TXDCElementStartList::TXDCElementStartList(_Competition* pComp, Segment segment, bool dances)
+    : SegmentCaption(pComp, segment), dances_(dances) {}
 
 void TXDCElementStartList::getText(std::string& text) const {
     text = reportText(dances_ ? 183 : 184, isInternational(pKda_));
     const int elements = dances_ ? rotationLength(pKda_) : compulsoryCount(pKda_);
-    const int n = CountSkatersInOrder(pKda_, part_ - 1);
+    const int n = CountSkatersInOrder(pKda_, segment_);
     const int m = rotationLength(pKda_);
     for (int i = 1; i <= elements; i++) {
         text += " : " + number(RotatedOrderPositionFor(pKda_->CalcMethod, 1, i, n, m));
@@ -154,7 +156,8 @@ void TXDCElementStartList::getText(std::string& text) const {
 namespace lists {
 
 bool canSelectOrder(_Competition* pComp, int part) {
-    if (!isListableCompetition(pComp) || part < 1 || part > PART_COUNT) {
+    const std::optional<Segment> segment = segmentOfNumber(part);
+    if (!isListableCompetition(pComp) || !segment) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
@@ -162,36 +165,36 @@ bool canSelectOrder(_Competition* pComp, int part) {
     pComp->getKDA(&pKda);
     // The skaters of the order the part is skated in: its own, or the compulsory order it shares.
     int skaters = 0;
-    if (startListLength(pComp, part - 1) > 0) {
-        skaters = CountSkatersInOrder(pKda, part - 1);
+    if (startListLength(pComp, *segment) > 0) {
+        skaters = CountSkatersInOrder(pKda, *segment);
         if (skaters == 0) {
             skaters = CountSkatersInOrder(pKda, PART_COMPULSORY);
         }
     }
     DebugPrintf("TTVHFormViewBitmapOrder::canSelect: total number of skaters %d\n", pKda->CompetitorCount);
     DebugPrintf("TTVHFormViewBitmapOrder::canSelect: Part %d  Number of skaters %d\n", part, skaters);
-    DebugPrintf("TTVHFormViewBitmapOrder::canSelect: WTeiln[%d] = %s\n", part - 1,
-                hasPart(pKda, part - 1) ? "true" : "false");
-    return skaters != 0 && hasPart(pKda, part - 1);
+    DebugPrintf("TTVHFormViewBitmapOrder::canSelect: WTeiln[%d] = %s\n", static_cast<int>(*segment),
+                hasPart(pKda, *segment) ? "true" : "false");
+    return skaters != 0 && hasPart(pKda, *segment);
 }
 
-OrderListContent::OrderListContent(_Competition* pComp, int part)
-    : ListContent(pComp), caption_(pComp, part), table_(pComp, part) {
+OrderListContent::OrderListContent(_Competition* pComp, Segment segment)
+    : ListContent(pComp), caption_(pComp, segment), table_(pComp, segment) {
     addCaption(caption_);
     addTable(table_);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
-    if (part != 1) {
+    if (segment != PART_COMPULSORY) {
         return;
     }
     switch (compulsoryElementsOf(pKda->Wettbewerb)) {
         case CompulsoryElements::Figures:
             elements_ = std::make_unique<TTDCFigsList>(pComp);
-            starts_ = std::make_unique<TXDCFigsStartList>(pComp, part);
+            starts_ = std::make_unique<TXDCFigsStartList>(pComp, segment);
             break;
         case CompulsoryElements::Dances:
             elements_ = std::make_unique<TTDCDanceList>(pComp);
-            starts_ = std::make_unique<TXDCDanceStartList>(pComp, part);
+            starts_ = std::make_unique<TXDCDanceStartList>(pComp, segment);
             break;
         case CompulsoryElements::None:
             return;

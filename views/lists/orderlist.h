@@ -7,16 +7,16 @@
 #include "views/lists/listcontent.h"
 
 // "<competition> · Skating Order ..." of the part.
-class TXDCOrderList : public lists::CompetitionCaption {
+class TXDCOrderList : public lists::SegmentCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    using SegmentCaption::SegmentCaption;
     void getText(std::string& text) const override;
 };
 
 // Rows run to the highest filled position of the order the part is skated in.
 class TTDCOrderList : public lists::ListTable {
   public:
-    TTDCOrderList(_Competition* pComp, int part);
+    TTDCOrderList(_Competition* pComp, Segment segment);
     int getHeaderFontSize() const override { return 120; }
     int getFooterFontSize() const override { return 0; }
     char getTableAlignment() const override { return TDC_ALIGN_CENTER; }
@@ -29,7 +29,7 @@ class TTDCOrderList : public lists::ListTable {
     _Competition* pComp_;
     tsKda* pKda_ = nullptr;
     tsTeilnehmer* pTene_ = nullptr;
-    int part_;
+    Segment segment_;
     bool international_;
     bool longNames_;
 };
@@ -63,9 +63,9 @@ class TTDCDanceList : public TTDCElementList {
 
 // "Start of the figures" (or dances), then " : " and the start position of every element, drawn below
 // the element table.
-class TXDCElementStartList : public lists::CompetitionCaption {
+class TXDCElementStartList : public lists::SegmentCaption {
   public:
-    TXDCElementStartList(_Competition* pComp, int part, bool dances);
+    TXDCElementStartList(_Competition* pComp, Segment segment, bool dances);
     char getAlignment() const override { return TDC_ALIGN_CENTER; }
     int getFontSize() const override { return 80; }
     void getText(std::string& text) const override;
@@ -76,12 +76,12 @@ class TXDCElementStartList : public lists::CompetitionCaption {
 
 class TXDCFigsStartList : public TXDCElementStartList {
   public:
-    TXDCFigsStartList(_Competition* pComp, int part) : TXDCElementStartList(pComp, part, false) {}
+    TXDCFigsStartList(_Competition* pComp, Segment segment) : TXDCElementStartList(pComp, segment, false) {}
 };
 
 class TXDCDanceStartList : public TXDCElementStartList {
   public:
-    TXDCDanceStartList(_Competition* pComp, int part) : TXDCElementStartList(pComp, part, true) {}
+    TXDCDanceStartList(_Competition* pComp, Segment segment) : TXDCElementStartList(pComp, segment, true) {}
 };
 
 namespace lists {
@@ -93,7 +93,7 @@ bool canSelectOrder(_Competition* pComp, int part);
 
 class OrderListContent : public ListContent {
   public:
-    OrderListContent(_Competition* pComp, int part);
+    OrderListContent(_Competition* pComp, Segment segment);
 
   private:
     TXDCOrderList caption_;

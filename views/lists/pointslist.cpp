@@ -5,22 +5,13 @@
 
 using namespace lists;
 
-namespace {
-
-bool isResultType(int part) {
-    return part >= 1 && part <= MAX_SUM_LINES;
-}
-
-}  // namespace
-
 void TXDCPointsList::getText(std::string& text) const {
-    const int offset = isResultType(part_) ? part_ - 1 : 0;
     text = competitionCaption(
-        pKda_,
-        competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.points, offset));
+        pKda_, competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.points,
+                                      resultTitleOffset(resultType_)));
 }
 
-TTDCPointsList::TTDCPointsList(_Competition* pComp, int part) : part_(part) {
+TTDCPointsList::TTDCPointsList(_Competition* pComp, ResultType resultType) : resultType_(resultType) {
     pComp->getKDA(&pKda_);
     pComp->getCompetitorList(&pTene_);
     international_ = isInternational(pKda_);
@@ -44,16 +35,16 @@ int TTDCPointsList::getCellLines(int, int) const {
 void TTDCPointsList::getCellData(std::string& text, int column, int row, int line) const {
     text.clear();
     const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, row + 1);
-    if (tn == nullptr || line < 0 || line > 1 || !isResultType(part_)) {
+    if (tn == nullptr || line < 0 || line > 1 || !hasPartTotals(resultType_)) {
         return;
     }
     if (competitorColumnsCell(text, *tn, row + 1, column, line)) {
         return;
     }
     if (column >= kFirstJudgeColumn && column < kFirstJudgeColumn + judges_) {
-        text = fixed(tn->SumLines[part_ - 1].JudgeSums[column - kFirstJudgeColumn], 6, 3);
+        text = fixed(tn->SumLines[totalsIndex(resultType_)].JudgeSums[column - kFirstJudgeColumn], 6, 3);
     } else if (column == kFirstJudgeColumn + judges_) {
-        text = fixed(tn->Totals[part_ - 1], 7, 3);
+        text = fixed(tn->Totals[totalsIndex(resultType_)], 7, 3);
     }
 }
 
@@ -71,8 +62,8 @@ void TTDCPointsList::getHeaderData(int column, std::string& text) const {
 
 namespace lists {
 
-PointsListContent::PointsListContent(_Competition* pComp, int part)
-    : ListContent(pComp), caption_(pComp, part), table_(pComp, part) {
+PointsListContent::PointsListContent(_Competition* pComp, ResultType resultType)
+    : ListContent(pComp), caption_(pComp, resultType), table_(pComp, resultType) {
     addCaption(caption_);
     addTable(table_);
 }

@@ -4,15 +4,15 @@
 #include "views/lists/listcontent.h"
 
 // "<competition> · Table of Points ..." of the result type.
-class TXDCPointsList : public lists::CompetitionCaption {
+class TXDCPointsList : public lists::ResultTypeCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    using ResultTypeCaption::ResultTypeCaption;
     void getText(std::string& text) const override;
 };
 
 class TTDCPointsList : public lists::ListTable {
   public:
-    TTDCPointsList(_Competition* pComp, int part);
+    TTDCPointsList(_Competition* pComp, ResultType resultType);
     int getHeaderFontSize() const override { return 100; }
     int getFooterFontSize() const override { return 0; }
     char getTableAlignment() const override { return TDC_ALIGN_CENTER; }
@@ -25,7 +25,7 @@ class TTDCPointsList : public lists::ListTable {
     static constexpr int kFirstJudgeColumn = 3;
     tsKda* pKda_ = nullptr;
     tsTeilnehmer* pTene_ = nullptr;
-    int part_;
+    ResultType resultType_;
     bool international_;
     int judges_;
 };
@@ -34,7 +34,7 @@ namespace lists {
 
 class PointsListContent : public ListContent {
   public:
-    PointsListContent(_Competition* pComp, int part);
+    PointsListContent(_Competition* pComp, ResultType resultType);
 
   private:
     TXDCPointsList caption_;

@@ -13,10 +13,6 @@ using namespace lists;
 
 namespace {
 
-bool isSingleFigurePart(int part) {
-    return part >= 7 && part <= 10;
-}
-
 // The first n characters of a nation field.
 std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
     return readField(nation).substr(0, n);
@@ -24,27 +20,48 @@ std::string nationPrefix(const char (&nation)[NATION_LEN], size_t n) {
 
 }  // namespace
 
+namespace lists {
+
+std::optional<ResultType> resultTypeOfPage(int page) {
+    return totalledResultTypeOfNumber(page);
+}
+
+int singleFigureOfPage(int page) {
+    return page > MAX_SUM_LINES && page <= MAX_SUM_LINES + CNT_MARKS_COMP ? page - MAX_SUM_LINES : 0;
+}
+
+}  // namespace lists
+
+namespace {
+
+// The title offset of the page's result type; the first title for a single figure's page.
+int pageTitleOffset(int page) {
+    const std::optional<ResultType> type = resultTypeOfPage(page);
+    return type ? resultTitleOffset(*type) : 0;
+}
+
+}  // namespace
+
 void TXDCResList::getText(std::string& text) const {
-    const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
     text = competitionCaption(
-        pKda_,
-        competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.result, offset));
+        pKda_, competitionReportTexts(pKda_, competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.result,
+                                      pageTitleOffset(page_)));
 }
 
 void TXDCPlacemList::getText(std::string& text) const {
     const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.placeMarksList;
     std::string title;
-    if (isSingleFigurePart(part_)) {
-        title = withNumber(competitionReportTexts(pKda_, base + 6, 0), part_ - 6);
+    if (const int figure = singleFigureOfPage(page_); figure != 0) {
+        title = withNumber(competitionReportTexts(pKda_, base + 6, 0), figure);
     } else {
-        title = competitionReportTexts(pKda_, base, part_ >= 1 && part_ <= 6 ? part_ - 1 : 0);
+        title = competitionReportTexts(pKda_, base, pageTitleOffset(page_));
     }
     text = competitionCaption(pKda_, title);
 }
 
-TTDCResultRows::TTDCResultRows(_Competition* pComp, int part, const char* traceName,
+TTDCResultRows::TTDCResultRows(_Competition* pComp, int page, const char* traceName,
                                std::initializer_list<Column> columns)
-    : pComp_(pComp), part_(part), longNames_(getLongClubNames() != 0), traceName_(traceName) {
+    : pComp_(pComp), page_(page), longNames_(getLongClubNames() != 0), traceName_(traceName) {
     pComp_->getKDA(&pKda_);
     pComp_->getCompetitorList(&pTene_);
     international_ = isInternational(pKda_);
@@ -89,12 +106,13 @@ const tsErgEntry* TTDCResultRows::entryOfRow(int row) const {
 
 int TTDCResultRows::pointsOf(const tsErgEntry& entry) const {
     const tsTeilnehmer* tn = competitorAt(pKda_, pTene_, entry.skater);
-    if (isSingleFigurePart(part_)) {
+    if (const int figure = singleFigureOfPage(page_); figure != 0) {
         long sum = 0;
-        getFigureMarkSum(tn, part_ - 6, &sum);
+        getFigureMarkSum(tn, figure, &sum);
         return static_cast<int>(sum * 100);
     }
-    return part_ >= 1 && part_ <= 6 ? tn->Totals[part_ - 1] : 0;
+    const std::optional<ResultType> type = resultTypeOfPage(page_);
+    return type ? tn->Totals[totalsIndex(*type)] : 0;
 }
 
 namespace {
@@ -232,8 +250,8 @@ void TTDCResultRows::getHeaderData(int column, std::string& text) const {
     }
 }
 
-TTDCResultList::TTDCResultList(_Competition* pComp, int part)
-    : TTDCResultRows(pComp, part, "TTDCResultList",
+TTDCResultList::TTDCResultList(_Competition* pComp, int page)
+    : TTDCResultRows(pComp, page, "TTDCResultList",
                      {{Show::Place, 3, TDC_ALIGN_RIGHT},
                       {Show::Name, 28, TDC_ALIGN_LEFT},
                       {Show::Nation, 21, TDC_ALIGN_LEFT},
@@ -242,8 +260,8 @@ TTDCResultList::TTDCResultList(_Competition* pComp, int part)
                       {Show::MajorityValue, 6, TDC_ALIGN_LEFT},
                       {Show::Rule, 8, TDC_ALIGN_LEFT}}) {}
 
-TTDCPlacemList::TTDCPlacemList(_Competition* pComp, int part)
-    : TTDCResultRows(pComp, part, "TTDCPlacemList",
+TTDCPlacemList::TTDCPlacemList(_Competition* pComp, int page)
+    : TTDCResultRows(pComp, page, "TTDCPlacemList",
                      {{Show::Place, 3, TDC_ALIGN_RIGHT},
                       {Show::Name, 28, TDC_ALIGN_LEFT},
                       {Show::Nation, 21, TDC_ALIGN_LEFT},
@@ -271,8 +289,8 @@ constexpr CheckColumn kCheckColumns[] = {{3, "3", JC_TOP3_HITS},        {3, "10"
 constexpr int kFirstCheckColumn = 7;
 }  // namespace
 
-TTDCJuryExtList::TTDCJuryExtList(_Competition* pComp, int part, bool withJudgeCheck)
-    : part_(part), withJudgeCheck_(withJudgeCheck) {
+TTDCJuryExtList::TTDCJuryExtList(_Competition* pComp, int page, bool withJudgeCheck)
+    : page_(page), withJudgeCheck_(withJudgeCheck) {
     pComp->getKDA(&pKda_);
     international_ = isInternational(pKda_);
     setRowCount(std::max(judgeCount(pKda_), 5));
@@ -358,37 +376,41 @@ void TTDCJuryExtList::getHeaderData(int column, std::string& text) const {
 
 namespace lists {
 
-bool hasResultList(_Competition* pComp, int part) {
+bool hasResultList(_Competition* pComp, int page) {
     if (!isListableCompetition(pComp)) {
         return false;
     }
     _Competition::CriticalSection lock(pComp);
-    if (isSingleFigurePart(part)) {
+    if (const int figure = singleFigureOfPage(page); figure != 0) {
         tsKda* pKda = nullptr;
         pComp->getKDA(&pKda);
-        return pComp->hasResultType(1) && pKda->CompulsoryCount >= part - 6;
+        return pComp->hasResultType(resultTypeNumber(ResultType::Compulsory)) &&
+               pKda->CompulsoryCount >= figure;
     }
-    return pComp->hasResultType(part);
+    return pComp->hasResultType(page);  // the other pages are numbered as their result types
 }
 
-ResultPageContent::ResultPageContent(_Competition* pComp, int part, bool placemarks)
+ResultPageContent::ResultPageContent(_Competition* pComp, int page, bool placemarks)
     : ListContent(pComp),
-      resCaption_(pComp, part),
-      placemCaption_(pComp, part),
-      resTable_(pComp, part),
-      placemTable_(pComp, part),
-      jury_(pComp, part, placemarks) {
+      resCaption_(pComp, page),
+      placemCaption_(pComp, page),
+      resTable_(pComp, page),
+      placemTable_(pComp, page),
+      jury_(pComp, page, placemarks) {
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     pComp->getKDA(&pKda);
     pComp->getCompetitorList(&pTene);
-    if (isSingleFigurePart(part)) {
-        const int position = figureToMarkPosition(part - 6);
-        CalcPartResult(pKda, pTene, &result_, &tov_, ERG_NUM_MAX, position);
-        placement_.calcAllJudgePlacements(pKda, pTene, &result_, ERG_NUM_MAX, position);
+    if (const int figure = singleFigureOfPage(page); figure != 0) {
+        const int position = figureToMarkPosition(figure);
+        const int singleFigure = resultTypeNumber(ResultType::SingleFigure);
+        CalcPartResult(pKda, pTene, &result_, &tov_, singleFigure, position);
+        placement_.calcAllJudgePlacements(pKda, pTene, &result_, singleFigure, position);
+    } else if (const std::optional<ResultType> type = resultTypeOfPage(page)) {
+        loadResultOrEmpty(pComp, *type, &result_);
+        placement_.calcAllJudgePlacements(pKda, pTene, &result_, page, 0);
     } else {
-        loadResultOrEmpty(pComp, part, &result_);
-        placement_.calcAllJudgePlacements(pKda, pTene, &result_, part, 0);
+        placement_.calcAllJudgePlacements(pKda, pTene, &result_, page, 0);
     }
     resTable_.setJudgesPlacement(&placement_);
     placemTable_.setJudgesPlacement(&placement_);

@@ -5,23 +5,43 @@
 // the panel of officials. The place-mark page shows the tie-break values in place of nothing more and
 // adds six agreement figures per judge to the panel.
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "model/records/result.h"
 #include "model/scoring/judgesplacement.h"
 #include "views/lists/listcontent.h"
 
-// "<competition> · Result ..." of the result type.
-class TXDCResList : public lists::CompetitionCaption {
+namespace lists {
+
+// The result pages are numbered as the result nodes number them: a result type with part totals by its
+// number 1..6, the single compulsory figure or dance f (1..4, place marks only) as page 6 + f.
+std::optional<ResultType> resultTypeOfPage(int page);
+// The single figure or dance 1..4 of a page; 0 for every other page.
+int singleFigureOfPage(int page);
+
+// The caption of a result page.
+class ResultPageCaption : public CompetitionCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    ResultPageCaption(_Competition* pComp, int page) : CompetitionCaption(pComp), page_(page) {}
+
+  protected:
+    int page_;
+};
+
+}  // namespace lists
+
+// "<competition> · Result ..." of the result type.
+class TXDCResList : public lists::ResultPageCaption {
+  public:
+    using ResultPageCaption::ResultPageCaption;
     void getText(std::string& text) const override;
 };
 
 // "<competition> · Placemarks ..."; for a single figure or dance the figure's digit in place of "#".
-class TXDCPlacemList : public lists::CompetitionCaption {
+class TXDCPlacemList : public lists::ResultPageCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    using ResultPageCaption::ResultPageCaption;
     void getText(std::string& text) const override;
 };
 
@@ -64,7 +84,7 @@ class TTDCResultRows : public lists::ListTable {
         int width;
         char alignment;
     };
-    TTDCResultRows(_Competition* pComp, int part, const char* traceName,
+    TTDCResultRows(_Competition* pComp, int page, const char* traceName,
                    std::initializer_list<Column> columns);
 
   private:
@@ -79,7 +99,7 @@ class TTDCResultRows : public lists::ListTable {
     tsTeilnehmer* pTene_ = nullptr;
     const Erg* pResult_ = nullptr;
     const cJudgesPlacement* pPlacement_ = nullptr;
-    int part_;
+    int page_;
     bool international_;
     bool longNames_;
     const char* traceName_;
@@ -88,19 +108,19 @@ class TTDCResultRows : public lists::ListTable {
 
 class TTDCResultList : public TTDCResultRows {
   public:
-    TTDCResultList(_Competition* pComp, int part);
+    TTDCResultList(_Competition* pComp, int page);
 };
 
 class TTDCPlacemList : public TTDCResultRows {
   public:
-    TTDCPlacemList(_Competition* pComp, int part);
+    TTDCPlacemList(_Competition* pComp, int page);
 };
 
 // The panel under the result: referee and assistant on the left, the judges on the right, at least
 // five rows; with the judge check six agreement figures per judge.
 class TTDCJuryExtList : public lists::ListTable {
   public:
-    TTDCJuryExtList(_Competition* pComp, int part, bool withJudgeCheck);
+    TTDCJuryExtList(_Competition* pComp, int page, bool withJudgeCheck);
     void setJudgesPlacement(const cJudgesPlacement* pPlacement) { pPlacement_ = pPlacement; }
     int getHeaderFontSize() const override { return 80; }
     int getFooterFontSize() const override { return 80; }
@@ -113,23 +133,23 @@ class TTDCJuryExtList : public lists::ListTable {
   private:
     tsKda* pKda_ = nullptr;
     const cJudgesPlacement* pPlacement_ = nullptr;
-    int part_;
+    int page_;
     bool international_;
     bool withJudgeCheck_;
 };
 
 namespace lists {
 
-// Whether the competition has the result of the part: result types 1..6 by the part flags, single
-// figures 7..10 when the compulsory result exists with at least that many figures. False for a null
-// competition and any other part.
-bool hasResultList(_Competition* pComp, int part);
+// Whether the competition has the result of the page: result types 1..6 by the part flags, single
+// figures (pages 7..10) when the compulsory result exists with at least that many figures. False for a
+// null competition and any other page.
+bool hasResultList(_Competition* pComp, int page);
 
-// The result (or place-mark) page: the stored result of result type 1..6, or for parts 7..10 the
+// The result (or place-mark) page: the stored result of result type 1..6, or for pages 7..10 the
 // single figure's result computed from the marks and kept nowhere; every judge's own places.
 class ResultPageContent : public ListContent {
   public:
-    ResultPageContent(_Competition* pComp, int part, bool placemarks);
+    ResultPageContent(_Competition* pComp, int page, bool placemarks);
 
     const Erg& result() const { return result_; }
     const cJudgesPlacement& placement() const { return placement_; }

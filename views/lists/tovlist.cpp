@@ -1,6 +1,7 @@
 #include "views/lists/tovlist.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/draw/orderutil.h"
 #include "model/scoring/calc.h"
@@ -11,23 +12,26 @@
 using namespace lists;
 
 int TOVSortingOrder::IdxOfSkatingOrder(const tsKda* pKda, int ergNum) {
+    const std::optional<ResultType> type = totalledResultTypeOfNumber(ergNum);
     const byte kind = pKda->Wettbewerb;
-    if (!isKnownKind(kind) || ergNum < 1 || ergNum > 6) {
+    if (!isKnownKind(kind) || !type) {
         return 0;
     }
     const bool coupleDance = isCoupleDanceKind(kind);
     const bool hasLong = hasPart(pKda, PART_LONG);
-    switch (ergNum) {
-        case 4:
-            return coupleDance ? 1 : 2;
-        case 5:
-            return hasLong ? 3 : (coupleDance ? 1 : 2);
-        case 6:
+    const Segment firstAfterCompulsory = coupleDance ? PART_COMPULSORY : PART_SHORT;
+    switch (*type) {
+        case ResultType::CompulsoryShort:
+            return segmentNumber(firstAfterCompulsory);
+        case ResultType::ShortLong:
+            return segmentNumber(hasLong ? PART_LONG : firstAfterCompulsory);
+        case ResultType::Combination:
             if (hasLong) {
-                return CountSkatersInOrder(pKda, PART_LONG) > 0 ? 3 : 1;
+                return segmentNumber(CountSkatersInOrder(pKda, PART_LONG) > 0 ? PART_LONG : PART_COMPULSORY);
             }
-            return !coupleDance && hasPart(pKda, PART_SHORT) ? 2 : 1;
+            return segmentNumber(!coupleDance && hasPart(pKda, PART_SHORT) ? PART_SHORT : PART_COMPULSORY);
         default:
+            // The result of one segment follows that segment's order.
             return ergNum;
     }
 }
@@ -36,24 +40,27 @@ int TOVSortingOrder::getCntSkater(_Competition* pComp, int ergNum, int* pPart) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     *pPart = IdxOfSkatingOrder(pKda, ergNum);
-    return *pPart == 0 ? 0 : startListLength(pComp, *pPart - 1);
+    const std::optional<Segment> segment = segmentOfNumber(*pPart);
+    return segment ? startListLength(pComp, *segment) : 0;
 }
 
 void TOVSortingOrder::setOrder(_Competition* pComp, int ergNum, int part, int count) {
+    const std::optional<ResultType> type = resultTypeOfNumber(ergNum);
+    const std::optional<Segment> segment = segmentOfNumber(part);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     count_ = std::clamp(count, 0, TMaxTene);
     skaters_.fill(0);
     const int figures = compulsoryCount(pKda);
     const int elements = rotationLength(pKda);
-    for (int i = 1; i <= count_; i++) {
+    for (int i = 1; i <= count_ && segment; i++) {
         int p = i;
-        if (ergNum == 1) {
+        if (type == ResultType::Compulsory) {
             p = RotatedOrderPositionFor(pKda->CalcMethod, i, figures, count_, elements);
-        } else if (ergNum == 4 && isCoupleDanceCompetition(pKda)) {
+        } else if (type == ResultType::CompulsoryShort && isCoupleDanceCompetition(pKda)) {
             p = RotatedOrderPositionFor(pKda->CalcMethod, i, elements, count_, elements);
         }
-        skaters_[i - 1] = skaterAtStartPosition(pComp, part - 1, p);
+        skaters_[i - 1] = skaterAtStartPosition(pComp, *segment, p);
     }
 }
 
@@ -62,13 +69,12 @@ int TOVSortingOrder::getSkater(int row) const {
 }
 
 void TXDCTovList::getText(std::string& text) const {
-    const int offset = part_ >= 1 && part_ <= 6 ? part_ - 1 : 0;
     const int base = competitionKindOr(pKda_->Wettbewerb, CK_Single).texts.victories;
-    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, offset));
+    text = competitionCaption(pKda_, competitionReportTexts(pKda_, base, resultTitleOffset(resultType_)));
 }
 
-TTDCTovList::TTDCTovList(_Competition* pComp, int part, int varCols)
-    : part_(part), varCols_(std::clamp(varCols, 0, TMaxTene)) {
+TTDCTovList::TTDCTovList(_Competition* pComp, ResultType resultType, int varCols)
+    : resultType_(resultType), varCols_(std::clamp(varCols, 0, TMaxTene)) {
     pComp->getKDA(&pKda_);
     pComp->getCompetitorList(&pTene_);
     international_ = isInternational(pKda_);
@@ -140,26 +146,29 @@ void TTDCTovList::getHeaderData(int column, std::string& text) const {
 
 namespace lists {
 
-TovListContent::TovListContent(_Competition* pComp, int part)
-    : ListContent(pComp), rows_(buildRows(pComp, part)), caption_(pComp, part), table_(pComp, part, rows_) {
+TovListContent::TovListContent(_Competition* pComp, ResultType resultType)
+    : ListContent(pComp),
+      rows_(buildRows(pComp, resultType)),
+      caption_(pComp, resultType),
+      table_(pComp, resultType, rows_) {
     table_.setResult(&result_, &tov_, &order_, rowMap_.data());
     addCaption(caption_);
     addTable(table_);
 }
 
-int TovListContent::buildRows(_Competition* pComp, int part) {
+int TovListContent::buildRows(_Competition* pComp, ResultType resultType) {
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     pComp->getKDA(&pKda);
     pComp->getCompetitorList(&pTene);
-    loadResultOrEmpty(pComp, part, &result_, &tov_);
+    loadResultOrEmpty(pComp, resultType, &result_, &tov_);
     int orderPart = 0;
-    const int count = TOVSortingOrder::getCntSkater(pComp, part, &orderPart);
-    order_.setOrder(pComp, part, orderPart, count);
+    const int count = TOVSortingOrder::getCntSkater(pComp, resultTypeNumber(resultType), &orderPart);
+    order_.setOrder(pComp, resultTypeNumber(resultType), orderPart, count);
     int rows = 0;
-    for (int j = 1; j <= order_.getCount() && part >= 1 && part <= MAX_SUM_LINES; j++) {
+    for (int j = 1; j <= order_.getCount() && hasPartTotals(resultType); j++) {
         const int c = order_.getSkater(j);
-        if (c > 0 && pTene[c - 1].SumLines[part - 1].Valid != 0) {
+        if (c > 0 && pTene[c - 1].SumLines[totalsIndex(resultType)].Valid != 0) {
             rowMap_[rows++] = c;
         }
     }

@@ -30,15 +30,15 @@ class TOVSortingOrder {
 };
 
 // "<competition> · Table of Victories ..." of the result type.
-class TXDCTovList : public lists::CompetitionCaption {
+class TXDCTovList : public lists::ResultTypeCaption {
   public:
-    using CompetitionCaption::CompetitionCaption;
+    using ResultTypeCaption::ResultTypeCaption;
     void getText(std::string& text) const override;
 };
 
 class TTDCTovList : public lists::ListTable {
   public:
-    TTDCTovList(_Competition* pComp, int part, int varCols);
+    TTDCTovList(_Competition* pComp, ResultType resultType, int varCols);
     // The record, the table of victories, the order and the competitor number of each row (row 0
     // first, varCols of them).
     void setResult(const Erg* pResult, const Tov* pTov, const TOVSortingOrder* pOrder, const int* pRowMap);
@@ -58,7 +58,7 @@ class TTDCTovList : public lists::ListTable {
     const Tov* pTov_ = nullptr;
     const TOVSortingOrder* pOrder_ = nullptr;
     const int* pRowMap_ = nullptr;
-    int part_;
+    ResultType resultType_;
     int varCols_;
     bool international_;
 };
@@ -69,14 +69,14 @@ namespace lists {
 // order with a valid sum line of the result type, also one withdrawn after his marks were entered.
 class TovListContent : public ListContent {
   public:
-    TovListContent(_Competition* pComp, int part);
+    TovListContent(_Competition* pComp, ResultType resultType);
     const std::array<int, TMaxTene>& rowMap() const { return rowMap_; }
     int rows() const { return rows_; }
     const Erg& result() const { return result_; }
     const Tov& tov() const { return tov_; }
 
   private:
-    int buildRows(_Competition* pComp, int part);
+    int buildRows(_Competition* pComp, ResultType resultType);
 
     Erg result_{};
     Tov tov_{};

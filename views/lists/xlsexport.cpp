@@ -1,5 +1,6 @@
 #include "views/lists/xlsexport.h"
 
+#include <optional>
 #include <string>
 
 #include "model/competition/competition.h"
@@ -36,10 +37,10 @@ class ExportSheet {
     xls::Worksheet* sheet_;
 };
 
-// The report text of part or result type 1..6 of the competition's kind.
-std::string partName(const tsKda* pKda, int part) {
-    return competitionReportText(pKda,
-                                 competitionKindOr(pKda->Wettbewerb, CK_Single).texts.partNames + part - 1);
+// The report text of a result type with part totals of the competition's kind.
+std::string partName(const tsKda* pKda, ResultType type) {
+    return competitionReportText(
+        pKda, competitionKindOr(pKda->Wettbewerb, CK_Single).texts.partNames + totalsIndex(type));
 }
 
 const char* kindText(byte kind) {
@@ -70,9 +71,9 @@ const tsErgEntry* rankedEntryOf(const Erg& result, int n) {
 }
 
 // The result of a type the competition has; an empty one for a type it lacks.
-void loadExistingResult(_Competition* pComp, int type, Erg* pResult) {
+void loadExistingResult(_Competition* pComp, ResultType type, Erg* pResult) {
     *pResult = Erg{};
-    if (pComp->hasResultType(type)) {
+    if (pComp->hasResultType(resultTypeNumber(type))) {
         loadResultOrEmpty(pComp, type, pResult);
     }
 }
@@ -106,16 +107,18 @@ void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
         const bool compulsory = hasPart(pKda, PART_COMPULSORY);
         const bool shortPart = hasPart(pKda, PART_SHORT);
         const bool longPart = hasPart(pKda, PART_LONG);
-        const int freeType = shortPart && longPart ? 5 : longPart ? 3 : 2;
+        const ResultType freeType = shortPart && longPart ? ResultType::ShortLong
+                                    : longPart            ? ResultType::Long
+                                                          : ResultType::Short;
         Erg compulsoryResult{};
         Erg freeResult{};
         Erg combinedResult{};
         if (compulsory) {
-            loadExistingResult(pComp, 1, &compulsoryResult);
+            loadExistingResult(pComp, ResultType::Compulsory, &compulsoryResult);
         }
         loadExistingResult(pComp, freeType, &freeResult);
         if (compulsory && longPart) {
-            loadExistingResult(pComp, 6, &combinedResult);
+            loadExistingResult(pComp, ResultType::Combination, &combinedResult);
         }
         sheet.header({"COMPETITION", "NAME1", "NATION1", "NAME2", "NATION2", "COMPULSORY", "FREE", "COMBINED",
                       "TYPE"});
@@ -137,15 +140,19 @@ void ExportAsExcelForDiplomes(_Competition* pComp, const char* path) {
 }
 
 void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
+    const std::optional<ResultType> type = totalledResultTypeOfNumber(resultType);
     exportSheet(pComp, path, u"Result", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
-        Erg result{};
-        loadResultOrEmpty(pComp, resultType, &result);
         sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "PLACE",
                       "POINTS", "MV", "RULE"});
+        if (!type) {
+            return;
+        }
+        Erg result{};
+        loadResultOrEmpty(pComp, *type, &result);
         const std::string name = competitionName(pKda);
-        const std::string part = partName(pKda, resultType);
+        const std::string part = partName(pKda, *type);
         std::uint32_t row = 1;
-        for (int k = 1; k <= competitorCount(pKda) && resultType >= 1 && resultType <= 6; k++) {
+        for (int k = 1; k <= competitorCount(pKda); k++) {
             const tsErgEntry* entry = rankedEntryOf(result, k);
             if (entry == nullptr) {
                 continue;
@@ -155,7 +162,7 @@ void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
             sheet.text(row, 1, part);
             writeNames(sheet, row, 2, pKda, tn);
             sheet.integer(row, 6, entry->place);
-            sheet.text(row, 7, fixed(tn.Totals[resultType - 1], 8, 3));
+            sheet.text(row, 7, fixed(tn.Totals[totalsIndex(*type)], 8, 3));
             if (isRuleCode(*entry)) {
                 sheet.text(row, 8, fixed(entry->value[COL_MAJORITY], 5, 1));
                 sheet.text(row, 9, resultCodeText(entry->code));
@@ -166,16 +173,21 @@ void ExportResultAsXLS(_Competition* pComp, const char* path, int resultType) {
 }
 
 void ExportOrderAsXLS(_Competition* pComp, const char* path, int part) {
+    const std::optional<Segment> segment = segmentOfNumber(part);
     exportSheet(pComp, path, u"Order", [&](ExportSheet& sheet, tsKda* pKda, tsTeilnehmer* pTene) {
         sheet.header({"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "ORDER"});
+        if (!segment) {
+            return;
+        }
         const std::string name = competitionName(pKda);
-        const std::string partText = partName(pKda, part);
-        const int positions = part >= 1 && part <= PART_COUNT ? startListLength(pComp, part - 1) : 0;
+        // The part column names the segment by the result of that segment alone.
+        const std::string partText = partName(pKda, resultTypeOfSegment(*segment));
+        const int positions = startListLength(pComp, *segment);
         for (int q = 1; q <= positions; q++) {
             const auto row = static_cast<std::uint32_t>(q);
             sheet.text(row, 0, name);
             sheet.text(row, 1, partText);
-            const int skater = skaterAtStartPosition(pComp, part - 1, q);
+            const int skater = skaterAtStartPosition(pComp, *segment, q);
             if (skater > 0) {
                 writeNames(sheet, row, 2, pKda, pTene[skater - 1]);
             }

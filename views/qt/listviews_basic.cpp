@@ -8,38 +8,30 @@
 #include "views/rtf/rtfjury.h"
 #include "views/rtf/rtfstartorder.h"
 
-namespace {
-
-bool validPart(int part) {
-    return part >= 1 && part <= 3;
-}
-
-}  // namespace
-
 // ---- skating order ---------------------------------------------------------------------------------
 
 bool TTVHFormViewBitmapOrder::canSelect() {
-    return lists::canSelectOrder(currentCompetition(), part_);
+    return segment_ && lists::canSelectOrder(currentCompetition(), segmentNumber(*segment_));
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapOrder::makePage(_Competition* pComp, int) {
-    if (!validPart(part_)) {
+    if (!segment_) {
         return nullptr;
     }
-    return makeListContent<lists::OrderListContent>(pComp, part_);
+    return makeListContent<lists::OrderListContent>(pComp, *segment_);
 }
 
 void TTVHFormViewBitmapOrder::writeCopy(std::string& doc, _Competition* pComp) {
-    if (validPart(part_) && lists::isListableCompetition(pComp)) {
-        RtfStartingOrder(doc, pComp, part_);
+    if (segment_ && lists::isListableCompetition(pComp)) {
+        RtfStartingOrder(doc, pComp, segmentNumber(*segment_));
     }
 }
 
 void TTVHFormViewBitmapOrder::exportList(_Competition* pComp, const std::string& path) {
-    if (!validPart(part_) || !lists::isListableCompetition(pComp)) {
+    if (!segment_ || !lists::isListableCompetition(pComp)) {
         return;
     }
-    runListExport([&] { ExportOrderAsXLS(pComp, path.c_str(), part_); });
+    runListExport([&] { ExportOrderAsXLS(pComp, path.c_str(), segmentNumber(*segment_)); });
 }
 
 // ---- competitors -----------------------------------------------------------------------------------

@@ -1,12 +1,17 @@
 #pragma once
 // The list views of a competition's entries: the skating order of a part, the competitors and the
 // panel of officials.
+#include <optional>
+
+#include "model/records/segment.h"
 #include "views/qt/listview.h"
 
 // The skating order of part 1 (compulsory), 2 (short) or 3 (long).
 class TTVHFormViewBitmapOrder : public TTVHFormViewBitmap {
   public:
-    TTVHFormViewBitmapOrder(TFormViewBitmap* form, int part) : TTVHFormViewBitmap(form), part_(part) {}
+    // The node's number is the segment's 1..3.
+    TTVHFormViewBitmapOrder(TFormViewBitmap* form, int part)
+        : TTVHFormViewBitmap(form), segment_(segmentOfNumber(part)) {}
     bool canSelect() override;
     bool canExport() override { return true; }
 
@@ -17,7 +22,7 @@ class TTVHFormViewBitmapOrder : public TTVHFormViewBitmap {
     void exportList(_Competition* pComp, const std::string& path) override;
 
   private:
-    int part_;
+    std::optional<Segment> segment_;  // nothing for a node of no segment
 };
 
 // Every competitor in the order of the competitor numbers.

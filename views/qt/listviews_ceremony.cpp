@@ -5,21 +5,15 @@
 #include "views/rtf/rtfrender.h"
 #include "views/rtf/rtfutil.h"
 
-namespace {
-bool isResultType(int part) {
-    return part >= 1 && part <= 6;
-}
-}  // namespace
-
 bool TTVHFormViewBitmapCeremonyBase::canSelect() {
-    return isResultType(part_) && lists::canSelectResultType(currentCompetition(), part_);
+    return resultType_ && lists::canSelectResultType(currentCompetition(), *resultType_);
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapCeremonyBase::makePage(_Competition* pComp, int) {
-    if (!isResultType(part_)) {
+    if (!resultType_) {
         return nullptr;
     }
-    return makeListContent<lists::CeremonyListContent>(pComp, part_, ceremony_);
+    return makeListContent<lists::CeremonyListContent>(pComp, *resultType_, ceremony_);
 }
 
 void TTVHFormViewBitmapCeremonyBase::drawPage(QPainter& painter, _Competition* pComp, int pageIndex,
@@ -38,11 +32,13 @@ void TTVHFormViewBitmapCeremonyBase::drawPage(QPainter& painter, _Competition* p
 }
 
 std::string TTVHFormViewBitmapCeremonyBase::printTitle(_Competition* pComp) {
-    if (!lists::isListableCompetition(pComp) || !isResultType(part_)) {
+    if (!lists::isListableCompetition(pComp) || !resultType_) {
         return {};
     }
     _Competition::CriticalSection lock(pComp);
-    return titleText([&](char* text, size_t size) { pComp->getCeremonyTitle(text, size, part_); });
+    return titleText([&](char* text, size_t size) {
+        pComp->getCeremonyTitle(text, size, resultTypeNumber(*resultType_));
+    });
 }
 
 void TTVHFormViewBitmapCeremonyBase::writeCopy(std::string& doc, _Competition* pComp) {

@@ -1,6 +1,8 @@
 #pragma once
 // The announcer's award-ceremony lists of a result type: winner first, third place first, and the
 // European form in three languages.
+#include <optional>
+
 #include "views/lists/ceremonylist.h"
 #include "views/qt/listview.h"
 
@@ -9,8 +11,9 @@ class TTVHFormViewBitmapCeremonyBase : public TTVHFormViewBitmap {
     bool canSelect() override;
 
   protected:
+    // The node's number is the result type's.
     TTVHFormViewBitmapCeremonyBase(TFormViewBitmap* form, int part, lists::Ceremony ceremony)
-        : TTVHFormViewBitmap(form), part_(part), ceremony_(ceremony) {}
+        : TTVHFormViewBitmap(form), resultType_(totalledResultTypeOfNumber(part)), ceremony_(ceremony) {}
     std::unique_ptr<lists::ListContent> makePage(_Competition* pComp, int pageIndex) override;
     // Caption and table as wide as A4's text on screen and paper; the printed page has no headlines.
     void drawPage(QPainter& painter, _Competition* pComp, int pageIndex, const TListArea& area,
@@ -20,7 +23,7 @@ class TTVHFormViewBitmapCeremonyBase : public TTVHFormViewBitmap {
 
   private:
     bool european() const { return ceremony_ == lists::Ceremony::European; }
-    int part_;
+    std::optional<ResultType> resultType_;  // nothing for a node of no result type with part totals
     lists::Ceremony ceremony_;
 };
 

@@ -14,22 +14,20 @@
 
 namespace {
 
-bool isResultType(int part) {
-    return part >= 1 && part <= 6;
-}
-bool isPlacemarkPart(int part) {
-    return part >= 1 && part <= 10;
+bool isPlacemarkPage(int page) {
+    return lists::resultTypeOfPage(page) || lists::singleFigureOfPage(page) != 0;
 }
 
 // The result page's tables run in units of 1/18 inch: a judge's column is narrow.
 constexpr TListLayout kResultLayout{18, 100, 1};
 
-std::string resultTitle(_Competition* pComp, int part) {
+// The printer job's title: the same for every result type and page.
+std::string resultTitle(_Competition* pComp) {
     if (!lists::isListableCompetition(pComp)) {
         return {};
     }
     _Competition::CriticalSection lock(pComp);
-    return titleText([&](char* text, size_t size) { pComp->getResultTitle(text, size, part); });
+    return titleText([&](char* text, size_t size) { pComp->getResultTitle(text, size); });
 }
 
 // The square preview of the table of victories: 297 mm both ways, the text as wide as its whole
@@ -39,106 +37,108 @@ constexpr int kTovPreviewWidth = static_cast<int>(kTovInches) * kTwipsPerInch - 
 
 }  // namespace
 
-void drawResultPage(QPainter& painter, _Competition* pComp, int part, const TListArea& area, bool placemarks,
+void drawResultPage(QPainter& painter, _Competition* pComp, int page, const TListArea& area, bool placemarks,
                     bool headlines) {
-    if (!(placemarks ? isPlacemarkPart(part) : isResultType(part))) {
+    if (!(placemarks ? isPlacemarkPage(page) : lists::resultTypeOfPage(page).has_value())) {
         return;
     }
-    const std::unique_ptr<lists::ListContent> page =
-        makeListContent<lists::ResultPageContent>(pComp, part, placemarks);
-    if (page == nullptr) {
+    const std::unique_ptr<lists::ListContent> content =
+        makeListContent<lists::ResultPageContent>(pComp, page, placemarks);
+    if (content == nullptr) {
         return;
     }
     const TPrintedHeadlines lines(pComp, headlines);
-    drawListLayout(painter, page->items(), area, lines.lines(), kResultLayout);
+    drawListLayout(painter, content->items(), area, lines.lines(), kResultLayout);
 }
 
 // ---- result list -----------------------------------------------------------------------------------
 
 bool TTVHFormViewBitmapResult::canSelect() {
-    return isResultType(part_) && lists::hasResultList(currentCompetition(), part_);
+    return resultType_ && lists::hasResultList(currentCompetition(), resultTypeNumber(*resultType_));
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapResult::makePage(_Competition* pComp, int) {
-    if (!isResultType(part_)) {
+    if (!resultType_) {
         return nullptr;
     }
-    return makeListContent<lists::ResultPageContent>(pComp, part_, false);
+    return makeListContent<lists::ResultPageContent>(pComp, resultTypeNumber(*resultType_), false);
 }
 
 void TTVHFormViewBitmapResult::drawPage(QPainter& painter, _Competition* pComp, int, const TListArea& area,
                                         bool printed) {
-    drawResultPage(painter, pComp, part_, area, false, printed);
+    if (resultType_) {
+        drawResultPage(painter, pComp, resultTypeNumber(*resultType_), area, false, printed);
+    }
 }
 
 std::string TTVHFormViewBitmapResult::printTitle(_Competition* pComp) {
-    return resultTitle(pComp, part_);
+    return resultTitle(pComp);
 }
 
 void TTVHFormViewBitmapResult::writeCopy(std::string& doc, _Competition* pComp) {
-    if (isResultType(part_) && lists::isListableCompetition(pComp)) {
-        RtfResultList(doc, pComp, part_);
+    if (resultType_ && lists::isListableCompetition(pComp)) {
+        RtfResultList(doc, pComp, resultTypeNumber(*resultType_));
     }
 }
 
 void TTVHFormViewBitmapResult::exportList(_Competition* pComp, const std::string& path) {
-    if (isResultType(part_) && lists::isListableCompetition(pComp)) {
-        runListExport([&] { ExportResultAsXLS(pComp, path.c_str(), part_); });
+    if (resultType_ && lists::isListableCompetition(pComp)) {
+        runListExport([&] { ExportResultAsXLS(pComp, path.c_str(), resultTypeNumber(*resultType_)); });
     }
 }
 
 // ---- place marks -----------------------------------------------------------------------------------
 
 bool TTVHFormViewBitmapPlacemarks::canSelect() {
-    return isPlacemarkPart(part_) && lists::hasResultList(currentCompetition(), part_);
+    return isPlacemarkPage(page_) && lists::hasResultList(currentCompetition(), page_);
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapPlacemarks::makePage(_Competition* pComp, int) {
-    if (!isPlacemarkPart(part_)) {
+    if (!isPlacemarkPage(page_)) {
         return nullptr;
     }
-    return makeListContent<lists::ResultPageContent>(pComp, part_, true);
+    return makeListContent<lists::ResultPageContent>(pComp, page_, true);
 }
 
 void TTVHFormViewBitmapPlacemarks::drawPage(QPainter& painter, _Competition* pComp, int,
                                             const TListArea& area, bool printed) {
-    drawResultPage(painter, pComp, part_, area, true, printed);
+    drawResultPage(painter, pComp, page_, area, true, printed);
 }
 
 std::string TTVHFormViewBitmapPlacemarks::printTitle(_Competition* pComp) {
-    return resultTitle(pComp, part_);
+    return resultTitle(pComp);
 }
 
 void TTVHFormViewBitmapPlacemarks::writeCopy(std::string& doc, _Competition* pComp) {
-    if (isPlacemarkPart(part_) && lists::isListableCompetition(pComp)) {
-        RtfMarksResultList(doc, pComp, part_);
+    if (isPlacemarkPage(page_) && lists::isListableCompetition(pComp)) {
+        RtfMarksResultList(doc, pComp, page_);
     }
 }
 
 // ---- points ----------------------------------------------------------------------------------------
 
 bool TTVHFormViewBitmapPoints::canSelect() {
-    return isResultType(part_) && lists::canSelectResultType(currentCompetition(), part_);
+    return resultType_ && lists::canSelectResultType(currentCompetition(), *resultType_);
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapPoints::makePage(_Competition* pComp, int) {
-    if (!isResultType(part_)) {
+    if (!resultType_) {
         return nullptr;
     }
-    return makeListContent<lists::PointsListContent>(pComp, part_);
+    return makeListContent<lists::PointsListContent>(pComp, *resultType_);
 }
 
 // ---- table of victories ----------------------------------------------------------------------------
 
 bool TTVHFormViewBitmapTov::canSelect() {
-    return isResultType(part_) && lists::canSelectResultType(currentCompetition(), part_);
+    return resultType_ && lists::canSelectResultType(currentCompetition(), *resultType_);
 }
 
 std::unique_ptr<lists::ListContent> TTVHFormViewBitmapTov::makePage(_Competition* pComp, int) {
-    if (!isResultType(part_)) {
+    if (!resultType_) {
         return nullptr;
     }
-    return makeListContent<lists::TovListContent>(pComp, part_);
+    return makeListContent<lists::TovListContent>(pComp, *resultType_);
 }
 
 void TTVHFormViewBitmapTov::doBefore() {
@@ -171,7 +171,7 @@ void TTVHFormViewBitmapTov::drawPage(QPainter& painter, _Competition* pComp, int
 }
 
 std::string TTVHFormViewBitmapTov::printTitle(_Competition* pComp) {
-    return resultTitle(pComp, part_);
+    return resultTitle(pComp);
 }
 
 void TTVHFormViewBitmapTov::writeCopy(std::string& doc, _Competition* pComp) {

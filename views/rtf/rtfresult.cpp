@@ -4,6 +4,7 @@
 
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "model/records/headerfacts.h"
 #include "platform/text/fixedfield.h"
 #include "views/rtf/rtfresultdata.h"
 #include "views/rtf/rtftext.h"
@@ -16,7 +17,6 @@ constexpr int kGap = 30;
 constexpr int kResultWidths[] = {3, 1, 26, 19, 8, 10, 6, 8, 1};
 constexpr int kJudgeWidth = 3;
 constexpr int kJuryWidths[] = {20, 8, 2, 15, 1, 20, 8};
-constexpr int kOptionAssociation = 0;
 
 const char kTextCell[] = "\\pard \\ql \\intbl \\f3\\fs22 ";
 
@@ -68,7 +68,7 @@ class ResultDoc {
         RtfAppendf(doc_, "\\pard \\qr \\intbl \\f3\\fs22 %d\\cell ", line.place);
         doc_ += "\\pard \\ql \\intbl \\f3\\fs16 \\cell ";
         RtfCompetitorCells(doc_, kTextCell, pKda_, src_.competitors(), line.skater, longNames_,
-                           pKda_->Options[kOptionAssociation] != 0, {});
+                           showsAssociationOption(pKda_), {});
         RtfCell(doc_, "\\pard \\qr \\intbl \\f3\\fs22 ", src_.pointsText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::majorityText(line));
         RtfCell(doc_, "\\pard \\qc \\intbl \\f3\\fs22 ", RtfResultSource::ruleText(line));

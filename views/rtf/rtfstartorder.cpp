@@ -6,6 +6,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "model/records/headerfacts.h"
 #include "model/records/kinds.h"
 #include "model/records/rulesets.h"
 #include "model/records/types.h"
@@ -25,9 +26,6 @@ const char kTextCell[] = "\\pard \\ql \\intbl \\f3\\fs22 ";
 const char kLabelCell[] = "\\pard \\ql \\intbl \\f3\\fs18 ";
 const char kIdCell[] = "\\pard \\qc \\intbl \\f3\\fs18 ";
 
-constexpr int kOptionAssociation = 0;
-constexpr int kOptionClosing = 8;
-
 // Each kind takes the titles of its own report texts; the solo dance till 2015 thus says "O.S.P."
 // where the couple dance says "Original Dance".
 int titleBase(byte kind) {
@@ -45,8 +43,8 @@ struct StartOrderDoc {
     bool international;
     bool longNames;
 
-    void startListRow(int part, int position) {
-        const int c = pKda->SkatingOrder[part - 1][position - 1];
+    void startListRow(Segment segment, int position) {
+        const int c = pKda->SkatingOrder[segment][position - 1];
         const bool valid = RtfIsCompetitor(pKda, c);
         doc += RtfRowDefinition(kStartListWidths, kDivisor, kGap, RTF_ROW_CENTRED);
         doc += kNumberCell;
@@ -56,8 +54,7 @@ struct StartOrderDoc {
         doc += "\\cell ";
         doc += kNumberCell;
         doc += "\\cell ";
-        RtfCompetitorCells(doc, kTextCell, pKda, pTene, c, longNames, pKda->Options[kOptionAssociation] != 0,
-                           "*");
+        RtfCompetitorCells(doc, kTextCell, pKda, pTene, c, longNames, showsAssociationOption(pKda), "*");
         doc += kTextCell;
         doc += "\\cell ";
         doc += "\\row\n";
@@ -140,14 +137,15 @@ struct StartOrderDoc {
 void RtfStartingOrder(std::string& doc, _Competition* pComp, int part) {
     assert(pComp != nullptr);
     assert(part >= 1 && part <= PART_COUNT);
+    const Segment segment = *segmentOfNumber(part);
     tsKda* pKda = nullptr;
     tsTeilnehmer* pTene = nullptr;
     pComp->getKDA(&pKda);
     pComp->getCompetitorList(&pTene);
 
     const bool international = isInternationalCalcMethod(pKda->CalcMethod);
-    const int count = CountSkatersInOrder(pKda, part - 1);
-    const std::string title = RtfCompetitionTexts(pKda, titleBase(pKda->Wettbewerb), part - 1);
+    const int count = CountSkatersInOrder(pKda, segment);
+    const std::string title = RtfCompetitionTexts(pKda, titleBase(pKda->Wettbewerb), segment);
 
     RtfClearBuffer(doc);
     RtfBeginDocumentF3(doc);
@@ -157,16 +155,16 @@ void RtfStartingOrder(std::string& doc, _Competition* pComp, int part) {
     // The rows run to the highest filled position, so that a gap left by a withdrawal drops nobody
     // behind it; the empty position itself is a row of stars.
     StartOrderDoc writer{doc, pKda, pTene, international, getLongClubNames() != 0};
-    const int rows = HighestFilledPosition(pKda, part - 1);
+    const int rows = HighestFilledPosition(pKda, segment);
     for (int position = 1; position <= rows; ++position) {
-        writer.startListRow(part, position);
+        writer.startListRow(segment, position);
     }
     RtfParagraphFont(doc, 80);
     RtfParagraphEnd(doc);
-    if (part == 1) {
+    if (segment == PART_COMPULSORY) {
         writer.compulsoryAppendix(count);
     }
-    if (pKda->Options[kOptionClosing] != 0 && pKda->JudgeCount >= 1) {
+    if (isOptionSet(pKda, KDA_OPTION_CLOSING) && pKda->JudgeCount >= 1) {
         doc += "\\par\n";
     }
     RtfEndDocumentPar(doc);

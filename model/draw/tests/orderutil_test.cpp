@@ -148,7 +148,6 @@ TEST_F(SkaterByStartPosition, StartListRunsToTheHighestFilledPosition) {
     EXPECT_EQ(CountSkatersInOrder(kda_, PART_SHORT), 3);
     EXPECT_EQ(GetStartListLength(kda_, PART_SHORT), 4);
     EXPECT_EQ(GetStartListLength(kda_, PART_LONG), 0);
-    EXPECT_EQ(GetStartListLength(kda_, 3), 0);
     // A position beyond the competitor count is not part of the order.
     kda_->SkatingOrder[PART_LONG][6] = 2;
     EXPECT_EQ(GetStartListLength(kda_, PART_LONG), 0);

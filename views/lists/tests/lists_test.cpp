@@ -30,7 +30,7 @@ TEST(OrderList, PairsShowPartnersOnTheSecondLineAndTheAssociationByFlagAndRules)
     ListCompetition c({CK_Pairs, 0, 3, false, false, true, 3, 0});
     c.kda()->Options[0] = 1;
     {
-        const lists::OrderListContent list(c.comp(), 3);
+        const lists::OrderListContent list(c.comp(), PART_LONG);
         const TTblDtaCntainr& t = list.table();
         const int first = c.kda()->SkatingOrder[PART_LONG][0];
         EXPECT_EQ(t.getCellLines(1, 0), 2);
@@ -45,11 +45,11 @@ TEST(OrderList, PairsShowPartnersOnTheSecondLineAndTheAssociationByFlagAndRules)
     }
     // The association flag off: no association, whatever the rules.
     c.kda()->Options[0] = 0;
-    EXPECT_EQ(cell(lists::OrderListContent(c.comp(), 3).table(), 3, 0), "");
+    EXPECT_EQ(cell(lists::OrderListContent(c.comp(), PART_LONG).table(), 3, 0), "");
     // International rules: no association column; the caption in both languages.
     c.kda()->Options[0] = 1;
     c.kda()->CalcMethod = 6;
-    const lists::OrderListContent international(c.comp(), 3);
+    const lists::OrderListContent international(c.comp(), PART_LONG);
     EXPECT_EQ(header(international.table(), 3), "");
     EXPECT_EQ(cell(international.table(), 3, 0), "");
     EXPECT_EQ(textOf(international, 0),
@@ -80,25 +80,25 @@ TEST(OrderList, FiguresStartOneBlockFurtherByTheRotationOfTheMethod) {
          {Case{6, "Start of the figures : 1 : 5 : 8"}, Case{8, "Inicio de las figuras : 1 : 5 : 8"},
           Case{0, "Inicio de las figuras : 1 : 4 : 7"}}) {
         c.kda()->CalcMethod = static_cast<byte>(k.method);
-        const lists::OrderListContent list(c.comp(), 1);
+        const lists::OrderListContent list(c.comp(), PART_COMPULSORY);
         ASSERT_EQ(list.items().size(), 4u);
         const TTblDtaCntainr& figures = *list.items()[2].table;
         ASSERT_EQ(figures.getRowCount(), 3);
         EXPECT_EQ(textOf(list, 3), k.text) << k.method;
     }
-    const lists::OrderListContent list(c.comp(), 1);
+    const lists::OrderListContent list(c.comp(), PART_COMPULSORY);
     const TTblDtaCntainr& figures = *list.items()[2].table;
     EXPECT_EQ(cell(figures, 0, 1), "Fig. Oblig. 2");
     EXPECT_EQ(cell(figures, 1, 1), "4");
     char name[256] = {};
     getSingleFigureName(4, 'r', name, sizeof name);
     EXPECT_EQ(cell(figures, 2, 1), name);
-    EXPECT_EQ(lists::OrderListContent(c.comp(), 3).items().size(), 2u);  // no block below other parts
+    EXPECT_EQ(lists::OrderListContent(c.comp(), PART_LONG).items().size(), 2u);  // no block below other parts
 }
 
 TEST(OrderList, DancePartOneListsTheCompulsoryDancesAndTheStyleDance) {
     ListCompetition c({CK_Dance_new, 7, 3, true, true, true, 6, 3});
-    const lists::OrderListContent list(c.comp(), 1);
+    const lists::OrderListContent list(c.comp(), PART_COMPULSORY);
     ASSERT_EQ(list.items().size(), 4u);
     const TTblDtaCntainr& dances = *list.items()[2].table;
     ASSERT_EQ(dances.getRowCount(), 4);
@@ -246,7 +246,7 @@ TEST(TovList, RowsFollowTheOrderThePartWasSkatedIn) {
     c.skateAndCalculate();
     tsKda* kda = c.kda();
     // Result 1 follows the rotated order of the last figure.
-    const lists::TovListContent compulsory(c.comp(), 1);
+    const lists::TovListContent compulsory(c.comp(), ResultType::Compulsory);
     ASSERT_EQ(compulsory.rows(), 6);
     for (int i = 1; i <= 6; i++) {
         const int p = RotatedOrderPositionFor(kda->CalcMethod, i, 3, 6, 3);
@@ -257,12 +257,12 @@ TEST(TovList, RowsFollowTheOrderThePartWasSkatedIn) {
         kda->SkatingOrder[PART_LONG][q] = 0;
     }
     EXPECT_EQ(TOVSortingOrder::IdxOfSkatingOrder(kda, 6), 1);
-    const lists::TovListContent combined(c.comp(), 6);
+    const lists::TovListContent combined(c.comp(), ResultType::Combination);
     ASSERT_EQ(combined.rows(), 6);
     EXPECT_EQ(combined.rowMap()[0], kda->SkatingOrder[PART_COMPULSORY][0]);
     // A competitor without valid sums has neither row nor column.
     c.competitors()[kda->SkatingOrder[PART_COMPULSORY][0] - 1].SumLines[5].Valid = 0;
-    const lists::TovListContent without(c.comp(), 6);
+    const lists::TovListContent without(c.comp(), ResultType::Combination);
     EXPECT_EQ(without.rows(), 5);
     EXPECT_EQ(without.table().getColumnCount(), 3 + 5 + 1);
     EXPECT_EQ(TOVSortingOrder::IdxOfSkatingOrder(kda, 7), 0);
@@ -273,9 +273,9 @@ TEST(TovList, RowsFollowTheOrderThePartWasSkatedIn) {
 TEST(CeremonyList, TwoRankedCompetitors) {
     ListCompetition c({CK_Pairs, 0, 3, false, false, true, 2, 0});
     c.skateAndCalculate();
-    const lists::CeremonyListContent winnerFirst(c.comp(), 3, lists::Ceremony::WinnerFirst);
+    const lists::CeremonyListContent winnerFirst(c.comp(), ResultType::Long, lists::Ceremony::WinnerFirst);
     EXPECT_EQ(winnerFirst.table().getRowCount(), 2);
-    const lists::CeremonyListContent thirdFirst(c.comp(), 3, lists::Ceremony::ThirdFirst);
+    const lists::CeremonyListContent thirdFirst(c.comp(), ResultType::Long, lists::Ceremony::ThirdFirst);
     const TTblDtaCntainr& t = thirdFirst.table();
     ASSERT_EQ(t.getRowCount(), 3);
     EXPECT_EQ(cell(t, 0, 0, 0), "N/A");
@@ -288,7 +288,7 @@ TEST(CeremonyList, TwoRankedCompetitors) {
     EXPECT_EQ(cell(t, 0, 2, 4), "Partner " + std::to_string(winner));
     EXPECT_EQ(cell(t, 1, 2, 4), "P" + std::to_string(winner));
     // The European form: pairs give two lines a medal cell; nobody in bronze.
-    const lists::CeremonyListContent european(c.comp(), 3, lists::Ceremony::European);
+    const lists::CeremonyListContent european(c.comp(), ResultType::Long, lists::Ceremony::European);
     ASSERT_EQ(european.items().size(), 4u);
     const TTblDtaCntainr& medals = *european.items()[2].table;
     EXPECT_EQ(medals.getCellLines(2, 0), 2);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -72,9 +73,9 @@ bool rowIsEmpty(const TTblDtaCntainr& table, int r) {
 // every export.
 void buildEverything(ListCompetition& competition) {
     _Competition* comp = competition.comp();
-    for (int part = 1; part <= 3; part++) {
-        lists::canSelectOrder(comp, part);
-        readAll(lists::OrderListContent(comp, part));
+    for (Segment segment : {PART_COMPULSORY, PART_SHORT, PART_LONG}) {
+        lists::canSelectOrder(comp, segmentNumber(segment));
+        readAll(lists::OrderListContent(comp, segment));
     }
     readAll(lists::CompetitorListContent(comp));
     lists::canSelectJury(comp);
@@ -82,15 +83,16 @@ void buildEverything(ListCompetition& competition) {
     for (int type = 1; type <= 10; type++) {
         lists::hasResultList(comp, type);
         readAll(lists::ResultPageContent(comp, type, true));
-        if (type > 6) {
+        const std::optional<ResultType> resultType = totalledResultTypeOfNumber(type);
+        if (!resultType) {
             continue;
         }
         readAll(lists::ResultPageContent(comp, type, false));
-        readAll(lists::PointsListContent(comp, type));
-        readAll(lists::TovListContent(comp, type));
+        readAll(lists::PointsListContent(comp, *resultType));
+        readAll(lists::TovListContent(comp, *resultType));
         for (auto form :
              {lists::Ceremony::WinnerFirst, lists::Ceremony::ThirdFirst, lists::Ceremony::European}) {
-            readAll(lists::CeremonyListContent(comp, type, form));
+            readAll(lists::CeremonyListContent(comp, *resultType, form));
         }
     }
     MarkListPaging paging;
@@ -136,12 +138,12 @@ void orderEntry(ListCompetition& c, int value) {
 }
 
 void expectSecondStartRowEmpty(ListCompetition& c) {
-    const lists::OrderListContent list(c.comp(), 3);
+    const lists::OrderListContent list(c.comp(), PART_LONG);
     ASSERT_EQ(list.table().getRowCount(), kCompetitors);
     EXPECT_TRUE(rowIsEmpty(list.table(), 1));
     EXPECT_FALSE(rowIsEmpty(list.table(), 0));
     // The table of victories leaves the position out.
-    const lists::TovListContent tov(c.comp(), 3);
+    const lists::TovListContent tov(c.comp(), ResultType::Long);
     EXPECT_EQ(tov.rows(), kCompetitors - 1);
 }
 
@@ -170,13 +172,13 @@ void expectSecondResultRowEmpty(ListCompetition& c, int value) {
     // The table of victories finds no line for the competitor whose number was damaged.
     const int rowMap[kCompetitors] = {1, 2, 3, 4, 5};
     TOVSortingOrder order;
-    TTDCTovList victories(c.comp(), 3, kCompetitors);
+    TTDCTovList victories(c.comp(), ResultType::Long, kCompetitors);
     victories.setResult(&result, &tov, &order, rowMap);
     EXPECT_EQ(cell(victories, 3 + kCompetitors, second - 1), "");
     EXPECT_NE(cell(victories, 3 + kCompetitors, result.entries[0].skater - 1), "");
     // The award lists leave the second place without a name.
-    TTDCCeremonyList awards(c.comp(), 3);
-    TTDCCeremonyCersList2 european(c.comp(), 3);
+    TTDCCeremonyList awards(c.comp(), ResultType::Long);
+    TTDCCeremonyCersList2 european(c.comp(), ResultType::Long);
     awards.setResult(&result);
     european.setResult(&result);
     EXPECT_EQ(cell(awards, 0, 1, 3), "");
@@ -214,15 +216,15 @@ const Damage kDamages[] = {
          EXPECT_FALSE(lists::canSelectAlways(c.comp()));
          EXPECT_FALSE(lists::canSelectJury(c.comp()));
          EXPECT_FALSE(lists::hasResultList(c.comp(), 3));
-         EXPECT_FALSE(lists::canSelectResultType(c.comp(), 3));
-         for (int part = 1; part <= 3; part++) {
-             EXPECT_FALSE(lists::canSelectOrder(c.comp(), part));
-             EXPECT_EQ(lists::OrderListContent(c.comp(), part).table().getRowCount(), 0);
+         EXPECT_FALSE(lists::canSelectResultType(c.comp(), ResultType::Long));
+         for (Segment segment : {PART_COMPULSORY, PART_SHORT, PART_LONG}) {
+             EXPECT_FALSE(lists::canSelectOrder(c.comp(), segmentNumber(segment)));
+             EXPECT_EQ(lists::OrderListContent(c.comp(), segment).table().getRowCount(), 0);
          }
          const lists::CompetitorListContent list(c.comp());
          EXPECT_EQ(cell(list.table(), 7, 0), "");
          EXPECT_EQ(cell(list.table(), 8, 0), "");
-         EXPECT_EQ(lists::TovListContent(c.comp(), 3).rows(), 0);
+         EXPECT_EQ(lists::TovListContent(c.comp(), ResultType::Long).rows(), 0);
      }},
     {"judge count 12 and competitor count 200",
      [](ListCompetition& c) {
@@ -232,7 +234,7 @@ const Damage kDamages[] = {
      [](ListCompetition& c) {
          EXPECT_FALSE(lists::canSelectJury(c.comp()));
          EXPECT_EQ(lists::CompetitorListContent(c.comp()).table().getRowCount(), TMaxTene);
-         EXPECT_EQ(lists::PointsListContent(c.comp(), 3).table().getColumnCount(), 3 + 9 + 1);
+         EXPECT_EQ(lists::PointsListContent(c.comp(), ResultType::Long).table().getColumnCount(), 3 + 9 + 1);
      }},
     {"negative counts",
      [](ListCompetition& c) {
@@ -271,7 +273,7 @@ TEST(DamagedCompetition, WithdrawnAfterMarksKeepsItsRowWithAnEmptyMajorityCell) 
     // appends him with a withdrawal code, his sums stay valid.
     competition.competitors()[1].StatusCodes[2] = static_cast<signed char>(201);
     competition.comp()->calcLongResults(0);
-    const lists::TovListContent tov(competition.comp(), 3);
+    const lists::TovListContent tov(competition.comp(), ResultType::Long);
     ASSERT_EQ(tov.rows(), 4);
     EXPECT_EQ(lists::rankedCount(tov.result()), 3);
     for (int r = 0; r < tov.rows(); r++) {

@@ -108,7 +108,7 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
 
         // Table of victories: the two cells of a pair give every judge's 10 points; its M.V. is the
         // result list's.
-        const lists::TovListContent tov(comp, type);
+        const lists::TovListContent tov(comp, *resultTypeOfNumber(type));
         const TTblDtaCntainr& victories = tov.table();
         const int n = tov.rows();
         ASSERT_EQ(n, ranked);
@@ -136,7 +136,7 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
 
         // Points list: the total is the sum of the judges' sums, and it is the points the result and
         // place-mark lists show.
-        const lists::PointsListContent points(comp, type);
+        const lists::PointsListContent points(comp, *resultTypeOfNumber(type));
         const TTblDtaCntainr& pt = points.table();
         ASSERT_EQ(pt.getRowCount(), c.setup.competitors);
         for (int r = 0; r < pt.getRowCount(); r++) {
@@ -152,8 +152,10 @@ TEST_P(ListsAgreeWithScoring, ResultTovPlacemarksPointsAndAwards) {
         }
 
         // Award lists: the first three of the result, winner first and third first.
-        const lists::CeremonyListContent winnerFirst(comp, type, lists::Ceremony::WinnerFirst);
-        const lists::CeremonyListContent thirdFirst(comp, type, lists::Ceremony::ThirdFirst);
+        const lists::CeremonyListContent winnerFirst(comp, *resultTypeOfNumber(type),
+                                                     lists::Ceremony::WinnerFirst);
+        const lists::CeremonyListContent thirdFirst(comp, *resultTypeOfNumber(type),
+                                                    lists::Ceremony::ThirdFirst);
         ASSERT_EQ(winnerFirst.table().getRowCount(), std::min(3, ranked));
         for (int r = 0; r < std::min(3, ranked); r++) {
             EXPECT_EQ(cell(winnerFirst.table(), 0, r, 3), cell(result, kName, r));

@@ -40,7 +40,7 @@ TEST(XlsExport, OrderRowsAreTheStartListRows) {
     const ReadBack book = readSpreadsheet(path);
     ASSERT_EQ(book.sheets, std::vector<std::string>{"Order"});
     expectHeader(book, {"COMPETITION", "COMPETITION_PART", "NAME1", "NATION1", "NAME2", "NATION2", "ORDER"});
-    const lists::OrderListContent list(comp, 2);
+    const lists::OrderListContent list(comp, PART_SHORT);
     const TTblDtaCntainr& table = list.table();
     ASSERT_EQ(table.getRowCount(), 5);
     ASSERT_EQ(book.rows, 6);
@@ -69,7 +69,7 @@ TEST(XlsExport, StyleDanceWithoutOwnOrderExportsTheRotatedCompulsoryOrder) {
     const std::string path = competition.folder() + "/order2.xls";
     ExportOrderAsXLS(comp, path.c_str(), 2);
     const ReadBack book = readSpreadsheet(path);
-    const lists::OrderListContent list(comp, 2);
+    const lists::OrderListContent list(comp, PART_SHORT);
     ASSERT_TRUE(lists::canSelectOrder(comp, 2));
     ASSERT_EQ(list.table().getRowCount(), 7);
     ASSERT_EQ(book.rows, 8);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/competition/championship.h"
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
             if (!lists::canSelectOrder(pComp, o.part)) {
                 return refuse("the part is not skated or its skating order is empty");
             }
-            content = std::make_unique<lists::OrderListContent>(pComp, o.part);
+            content = std::make_unique<lists::OrderListContent>(pComp, *segmentOfNumber(o.part));
         } else if (name == "competitors") {
             if (!lists::canSelectAlways(pComp)) {
                 return refuse("the competition is of a kind the program does not know");
@@ -278,21 +279,24 @@ int main(int argc, char** argv) {
             }
             content = std::make_unique<lists::ResultPageContent>(pComp, o.result, placemarks);
         } else if (name == "points") {
-            if (!lists::canSelectResultType(pComp, o.result)) {
+            const std::optional<ResultType> type = totalledResultTypeOfNumber(o.result);
+            if (!type || !lists::canSelectResultType(pComp, *type)) {
                 return refuse("the competition has no such result");
             }
-            content = std::make_unique<lists::PointsListContent>(pComp, o.result);
+            content = std::make_unique<lists::PointsListContent>(pComp, *type);
         } else if (name == "tov") {
-            if (!lists::canSelectResultType(pComp, o.result)) {
+            const std::optional<ResultType> type = totalledResultTypeOfNumber(o.result);
+            if (!type || !lists::canSelectResultType(pComp, *type)) {
                 return refuse("the competition has no such result");
             }
-            content = std::make_unique<lists::TovListContent>(pComp, o.result);
+            content = std::make_unique<lists::TovListContent>(pComp, *type);
         } else if (name == "award1" || name == "award2" || name == "award3") {
-            if (!lists::canSelectResultType(pComp, o.result)) {
+            const std::optional<ResultType> type = totalledResultTypeOfNumber(o.result);
+            if (!type || !lists::canSelectResultType(pComp, *type)) {
                 return refuse("the competition has no such result");
             }
             const auto form = static_cast<lists::Ceremony>(name.back() - '0');
-            content = std::make_unique<lists::CeremonyListContent>(pComp, o.result, form);
+            content = std::make_unique<lists::CeremonyListContent>(pComp, *type, form);
         } else if (name == "marks") {
             if (!lists::canSelectAlways(pComp)) {
                 return refuse("the competition is of a kind the program does not know");

@@ -114,8 +114,9 @@ struct View {
     // Every position up to the highest filled one; an empty position is a row of stars.
     Table startList(int part) const {
         Table t;
-        for (int p = 1; p <= HighestFilledPosition(kda, part - 1); ++p) {
-            const int c = kda->SkatingOrder[part - 1][p - 1];
+        const Segment segment = *segmentOfNumber(part);
+        for (int p = 1; p <= HighestFilledPosition(kda, segment); ++p) {
+            const int c = kda->SkatingOrder[segment][p - 1];
             if (c == 0) {
                 t.push_back({"", "", "*", "*", "*", ""});
             } else {

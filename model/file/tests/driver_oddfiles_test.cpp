@@ -89,8 +89,8 @@ TEST_F(OddFiles, AFifoOrADeviceIsRefusedAtOnce) {
              [&] {
                  char name[64];
                  char champ[256];
-                 return ReadHeaderStrings(file, champ, sizeof champ, nullptr, 0, nullptr, 0, name, sizeof name,
-                                          nullptr);
+                 return ReadHeaderStrings(file, champ, sizeof champ, nullptr, 0, nullptr, 0, name,
+                                          sizeof name, nullptr);
              }},
             {"competition name", [&] { return ReadCompetitionName(file, nullptr, 0, nullptr); }},
             {"result",
@@ -224,7 +224,8 @@ TEST_F(OddFiles, NoMemoryForAnImageIsAStatus) {
              return back.load(fi);
          },
          ROLDRV_SHORT_READ},
-        {"header look", 100, [&] { return ReadCompetitionName(file, nullptr, 0, nullptr); }, ROLDRV_SHORT_READ},
+        {"header look", 100, [&] { return ReadCompetitionName(file, nullptr, 0, nullptr); },
+         ROLDRV_SHORT_READ},
         {"save that grows the file", before.size(),
          [&] {
              mem.kda->CompetitorCount = TMaxTene;

@@ -188,7 +188,16 @@ bool goneAfterTheSaver(const std::string& file, const std::string& journal) {
 // One try at finishing the journal of file: true when done (refusal says whether the file may be
 // read), false when the journal changed meanwhile and it must be looked at again.
 bool finishOnce(const std::string& file, const std::string& journal, std::string& refusal) {
-    const int journalFd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int journalFd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    // Only this user's own journal is copied into the file: one that another user left (or planted,
+    // readable to all, in a folder they may write) is not this user's to finish with this user's
+    // rights over the file.
+    if (journalFd >= 0 && (fstat(journalFd, &opened) != 0 || opened.st_uid != geteuid())) {
+        close(journalFd);
+        journalFd = -1;
+        errno = EACCES;
+    }
     if (journalFd < 0) {
         if (errno == ENOENT || goneAfterTheSaver(file, journal)) {
             return true;
@@ -209,10 +218,8 @@ bool finishOnce(const std::string& file, const std::string& journal, std::string
     // A saver removes its journal under this lock: a journal that is no longer the one opened was
     // finished meanwhile, or a newer save wrote one.
     struct stat named {};
-    struct stat opened {};
     const bool gone = lstat(journal.c_str(), &named) != 0;
-    const bool same = !gone && fstat(journalFd, &opened) == 0 && opened.st_ino == named.st_ino &&
-                      opened.st_dev == named.st_dev;
+    const bool same = !gone && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
     if (same) {
         std::vector<std::uint8_t> bytes;
         std::span<const std::uint8_t> image;

@@ -148,6 +148,25 @@ TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
     EXPECT_EQ(loadAs(kSecond), kNew);
 }
 
+// A journal is finished only by the user who wrote it: one that another user put beside a file they
+// may not write, readable to all, must not let them change it through a load by its owner or by root.
+TEST_F(StoppedSave, AJournalPlantedByAnotherUserIsNeverCopiedIntoTheFile) {
+    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
+    ASSERT_EQ(journals().size(), 1u);
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);  // the planter may not write the file itself
+    ASSERT_EQ(::chown(journals()[0].c_str(), kSecond, kSecond), 0);
+    ASSERT_EQ(::chmod(journals()[0].c_str(), 0644), 0);
+    const struct passwd* user = ::getpwuid(kSecond);
+    const std::string refusal = "\"" + path_ + "\" was being saved by another user (" +
+                                (user != nullptr ? user->pw_name : "user " + std::to_string(kSecond)) +
+                                ") when the save stopped; open it once as that user";
+
+    EXPECT_EQ(load(path_), refusal);
+    EXPECT_EQ(loadAs(kSaver), refusal);
+    EXPECT_TRUE(fileContents(path_) == kOld);
+    EXPECT_EQ(journals().size(), 1u);
+}
+
 TEST_F(StoppedSave, ABrokenJournalIsRemovedAndTheFileReadAsItIs) {
     const struct {
         const char* what;

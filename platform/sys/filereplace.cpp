@@ -85,14 +85,15 @@ void replaceWithNewCopy(const std::string& path, const std::string& target, cons
         fail(path, errno);
     }
     int error = WriteAll(fd, data, 0);
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
     if (error == 0) {
         ReachSaveStep(SaveStep::NewCopyWritten);
         if (old != nullptr) {
             takeOverIdentity(fd, target, *old);
         }
+    }
+    // One flush for the data and the rights given after it.
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
     }
     if (close(fd) != 0 && error == 0) {
         error = errno;

@@ -286,9 +286,18 @@ void TFrmGlossant::Open1Click() {
     ClearAbbreviations(&store_);
     loadedPath_ = LocateFile("ROLABBRV.XML", true, &loadedFound_);
     loaded_ = true;
-    ReadAbbreviations(&store_, loadedPath_, loadedFound_);
+    leftOut_ = ReadAbbreviations(&store_, loadedPath_, loadedFound_);
     statusBar()->showMessage(loadedFound_ ? QString::fromStdString(loadedPath_)
                                           : QStringLiteral("No abbreviation file found"));
+    if (leftOut_ > 0) {
+        uiServices().messageBox(QString("%1 holds more entries than the list takes (%2): %3 of them were "
+                                        "not loaded.\nSave will not write over this file; Save As writes "
+                                        "the list to another one.")
+                                    .arg(QString::fromStdString(loadedPath_))
+                                    .arg(cModAbbrev::MVA)
+                                    .arg(leftOut_),
+                                "Load", MsgButtons::Ok, MsgIcon::Warning);
+    }
     buffer_.reset();
     int position = 0;
     int count = 0;
@@ -315,6 +324,16 @@ std::string TFrmGlossant::saveTarget() const {
 }
 
 void TFrmGlossant::saveTo(const std::string& path) {
+    // The list lacks entries of the file it was loaded from; written over it, they would be gone
+    // without the operator ever having seen them.
+    if (leftOut_ > 0 && !path.empty() && WritesOverFile(path, loadedPath_)) {
+        uiServices().messageBox(kNotSaved + QString("\n%1 was loaded only in part: %2 of its entries are "
+                                                    "not in the list and would be lost.")
+                                                .arg(QString::fromStdString(loadedPath_))
+                                                .arg(leftOut_),
+                                kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     ClearAbbreviations(&store_);
     AbbreviationFields f{};
     for (int i = 0; i < buffer_.getCount(); ++i) {

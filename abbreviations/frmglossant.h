@@ -68,4 +68,7 @@ class TFrmGlossant : public QMainWindow {
     bool loaded_ = false;
     // Entries added or changed since the last Load, Reset or successful save.
     bool unsaved_ = false;
+    // How many entries of the file loaded last found no room in the list: a save over that file would
+    // remove them, so it is refused until the next Load.
+    int leftOut_ = 0;
 };

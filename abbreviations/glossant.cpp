@@ -111,17 +111,21 @@ void SortAbbreviations(cGlossant* store) {
     store->entries->sort();
 }
 
-void ReadAbbreviations(cGlossant* store, const std::string& path, bool found) {
+int ReadAbbreviations(cGlossant* store, const std::string& path, bool found) {
     if (!found) {
-        return;
+        return 0;
     }
-    const bool read = ParseAbbreviationFile(path, [store](const AbbreviationTexts& entry) {
-        AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
-                        entry.association.c_str(), entry.locale.c_str(), entry.type.c_str());
+    int leftOut = 0;
+    const bool read = ParseAbbreviationFile(path, [store, &leftOut](const AbbreviationTexts& entry) {
+        if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
+                             entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
+            ++leftOut;
+        }
     });
     if (read) {
         SortAbbreviations(store);
     }
+    return leftOut;
 }
 
 bool NextAbbreviation(cGlossant* store, int* pPos, char16_t* pwszShort, size_t sizeShort, char16_t* pwszFull,

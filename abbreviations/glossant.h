@@ -41,8 +41,9 @@ void SortAbbreviations(cGlossant* store);
 
 // Adds the entries of the abbreviation file to what the store holds, then sorts. path and found are
 // LocateFile's answer for "ROLABBRV.XML"; without a file nothing is added. A file that is not
-// well-formed, a read error or no parser ends the program with exit status -1.
-void ReadAbbreviations(cGlossant* store, const std::string& path, bool found);
+// well-formed, a read error or no parser ends the program with exit status -1. Returns how many entries
+// of the file found no free slot and were left out (0 when every one was taken).
+int ReadAbbreviations(cGlossant* store, const std::string& path, bool found);
 
 // Walks the store in sorted order: delivers the entry at *pPos (skipping empty slots) into the buffers
 // given (sizes in bytes; each receives at most its field and never more than it holds less one unit,

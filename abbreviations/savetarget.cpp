@@ -1,6 +1,7 @@
 #include "abbreviations/savetarget.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "platform/sys/datafiles.h"
@@ -56,4 +57,16 @@ std::string AbbreviationSaveTarget(const std::string& loadedPath, bool found, co
         return {};
     }
     return fileIn(folder);
+}
+
+bool WritesOverFile(const std::string& path, const std::string& loadedPath) {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(path, loadedPath, ignored)) {
+        return true;
+    }
+    std::error_code pathError;
+    std::error_code loadedError;
+    const std::filesystem::path written = std::filesystem::weakly_canonical(path, pathError);
+    const std::filesystem::path loaded = std::filesystem::weakly_canonical(loadedPath, loadedError);
+    return !pathError && !loadedError && written == loaded;
 }

@@ -16,3 +16,7 @@ bool IsWritableLocation(const std::string& folder, const std::string& path);
 // another letter case is the one replaced, so that two spellings never stand side by side.
 std::string AbbreviationSaveTarget(const std::string& loadedPath, bool found,
                                    const WritableCheck& writable = IsWritableLocation);
+
+// Whether a save to path would write over the file at loadedPath: the same file (through a link or
+// another hard link) or the same name, whatever file now stands there.
+bool WritesOverFile(const std::string& path, const std::string& loadedPath);

@@ -1,9 +1,14 @@
 #include "clubabbrev/abbrevtable.h"
 
 #include <expat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -362,8 +367,23 @@ bool ParseAbbreviationFile(const std::string& path,
         DebugPrintf("%s\n", reading.refusal().c_str());
         return false;
     }
-    std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
+    // Opened without waiting: anyone who may create names in the folder could put a FIFO there, whose
+    // open would wait for a writer for ever. What is not a regular file is refused as it stands.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        const std::string reason = stated ? "not a regular file" : std::strerror(errno);
+        ::close(fd);
+        DebugPrintf("Cannot read %s: %s\n", path.c_str(), reason.c_str());
+        return false;
+    }
+    std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
     if (!file) {
+        ::close(fd);
         return false;
     }
     char block[kBlockSize];

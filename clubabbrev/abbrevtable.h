@@ -111,8 +111,10 @@ struct AbbreviationTexts {
 
 // Parses the abbreviation file at path in blocks of 2048 bytes and hands every entity inside the root
 // element "abbreviations" to onEntity, in document order. Returns false, having read nothing, when the
-// file cannot be opened. A parser that cannot be created, a read error or a document that is not
-// well-formed ends the program with exit status -1 after a message on the standard error stream.
+// file cannot be opened, or at once, with "Cannot read PATH: not a regular file" traced, when it is a
+// FIFO, a folder or anything else that is not a regular file. A parser that cannot be created, a read error
+// or a document that is not well-formed ends the program with exit status -1 after a message on the standard
+// error stream.
 bool ParseAbbreviationFile(const std::string& path,
                            const std::function<void(const AbbreviationTexts&)>& onEntity);
 

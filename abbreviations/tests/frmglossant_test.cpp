@@ -192,6 +192,56 @@ TEST_F(GlossantWindow, TheFiveHundredThirteenthEntryIsRefusedAndTheEditsKept) {
     EXPECT_EQ(edit("TEdLongName")->text(), "Kept");
 }
 
+// A file of 600 entries, written by hand or by another tool: the list takes 512 and says so, and no save
+// over that file may drop the 88 the operator never saw.
+TEST_F(GlossantWindow, AFileLoadedOnlyInPartIsNeverSavedOver) {
+    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n";
+    for (int i = 0; i < 600; ++i) {
+        file += "<entity type=\"CLUB\" locale=\"GER\"><short>C" + std::to_string(i) + "</short></entity>\r\n";
+    }
+    file += "</abbreviations>\r\n";
+    std::ofstream(file_, std::ios::binary) << file;
+    window_.show();
+    TScriptedUiServices ui;
+    window_.Open1Click();
+    EXPECT_EQ(window_.editBuffer().getCount(), cModAbbrev::MVA);
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Load");
+    EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(ui.shown()[0].text, QString::fromStdString(file_.string()) +
+                                      " holds more entries than the list takes (512): 88 of them were not "
+                                      "loaded.\nSave will not write over this file; Save As writes the list "
+                                      "to another one.");
+
+    const QString refusal = "Datei wurde nicht gespeichert!\n" + QString::fromStdString(file_.string()) +
+                            " was loaded only in part: 88 of its entries are not in the list and would be "
+                            "lost.";
+    ui.clear();
+    window_.Save1Click();
+    ui.answerFile(QString::fromStdString(file_.string()));
+    window_.SaveAs1Click();
+    const auto boxes = ui.shownOf(TScriptedUiServices::Kind::Message);
+    ASSERT_EQ(boxes.size(), 2u) << "Save, and Save As to the same file";
+    for (const auto& box : boxes) {
+        EXPECT_EQ(box.caption, "Save");
+        EXPECT_EQ(box.text, refusal);
+    }
+    EXPECT_EQ(bytesOf(file_), file);
+
+    // Save As to another file writes what the list holds.
+    ui.clear();
+    const fs::path other = root_ / "first512.xml";
+    ui.answerFile(QString::fromStdString(other.string()));
+    window_.SaveAs1Click();
+    ASSERT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
+    EXPECT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message)[0].text,
+              QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(other.string())));
+    cGlossant reread;
+    EXPECT_EQ(ReadAbbreviations(&reread, other.string(), true), 0);
+    EXPECT_EQ(FindFreeAbbreviationSlot(&reread), -1) << "all 512 written";
+    EXPECT_EQ(bytesOf(file_), file);
+}
+
 TEST_F(GlossantWindow, SaveAsThatFailsOrIsCancelledSaysSoAndKeepsTheFile) {
     writeEntries({{u"RSC", u"Club", u"", u"", u"GER", u"CLUB"}}, file_);
     const std::string before = bytesOf(file_);

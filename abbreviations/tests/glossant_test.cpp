@@ -232,7 +232,7 @@ TEST_F(AbbreviationStore, HoldsAtMost512Entries) {
         file += "<entity type=\"CLUB\" locale=\"GER\"><short>" + std::to_string(i) + "</short></entity>\r\n";
     }
     writeFile(file + "</abbreviations>\r\n");
-    ReadAbbreviations(&store_, path_, true);
+    EXPECT_EQ(ReadAbbreviations(&store_, path_, true), 1) << "the entries left out";
     EXPECT_EQ(FindFreeAbbreviationSlot(&store_), -1);
     EXPECT_EQ(walk(&store_).size(), 512u);
     EXPECT_EQ(CompareAbbreviationKey(&store_, 511, u"CLUB", u"GER", u"511"), 0);
@@ -246,7 +246,7 @@ TEST_F(AbbreviationStore, HoldsAtMost512Entries) {
 TEST_F(AbbreviationStore, ReadingAddsToWhatTheStoreHolds) {
     add(&store_, {u"ONE", u"", u"", u"", u"GER", u"CLUB"});
     ASSERT_TRUE(SaveAbbreviations(&store_, path_));
-    ReadAbbreviations(&store_, path_, true);
+    EXPECT_EQ(ReadAbbreviations(&store_, path_, true), 0);
     EXPECT_EQ(walk(&store_).size(), 2u);
     // Not found, or found but unreadable: nothing added.
     ReadAbbreviations(&store_, path_, false);

@@ -1,14 +1,20 @@
 #include "clubabbrev/abbrevtable.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
+#include "platform/sys/testing/tracecapture.h"
 #include "platform/text/codepage.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +200,30 @@ TEST_F(AbbreviationFile, WithoutAFileOrEntriesTheCodeComesBack) {
     load(document(""));
     EXPECT_EQ(GetAbbreviationTable().highestUsed(), -1);
     EXPECT_EQ(lookup("RSC", false), "RSC");
+}
+
+// Anyone who may create names in a folder that LocateFile looks in may put a FIFO or a folder there as
+// ROLABBRV.XML: the read is refused at once, naming the file, and the table stays empty.
+TEST_F(AbbreviationFile, AFifoOrAFolderIsRefusedAtOnce) {
+    const std::string path = (dir_ / "ROLABBRV.XML").string();
+    for (int (*make)(const char*, mode_t) : {::mkfifo, ::mkdir}) {
+        ASSERT_EQ(make(path.c_str(), 0755), 0);
+        TraceCapture trace;
+        // A read that waits on the FIFO for a writer is let go by one, so that a fault fails the test
+        // instead of hanging it.
+        auto loading = std::async(std::launch::async, [&] { LoadAbbreviations(path, true); });
+        if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waited";
+            const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            loading.wait();
+            ::close(writer);
+        }
+        loading.get();
+        EXPECT_NE(trace.text().find("Cannot read " + path + ": not a regular file\n"), std::string::npos)
+            << trace.text();
+        EXPECT_EQ(GetAbbreviationTable().highestUsed(), -1);
+        fs::remove(path);
+    }
 }
 
 TEST_F(AbbreviationFile, ValuesAreCutToTheirFieldsOnWholeCharacters) {

@@ -3,7 +3,11 @@
 // attributes are not looked at. A file that is not sound is refused as a whole with the parser's line,
 // and nothing here ever writes to it.
 #include <expat.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -245,12 +249,27 @@ bool parseFile(const std::string& path, ReaderState& state, std::string* errorTe
     if (!reading.refusal().empty()) {
         return fail(errorText, reading.refusal() + "\n");
     }
-    std::unique_ptr<FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    // Opened without waiting: anyone who may create names in the folder could put a FIFO there, whose
+    // open would wait for a writer for ever. What is not a regular file is refused as it stands.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
             return true;  // no map yet
         }
+        return fail(errorText, "Can't open " + path + ": " + std::strerror(error) + "\n");
+    }
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        const std::string reason = stated ? "not a regular file" : std::strerror(errno);
+        ::close(fd);
+        return fail(errorText, "Can't open " + path + ": " + reason + "\n");
+    }
+    std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
         return fail(errorText, "Can't open " + path + ": " + std::strerror(error) + "\n");
     }
     char block[kBlockSize];

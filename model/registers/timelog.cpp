@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/linkrule.h"
 #include "platform/sys/notifier.h"
 
 namespace {
@@ -24,13 +25,14 @@ namespace {
 std::mutex timeLogMutex;
 
 // One field: the text in double quotes, a double quote inside it doubled, so the line stays parseable.
+// An entry is one line: a line break or any other control byte in a name goes out as a blank.
 void appendField(std::string& line, const char* text) {
     line += '"';
     for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
         if (*c == '"') {
             line += '"';
         }
-        line += *c;
+        line += static_cast<unsigned char>(*c) < 0x20 ? ' ' : *c;
     }
     line += "\";";
 }
@@ -72,14 +74,41 @@ Lock lockExclusively(int fd) {
     return Lock::held;
 }
 
+// Whether the log of fd (open for writing only) ends inside a line: one that a writer without the lock
+// left cut short, or one that another program wrote without a line end. The last byte is read through
+// a descriptor of its own on the same file; a log that cannot be read is taken as ending on a line end.
+bool endsInsideALine(int fd, off_t size) {
+    if (size <= 0) {
+        return false;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const int reader = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) {
+        DebugPrintf("writeTimeLogLine: the end of the log cannot be read (%s)\n", std::strerror(errno));
+        return false;
+    }
+    char last = '\n';
+    const bool read = ::pread(reader, &last, 1, size - 1) == 1;
+    ::close(reader);
+    return read && last != '\n';
+}
+
+// The line as it is appended to the log of fd: on a line of its own, so that it is never joined with
+// the cut end of another.
+std::string onALineOfItsOwn(int fd, const std::string& line) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && endsInsideALine(fd, st.st_size) ? "\n" + line : line;
+}
+
 // Without the lock a part of a line could not be cut back safely (another writer's line may follow
 // it already): the line goes out in one write, which the system puts whole at the end of the log.
 bool appendUnlocked(int fd, const std::string& line) {
+    const std::string entry = onALineOfItsOwn(fd, line);
     ssize_t n = 0;
     do {
-        n = ::write(fd, line.data(), line.size());
+        n = ::write(fd, entry.data(), entry.size());
     } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(line.size());
+    return n == static_cast<ssize_t>(entry.size());
 }
 
 // Appends the line, or cuts a part of it that was written back off again (a full disk stops a write
@@ -98,8 +127,9 @@ bool appendWhole(int fd, const std::string& line) {
     if (::fstat(fd, &before) != 0) {
         return false;
     }
-    const size_t written = writeAll(fd, line);
-    if (written == line.size()) {
+    const std::string entry = endsInsideALine(fd, before.st_size) ? "\n" + line : line;
+    const size_t written = writeAll(fd, entry);
+    if (written == entry.size()) {
         return true;
     }
     if (written > 0) {
@@ -143,11 +173,14 @@ void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, cons
     {
         std::lock_guard<std::mutex> guard(timeLogMutex);
         // Made like any new file, 0666 less the umask and in the folder's group where the folder says so:
-        // every operator of a shared folder appends to the same log.
-        const int fd = ::open(pszFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            written = appendWhole(fd, line);
-            written = ::close(fd) == 0 && written;
+        // every operator of a shared folder appends to the same log. A link that another user planted
+        // in a shared folder, a FIFO or a folder at its name is refused at once.
+        const AppendingFile log = OpenForAppending(pszFileName);
+        if (log.fd >= 0) {
+            written = appendWhole(log.fd, line);
+            written = ::close(log.fd) == 0 && written;
+        } else {
+            DebugPrintf("writeTimeLogLine: cannot open %s: %s\n", pszFileName, log.refusal.c_str());
         }
     }
     if (!written) {

@@ -4,15 +4,19 @@
 //
 // A line is ten fields in double quotes separated by semicolons: date and time (UTC), the log file's
 // own name, championship, competition, part, element number, element, competitor and the number of
-// judges. A double quote inside a field is doubled. Lines end in LF.
+// judges. A double quote inside a field is doubled, and a line break or any other byte below 0x20 is
+// written as a blank, so that an entry is always one line. Lines end in LF.
 #include <string>
 
 // Formats one line with the current time and appends it to the file in one write. Lines of different
 // threads and processes never mix, and a line cut short by a full disk is taken back off. A new log is
 // made 0666 less the umask, in the folder's group where the folder gives its group to new files. On a
 // file system without file locks the line is still appended, in one write, and the missing lock is
-// traced. A file that cannot be written shows "Can't write to roller.tlg!" (the line is lost; the
-// caller is not told).
+// traced. A line always begins on a line of its own: after a log that ends inside a line (cut short by
+// a writer without the lock) a line end goes first. The log is opened as OpenForAppending opens a file
+// (linkrule.h): a link another user left in a sticky folder, a FIFO or a folder is refused at once. A
+// file that cannot be opened or written shows "Can't write to roller.tlg!" (the line is lost; the
+// caller is not told), and why it could not be opened is traced.
 void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
                       const char* pszPart, const char* pszElementNo, const char* pszElement,
                       const char* pszCompetitor, int judges);

@@ -1,10 +1,15 @@
 #include "model/text/rolstatus.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <exception>
+#include <span>
 
+#include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
+#include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -101,10 +106,6 @@ void toRolStatus::WriteStatusFile() const {
     if (statusFileName_[0] == '\0') {
         return;
     }
-    std::FILE* file = std::fopen(statusFileName_, "wb");
-    if (file == nullptr) {
-        return;
-    }
     const std::time_t now = std::time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
@@ -116,8 +117,15 @@ void toRolStatus::WriteStatusFile() const {
         }
         crlf += c;
     }
-    std::fwrite(crlf.data(), 1, crlf.size(), file);
-    std::fclose(file);
+    // Saved like every file we write: whole or not at all, through no link that another user planted
+    // in a shared folder. It is written at the very end of the program (from a destructor, or on a
+    // fatal end), so a failure is only traced.
+    try {
+        WriteFileReplacing(statusFileName_,
+                           std::span(reinterpret_cast<const std::uint8_t*>(crlf.data()), crlf.size()));
+    } catch (const std::exception& error) {
+        DebugPrintf("ROLLER.STS not written: %s\n", error.what());
+    }
 }
 
 void toRolStatus::WriteStatusFileOnce() {

@@ -27,8 +27,9 @@ class toRolStatus {
     bool GetHeader() const { return header_; }
     bool GetCompress() const { return compress_; }
 
-    // Writes the status file now, replacing an older one. A file that can't be created is skipped
-    // silently.
+    // Writes the status file now, replacing an older one whole or not at all (WriteFileReplacing:
+    // links, owner and rights as every save treats them). A file that can't be written is skipped, and
+    // why is traced.
     void WriteStatusFile() const;
 
     // Writes the status file the first time it is called on this object and never again: the normal

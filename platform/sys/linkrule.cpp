@@ -1,19 +1,23 @@
 #include "platform/sys/linkrule.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/sys/folders.h"
 
 namespace {
 
-// Whether the system follows link (whose lstat is linkStat) for this process. In a sticky folder that
-// every user may write, such as /tmp, it follows only a link of this process's user or of the
-// folder's owner, so that no one can plant a link there that leads another user's save onto a file of
-// their choosing.
+// Whether a write follows link (whose lstat is linkStat) for this process. In a sticky folder the
+// system follows only a link of this process's user or of the folder's owner, but only where every
+// user may write the folder; a sticky folder of a group is shared among its operators just the same,
+// so there too no one can plant a link that leads another operator's write onto a file of their
+// choosing.
 bool followsLink(const std::string& link, const struct stat& linkStat) {
     if (linkStat.st_uid == geteuid()) {
         return true;
@@ -22,8 +26,11 @@ bool followsLink(const std::string& link, const struct stat& linkStat) {
     if (stat(FolderOfPath(link).c_str(), &folder) != 0) {
         return false;
     }
-    constexpr mode_t kSharedSticky = S_ISVTX | S_IWOTH;
-    return (folder.st_mode & kSharedSticky) != kSharedSticky || folder.st_uid == linkStat.st_uid;
+    return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == linkStat.st_uid;
+}
+
+std::string systemReason(int error) {
+    return std::strerror(error);
 }
 
 }  // namespace
@@ -51,4 +58,35 @@ LinkChainEnd FollowLinks(const std::string& path) {
         const std::string next(target.data(), static_cast<size_t>(n));
         current = next.starts_with('/') ? next : FolderOfPath(current) + "/" + next;
     }
+}
+
+AppendingFile OpenForAppending(const std::string& path) {
+    const LinkChainEnd end = FollowLinks(path);
+    if (end.refused) {
+        return {-1, "a link of another user in a sticky folder, not followed (" + systemReason(EACCES) + ")"};
+    }
+    // The end of the chain is opened as it was found: a link put there since is not followed either.
+    // Without O_NONBLOCK the open of a FIFO would wait for a reader for ever.
+    const int fd =
+        open(end.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        // A FIFO without a reader (ENXIO) or a folder (EISDIR) is refused for what it is.
+        if (lstat(end.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            return {-1, "not a regular file"};
+        }
+        return {-1, systemReason(error)};
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        return {-1, systemReason(error)};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return {-1, "not a regular file"};
+    }
+    return {fd, {}};
 }

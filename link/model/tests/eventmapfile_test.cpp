@@ -1,9 +1,14 @@
 // The event map file: what the writer puts down byte for byte, what the reader takes from it, and the
 // files it refuses without touching them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -294,11 +299,36 @@ TEST_F(EventMapFile, AMalformedFileIsRefusedAndLeftAsItIs) {
     }
 }
 
+// Anyone who may create names in the championship folder may put a FIFO or a folder there as
+// remctrl.xml: the read is refused at once, naming the file, and nothing is written in its place.
 TEST_F(EventMapFile, AFileThatCannotBeReadIsReportedNotTakenForNoMap) {
-    ASSERT_EQ(mkdir(mapPath().c_str(), 0755), 0);
-    EXPECT_TRUE(manager_.existsRmteCntrlFile());
-    EXPECT_FALSE(read());
-    EXPECT_FALSE(error_.empty());
+    struct Case {
+        const char* what;
+        int (*make)(const char* path, mode_t mode);
+        std::filesystem::file_type type;
+    };
+    for (const Case& c : {Case{"a folder", ::mkdir, std::filesystem::file_type::directory},
+                          Case{"a FIFO", ::mkfifo, std::filesystem::file_type::fifo}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.make(mapPath().c_str(), 0755), 0);
+        EXPECT_TRUE(manager_.existsRmteCntrlFile());
+        // A read that waits on the FIFO for a writer is let go by one, so that a fault fails the test
+        // instead of hanging it.
+        auto reading = std::async(std::launch::async, [&] { return read(); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waited";
+            const int writer = ::open(mapPath().c_str(), O_WRONLY | O_NONBLOCK);
+            reading.wait();
+            ::close(writer);
+        }
+        EXPECT_FALSE(reading.get());
+        EXPECT_EQ(error_, "Can't open " + mapPath() + ": not a regular file\n");
+        std::string error;
+        EXPECT_FALSE(PrepareEventMap(manager_, folder_.path(), &error));
+        EXPECT_EQ(error, error_);
+        EXPECT_EQ(std::filesystem::status(mapPath()).type(), c.type);
+        std::filesystem::remove(mapPath());
+    }
 }
 
 }  // namespace

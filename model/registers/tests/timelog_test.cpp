@@ -1,5 +1,6 @@
 #include "model/registers/timelog.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,8 +8,12 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +26,7 @@
 
 namespace {
 
-TEST(TimeLogLine, ExactFieldsWithQuotesDoubled) {
+TEST(TimeLogLine, ExactFieldsOnOneLine) {
     struct tm utc {};
     utc.tm_year = 2024 - 1900;
     utc.tm_mon = 2;
@@ -29,11 +34,25 @@ TEST(TimeLogLine, ExactFieldsWithQuotesDoubled) {
     utc.tm_hour = 7;
     utc.tm_min = 5;
     utc.tm_sec = 3;
-    EXPECT_EQ(
-        formatTimeLogLine(utc, "/c/roller.tlg", "Open \"Cup\"", "Men", "Short Programme", "5", "Short", "12",
-                          5),
-        "\"2024/03/09\";\"07:05:03\";\"/c/roller.tlg\";\"Open \"\"Cup\"\"\";\"Men\";\"Short Programme\";"
-        "\"5\";\"Short\";\"12\";\"5\"\n");
+    struct Case {
+        const char* what;
+        const char* championship;
+        const char* competitor;
+        const char* fields;  // the line from the championship to the competitor
+    };
+    const Case cases[] = {
+        {"a double quote is doubled", "Open \"Cup\"", "12",
+         "\"Open \"\"Cup\"\"\";\"Men\";\"Short Programme\";\"5\";\"Short\";\"12\""},
+        // A name pasted with its line break must not split the entry in two.
+        {"CR, LF, TAB and every other control byte are blanks", "Open\tCup\x01\x1f", "\"Anna\r\nMaria\"",
+         "\"Open Cup  \";\"Men\";\"Short Programme\";\"5\";\"Short\";\"\"\"Anna  Maria\"\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(formatTimeLogLine(utc, "/c/roller.tlg", c.championship, "Men", "Short Programme", "5",
+                                    "Short", c.competitor, 5),
+                  std::string("\"2024/03/09\";\"07:05:03\";\"/c/roller.tlg\";") + c.fields + ";\"5\"\n");
+    }
 }
 
 using TimeLogFile = TimeLogFolder;
@@ -161,6 +180,107 @@ TEST_F(TimeLogFile, LinesOfSeveralThreadsNeverMix) {
     }
 }
 
+// A name with line breaks still makes one entry of ten fields in the log.
+TEST_F(TimeLogFile, ANameWithLineBreaksIsOneEntry) {
+    const std::string log = folder_.file("roller.tlg");
+    writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "Anna\r\nMaria\tB", 5);
+    const std::vector<std::string> lines = readLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with("\"C\";\"M\";\"Long Programme\";\"7\";\"Long\";\"Anna  Maria B\";\"5\""))
+        << lines[0];
+}
+
+// What stands at the log's name when a line is written, and how long it may take: the write returns
+// within the deadline. A FIFO's open that waits for a reader is let go by one, so that a fault fails
+// the test instead of hanging it.
+void writeWithin(const std::string& log) {
+    auto writing = std::async(std::launch::async, [&] {
+        writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "1", 5);
+    });
+    if (writing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the time log waited on " << log;
+        const int reader = ::open(log.c_str(), O_RDONLY | O_NONBLOCK);
+        writing.get();
+        ::close(reader);
+    }
+}
+
+// Anyone who may create names in the folder may put a FIFO or a folder where the log goes: the line is
+// refused at once, reported as any other, and why is traced.
+TEST_F(TimeLogFile, AFifoOrAFolderAtTheLogsNameIsRefusedAtOnce) {
+    const std::string fifo = folder_.file("fifo/roller.tlg");
+    const std::string folder = folder_.file("folder/roller.tlg");
+    ASSERT_EQ(::mkdir(folder_.file("fifo").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::mkdir(folder_.file("folder").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    for (const std::string& log : {fifo, folder}) {
+        SCOPED_TRACE(log);
+        RecordingNotifier notifier;
+        TraceCapture trace;
+        writeWithin(log);
+        ASSERT_EQ(notifier.messages().size(), 1u);
+        EXPECT_EQ(notifier.messages()[0].text, "Can't write to roller.tlg!");
+        EXPECT_NE(trace.text().find("cannot open " + log + ": not a regular file"), std::string::npos)
+            << trace.text();
+    }
+}
+
+// In a sticky folder of a group, another operator links roller.tlg to a file of this operator: no line
+// reaches that file. A link of the operator's own is followed as before.
+TEST_F(TimeLogFile, APlantedLinkIsNotFollowedAndAnOrdinaryOneIs) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to act as two other users";
+    }
+    constexpr gid_t kStaff = 4300;
+    constexpr uid_t kOperator = kOtherUserId;
+    constexpr uid_t kOtherOperator = kOtherUserId + 1;
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"another operator's link", kOtherOperator, false},
+                          Case{"the operator's own link", kOperator, true}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
+        const std::string notes = root.file("notes.txt");
+        std::ofstream(notes) << "the operator's notes\n";
+        ASSERT_EQ(::chown(notes.c_str(), kOperator, kOperator), 0);
+        const std::string shared = root.file("shared");
+        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
+        const std::string log = shared + "/roller.tlg";
+        ASSERT_EQ(::symlink(notes.c_str(), log.c_str()), 0);
+        ASSERT_EQ(::lchown(log.c_str(), c.linkOwner, kStaff), 0);
+
+        const std::string answer = AnswerAsUser(kOperator, {kStaff}, [&] {
+            RecordingNotifier notifier;
+            TraceCapture trace;
+            writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "1", 5);
+            std::string told;
+            for (const auto& message : notifier.messages()) {
+                told += message.text + "\n";
+            }
+            return told + trace.text();
+        });
+        const std::vector<std::string> lines = readLines(notes);
+        if (c.followed) {
+            EXPECT_EQ(answer, "");
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_TRUE(lines[1].ends_with("\"Long\";\"1\";\"5\"")) << lines[1];
+        } else {
+            EXPECT_EQ(answer, "Can't write to roller.tlg!\nwriteTimeLogLine: cannot open " + log +
+                                  ": a link of another user in a sticky folder, not followed (Permission "
+                                  "denied)\n");
+            EXPECT_EQ(readAll(notes), "the operator's notes\n");
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(log));
+    }
+}
+
 // Two operators, each in a group of his own and both in the group that owns a shared folder whose new
 // files take its group, log marks in turn with the usual umask 002: each appends to the log the other
 // made, and every line stays.
@@ -254,6 +374,31 @@ TEST_F(TimeLogLock, AFileSystemWithoutLocksStillKeepsEveryLine) {
             EXPECT_TRUE(lines.empty());
             ASSERT_EQ(notifier.messages().size(), 3u);
             EXPECT_EQ(notifier.messages()[0].text, "Can't write to roller.tlg!");
+        }
+    }
+}
+
+// A line that a writer without the lock left cut short (a full disk) stays; the next entry must not
+// continue it, with the lock or without.
+TEST_F(TimeLogLock, AnEntryAfterACutLineBeginsALineOfItsOwn) {
+    for (const TimeLogLockCall call : {failingLock, before_}) {
+        SCOPED_TRACE(call == failingLock ? "without locks" : "with locks");
+        SetTimeLogLockForTesting(call);
+        lockError = ENOLCK;
+        const std::string log = folder_.file(call == failingLock ? "unlocked.tlg" : "locked.tlg");
+        const std::string cut = "\"2024/03/09\";\"07:05:03\";\"" + log + "\";\"C\";\"M\";\"Lo";
+        std::ofstream(log, std::ios::binary) << cut;
+        RecordingNotifier notifier;
+        for (const char* competitor : {"1", "2"}) {
+            writeTimeLogLine(log.c_str(), "C", "M", "Short Programme", "5", "Short", competitor, 5);
+        }
+        EXPECT_TRUE(notifier.messages().empty());
+        const std::vector<std::string> lines = readLines(log);
+        ASSERT_EQ(lines.size(), 3u) << readAll(log);
+        EXPECT_EQ(lines[0], cut);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].starts_with("\"")) << lines[i];
+            EXPECT_TRUE(lines[i].ends_with("\"Short\";\"" + std::to_string(i) + "\";\"5\"")) << lines[i];
         }
     }
 }

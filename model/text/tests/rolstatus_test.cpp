@@ -1,19 +1,28 @@
 #include "model/text/rolstatus.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "model/text/strstore.h"
 #include "platform/sys/fatal.h"
+#include "platform/sys/testing/asuser.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/timezone.h"
+#include "platform/sys/testing/tracecapture.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +176,109 @@ TEST_F(StatusFile, KeepsAtMost255CharactersOfItsName) {
     status.WriteStatusFile();
     EXPECT_TRUE(fs::exists(folder + std::string(255 - folder.size(), 'n')));
     status.SetFileName("");
+}
+
+// The status file as every save writes it: in a sticky folder of a group, a link that another operator
+// left at its name leads nowhere; the operator's own link leads to his file as before.
+TEST_F(StatusFile, APlantedLinkIsNotFollowedAndAnOrdinaryOneIs) {
+    SKIP_WITHOUT_OTHER_USERS();
+    constexpr gid_t kStaff = 4300;
+    constexpr uid_t kOperator = kOtherUserId;
+    constexpr uid_t kOtherOperator = kOtherUserId + 1;
+    struct Case {
+        const char* what;
+        uid_t linkOwner;
+        bool followed;
+    };
+    for (const Case& c : {Case{"another operator's link", kOtherOperator, false},
+                          Case{"the operator's own link", kOperator, true}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "home");
+        ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+        const fs::path notes = folder_ / "home" / "notes.txt";
+        std::ofstream(notes) << "the operator's notes\n";
+        for (const fs::path& mine : {folder_ / "home", notes}) {
+            ASSERT_EQ(::chown(mine.c_str(), kOperator, kOperator), 0);
+        }
+        const fs::path shared = folder_ / "shared";
+        fs::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
+        const fs::path link = shared / "ROLLER.STS";
+        fs::create_symlink(notes, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, kStaff), 0);
+
+        const std::string trace = AnswerAsUser(kOperator, {kStaff}, [&] {
+            TraceCapture capture;
+            toRolStatus status;
+            status.SetFileName(link.string());
+            status.WriteStatusFileOnce();
+            return capture.text();
+        });
+        if (c.followed) {
+            EXPECT_EQ(trace, "");
+            EXPECT_EQ(withFixedTime(readFile(notes)), kInitialStatus);
+        } else {
+            EXPECT_EQ(trace,
+                      "ROLLER.STS not written: Cannot save \"" + link.string() + "\": Permission denied\n");
+            EXPECT_EQ(readFile(notes), "the operator's notes\n");
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+// A small file system mounted for the test, as full as it gets; where nothing may be mounted, a limit
+// of the file size stands in for it.
+class FullFileSystem {
+  public:
+    explicit FullFileSystem(const fs::path& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullFileSystem() {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+
+    // Takes up what room is left. Returns the reason a write now fails.
+    std::string fill() {
+        if (!mounted_) {
+            limit_ = std::make_unique<FileSizeLimit>(8);
+            return std::strerror(EFBIG);
+        }
+        const int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        const int error = errno;
+        ::close(fd);
+        return std::strerror(error);
+    }
+
+  private:
+    fs::path folder_;
+    bool mounted_ = false;
+    std::unique_ptr<FileSizeLimit> limit_;
+};
+
+TEST_F(StatusFile, AFullDiskLeavesTheOldFileWholeAndIsTraced) {
+    const fs::path small = folder_ / "small";
+    FullFileSystem disk(small);
+    const fs::path file = small / "ROLLER.STS";
+    const std::string old = "an older status file, which stays whole\r\n";
+    std::ofstream(file, std::ios::binary) << old;
+    const std::string reason = disk.fill();
+    TraceCapture trace;
+    toRolStatus status;
+    status.SetFileName(file.string());
+    status.WriteStatusFileOnce();
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(trace.text(),
+              "ROLLER.STS not written: Cannot save \"" + file.string() + "\": " + reason + "\n");
 }
 
 TEST_F(StatusFile, InitOutputOptionsSetsTheDefaults) {

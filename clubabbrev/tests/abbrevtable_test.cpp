@@ -209,14 +209,13 @@ TEST_F(AbbreviationFile, AFifoOrAFolderIsRefusedAtOnce) {
     for (int (*make)(const char*, mode_t) : {::mkfifo, ::mkdir}) {
         ASSERT_EQ(make(path.c_str(), 0755), 0);
         TraceCapture trace;
-        // A read that waits on the FIFO for a writer is let go by one, so that a fault fails the test
-        // instead of hanging it.
+        // A read that waits on the FIFO for a writer is let go by one that comes and goes, so that a
+        // fault fails the test instead of hanging it.
         auto loading = std::async(std::launch::async, [&] { LoadAbbreviations(path, true); });
         if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the read waited";
-            const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));
             loading.wait();
-            ::close(writer);
         }
         loading.get();
         EXPECT_NE(trace.text().find("Cannot read " + path + ": not a regular file\n"), std::string::npos)

@@ -312,19 +312,22 @@ TEST_F(EventMapFile, AFileThatCannotBeReadIsReportedNotTakenForNoMap) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.make(mapPath().c_str(), 0755), 0);
         EXPECT_TRUE(manager_.existsRmteCntrlFile());
-        // A read that waits on the FIFO for a writer is let go by one, so that a fault fails the test
+        // The read, and the "Remote Controller..." road that reads the map again. A read that waits on
+        // the FIFO for a writer is let go by one that comes and goes, so that a fault fails the test
         // instead of hanging it.
-        auto reading = std::async(std::launch::async, [&] { return read(); });
-        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::string error;
+        auto reading = std::async(std::launch::async, [&] {
+            const bool read = this->read();
+            const bool prepared = PrepareEventMap(manager_, folder_.path(), &error);
+            return read || prepared;
+        });
+        for (int reads = 0;
+             reads < 2 && reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready; ++reads) {
             ADD_FAILURE() << "the read waited";
-            const int writer = ::open(mapPath().c_str(), O_WRONLY | O_NONBLOCK);
-            reading.wait();
-            ::close(writer);
+            ::close(::open(mapPath().c_str(), O_WRONLY | O_NONBLOCK));
         }
         EXPECT_FALSE(reading.get());
         EXPECT_EQ(error_, "Can't open " + mapPath() + ": not a regular file\n");
-        std::string error;
-        EXPECT_FALSE(PrepareEventMap(manager_, folder_.path(), &error));
         EXPECT_EQ(error, error_);
         EXPECT_EQ(std::filesystem::status(mapPath()).type(), c.type);
         std::filesystem::remove(mapPath());

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr uid_t kRoot = 0;
-constexpr uid_t kOperator = kOtherUserId;       // appends to the log
+constexpr uid_t kOperator = kOtherUserId;           // appends to the log
 constexpr uid_t kOtherOperator = kOtherUserId + 1;  // shares the folder with him
-constexpr gid_t kStaff = 4300;                  // the group of both
+constexpr gid_t kStaff = 4300;                      // the group of both
 
 // What the operator's append through path answers: "appended" with the entry written, else the
 // refusal.
@@ -81,8 +81,9 @@ TEST(LinkRule, ALinkOfAnotherUserInAStickyFolderIsNotFollowed) {
             EXPECT_EQ(appendAsOperator(link), "appended");
             EXPECT_EQ(fileContents(notes), "notes\nentry\n");
         } else {
-            EXPECT_EQ(appendAsOperator(link), "a link of another user in a sticky folder, not followed "
-                                              "(Permission denied)");
+            EXPECT_EQ(appendAsOperator(link),
+                      "a link of another user in a sticky folder, not followed "
+                      "(Permission denied)");
             EXPECT_EQ(fileContents(notes), "notes\n");
         }
         EXPECT_TRUE(std::filesystem::is_symlink(link));

@@ -101,7 +101,8 @@ const PageCase kPages[] = {
          setSkaterInfoText(list, 0, u"Coach: Edited");
          return PageUnderTest{[list](const RecordsSave& save) { return saveSkaterInfo(list, save); },
                               [](_Competition& comp) {
-                                  return std::u16string(competitorsOf(comp)[0].SkaterInfo) == u"Coach: Edited";
+                                  return std::u16string(competitorsOf(comp)[0].SkaterInfo) ==
+                                         u"Coach: Edited";
                               }};
      }},
     {"competitors",
@@ -174,7 +175,8 @@ TEST(PagesAndAJudgingLink, TheJuryStoredAgainAndAgainNeverMakesValidMarksRefused
     std::atomic<bool> pageDone{false};
     std::future<int> page = std::async(std::launch::async, [&] {
         int failed = 0;
-        for (const auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+        for (const auto end = std::chrono::steady_clock::now() + 2s;
+             std::chrono::steady_clock::now() < end;) {
             failed += saveJury(comp, jury) == ROLDRV_OK ? 0 : 1;
         }
         pageDone = true;

@@ -266,7 +266,7 @@ void TFormJury::saveJury() {
     if (!isValidJudgeCount()) {
         return;
     }
-    if (!SaveStatusOrReport(pComp, saveJury(pComp, juryOfControls()))) {
+    if (!SaveStatusOrReport(pComp, ::saveJury(pComp, juryOfControls()))) {
         updateSaveButton();
         return;
     }

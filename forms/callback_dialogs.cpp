@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "forms/models/competitionrecords.h"
 #include "model/competition/competition.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/debug.h"
@@ -74,19 +75,16 @@ bool callBackCompetitor(_Competition* pComp, int competitor) {
     if (!setFlag && !clearFlag) {
         return false;
     }
-    int rc = 0;
-    {
-        _Competition::CriticalSection lock(pComp);
+    const int rc = storePageEdit(pComp, [&] {
         tsTeilnehmer* pTene = nullptr;
         pComp->getCompetitorList(&pTene);
         pTene[competitor - 1].CalledBack[PART_COMPULSORY] = setFlag ? 1 : 0;
-        rc = pComp->save();
-    }
+    });
     DebugPrintf("callBackCompetitor: competitor %d flag %d [rc=%d]\n", competitor, setFlag ? 1 : 0, rc);
     if (rc != 0) {
-        // The operator must not be told of a change the file does not hold.
+        // The operator must not be told of a change the file does not hold; the record is as before.
         showCompetitionSaveError(pComp, rc, QStringLiteral("The call-back could not be saved"));
-        return true;  // the record in memory did change: the page shows it
+        return false;
     }
     uiServices().messageBox(setFlag ? QStringLiteral("Competitor %1 has been called back!").arg(name)
                                     : QStringLiteral("Competitor %1 has NOT been called back!").arg(name),

@@ -6,8 +6,9 @@
 class _Competition;
 
 // Asks whether competitor (1..count) is to be called back and sets or clears his called-back flag,
-// then saves the competition. True when the flag was changed (the caller refreshes its page); an index
-// outside 1..count answers false without a question.
+// then saves the competition in the same hold of its lock. True when the flag was changed and saved (the
+// caller refreshes its page); a save that fails leaves the flag as the file holds it. An index outside
+// 1..count answers false without a question.
 bool callBackCompetitor(_Competition* pComp, int competitor);
 
 // The "Error" box for a save of the competition's file that failed with the driver's status rc (and

@@ -252,8 +252,7 @@ void TFormCompetition::BitBtnSaveClick() {
         EditExit(edit);
     }
     MaskEdCompIdExit();
-    model_.save(pComp);
-    if (!SaveCompetitionOrReport(pComp)) {
+    if (!SaveEditOrReport(pComp, [&] { model_.save(pComp); })) {
         return;
     }
     for (QLineEdit* edit : {EdChamp, EdVenue, EdDate, EdComp, MaskEdCompId}) {

@@ -22,7 +22,6 @@
 #include "forms/pastefilter_dialog.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
-#include "model/competition/competitionsnapshot.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
@@ -350,10 +349,7 @@ void TFormCompetitorAdd::BitBtnSaveClick() {
     if (!nameEdits_[0]->text().isEmpty() && saveActiveCompetitor()) {
         prepareNewEntry();
     }
-    CompetitionSnapshot before(pComp);
-    model_.save(pComp);
-    if (!SaveCompetitionOrReport(pComp)) {
-        before.restore();
+    if (!SaveStatusOrReport(pComp, saveCompetitors(model_, pComp))) {
         updateButtons();
         return;
     }

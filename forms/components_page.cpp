@@ -347,8 +347,7 @@ void TFormCompComponents::BitBtn1Click() {
     if (pComp == nullptr || !model_.isValid()) {
         return;
     }
-    model_.save(pComp);
-    if (!SaveCompetitionOrReport(pComp)) {
+    if (!SaveEditOrReport(pComp, [&] { model_.save(pComp); })) {
         model_.setChanged(true);
         return;
     }

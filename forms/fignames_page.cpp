@@ -243,8 +243,7 @@ void TFormCompFigsNames::BitBtnSaveClick() {
     if (pComp == nullptr || !model_.isValid()) {
         return;
     }
-    model_.save(pComp);
-    if (!SaveCompetitionOrReport(pComp)) {
+    if (!SaveEditOrReport(pComp, [&] { model_.save(pComp); })) {
         return;
     }
     model_.setChanged(false);

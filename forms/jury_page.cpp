@@ -18,7 +18,6 @@
 #include "forms/savebutton.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
-#include "model/competition/competitionsnapshot.h"
 #include "platform/sys/debug.h"
 #include "ui/qtext.h"
 #include "ui/slotguard.h"
@@ -267,10 +266,7 @@ void TFormJury::saveJury() {
     if (!isValidJudgeCount()) {
         return;
     }
-    CompetitionSnapshot before(pComp);
-    storeJury(pComp, juryOfControls());
-    if (!SaveCompetitionOrReport(pComp)) {
-        before.restore();
+    if (!SaveStatusOrReport(pComp, ::saveJury(pComp, juryOfControls()))) {
         updateSaveButton();
         return;
     }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "forms/currentcompetition.h"
+#include "forms/models/competitionrecords.h"
 #include "forms/savecompetition.h"
 #include "model/competition/competition.h"
 #include "model/scoring/relations.h"
@@ -164,28 +165,35 @@ void TFormCompRelation::BitBtn1Click() {
         }
     }
     _Competition* pComp = editedCompetition();
-    tsKda* pKda = nullptr;
     if (pComp != nullptr) {
-        pComp->getKDA(&pKda);
-    }
-    if (pKda != nullptr) {
-        bool anything = false;
+        int16 multipliers[3] = {};
+        int16 divisors[3] = {};
         for (int part = 0; part < 3; ++part) {
-            if (pKda->PartFlags[part] == 0) {
-                continue;
-            }
-            const int16 multiplier = static_cast<int16>(valueOf(multipliers_[part]));
-            const int16 divisor = static_cast<int16>(valueOf(divisors_[part]));
-            if (pKda->PartWeights[part].Numerator != multiplier) {
-                pKda->PartWeights[part].Numerator = multiplier;
-                anything = true;
-            }
-            if (pKda->PartWeights[part].Denominator != divisor) {
-                pKda->PartWeights[part].Denominator = divisor;
-                anything = true;
-            }
+            multipliers[part] = static_cast<int16>(valueOf(multipliers_[part]));
+            divisors[part] = static_cast<int16>(valueOf(divisors_[part]));
         }
-        if (anything && !SaveCompetitionOrReport(pComp)) {
+        // The weights of the parts the competition has; true when one of them changed.
+        auto writeWeights = [&](tsKda* pKda) {
+            bool anything = false;
+            for (int part = 0; part < 3; ++part) {
+                if (pKda->PartFlags[part] == 0) {
+                    continue;
+                }
+                anything = anything || pKda->PartWeights[part].Numerator != multipliers[part] ||
+                           pKda->PartWeights[part].Denominator != divisors[part];
+                pKda->PartWeights[part].Numerator = multipliers[part];
+                pKda->PartWeights[part].Denominator = divisors[part];
+            }
+            return anything;
+        };
+        bool anything = false;
+        {
+            _Competition::CriticalSection lock(pComp);
+            tsKda copy = *headerOf(pComp);
+            anything = writeWeights(&copy);
+        }
+        // Only a change is saved, in one hold of the lock with its write.
+        if (anything && !SaveEditOrReport(pComp, [&] { writeWeights(headerOf(pComp)); })) {
             return;
         }
     }

@@ -2,24 +2,35 @@
 
 #include <QString>
 
+#include "forms/models/competitionrecords.h"
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
 #include "platform/sys/debug.h"
 #include "ui/uiservices.h"
 
-bool SaveCompetitionOrReport(_Competition* pComp) {
-    if (pComp == nullptr) {
-        return false;
-    }
-    const int status = pComp->save();
+bool SaveStatusOrReport(_Competition* pComp, int status) {
     if (status == ROLDRV_OK) {
         return true;
     }
+    if (pComp == nullptr) {
+        return false;
+    }
     char name[_Competition::kNameSize] = {};
     pComp->getCompFileName(name, sizeof name);
-    DebugPrintf("SaveCompetitionOrReport: %s not saved, status %d\n", name, status);
+    DebugPrintf("SaveStatusOrReport: %s not saved, status %d\n", name, status);
     showErrorBox(
         QString("The competition could not be saved to %1 (status %2).\rThe changes are kept on the page.")
             .arg(QString::fromLocal8Bit(name), QString::fromStdString(pComp->saveStatusText(status))));
     return false;
+}
+
+bool SaveCompetitionOrReport(_Competition* pComp) {
+    return pComp != nullptr && SaveStatusOrReport(pComp, pComp->save());
+}
+
+bool SaveEditOrReport(_Competition* pComp, const std::function<void()>& edit) {
+    if (pComp == nullptr) {
+        return false;
+    }
+    return SaveStatusOrReport(pComp, storePageEdit(pComp, edit));
 }

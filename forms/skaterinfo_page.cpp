@@ -146,7 +146,7 @@ void TFormSkaterInfo::Memo1Exit() {
 void TFormSkaterInfo::BitBtnSaveClick() {
     storeMemo();
     tsSkaterInfoList* list = getSkaterInfoList();
-    if (!saveSkaterInfo(list, SaveCompetitionOrReport)) {
+    if (!SaveStatusOrReport(editedCompetition(), saveSkaterInfo(list))) {
         BitBtnSave->setEnabled(true);
         return;
     }

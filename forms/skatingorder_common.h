@@ -35,8 +35,7 @@ bool saveOrderModel(Model& model) {
         return false;
     }
     CompetitionOrderSource source(pComp);
-    model.save(&source);
-    if (!SaveCompetitionOrReport(pComp)) {
+    if (!SaveEditOrReport(pComp, [&] { model.save(&source); })) {
         return false;
     }
     pComp->setAllowChange(1);

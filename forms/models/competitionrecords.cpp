@@ -19,3 +19,11 @@ tsKda* headerOf(_Competition* pComp) {
     assert(pKda != NULL);
     return pKda;
 }
+
+int storePageEdit(_Competition* pComp, const std::function<void()>& edit, const RecordsSave& save) {
+    assert(pComp != NULL);
+    return pComp->saveEdit([&] {
+        edit();
+        return save ? save(pComp) : pComp->save();
+    });
+}

@@ -64,6 +64,7 @@ bool storeJury(_Competition* pComp, const tsJury& jury) {
     if (!isValidJudgeCount(jury.judgeCount)) {
         return false;
     }
+    _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     assert(pKda != NULL);
@@ -75,6 +76,11 @@ bool storeJury(_Competition* pComp, const tsJury& jury) {
         writeMember(pKda->Judges[k - 1], jury.judges[k - 1]);
     }
     return true;
+}
+
+int saveJury(_Competition* pComp, const tsJury& jury, const RecordsSave& save) {
+    return storePageEdit(
+        pComp, [&] { storeJury(pComp, jury); }, save);
 }
 
 // The officials offered in the name boxes. The names are placeholders of this installation; an

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/models/competitionrecords.h"
 #include "model/records/types.h"
 
 class _Competition;
@@ -40,7 +41,11 @@ bool isJudgeUsed(int judge, int count);
 tsJury juryOfKda(const tsKda& kda);
 // Clears the competition's jury and writes the given one: count, referee, assistant and the judges
 // the count uses, each text cut to its field. False (and nothing written) for an invalid count.
+// The write holds the competition's lock, so that a judging link never sees the jury half written.
 bool storeJury(_Competition* pComp, const tsJury& jury);
+// The jury page's Save: storeJury and the save of the competition (by save, else its own) in one hold
+// of its lock (storePageEdit); a save that fails takes back the jury alone. Answers the driver's status.
+int saveJury(_Competition* pComp, const tsJury& jury, const RecordsSave& save = {});
 
 // A predefined official: a name and its nation or association code.
 struct tsPredefinedOfficial {

@@ -155,27 +155,25 @@ int storeMarkEntry(_Competition* pComp, Segment part, int competitor, int figure
         DebugPrintf("TFormMarkInput::saveMarks: Unknown competition part!\n");
         throw std::invalid_argument("TFormMarkInput::saveMarks: Competition Part is not known");
     }
-    int rc = 0;
-    {
-        _Competition::CriticalSection lock(pComp);
+    // Marks the file does not take are not kept in memory either: the page still shows them, and
+    // nothing saved later carries them into the file behind the operator's back.
+    const int rc = pComp->saveEdit([&] {
         switch (part) {
             case PART_COMPULSORY:
                 pComp->setFigureMarks(competitor, figure, judges, piLineA);
-                rc = pComp->saveCompulsoryMarks(competitor);
-                break;
+                return pComp->saveCompulsoryMarks(competitor);
             case PART_SHORT:
                 assert(piLineB != NULL);
                 pComp->setShortMarksA(competitor, judges, piLineA);
                 pComp->setShortMarksB(competitor, judges, piLineB);
-                rc = pComp->saveShortMarks(competitor);
-                break;
+                return pComp->saveShortMarks(competitor);
             default:
                 assert(piLineB != NULL);
                 pComp->setLongMarksA(competitor, judges, piLineA);
                 pComp->setLongMarksB(competitor, judges, piLineB);
-                rc = pComp->saveLongMarks(competitor);
+                return pComp->saveLongMarks(competitor);
         }
-    }
+    });
     DebugPrintf("TFormMarkInput::saveMarks: competitor %d part %d [rc=%d]\n", competitor, part, rc);
     if (rc != 0) {
         return rc;  // the file does not hold these marks: no time-log line claims it does

@@ -45,8 +45,9 @@ void proposeMarkEntry(_Competition* pComp, Segment part, int* piCompetitor, int*
 MarkEntryView readMarkEntry(_Competition* pComp, Segment part, int competitor, int figure);
 
 // Stores the judges' marks of competitor for the part (lineB only for short and long), sums them and
-// writes the file, all under the competition's lock, then writes the time-log line. Returns the file
-// driver's status: 0 when the file was written; otherwise nothing is logged. A part outside 0..2
+// writes the file, all in one hold of the competition's lock (_Competition::saveEdit), then writes the
+// time-log line. Returns the file driver's status: 0 when the file was written; otherwise the records
+// are as the file holds them (the marks are not kept) and nothing is logged. A part outside 0..2
 // throws std::invalid_argument; marks the competition refuses throw std::out_of_range.
 int storeMarkEntry(_Competition* pComp, Segment part, int competitor, int figure, int judges,
                    const int* piLineA, const int* piLineB);

@@ -182,3 +182,8 @@ tsCompetitorEntryLayout competitorEntryLayout(const cModSkater& model) {
     layout.association = model.isAssociationShown();
     return layout;
 }
+
+int saveCompetitors(const cModSkater& model, _Competition* pComp, const RecordsSave& save) {
+    return storePageEdit(
+        pComp, [&] { model.save(pComp); }, save);
+}

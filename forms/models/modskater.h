@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/models/competitionrecords.h"
 #include "model/records/kinds.h"
 #include "model/records/types.h"
 
@@ -107,3 +108,8 @@ struct tsCompetitorEntryLayout {
     bool association;   // association edit and its column
 };
 tsCompetitorEntryLayout competitorEntryLayout(const cModSkater& model);
+
+// The competitors page's Save: the model written into the competition (save above) and the competition
+// saved (by save, else its own save) in one hold of its lock (storePageEdit); a save that fails takes
+// back the page's records alone. Answers the driver's status.
+int saveCompetitors(const cModSkater& model, _Competition* pComp, const RecordsSave& save = {});

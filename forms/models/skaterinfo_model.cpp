@@ -6,7 +6,7 @@
 #include "forms/models/competitionrecords.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
-#include "model/competition/competitionsnapshot.h"
+#include "model/file/driver.h"
 #include "model/records/headerfacts.h"
 #include "platform/text/fixedfield.h"
 
@@ -73,31 +73,33 @@ void loadSkaterInfo(tsSkaterInfoList* pList) {
     }
 }
 
-bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competition*)>& writeFile) {
+int saveSkaterInfo(tsSkaterInfoList* pList, const RecordsSave& save) {
     _Competition* pComp = currentCompetition();
     if (pList == nullptr || pComp == nullptr) {
-        return true;
+        return ROLDRV_OK;
     }
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    getCompetitionRecords(pComp, &pKda, &pTene);
-    CompetitionSnapshot before(pComp);
-    const int count = std::min<int>(std::min<int>(pKda->CompetitorCount, pList->count), TMaxTene);
-    for (int i = 0; i < count; ++i) {
-        const std::u16string text = cutSkaterInfo(pList->rows[i].info);
-        std::memset(pTene[i].SkaterInfo, 0, sizeof pTene[i].SkaterInfo);
-        std::memcpy(pTene[i].SkaterInfo, text.data(), text.size() * sizeof(char16_t));
-    }
-    const bool written = writeFile ? writeFile(pComp) : pComp->save() == 0;
-    if (!written) {
-        before.restore();
-        return false;
+    const int status = storePageEdit(
+        pComp,
+        [&] {
+            tsKda* pKda = nullptr;
+            tsTeilnehmer* pTene = nullptr;
+            getCompetitionRecords(pComp, &pKda, &pTene);
+            const int count = std::min<int>(std::min<int>(pKda->CompetitorCount, pList->count), TMaxTene);
+            for (int i = 0; i < count; ++i) {
+                const std::u16string text = cutSkaterInfo(pList->rows[i].info);
+                std::memset(pTene[i].SkaterInfo, 0, sizeof pTene[i].SkaterInfo);
+                std::memcpy(pTene[i].SkaterInfo, text.data(), text.size() * sizeof(char16_t));
+            }
+        },
+        save);
+    if (status != ROLDRV_OK) {
+        return status;
     }
     for (tsSkaterInfoRow& row : pList->rows) {
         row.changed = 0;
     }
     pComp->setAllowChange(1);
-    return true;
+    return ROLDRV_OK;
 }
 
 int getSkaterInfoCount(const tsSkaterInfoList* pList) {

@@ -7,10 +7,10 @@
 // with LF alone. skaterInfoToEditor and skaterInfoFromEditor convert between the two.
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "forms/models/competitionrecords.h"
 #include "model/records/types.h"
 
 class _Competition;
@@ -35,12 +35,13 @@ tsSkaterInfoList* getSkaterInfoList();
 void resetSkaterInfo(tsSkaterInfoList* pList);
 // Resets, then takes the competitors of the current competition (none without one).
 void loadSkaterInfo(tsSkaterInfoList* pList);
-// Writes each row's text into the competitor record of the same index, has writeFile save the
-// competition (by default its own save, true for status 0) and lets it change again. After a
-// successful save the rows count as unchanged; after a failed one they stay changed, the competition
-// keeps refusing changes and its records are as before. Without a current competition nothing
-// happens and the answer is true.
-bool saveSkaterInfo(tsSkaterInfoList* pList, const std::function<bool(_Competition*)>& writeFile = {});
+// Writes each row's text into the competitor record of the same index and saves the competition (by
+// save, else its own save) in one hold of its lock (storePageEdit), then lets it change again. Answers
+// the driver's status. After a successful save the rows count as unchanged; after a failed one they
+// stay changed, the competition keeps refusing changes and the texts in its records are as before, while
+// marks a judging link stored meanwhile stay. Without a current competition nothing happens and the
+// answer is ROLDRV_OK.
+int saveSkaterInfo(tsSkaterInfoList* pList, const RecordsSave& save = {});
 int getSkaterInfoCount(const tsSkaterInfoList* pList);
 // Name and nation of row index; empty texts for an index outside 0..count-1.
 void getSkaterInfoRow(const tsSkaterInfoList* pList, int index, std::string* pName, std::string* pNation);

@@ -23,12 +23,10 @@
 
 namespace {
 
-// The skater whose marks arrive for a position of a bound event's part, when every check passes.
+// The skater whose marks arrive for a position of a bound event's part, when every check passes. Asked
+// inside the SaveScope that stores the marks: a page changing the skating order or deleting a competitor
+// cannot come between, so the marks reach the skater who stands at the position when they are stored.
 bool marksTarget(const AdaptorEvent& ev, int position, int* skater) {
-    if (!ev || !ev.orderPart()) {
-        return false;
-    }
-    _Competition::CriticalSection lock(ev.competition);
     if (ev.orderCount() <= 0 || position < 1 || position > TMaxTene) {
         return false;
     }
@@ -45,14 +43,19 @@ bool saved(const char* slot, int status) {
     return true;
 }
 
-// Compulsory marks of item `item`: stored, summed, saved, recomputed; the place in result 1 once the
-// last item is in, except for the dance kinds whose short part follows the compulsory dances.
-bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sRemoteMarkLine& marks,
-                          int* place) {
+// Compulsory marks of item `item` for the skater at position: stored, summed, saved, recomputed; the
+// place in result 1 once the last item is in, except for the dance kinds whose short part follows the
+// compulsory dances.
+bool storeCompulsoryMarks(const AdaptorEvent& ev, int position, int item, const sRemoteMarkLine& marks,
+                          int* skaterOut, int* place) {
     _Competition* comp = ev.competition;
     int place1 = 0;
+    int skater = 0;
     {
         _Competition::SaveScope scope(comp);
+        if (!marksTarget(ev, position, &skater)) {
+            return false;
+        }
         const int figures = ev.kda->CompulsoryCount;
         if (item < 1 || item > figures || marks.count != ev.judgeCount()) {
             return false;
@@ -71,17 +74,22 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int skater, int item, const sR
     }
     getQueueDataInterface()->pushIndividualResult();
     comp->timeLogCompulsoryMarks(skater, item);
+    *skaterOut = skater;
     *place = place1;
     return true;
 }
 
 // A marks of the short or long part: stored and saved at once, so that an accepted set is never lost;
 // nothing is recomputed or published before the B marks come.
-bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks) {
+bool storeMarksA(const AdaptorEvent& ev, int position, const sRemoteMarkLine& marks, int* skaterOut) {
     _Competition* comp = ev.competition;
     const bool shortPart = ev.segment() == PART_SHORT;
+    int skater = 0;
     {
         _Competition::SaveScope scope(comp);
+        if (!marksTarget(ev, position, &skater)) {
+            return false;
+        }
         if (marks.count != ev.judgeCount()) {
             return false;
         }
@@ -100,16 +108,22 @@ bool storeMarksA(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
     } else {
         comp->timeLogLongMarks(skater);
     }
+    *skaterOut = skater;
     return true;
 }
 
-bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& marks, int* place) {
+bool storeMarksB(const AdaptorEvent& ev, int position, const sRemoteMarkLine& marks, int* skaterOut,
+                 int* place) {
     _Competition* comp = ev.competition;
     const bool shortPart = ev.segment() == PART_SHORT;
     int partPlace = 0;
     int combinedPlace = 0;
+    int skater = 0;
     {
         _Competition::SaveScope scope(comp);
+        if (!marksTarget(ev, position, &skater)) {
+            return false;
+        }
         if (marks.count != ev.judgeCount()) {
             return false;
         }
@@ -135,6 +149,7 @@ bool storeMarksB(const AdaptorEvent& ev, int skater, const sRemoteMarkLine& mark
     } else {
         comp->timeLogLongMarks(skater);
     }
+    *skaterOut = skater;
     return true;
 }
 
@@ -149,16 +164,17 @@ bool putMarks(bool aMarks, int controllerNo, int event, int item, int position, 
     const char* slot = aMarks ? "putMarksA" : "putMarksB";
     try {
         const AdaptorEvent ev(controllerNo, event);
-        int target = 0;
-        if (!marksTarget(ev, position, &target)) {
+        if (!ev || !ev.orderPart()) {
             return false;
         }
+        int target = 0;
         int stored = 0;
         bool accepted = false;
         if (ev.segment() == PART_COMPULSORY) {
-            accepted = aMarks && storeCompulsoryMarks(ev, target, item, marks, &stored);
+            accepted = aMarks && storeCompulsoryMarks(ev, position, item, marks, &target, &stored);
         } else if (item == 1) {
-            accepted = aMarks ? storeMarksA(ev, target, marks) : storeMarksB(ev, target, marks, &stored);
+            accepted = aMarks ? storeMarksA(ev, position, marks, &target)
+                              : storeMarksB(ev, position, marks, &target, &stored);
         }
         if (!accepted) {
             return false;

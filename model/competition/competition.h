@@ -83,6 +83,14 @@ class _Competition {
     // Runs what at once, or, inside a SaveScope, once the scope's saves are on disk.
     void afterCommit(std::function<void()> what);
 
+    // A page's write into the records: edit writes them and saves what it wrote, answering the driver's
+    // status of that save; all of it runs in one hold of the lock and one SaveScope, as the judging
+    // link's marks do. When the save or the scope's commit fails, the records go back to what they were
+    // when edit began: since nobody else could write in between, that takes back the edit alone, and
+    // marks another writer stored before stay. Answers ROLDRV_OK when the file holds the edit, else the
+    // failed status.
+    int saveEdit(const std::function<int()>& edit);
+
     // Shows "Information" boxes for every guard that is not 0; the operation goes on.
     void checkGuard(const char* label) const;
 

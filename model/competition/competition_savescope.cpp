@@ -95,3 +95,12 @@ void _Competition::afterCommit(std::function<void()> what) {
         what();
     }
 }
+
+int _Competition::saveEdit(const std::function<int()>& edit) {
+    SaveScope scope(this);
+    const int status = edit();
+    if (status != ROLDRV_OK) {
+        saveScope_->fail(status);
+    }
+    return scope.commit();
+}

@@ -18,13 +18,3 @@ CompetitionSnapshot::CompetitionSnapshot(_Competition* pComp)
 }
 
 CompetitionSnapshot::~CompetitionSnapshot() = default;
-
-void CompetitionSnapshot::restore() {
-    _Competition::CriticalSection lock(pComp_);
-    tsKda* pKda = nullptr;
-    tsTeilnehmer* pTene = nullptr;
-    pComp_->getKDA(&pKda);
-    pComp_->getCompetitorList(&pTene);
-    *pKda = kda_;
-    std::copy(competitors_.get(), competitors_.get() + TMaxTene, pTene);
-}

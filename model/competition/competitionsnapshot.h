@@ -1,10 +1,8 @@
 #pragma once
 // A copy of a competition's header and competitor records, taken under the competition's lock so that
 // a remote controller storing marks meanwhile is never seen half done. Readers work on the copy
-// without holding the lock (while they fill a window or write a file); a page that writes its edits
-// into the records keeps the copy from before, and when the file cannot be written restore() puts the
-// records back, so that the competition in memory still matches its file and throwing the page's
-// edits away really throws them away.
+// without holding the lock (while they fill a window or write a file). A page that writes goes through
+// _Competition::saveEdit instead: a copy put back later would take back what others stored meanwhile.
 #include <memory>
 
 #include "model/records/types.h"
@@ -21,9 +19,6 @@ class CompetitionSnapshot {
     const tsKda& header() const { return kda_; }
     // All TMaxTene competitor records, in file order.
     const tsTeilnehmer* competitors() const { return competitors_.get(); }
-
-    // Writes the copy back over the competition's records, under its lock.
-    void restore();
 
   private:
     _Competition* pComp_;

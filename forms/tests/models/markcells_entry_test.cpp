@@ -12,6 +12,7 @@
 
 #include "model/competition/tests/markcompetition_fixture.h"
 #include "model/file/driver.h"
+#include "platform/sys/testing/filesizelimit.h"
 
 namespace {
 
@@ -59,6 +60,26 @@ TEST_F(MarkEntry, AFailedSaveReturnsTheDriversStatusAndLogsNothing) {
     const int b[] = {50, 51, 52};
     EXPECT_NE(storeMarkEntry(&comp_, PART_LONG, 1, 0, 3, a, b), ROLDRV_OK);
     EXPECT_EQ(timeLogText(), "");
+}
+
+// Marks reported as not saved are not kept: no later save carries them into the file.
+TEST_F(MarkEntry, MarksTheFileDidNotTakeAreNotKept) {
+    setUp(CK_Single, 3, {{"Alma", ""}, {"Bruno", ""}});
+    const int a[] = {55, 60, 58};
+    const int b[] = {50, 51, 52};
+    {
+        FileSizeLimit fullDisk(1024);
+        EXPECT_EQ(storeMarkEntry(&comp_, PART_SHORT, 2, 0, 3, a, b), ROLDRV_SHORT_WRITE);
+    }
+    const MarkEntryView shown = readMarkEntry(&comp_, PART_SHORT, 2, 0);
+    EXPECT_FALSE(shown.lineValid[0]);
+    EXPECT_FALSE(shown.lineValid[1]);
+    ASSERT_EQ(comp_.save(), ROLDRV_OK);
+    _Competition again;
+    again.setCompFileName(path_.c_str());
+    ASSERT_EQ(again.load(), ROLDRV_OK);
+    EXPECT_EQ(competitorsOf(again)[1].MarkLines[4].Valid, 0);
+    EXPECT_EQ(competitorsOf(again)[1].MarkLines[5].Valid, 0);
 }
 
 TEST_F(MarkEntry, AnUnknownPartIsRefusedBeforeAnythingIsStored) {

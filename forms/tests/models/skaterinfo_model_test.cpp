@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/tests/competitionfile.h"
+#include "model/file/driver.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(SkaterInfoList, TextRoundTripsThroughTheFileWithCrLf) {
     EXPECT_TRUE(isSkaterInfoChanged(list));
     EXPECT_FALSE(current.comp().queryAllowChange());
 
-    ASSERT_TRUE(saveSkaterInfo(list));
+    ASSERT_EQ(saveSkaterInfo(list), ROLDRV_OK);
     EXPECT_FALSE(isSkaterInfoChanged(list));
     EXPECT_TRUE(current.comp().queryAllowChange());
     // A record beyond the competitors held keeps its text.
@@ -94,7 +95,7 @@ TEST(SkaterInfoList, AFailedSaveKeepsTheEditPending) {
     setSkaterInfoText(list, 0, u"new text");
     std::filesystem::remove(current.file().path());
     std::filesystem::create_directory(current.file().path());  // no file to write to
-    EXPECT_FALSE(saveSkaterInfo(list));
+    EXPECT_NE(saveSkaterInfo(list), ROLDRV_OK);
     EXPECT_TRUE(isSkaterInfoChanged(list));
     EXPECT_FALSE(current.comp().queryAllowChange());
     EXPECT_EQ(std::u16string(current.competitors()[0].SkaterInfo), u"");  // memory still matches the file
@@ -104,7 +105,7 @@ TEST(SkaterInfoList, WithoutACompetitionTheListIsEmpty) {
     tsSkaterInfoList* list = getSkaterInfoList();
     loadSkaterInfo(list);
     EXPECT_EQ(getSkaterInfoCount(list), 0);
-    EXPECT_TRUE(saveSkaterInfo(list));
+    EXPECT_EQ(saveSkaterInfo(list), ROLDRV_OK);
 }
 
 TEST(SkaterInfoText, CutAt511NeverSplitsACharacterOrALineEnd) {

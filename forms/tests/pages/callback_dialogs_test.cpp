@@ -83,7 +83,8 @@ TEST_F(CallBackEdges, AFailedSaveIsReportedInsteadOfTheSuccess) {
     load(CK_Single, 3, {{"Alma", ""}});
     makeFileUnwritable();
     ui_.answer(mrYes);
-    EXPECT_TRUE(callBackCompetitor(pc_, 1)) << "the record changed; the page must show it";
+    EXPECT_FALSE(callBackCompetitor(pc_, 1));
+    EXPECT_EQ(competitorsOf(*pc_)[0].CalledBack[PART_COMPULSORY], 0) << "memory is as the file is";
     const auto boxes = ui_.shownOf(Kind::Message);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].caption, "Error");

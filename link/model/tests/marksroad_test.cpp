@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +27,7 @@
 #include "platform/net/tests/loopbackpeer.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/text/fixedfield.h"
 
 namespace {
 
@@ -265,6 +269,93 @@ TEST_F(MarksRoadOverLoopback, TwoControllersStoringIntoTwoCompetitionsLoseNothin
         }
     }
     EXPECT_EQ(lineCount(folder_.file("roller.tlg")), 64);
+}
+
+// A page writes into the competition the judging server marks: its write, its save and, when the save
+// fails, its way back in one hold of the lock (saveEdit, as every page's Save does). The worker waits for
+// it; what the server was told is stored stays, in memory and in the file.
+TEST_F(MarksRoadOverLoopback, APageSaveThatFailsMeanwhileKeepsWhatTheServerWasToldIsStored) {
+    const int index = open({CompetitionSetup{}}).front();
+    _Competition* comp = competition(index);
+    LoopbackPeer server;
+    connect(1, index, server);
+    std::promise<void> inSave;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::future<int> page = std::async(std::launch::async, [&] {
+        return comp->saveEdit([&] {
+            writeField(kdaOf(*comp)->Referee.Name, "Edited");
+            inSave.set_value();
+            released.wait_for(5s);
+            return static_cast<int>(ROLDRV_SHORT_WRITE);  // the disk is full
+        });
+    });
+    ASSERT_EQ(inSave.get_future().wait_for(5s), std::future_status::ready);
+    const bool pageHoldsTheLock = !lockIsFree(*comp);
+    std::future<std::vector<std::string>> judging = std::async(std::launch::async, [&] {
+        return std::vector<std::string>{ask(server, "AMARKS,1,2,1,5.5,6,5.8"),
+                                        ask(server, "BMARKS,1,2,5,5.1,4.9")};
+    });
+    // Holding the lock, the page makes the worker answer after it; without it the worker stores now.
+    if (!pageHoldsTheLock) {
+        judging.wait_for(5s);
+    }
+    release.set_value();
+    EXPECT_EQ(page.get(), ROLDRV_SHORT_WRITE);
+    EXPECT_EQ(judging.get(), (std::vector<std::string>{"ACCEPT_A,1,2,0", "ACCEPT_B,1,2,1"}));
+
+    auto expectMarksAndNoEdit = [](_Competition& where) {
+        const tsTeilnehmer& tn = competitorsOf(where)[1];
+        tsMarkLine a, b;
+        getShortMarkLineA(&tn, &a);
+        getShortMarkLineB(&tn, &b);
+        EXPECT_EQ(std::vector<int>(a.Marks, a.Marks + 3), (std::vector<int>{55, 60, 58}));
+        EXPECT_EQ(std::vector<int>(b.Marks, b.Marks + 3), (std::vector<int>{50, 51, 49}));
+        EXPECT_NE(readField(kdaOf(where)->Referee.Name), "Edited");
+    };
+    expectMarksAndNoEdit(*comp);
+    ASSERT_EQ(comp->save(), ROLDRV_OK);
+    _Competition file;
+    file.setCompFileName(paths_[0].c_str());
+    ASSERT_EQ(file.load(), ROLDRV_OK);
+    expectMarksAndNoEdit(file);
+}
+
+// The jury page stores the same jury again and again (clearing it, then writing it) while the server
+// sends valid marks: the worker never sees the jury half written, so no set is refused.
+TEST_F(MarksRoadOverLoopback, AJuryStoredAgainAndAgainNeverMakesValidMarksRejected) {
+    const int index = open({CompetitionSetup{}}).front();
+    _Competition* comp = competition(index);
+    LoopbackPeer server;
+    connect(1, index, server);
+    const tsKda jury = *kdaOf(*comp);
+    std::atomic<bool> pageDone{false};
+    std::future<int> page = std::async(std::launch::async, [&] {
+        int failed = 0;
+        for (const auto end = std::chrono::steady_clock::now() + 2s;
+             std::chrono::steady_clock::now() < end;) {
+            failed += comp->saveEdit([&] {
+                comp->clearJury();
+                tsKda* kda = kdaOf(*comp);
+                kda->JudgeCount = jury.JudgeCount;
+                kda->Referee = jury.Referee;
+                std::copy(std::begin(jury.Judges), std::end(jury.Judges), std::begin(kda->Judges));
+                return comp->save();
+            }) == ROLDRV_OK
+                          ? 0
+                          : 1;
+        }
+        pageDone = true;
+        return failed;
+    });
+    int sets = 0;
+    for (int position = 1; !pageDone; position = position % 3 + 1, ++sets) {
+        const std::string p = std::to_string(position);
+        ASSERT_EQ(ask(server, "AMARKS,1," + p + ",1,5,5,5"), "ACCEPT_A,1," + p + ",0");
+        ASSERT_EQ(ask(server, "BMARKS,1," + p + ",5,5,5").rfind("ACCEPT_B,1," + p + ",", 0), 0u);
+    }
+    EXPECT_EQ(page.get(), 0);
+    EXPECT_GT(sets, 0);
 }
 
 TEST_F(MarksRoadOverLoopback, AConnectThatFailsReleasesWhatItTook) {

@@ -23,7 +23,7 @@ void setRecords(_Competition& comp, const char* name, int16 count, const char* f
     writeField(competitorsOf(comp)[TMaxTene - 1].Names[0], last);
 }
 
-TEST(CompetitionSnapshot, KeepsTheRecordsAsTakenAndPutsThemBack) {
+TEST(CompetitionSnapshot, KeepsTheRecordsAsTaken) {
     _Competition comp;
     setRecords(comp, "Juniors", 3, "Ana", "Zoe");
     CompetitionSnapshot before(&comp);
@@ -33,17 +33,10 @@ TEST(CompetitionSnapshot, KeepsTheRecordsAsTakenAndPutsThemBack) {
     EXPECT_EQ(before.header().CompetitorCount, 3);
     EXPECT_EQ(readField(before.competitors()[0].Names[0]), "Ana");
     EXPECT_EQ(readField(before.competitors()[TMaxTene - 1].Names[0]), "Zoe");
-
-    before.restore();
-    EXPECT_EQ(readField(kdaOf(comp)->CompetitionName), "Juniors");
-    EXPECT_EQ(kdaOf(comp)->CompetitorCount, 3);
-    EXPECT_EQ(readField(competitorsOf(comp)[0].Names[0]), "Ana");
-    EXPECT_EQ(readField(competitorsOf(comp)[TMaxTene - 1].Names[0]), "Zoe");
 }
 
-// A remote controller stores marks under the competition's lock: neither the copy nor its way back may
-// see a store half done.
-TEST(CompetitionSnapshot, CopyAndRestoreWaitForTheLock) {
+// A remote controller stores marks under the competition's lock: the copy may not see a store half done.
+TEST(CompetitionSnapshot, TheCopyWaitsForTheLock) {
     _Competition comp;
     std::future<std::unique_ptr<CompetitionSnapshot>> taking;
     {
@@ -58,18 +51,6 @@ TEST(CompetitionSnapshot, CopyAndRestoreWaitForTheLock) {
     EXPECT_EQ(snapshot->header().CompetitorCount, 4);
     EXPECT_EQ(readField(snapshot->competitors()[0].Names[0]), "Ana");
     EXPECT_EQ(readField(snapshot->competitors()[TMaxTene - 1].Names[0]), "Zoe");
-
-    std::future<void> restoring;
-    {
-        _Competition::CriticalSection lock(&comp);
-        restoring = std::async(std::launch::async, [&snapshot] { snapshot->restore(); });
-        EXPECT_EQ(restoring.wait_for(kWhileLocked), std::future_status::timeout);
-        setRecords(comp, "Seniors", 9, "Bea", "Yva");
-    }
-    restoring.get();
-    EXPECT_EQ(readField(kdaOf(comp)->CompetitionName), "Juniors");
-    EXPECT_EQ(kdaOf(comp)->CompetitorCount, 4);
-    EXPECT_EQ(readField(competitorsOf(comp)[TMaxTene - 1].Names[0]), "Zoe");
 }
 
 }  // namespace

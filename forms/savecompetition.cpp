@@ -24,10 +24,6 @@ bool SaveStatusOrReport(_Competition* pComp, int status) {
     return false;
 }
 
-bool SaveCompetitionOrReport(_Competition* pComp) {
-    return pComp != nullptr && SaveStatusOrReport(pComp, pComp->save());
-}
-
 bool SaveEditOrReport(_Competition* pComp, const std::function<void()>& edit) {
     if (pComp == nullptr) {
         return false;

@@ -10,9 +10,6 @@ class _Competition;
 // judging link must not wait on the operator.
 bool SaveStatusOrReport(_Competition* pComp, int status);
 
-// Saves the competition as it stands in memory and reports as above.
-bool SaveCompetitionOrReport(_Competition* pComp);
-
 // Writes the page's edit into the records and saves them in one hold of the competition's lock
 // (storePageEdit: a save that fails takes back the edit alone), then tells the operator of a failure as
 // SaveStatusOrReport does. True when the file holds the edit.

@@ -12,17 +12,16 @@
 
 namespace {
 
-// Changes the competition under its lock, then writes the file; a failed write names the file.
+// Changes the competition and writes the file in one hold of its lock, so a judging server's marks
+// never meet half a change and a failed write takes back this change alone; the failure names the file.
 void changeAndSave(_Competition* comp, const std::function<void(tsKda*, tsTeilnehmer*)>& change) {
-    {
-        _Competition::CriticalSection lock(comp);
+    SaveEditOrReport(comp, [&] {
         tsKda* kda = nullptr;
         tsTeilnehmer* tene = nullptr;
         comp->getKDA(&kda);
         comp->getCompetitorList(&tene);
         change(kda, tene);
-    }
-    SaveCompetitionOrReport(comp);
+    });
 }
 
 }  // namespace

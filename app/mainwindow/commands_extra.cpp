@@ -69,12 +69,9 @@ void TFormApplication::DeleteCompetitor1Click() {
                                 MsgIcon::Question) != mrYes) {
         return;
     }
-    {
-        _Competition::CriticalSection lock(comp);
-        comp->deleteCompetitor(skater);
-    }
-    // Told only once the file holds it; a failed save has its own box naming the file.
-    if (SaveCompetitionOrReport(comp)) {
+    // The deletion and its save in one hold of the lock; told only once the file holds it, while a
+    // failed save takes the deletion back and has its own box naming the file.
+    if (SaveEditOrReport(comp, [&] { comp->deleteCompetitor(skater); })) {
         uiServices().messageBox(QStringLiteral("Competitor %1 has been deleted!").arg(name),
                                 QStringLiteral("Information"), MsgButtons::Ok, MsgIcon::Information);
     }

@@ -17,6 +17,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/records/types.h"
+#include "model/scoring/calcutil.h"
 #include "platform/text/fixedfield.h"
 #include "ui/treeviewmodel.h"
 
@@ -335,6 +336,29 @@ TEST_F(MainCommandsTest, DeleteCompetitorAsksWithTheNamesOfThePair) {
     ui_.answer(mrCancel);  // the picker cancelled: no question
     command("DeleteCompetitor1")->trigger();
     EXPECT_TRUE(messages().empty());
+}
+
+// A deletion the file does not take is not kept: memory stays as the file is, and the box names the file.
+TEST_F(MainCommandsTest, ADeletionThatCannotBeSavedIsTakenBack) {
+    _Competition* comp = openWith(CK_Single, {{"Anna", "", "GER"}, {"Cleo", "", "AUT"}});
+    std::filesystem::remove(path_);
+    std::filesystem::create_directory(path_);  // the next save cannot write the file
+    ui_.answerModal(pick(1));
+    ui_.answer(mrYes);
+    ui_.answer(mrOk);  // the error box
+    command("DeleteCompetitor1")->trigger();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].caption, "Error");
+    EXPECT_TRUE(messages()[1].text.startsWith(
+        QString::fromStdString("The competition could not be saved to " + path_)))
+        << messages()[1].text.toStdString();
+    tsKda* kda = nullptr;
+    tsTeilnehmer* tene = nullptr;
+    comp->getKDA(&kda);
+    comp->getCompetitorList(&tene);
+    ASSERT_EQ(calcCompetitorCount(kda), 2);
+    EXPECT_EQ(readField(tene[0].Names[0]), "Anna");
+    std::filesystem::remove(path_);
 }
 
 TEST_F(MainCommandsTest, DeleteCompetitorOfASinglesCompetitionNamesOne) {

@@ -472,7 +472,7 @@ SavedFileReading::SavedFileReading(const std::string& path) {
             break;  // the caller's own open tells why
         }
         if (!identity.regular) {
-            refusal_ = "not a regular file";
+            refusal_ = kNotARegularFile;
             break;
         }
         if (lockFile(fd_, LOCK_SH, identity) != 0) {

@@ -50,9 +50,9 @@ class SavedFileReading {
     SavedFileReading(const SavedFileReading&) = delete;
     SavedFileReading& operator=(const SavedFileReading&) = delete;
 
-    // Empty when the file may be read; else the reason the load fails: "not a regular file" for
-    // anything else (never opened for reading beyond a look), another program that holds the file, a
-    // stopped save that only another user can finish. A file that cannot be opened is no refusal: the
+    // Empty when the file may be read; else the reason the load fails, told at once for what is not
+    // a regular file ("not a regular file", never waited on), else another program that holds the
+    // file ("another program holds "FILE""), or a stopped save that only another user can finish. A file that cannot be opened is no refusal: the
     // caller's own open tells why.
     const std::string& refusal() const { return refusal_; }
 

@@ -567,3 +567,16 @@ TEST_F(StoppedSave, AFullDiskFailsTheSaveBeforeItIsMadeAndTheLoadsAgree) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"DATA001B.ROL", "filler"}));
 }
+
+// The guarded read refuses at once what is not a regular file, so that no reader ever waits on a FIFO.
+TEST(SavedFileReading, RefusesAtOnceWhatIsNoRegularFile) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        const SavedFileReading reading(folder.file(name));
+        EXPECT_EQ(reading.refusal(), "not a regular file") << name;
+    }
+    const SavedFileReading missing(folder.file("missing"));
+    EXPECT_EQ(missing.refusal(), "") << "the reader's own open tells why";
+}

@@ -21,8 +21,9 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& path, int error, const std::string& reason = "") {
-    throw SaveError(path, error, reason);
+[[noreturn]] void fail(const std::string& path, int error, const std::string& reason = "",
+                       const std::string& where = "") {
+    throw SaveError(path, error, reason, where);
 }
 
 // Whether this process's user is in group.
@@ -125,9 +126,7 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
         if (writability == Writability::FileRefuses || error == ENOENT || error == ENOTDIR) {
             fail(path, error);
         }
-        fail(path, error,
-             "the folder \"" + folder + "\" takes no new file (" +
-                 std::error_code(error, std::generic_category()).message() + ")");
+        fail(path, error, "", "the folder \"" + folder + "\" takes no new file");
     }
     if (!exists || mayReplace(old)) {
         // A save of this file that stopped is finished first, so that its journal is not left
@@ -145,7 +144,7 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
     }
 }
 
-SaveError::SaveError(const std::string& path, int error, const std::string& reason)
+SaveError::SaveError(const std::string& path, int error, const std::string& reason, const std::string& where)
     : std::system_error(error, std::generic_category()),
       reason_(reason.empty() ? code().message() : reason),
-      text_("Cannot save \"" + path + "\": " + reason_) {}
+      text_("Cannot save \"" + path + "\": " + (where.empty() ? reason_ : where + " (" + reason_ + ")")) {}

@@ -5,11 +5,12 @@
 #include <string>
 #include <system_error>
 
-// Why a save failed: code() is the system's error; what() reads "Cannot save "PATH": REASON", where
-// REASON (reason()) is the system's text unless a plainer one tells it.
+// Why a save failed: code() is the system's error; what() reads "Cannot save "PATH": REASON", or
+// "Cannot save "PATH": WHERE (REASON)" when the failure lies elsewhere than in the file (a folder),
+// where REASON (reason()) is the system's text unless a plainer one tells it.
 class SaveError : public std::system_error {
   public:
-    SaveError(const std::string& path, int error, const std::string& reason);
+    SaveError(const std::string& path, int error, const std::string& reason, const std::string& where = "");
     const char* what() const noexcept override { return text_.c_str(); }
     const std::string& reason() const { return reason_; }
 

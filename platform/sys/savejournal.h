@@ -52,8 +52,8 @@ class SavedFileReading {
 
     // Empty when the file may be read; else the reason the load fails, told at once for what is not
     // a regular file ("not a regular file", never waited on), else another program that holds the
-    // file ("another program holds "FILE""), or a stopped save that only another user can finish. A file that cannot be opened is no refusal: the
-    // caller's own open tells why.
+    // file ("another program holds "FILE""), or a stopped save that only another user can finish. A file that
+    // cannot be opened is no refusal: the caller's own open tells why.
     const std::string& refusal() const { return refusal_; }
 
   private:

@@ -1,5 +1,6 @@
 #include "app/backuparchive.h"
 
+#include <fcntl.h>
 #include <zip.h>
 
 #include <unistd.h>
@@ -7,12 +8,15 @@
 #include <sys/stat.h>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <list>
 
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/savejournal.h"
 
 namespace {
 
@@ -23,15 +27,51 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool addFileToZip(const std::string& entry, const std::string& path, zip_t* archive) {
+// Every byte of the file at path, read under the guarded read so that a file being saved in place is
+// read whole, old or new, never half copied: empty when it could be read, else why not.
+std::string readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
+        return reading.refusal();
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return reason;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    std::string reason;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reason = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return reason;
+}
+
+// Adds the file at path to the archive as entry. The bytes are read now and kept until the archive is
+// closed (libzip reads its sources only then, when no guarded read could be held).
+bool addFileToZip(const std::string& entry, const std::string& path, zip_t* archive,
+                  std::list<std::vector<std::uint8_t>>& kept) {
     DebugPrintf("%s %s\n", entry.c_str(), path.c_str());
-    // libzip reads the file only when the archive is closed; a file that is not there now would make
-    // the whole close fail and lose the files that could be saved.
-    if (::access(path.c_str(), R_OK) != 0) {
-        DebugPrintf("error creating file source for `%s': %s\n", path.c_str(), std::strerror(errno));
+    std::vector<std::uint8_t>& bytes = kept.emplace_back();
+    if (const std::string reason = readWhole(path, bytes); !reason.empty()) {
+        DebugPrintf("Cannot back up \"%s\": %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, -1);
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
     if (source == nullptr) {
         DebugPrintf("error creating file source for `%s': %s\n", path.c_str(), zip_strerror(archive));
         return false;
@@ -101,6 +141,7 @@ bool WriteBackup(const BackupRequest& request) {
         return false;
     }
     bool success = true;
+    std::list<std::vector<std::uint8_t>> kept;  // the files' bytes, until the archive is closed
     const std::string folder = TimeStampFolder(request.when);
     if (zip_dir_add(archive, folder.c_str(), ZIP_FL_ENC_GUESS) < 0) {
         DebugPrintf("%s %s\n", "Could not add directory", folder.c_str());
@@ -108,7 +149,7 @@ bool WriteBackup(const BackupRequest& request) {
     }
     for (const std::string& name : request.fileNames) {
         const std::string path = joinPath(request.home, name);
-        if (!addFileToZip(folder + "/" + name, path, archive)) {
+        if (!addFileToZip(folder + "/" + name, path, archive, kept)) {
             DebugPrintf("%s %s\n", "Can't add the file", path.c_str());
             success = false;
         }
@@ -126,7 +167,7 @@ bool WriteBackup(const BackupRequest& request) {
             DebugPrintf("File %s not found!\n", entry);
             continue;
         }
-        if (!addFileToZip(folder + "/" + entry, *path, archive)) {
+        if (!addFileToZip(folder + "/" + entry, *path, archive, kept)) {
             DebugPrintf("%s %s\n", "Can't add the file", path->c_str());
             success = false;
         }

@@ -3,14 +3,23 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/sys/filereplace.h"
 #include "platform/sys/process.h"
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/timezone.h"
+#include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/commandoutput.h"
+#include "platform/sys/tests/savepause.h"
 
 namespace fs = std::filesystem;
 
@@ -146,4 +155,51 @@ TEST_F(Backup, AFileThatIsNoArchiveIsNeverWrittenOver) {
 
     r.archivePath = (root_ / "no-such-folder" / "b.zip").string();
     EXPECT_FALSE(WriteBackup(r));
+}
+
+// A competition whose save in place stopped half way is backed up whole: its saver's backup finishes
+// the save and archives the new file; anyone else's backup leaves it out and fails, naming the file
+// and the reason.
+TEST_F(Backup, AFileWhoseSaveStoppedHalfWayIsArchivedWholeOrNotAtAll) {
+    SKIP_WITHOUT_OTHER_USERS();
+    constexpr uid_t kSaver = 4242;
+    constexpr gid_t kStaff = 4300;
+    const std::string file = (home_ / "DATA001B.ROL").string();
+    const std::string earlier = bytesOf(file);
+    const std::string newer(9000, 'n');
+    for (const fs::path& shared : {root_, home_, fs::path(file)}) {
+        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), fs::is_directory(shared) ? 0775 : 0664), 0);
+    }
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff},
+                           [&] {
+                               WriteFileReplacing(file,
+                                                  std::vector<std::uint8_t>(newer.begin(), newer.end()));
+                               return std::string("(saved)");
+                           }),
+              "");
+    const std::string halfCopied = bytesOf(file);
+    ASSERT_NE(halfCopied, earlier);
+    ASSERT_NE(halfCopied, newer);
+
+    std::string trace;
+    {
+        TraceCapture capture;
+        EXPECT_FALSE(WriteBackup(request({"DATA001B.ROL"}, kWhen)));
+        trace = capture.text();
+    }
+    EXPECT_NE(
+        trace.find("Cannot back up \"" + file + "\": \"" + file + "\" was being saved by another user ("),
+        std::string::npos)
+        << trace;
+    EXPECT_EQ(run("unzip -Z1 '" + (root_ / "backup.zip").string() + "'").find("DATA001B.ROL"),
+              std::string::npos);
+    EXPECT_EQ(bytesOf(file), halfCopied);
+
+    const BackupRequest bySaver = request({"DATA001B.ROL"}, kWhen + std::chrono::seconds(1));
+    EXPECT_EQ(AnswerAsUser(kSaver, {kStaff}, [&] { return WriteBackup(bySaver) ? "done" : "failed"; }),
+              "done");
+    const fs::path out = root_ / "out";
+    run("unzip -q '" + bySaver.archivePath + "' -d '" + out.string() + "'");
+    EXPECT_TRUE(bytesOf(out / "20261212-181006-042" / "DATA001B.ROL") == newer);
 }

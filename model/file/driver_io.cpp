@@ -64,7 +64,7 @@ int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
         return failWith(ROLDRV_SHORT_READ, errno);
     }
     if (!S_ISREG(st.st_mode)) {
-        return reported(ROLDRV_OPEN_FAILED, "not a regular file");
+        return reported(ROLDRV_OPEN_FAILED, kNotARegularFile);
     }
     if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > MAX_FILE_SIZE) {
         return reported(ROLDRV_BAD_FORMAT, "not a competition file (too large)");
@@ -87,14 +87,14 @@ int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
 }
 
 // The image on disk in place of the file at path: ROLDRV_OK, or ROLDRV_SHORT_WRITE with the file as
-// it was, and the system's reason for it as the thread's.
+// it was, and the reason the save gives for it as the thread's.
 int writeImage(const std::string& path, const std::vector<byte>& image) {
     try {
         WriteFileReplacing(path, image);
         return ROLDRV_OK;
-    } catch (const std::system_error& e) {
+    } catch (const SaveError& e) {
         DebugPrintf("%s\n", e.what());
-        return failWith(ROLDRV_SHORT_WRITE, e.code().value());
+        return reported(ROLDRV_SHORT_WRITE, e.reason());
     }
 }
 
@@ -109,14 +109,16 @@ bool mayCreate(const std::string& path) {
 // ROLDRV_OPEN_FAILED, ROLDRV_BAD_FORMAT or ROLDRV_SHORT_READ as readPart tells. Opened without
 // blocking: a FIFO named like a competition file must not hold the load until someone writes to it.
 int readFile(const std::string& path, int flags, FilePart part, std::vector<byte>* bytes) {
-    const SavedFileReading reading(path);
-    if (!reading.refusal().empty()) {
-        tlsFailureReason = reading.refusal();
-        return ROLDRV_OPEN_FAILED;
-    }
+    // Opened before the guarded read looks at the file, so that the system's reason why it cannot be
+    // opened so (a folder to be written, a file that may not be) is the one told.
     const int fd = retrying([&path, flags] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK); });
     if (fd < 0) {
         return failWith(ROLDRV_OPEN_FAILED, errno);
+    }
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
+        ::close(fd);
+        return reported(ROLDRV_OPEN_FAILED, reading.refusal());
     }
     const int status = readPart(fd, part, bytes);
     ::close(fd);

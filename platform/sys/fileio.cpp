@@ -6,10 +6,19 @@
 #include <sys/file.h>
 #include <sys/random.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/savesteps.h"
+
+namespace {
+constexpr std::chrono::milliseconds kLockWaitBound{5000};
+std::atomic<std::chrono::milliseconds::rep> gLockWaitBound{kLockWaitBound.count()};
+}  // namespace
 
 int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at) {
     std::size_t done = 0;
@@ -60,12 +69,39 @@ int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tem
     }
 }
 
-void LockFile(int fd, int operation) {
-    while (flock(fd, operation) != 0) {
-        if (errno != EINTR) {
-            DebugPrintf("Cannot lock a file (%s); going on without the lock\n", std::strerror(errno));
-            return;
+std::chrono::milliseconds LockWaitBound() {
+    return std::chrono::milliseconds(gLockWaitBound.load());
+}
+
+void SetLockWaitBound(std::chrono::milliseconds bound) {
+    gLockWaitBound = (bound.count() > 0 ? bound : kLockWaitBound).count();
+}
+
+int LockFileWithin(int fd, int operation) {
+    // The lock is asked for without blocking and asked again until the deadline: a blocking wait
+    // could not be given up, and a reader that never lets go must not hold a save for ever.
+    const auto deadline = std::chrono::steady_clock::now() + LockWaitBound();
+    std::chrono::milliseconds pause{1};
+    for (bool first = true;; first = false) {
+        if (flock(fd, operation | LOCK_NB) == 0) {
+            return 0;
         }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EWOULDBLOCK) {
+            DebugPrintf("Cannot lock a file (%s); going on without the lock\n", std::strerror(errno));
+            return 0;
+        }
+        if (first) {
+            ReachSaveStep(SaveStep::LockBusy);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return EWOULDBLOCK;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
 

@@ -3,6 +3,7 @@
 // folder, a hidden temporary name, the file's lock, and whether this process may write a file.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,9 +22,15 @@ void FlushFolder(const std::string& folder);
 // for writing, or -1 with errno.
 int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tempPath);
 
-// Takes (LOCK_EX or LOCK_SH) or releases (LOCK_UN) the whole-file lock of fd, waiting for it. A file
-// system without such locks is traced and taken as locked: the caller goes on as it would alone.
-void LockFile(int fd, int operation);
+// Takes (LOCK_EX or LOCK_SH) the whole-file lock of fd, waiting for another program's at most
+// LockWaitBound(): 0, or EWOULDBLOCK when it is still held then. A file system without such locks is
+// traced and taken as locked: the caller goes on as it would alone.
+int LockFileWithin(int fd, int operation);
+
+// How long a save or a load waits for another program's lock on a file: 5 seconds, unless a test
+// set another bound (a zero bound sets the 5 seconds again).
+std::chrono::milliseconds LockWaitBound();
+void SetLockWaitBound(std::chrono::milliseconds bound);
 
 // Whether this process, with its effective ids (as an open asks), may save a file at path in folder
 // (the folder where a replacement writes): a file already at path may be written, and the folder

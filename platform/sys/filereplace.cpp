@@ -21,22 +21,9 @@
 
 namespace {
 
-// The error keeps the system's code, so a caller that reports the reason on its own takes it from
-// there; the message reads "Cannot save "PATH": REASON", where REASON is the system's text unless a
-// plainer one is given.
-class SaveError : public std::system_error {
-  public:
-    SaveError(const std::string& path, int error, const std::string& reason)
-        : std::system_error(error, std::generic_category()),
-          text_("Cannot save \"" + path + "\": " + (reason.empty() ? code().message() : reason)) {}
-    const char* what() const noexcept override { return text_.c_str(); }
-
-  private:
-    std::string text_;
-};
-
-[[noreturn]] void fail(const std::string& path, int error, const std::string& reason = "") {
-    throw SaveError(path, error, reason);
+[[noreturn]] void fail(const std::string& path, int error, const std::string& reason = "",
+                       const std::string& where = "") {
+    throw SaveError(path, error, reason, where);
 }
 
 // Whether this process's user is in group.
@@ -128,7 +115,7 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
         fail(path, errno);
     }
     if (exists && !S_ISREG(old.st_mode)) {
-        fail(path, EINVAL, "not a regular file");
+        fail(path, EINVAL, kNotARegularFile);
     }
     // A save changes no file that it could not have written in place, and writes nothing into a folder
     // that takes no new file: the file, its owner and its folder stay untouched.
@@ -139,22 +126,25 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
         if (writability == Writability::FileRefuses || error == ENOENT || error == ENOTDIR) {
             fail(path, error);
         }
-        fail(path, error,
-             "the folder \"" + folder + "\" takes no new file (" +
-                 std::error_code(error, std::generic_category()).message() + ")");
-    }
-    if (exists) {
-        // A save of this file that stopped is finished first, so the file is whole before it is
-        // written again, and no older journal is left to be finished over the new contents.
-        if (const std::string refusal = FinishInterruptedSave(target); !refusal.empty()) {
-            fail(path, EACCES, refusal);
-        }
+        fail(path, error, "", "the folder \"" + folder + "\" takes no new file");
     }
     if (!exists || mayReplace(old)) {
+        // A save of this file that stopped is finished first, so that its journal is not left
+        // behind for a file that is no longer there.
+        if (exists) {
+            if (const JournalRefusal refusal = FinishInterruptedSave(target); refusal.error != 0) {
+                fail(path, refusal.error, refusal.reason);
+            }
+        }
         replaceWithNewCopy(path, target, exists ? &old : nullptr, data);
         return;
     }
-    if (const int copyError = WriteInPlaceUnderJournal(target, data); copyError != 0) {
-        fail(path, copyError);
+    if (const JournalRefusal refusal = WriteInPlaceUnderJournal(target, data); refusal.error != 0) {
+        fail(path, refusal.error, refusal.reason);
     }
 }
+
+SaveError::SaveError(const std::string& path, int error, const std::string& reason, const std::string& where)
+    : std::system_error(error, std::generic_category()),
+      reason_(reason.empty() ? code().message() : reason),
+      text_("Cannot save \"" + path + "\": " + (where.empty() ? reason_ : where + " (" + reason_ + ")")) {}

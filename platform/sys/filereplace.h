@@ -3,10 +3,27 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <system_error>
+
+// Why a save failed: code() is the system's error; what() reads "Cannot save "PATH": REASON", or
+// "Cannot save "PATH": WHERE (REASON)" when the failure lies elsewhere than in the file (a folder),
+// where REASON (reason()) is the system's text unless a plainer one tells it.
+class SaveError : public std::system_error {
+  public:
+    SaveError(const std::string& path, int error, const std::string& reason, const std::string& where = "");
+    const char* what() const noexcept override { return text_.c_str(); }
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+    std::string text_;
+};
+
+// The reason a save or a read gives for anything at a file's name that is not a regular file.
+inline constexpr const char* kNotARegularFile = "not a regular file";
 
 // Writes data to the file at path whole or not at all. On any failure an earlier file at path stays
-// as it was (or is finished by the next load, see below), and std::system_error (a
-// std::runtime_error) "Cannot save \"PATH\": REASON" says why; code() is the system's error.
+// as it was, and SaveError (a std::runtime_error) "Cannot save \"PATH\": REASON" says why.
 //
 // Refused before anything is written: a file at path that this process could not open for writing
 // ("Permission denied" or the system's other reason); a folder that takes no new file ("the folder
@@ -25,7 +42,8 @@
 //
 // Otherwise the file is written in place under a journal (savejournal.h), which leaves its owner,
 // group, mode, attributes and links untouched. A save that stopped before is finished first; one that
-// only another user can finish refuses the save with the reason.
+// only another user can finish refuses the save with the reason, and so does another program that
+// holds the file longer than LockWaitBound() ("another program holds the file; it stays as it was").
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
 
 // The file a replacement of path writes: path itself, or the end of the chain of symbolic links that

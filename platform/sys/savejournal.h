@@ -1,26 +1,48 @@
 #pragma once
 // The journal of a save in place: the new image of a file, written whole beside it before the file
 // is overwritten, so that a save stopped half way is finished by the next one who opens the file.
+//
+// A journal is trusted only when it is this user's own and written for this very file: a regular
+// file with one link, mode 0600, owned by the effective user, whose header names the file by its
+// identity (the inode number and, where the file system keeps one, the birth time), never by a name.
+// Its hidden name (".scj" and 16 characters) comes from that identity too, so every name of the file
+// in its folder finds it, and a file made anew under an old name never takes an old journal.
 #include <cstdint>
 #include <span>
 #include <string>
 
-// Writes data into file in place, whole or not at all: first into a journal beside file (a hidden
-// name of fixed length derived from the file's name, 0600, named only once it is whole and flushed),
-// then, under the file's exclusive lock, into the file, which is cut to the new length and flushed;
-// then the journal goes. 0, or the error; after an error in the copy the journal stays for the next
-// load to finish.
-int WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);
+// What stands in the way of a save or a read: the system's error (0: nothing) and, where the
+// system's own text would not tell it, the reason in words.
+struct JournalRefusal {
+    int error = 0;
+    std::string reason;
+};
 
-// Finishes a save of file (the end of its links) that stopped: a whole journal is copied into the file
-// again under the file's lock and removed; a journal whose length or checksum is wrong is removed and
-// the file left as it is. Empty when the file may now be read, else why not: a journal this user
-// cannot read names the user who was saving.
-std::string FinishInterruptedSave(const std::string& file);
+// Writes data into file in place, whole or not at all. Under the file's exclusive lock (waited for
+// at most LockWaitBound()), a save of it that stopped is finished first; then the new length is
+// reserved, the data goes into the journal (0600, named only once it is whole and flushed: the point
+// at which the save is made), then into the file, which is cut to the new length and flushed; then the
+// journal goes. A failure before the journal is named leaves the file as it was and is answered; one
+// after it is traced and answered as done, because the journal holds the data and the next load or
+// save finishes the copy. Refused up front: another program holding the lock (EWOULDBLOCK), a stopped
+// save of another user (EACCES), and anything not this user's journal at the journal's name (EEXIST).
+JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);
 
-// Held while a file that this system reads back is read: the save of it that stopped is finished
-// first (through the links of path), and then saves in place wait until the reading is done, so the
-// reader never sees a file half copied.
+// Finishes a save of file (the end of its links) that stopped: this user's whole journal of the file
+// is copied into it under the file's lock and removed; one that is not whole, or was written for
+// another file, is removed and the file left as it is; anything else at the journal's name is passed
+// over. The error is 0 when the file may now be written or read; a stopped save of another user
+// names that user.
+JournalRefusal FinishInterruptedSave(const std::string& file);
+
+// The journal's name that a save in place of file (the end of its links) uses, or empty when file
+// cannot be looked at.
+std::string JournalPathFor(const std::string& file);
+
+// Held while a file that this system reads back is read: the file's shared lock is taken (waited for
+// at most LockWaitBound()), a save of it that stopped is finished first (through the links of path),
+// and saves in place then wait until the reading is done, so the reader never sees a file half
+// copied. A save in place of the same file from the thread that holds the reading fails at once.
 class SavedFileReading {
   public:
     explicit SavedFileReading(const std::string& path);
@@ -28,10 +50,15 @@ class SavedFileReading {
     SavedFileReading(const SavedFileReading&) = delete;
     SavedFileReading& operator=(const SavedFileReading&) = delete;
 
-    // Empty when the file may be read; else the reason the load fails.
+    // Empty when the file may be read; else the reason the load fails, told at once for what is not
+    // a regular file ("not a regular file", never waited on), else another program that holds the
+    // file ("another program holds "FILE""), or a stopped save that only another user can finish. A file that
+    // cannot be opened is no refusal: the caller's own open tells why.
     const std::string& refusal() const { return refusal_; }
 
   private:
     int fd_ = -1;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
     std::string refusal_;
 };

@@ -8,6 +8,8 @@ enum class SaveStep {
     JournalNamed,        // the journal is whole and named, the file not yet touched
     FileHalfCopied,      // half of the image is written into the file in place
     FileCopied,          // the file holds the whole image, the journal is still there
+    LockBusy,            // a load or a save found the file's lock taken and waits for it
+    LoadLocked,          // a load holds the file's lock and has not yet looked for a journal
 };
 
 using SaveStepHook = void (*)(SaveStep);

@@ -22,7 +22,7 @@ from day_plan import (COUPLES, FOLDER, PAIRS, PAIRS_LONG, PAIRS_SHORT, SINGLES, 
 from day_steps import (TOOL_COPY, Operator, close_score_sheet, connect_remote_controller,  # noqa: E402
                        create_championship, draw_order, enter_competitors, enter_couples, enter_jury,
                        enter_marks, open_competition, print_to_pdf, set_components)
-from xdriver import Display, DriverError, wait_until  # noqa: E402
+from xdriver import EVENT_DEADLINE, Display, DriverError, wait_until  # noqa: E402
 
 SKIP = 77
 
@@ -139,7 +139,7 @@ def run_day(program, display, op, work, server):
                               marks=[(j + 1, a[j], b[j]) for j in range(3)])
             close_score_sheet(op, PAIRS)
     shots("pairs-marked-remotely")
-    with scoreboard_client.ScoreboardClient(timeout=15) as scoreboard:
+    with scoreboard_client.ScoreboardClient(timeout=EVENT_DEADLINE) as scoreboard:
         out["scoreboard"] = scoreboard.results()
 
     # The backup of both competitions.
@@ -160,7 +160,7 @@ def run_day(program, display, op, work, server):
     # 7. The end of the day, with the judging server still connected.
     op.menu("File", "Exit")
     server.wait_closed()
-    out["exit"] = program.wait_exit(60)
+    out["exit"] = program.wait_exit(EVENT_DEADLINE)
     return out
 
 
@@ -186,7 +186,7 @@ def main():
     program = None
     started = time.monotonic()
     try:
-        with judging_server.JudgingServer() as server:
+        with judging_server.JudgingServer(timeout=EVENT_DEADLINE) as server:
             judging_server.write_remote_settings(os.path.join(home, ".config"), server.port)
             program = Program(args.program, home, seed=4711)
             op = Operator(display, os.path.join(HERE, "..", "golden"))

@@ -16,6 +16,12 @@ class DriverError(AssertionError):
     pass
 
 
+# The deadline of every wait for an event of the program (a window, a file, an answer). Each wait
+# returns as soon as the event comes, so a long deadline costs nothing when the program is quick;
+# it only has to outlast a machine that is busy with other work, so that a run fails for a fault.
+EVENT_DEADLINE = 90.0
+
+
 def _run(args, check=True, capture=True, timeout=20):
     result = subprocess.run(args, capture_output=capture, text=True, timeout=timeout)
     if check and result.returncode != 0:
@@ -23,7 +29,7 @@ def _run(args, check=True, capture=True, timeout=20):
     return result.stdout if capture else ""
 
 
-def wait_until(condition, what, timeout=15.0, interval=0.1):
+def wait_until(condition, what, timeout=EVENT_DEADLINE, interval=0.1):
     """Polls condition() until it returns something true; raises with `what` after timeout."""
     deadline = time.monotonic() + timeout
     while True:
@@ -74,13 +80,13 @@ class Display:
                 return w
         return None
 
-    def wait_window(self, title, exact=True, timeout=15.0):
+    def wait_window(self, title, exact=True, timeout=EVENT_DEADLINE):
         w = wait_until(lambda: self.find_window(title, exact), f"window {title!r}", timeout)
         self.focus(w)
         time.sleep(0.15)
         return w
 
-    def wait_window_gone(self, title, exact=True, timeout=15.0):
+    def wait_window_gone(self, title, exact=True, timeout=EVENT_DEADLINE):
         wait_until(lambda: self.find_window(title, exact) is None, f"window {title!r} to close", timeout)
 
     def move(self, window, x, y):

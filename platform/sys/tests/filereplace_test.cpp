@@ -229,3 +229,18 @@ TEST(MaySaveAt, AsksWithTheEffectiveIds) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
+
+// What is no regular file is refused with that reason alone: the system's error behind it (EINVAL)
+// would only mislead a reader of the message.
+TEST(WriteFileReplacing, RefusesWhatIsNoRegularFileWithThePlainReason) {
+    TempFolder folder;
+    const std::string path = folder.file("DATA001B.ROL");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    std::string reason = "(saved)";
+    try {
+        WriteFileReplacing(path, bytesOf(10));
+    } catch (const SaveError& e) {
+        reason = e.reason();
+    }
+    EXPECT_EQ(reason, "not a regular file");
+}

@@ -2,14 +2,22 @@
 // byte, and a stop that only another user can finish is told as such.
 #include "platform/sys/savejournal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -17,8 +25,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/fileio.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/testing/asuser.h"
+#include "platform/sys/testing/tracecapture.h"
+#include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
@@ -39,10 +50,28 @@ std::string bytesOf(std::size_t size, unsigned seed) {
 
 const std::string kOld = bytesOf(5000, 7);
 const std::string kNew = bytesOf(2000, 13);  // shorter, so a file not cut to length shows
+const std::string kLater = bytesOf(3000, 17);
 
-std::string save(const std::string& path) {
+void closePipe(int (&fds)[2]) {
+    for (int& fd : fds) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+std::string userName(uid_t id) {
+    const struct passwd* user = ::getpwuid(id);
+    return user != nullptr ? user->pw_name : "user " + std::to_string(id);
+}
+
+std::string othersRefusal(const std::string& path, uid_t saver) {
+    return "\"" + path + "\" was being saved by another user (" + userName(saver) +
+           ") when the save stopped; open it once as that user";
+}
+
+std::string save(const std::string& path, const std::string& bytes = kNew) {
     try {
-        WriteFileReplacing(path, std::vector<std::uint8_t>(kNew.begin(), kNew.end()));
+        WriteFileReplacing(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -60,6 +89,9 @@ class StoppedSave : public ::testing::Test {
   protected:
     void SetUp() override {
         SKIP_WITHOUT_OTHER_USERS();
+        for (const std::string& name : root_.names()) {
+            std::filesystem::remove_all(root_.file(name));
+        }
         ASSERT_EQ(::chmod(root_.path().c_str(), 0775), 0);
         ASSERT_EQ(::chown(root_.path().c_str(), 0, kStaff), 0);
         std::ofstream(path_, std::ios::binary) << kOld;
@@ -87,26 +119,6 @@ class StoppedSave : public ::testing::Test {
 
 }  // namespace
 
-// Whether some process waits for a lock of the file at path within a deadline, as /proc/locks shows.
-bool waitForALockWaiter(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return false;
-    }
-    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream locks("/proc/locks");
-        for (std::string line; std::getline(locks, line);) {
-            if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) {
-                return true;
-            }
-        }
-        std::this_thread::yield();
-    }
-    return false;
-}
-
 TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
     const struct {
         const char* what;
@@ -133,10 +145,7 @@ TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
 TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
     ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
     const std::string halfCopied = fileContents(path_);
-    const struct passwd* user = ::getpwuid(kSaver);
-    const std::string name = user != nullptr ? user->pw_name : "user " + std::to_string(kSaver);
-    const std::string refusal = "\"" + path_ + "\" was being saved by another user (" + name +
-                                ") when the save stopped; open it once as that user";
+    const std::string refusal = othersRefusal(path_, kSaver);
     EXPECT_EQ(loadAs(kSecond), refusal);
     EXPECT_EQ(fileContents(path_), halfCopied);
     // A save by the second operator is refused the same way: it cannot finish the first one.
@@ -149,22 +158,28 @@ TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
 }
 
 // A journal is finished only by the user who wrote it: one that another user put beside a file they
-// may not write, readable to all, must not let them change it through a load by its owner or by root.
+// may not write must not let them change it through a load by its owner or by root. A private one
+// names that user; one readable to others is no journal at all, and the file is read as it is.
 TEST_F(StoppedSave, AJournalPlantedByAnotherUserIsNeverCopiedIntoTheFile) {
-    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
-    ASSERT_EQ(journals().size(), 1u);
-    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);  // the planter may not write the file itself
-    ASSERT_EQ(::chown(journals()[0].c_str(), kSecond, kSecond), 0);
-    ASSERT_EQ(::chmod(journals()[0].c_str(), 0644), 0);
-    const struct passwd* user = ::getpwuid(kSecond);
-    const std::string refusal = "\"" + path_ + "\" was being saved by another user (" +
-                                (user != nullptr ? user->pw_name : "user " + std::to_string(kSecond)) +
-                                ") when the save stopped; open it once as that user";
+    const struct {
+        mode_t mode;
+        bool named;  // the loads name the planter
+    } cases[] = {{0600, true}, {0644, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.mode);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
+        ASSERT_EQ(journals().size(), 1u);
+        ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);  // the planter may not write the file itself
+        ASSERT_EQ(::chown(journals()[0].c_str(), kSecond, kSecond), 0);
+        ASSERT_EQ(::chmod(journals()[0].c_str(), test.mode), 0);
+        const std::string found = test.named ? othersRefusal(path_, kSecond) : kOld;
 
-    EXPECT_EQ(load(path_), refusal);
-    EXPECT_EQ(loadAs(kSaver), refusal);
-    EXPECT_TRUE(fileContents(path_) == kOld);
-    EXPECT_EQ(journals().size(), 1u);
+        EXPECT_TRUE(load(path_) == found);
+        EXPECT_TRUE(loadAs(kSaver) == found);
+        EXPECT_TRUE(fileContents(path_) == kOld);
+        EXPECT_EQ(journals().size(), 1u);
+    }
 }
 
 TEST_F(StoppedSave, ABrokenJournalIsRemovedAndTheFileReadAsItIs) {
@@ -196,18 +211,372 @@ TEST_F(StoppedSave, AReaderWaitsForASaveInPlaceAndReadsTheNewFile) {
     const std::string read = LookWhileHeldAt(
         SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); },
         [&] {
-            // The reader finds the journal and waits for the file's lock; the save goes on meanwhile.
+            // The reader waits for the file's lock; the save goes on meanwhile.
             std::string answer;
-            std::thread reader([&] { answer = loadAs(kSecond); });
-            if (!waitForALockWaiter(path_)) {
+            ::pipe(savepause::gWaitsOrCommits);
+            std::thread reader([&] {
+                answer = AnswerAsUser(kSecond, {kStaff}, [&] {
+                    SetSaveStepHook(savepause::tellWhenWaitingOrCommitted);
+                    return load(path_);
+                });
+            });
+            if (!savepause::toldWithin(savepause::gWaitsOrCommits[0])) {
                 answer = "(the reader did not wait for the lock) ";
             }
             char go = 1;
             (void)::write(savepause::gGoOn[1], &go, 1);
             reader.join();
+            closePipe(savepause::gWaitsOrCommits);
             return answer;
         },
         saved);
     EXPECT_EQ(saved, "(saved)");
     EXPECT_TRUE(read == kNew) << read.size() << " bytes read";
+}
+
+namespace {
+
+// The groups of every user of the folder in the cases below.
+const std::vector<gid_t> kStaffOnly = {kStaff};
+
+std::string saveAs(uid_t user, const std::string& path, const std::string& bytes = kNew) {
+    return AnswerAsUser(user, kStaffOnly, [&] { return save(path, bytes); });
+}
+
+std::string loadAt(const std::string& path, uid_t user) {
+    return AnswerAsUser(user, kStaffOnly, [&] { return load(path); });
+}
+
+}  // namespace
+
+// A journal is trusted only when it is the loading user's own, private, with one link: a whole journal
+// of this very file that another user wrote into a file of the victim and linked at the journal's
+// name is never copied in, whether the victim writes the file through an access control list entry
+// or is root.
+TEST_F(StoppedSave, AJournalLinkedInByAnotherUserIsNeverCopiedIn) {
+    const struct {
+        const char* what;
+        uid_t victim;  // who loads the file, and owns the file that is filled and linked
+    } cases[] = {
+        {"a user who may write the file through an access control list entry", kSaver},
+        {"root", 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        // Root's file in a sticky folder of the group, which only the saver may write.
+        ASSERT_EQ(::chmod(root_.path().c_str(), 03775), 0);
+        ASSERT_EQ(::chown(path_.c_str(), 0, 0), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+        int status = 0;
+        CommandOutput("setfacl -m u:4242:rw '" + path_ + "' 2>&1", &status);
+        ASSERT_EQ(status, 0);
+        // A whole journal of this very file, taken from a stopped save of the saver.
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+        ASSERT_EQ(journals().size(), 1u);
+        const std::string journal = journals()[0];
+        const std::string image = fileContents(journal);
+        std::filesystem::remove(journal);
+        // A file of the victim that the group may write: the second operator fills it and links it.
+        const std::string bait = root_.file("X.ROL");
+        std::ofstream(bait) << "the victim's notes";
+        ASSERT_EQ(::chown(bait.c_str(), test.victim, kStaff), 0);
+        ASSERT_EQ(::chmod(bait.c_str(), 0664), 0);
+        ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
+                               [&] {
+                                   std::ofstream(bait, std::ios::binary | std::ios::trunc) << image;
+                                   return ::link(bait.c_str(), journal.c_str()) == 0 ? std::string()
+                                                                                     : std::strerror(errno);
+                               }),
+                  "");
+
+        EXPECT_TRUE(loadAs(test.victim) == kOld);
+        EXPECT_TRUE(fileContents(path_) == kOld);
+        EXPECT_TRUE(fileContents(bait) == image) << "the linked file is left as it is";
+    }
+}
+
+// A file made anew under the name of one whose save stopped never takes that save's journal, nor one
+// of the loader's that names another file (which is removed).
+TEST_F(StoppedSave, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
+    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+    ASSERT_EQ(journals().size(), 1u);
+    const std::string oldJournal = journals()[0];
+    std::filesystem::remove(path_);
+    std::ofstream(path_, std::ios::binary) << kLater;
+    ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
+    EXPECT_TRUE(loadAs(kSaver) == kLater);
+
+    // The old journal under the new file's journal name, as a reused inode number would find it.
+    const std::string journal = JournalPathFor(path_);
+    ASSERT_NE(journal, oldJournal);
+    std::filesystem::copy_file(oldJournal, journal);
+    ASSERT_EQ(::chown(journal.c_str(), kSaver, kSaver), 0);
+    ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
+    EXPECT_TRUE(loadAs(kSaver) == kLater);
+    EXPECT_EQ(journals(), std::vector<std::string>{oldJournal});
+    EXPECT_TRUE(fileContents(path_) == kLater);
+}
+
+// A copy stopped half way is finished whatever name in its folder the file is opened by, and a later
+// save through another name is never undone by a load through the first.
+TEST_F(StoppedSave, AStoppedCopyIsFinishedWhateverNameTheFileIsOpenedBy) {
+    const struct {
+        const char* what;
+        bool renamed;         // the file is renamed, else hard-linked, to the other name
+        bool savedThroughIt;  // a later save goes through the other name
+        const std::string& found;
+    } cases[] = {
+        {"a hard link", false, false, kNew},
+        {"after a rename", true, false, kNew},
+        {"a later save through the hard link", false, true, kLater},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        const std::string other = root_.file("DATA009B.ROL");
+        std::filesystem::remove(other);
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }),
+                  "");
+        ASSERT_EQ(
+            test.renamed ? ::rename(path_.c_str(), other.c_str()) : ::link(path_.c_str(), other.c_str()), 0);
+        if (test.savedThroughIt) {
+            EXPECT_EQ(saveAs(kSaver, other, kLater), "(saved)");
+        }
+        EXPECT_TRUE(loadAt(other, kSaver) == test.found);
+        if (!test.renamed) {
+            EXPECT_TRUE(loadAt(path_, kSaver) == test.found);
+        }
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
+}
+
+// A load looks for a stopped save while it holds the file's lock: a save that begins meanwhile waits
+// for the load and is never taken for one that stopped.
+TEST_F(StoppedSave, ASaveThatBeginsWhileALoadLooksIsNeverTakenForAStoppedOne) {
+    std::string loaded;
+    std::string saved;
+    std::thread saver;
+    ASSERT_EQ(::pipe(savepause::gWaitsOrCommits), 0);
+    const std::string seen = LookWhileHeldAt(
+        SaveStep::LoadLocked, kSecond, kStaffOnly, [&] { return load(path_); },
+        [&] {
+            saver = std::thread([&] {
+                saved = AnswerAsUser(kSaver, kStaffOnly, [&] {
+                    SetSaveStepHook(savepause::tellWhenWaitingOrCommitted);
+                    return save(path_);
+                });
+            });
+            return savepause::toldWithin(savepause::gWaitsOrCommits[0]) ? "the save began" : "no save began";
+        },
+        loaded);
+    saver.join();
+    closePipe(savepause::gWaitsOrCommits);
+    EXPECT_EQ(seen, "the save began");
+    EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 200);
+    EXPECT_EQ(saved, "(saved)");
+    EXPECT_TRUE(fileContents(path_) == kNew);
+}
+
+// Another program that holds the file's lock and never lets go fails a save or a load once the bound
+// is over, with the file as it was; the save waits the real bound.
+TEST_F(StoppedSave, AProgramThatNeverLetsGoOfTheFileFailsTheSaveAndTheLoadWithinTheBound) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* what;
+        int lock;  // the other program's
+        milliseconds bound;
+        bool saves;  // else loads
+        std::string answer;
+    } cases[] = {
+        {"a reader's shared lock, a save", LOCK_SH, LockWaitBound(), true,
+         "Cannot save \"" + path_ + "\": another program holds the file; it stays as it was"},
+        {"a writer's lock, a load", LOCK_EX, milliseconds(300), false,
+         "another program holds \"" + path_ + "\""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        // A user who may only read the file holds the lock, as `flock -s FILE sleep 1000` would.
+        int held[2];
+        int done[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(done[1]);
+            const int fd = ::open(path_.c_str(), O_RDONLY);
+            char signal = ::flock(fd, test.lock) == 0 ? 1 : 0;
+            (void)::write(held[1], &signal, 1);
+            (void)::read(done[0], &signal, 1);
+            ::_exit(0);
+        }
+        ASSERT_TRUE(savepause::toldWithin(held[0]));
+        SetLockWaitBound(test.bound);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = test.saves ? saveAs(kSaver, path_) : loadAt(path_, kSecond);
+        const auto took = std::chrono::steady_clock::now() - start;
+        SetLockWaitBound(milliseconds(0));
+        closePipe(done);
+        ::waitpid(holder, nullptr, 0);
+        closePipe(held);
+
+        EXPECT_EQ(answer, test.answer);
+        EXPECT_GE(took, test.bound);
+        EXPECT_LT(took, test.bound + std::chrono::seconds(1));
+        EXPECT_TRUE(fileContents(path_) == kOld);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
+}
+
+// A save from the thread that holds a guarded read of the same file would wait for itself: it fails
+// at once, with the file as it was.
+TEST_F(StoppedSave, ASaveFromTheThreadThatReadsTheFileFailsAtOnce) {
+    const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+        const SavedFileReading reading(path_);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string saved = save(path_);
+        return saved +
+               (std::chrono::steady_clock::now() - start < std::chrono::seconds(1) ? "" : " (waited)");
+    });
+    EXPECT_EQ(answer, "Cannot save \"" + path_ + "\": another program holds the file; it stays as it was");
+    EXPECT_TRUE(fileContents(path_) == kOld);
+    EXPECT_EQ(saveAs(kSaver, path_), "(saved)") << "once the reading is over";
+}
+
+// A copy that fails after the journal was named is a save that was made: it is answered as done, and
+// the next load finishes it.
+TEST_F(StoppedSave, ACopyThatFailsAfterTheSaveWasMadeIsFinishedByTheNextLoad) {
+    savepause::gCommittedLimit = kNew.size() / 2;
+    const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+        TraceCapture trace;
+        SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
+        const std::string saved = save(path_);
+        return saved + "\n" + trace.text();
+    });
+    EXPECT_TRUE(answer.starts_with("(saved)\n")) << answer;
+    EXPECT_NE(answer.find("copying it into the file failed (File too large)"), std::string::npos) << answer;
+    EXPECT_EQ(journals().size(), 1u);
+    EXPECT_TRUE(loadAs(kSaver) == kNew);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// Anything but a journal at the journal's name (planted by another user of the folder) is passed over
+// by a load, and refuses a save in place up front, naming it and its owner.
+TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverByALoadAndRefusesTheSave) {
+    const struct {
+        const char* what;
+        int (*plant)(const char* path);
+    } cases[] = {
+        {"a FIFO", [](const char* path) { return ::mkfifo(path, 0666); }},
+        {"a folder", [](const char* path) { return ::mkdir(path, 0777); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        const std::string journal = JournalPathFor(path_);
+        ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
+                               [&] { return test.plant(journal.c_str()) == 0 ? "" : std::strerror(errno); }),
+                  "");
+        EXPECT_TRUE(loadAs(kSaver) == kOld);
+        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" +
+                                             journal + "\", is taken by " + test.what + " of " +
+                                             userName(kSecond));
+        EXPECT_TRUE(fileContents(path_) == kOld);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+        EXPECT_EQ(root_.names().size(), 2u) << "nothing else was left";
+    }
+}
+
+namespace {
+
+// A file system of 64 KiB mounted on a folder of the test while the object lives (root only).
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(const std::string& folder) : folder_(folder) {
+        std::filesystem::create_directory(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        error_ = mounted_ ? "" : std::strerror(errno);
+    }
+    ~SmallFileSystem() {
+        if (mounted_) {
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        }
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& error() const { return error_; }
+
+    // Fills the file system with the file at path until exactly pages of it stay free.
+    bool leaveFree(const std::string& path, std::size_t pages) const {
+        const std::string block(4096, 'f');
+        {
+            std::ofstream filler(path, std::ios::binary);
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        struct statvfs st {};
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (error || ::statvfs(folder_.c_str(), &st) != 0) {
+            return false;
+        }
+        const std::uintmax_t full = size / 4096 * 4096 + st.f_bavail * st.f_bsize;
+        std::filesystem::resize_file(path, full - pages * 4096, error);
+        return !error && ::statvfs(folder_.c_str(), &st) == 0 && st.f_bavail * st.f_bsize == pages * 4096;
+    }
+
+  private:
+    std::string folder_;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+// On a full disk, a save in place fails before it is made: room for the new length is reserved before
+// the journal is named, so the failure is told, the old file stays, and every later load finds it.
+TEST_F(StoppedSave, AFullDiskFailsTheSaveBeforeItIsMadeAndTheLoadsAgree) {
+    SmallFileSystem small(root_.file("small"));
+    if (!small.mounted()) {
+        GTEST_SKIP() << "no small file system can be mounted here: " << small.error();
+    }
+    const std::string folder = root_.file("small");
+    ASSERT_EQ(::chown(folder.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+    const std::string path = folder + "/DATA001B.ROL";
+    std::ofstream(path, std::ios::binary) << kOld;  // two pages
+    ASSERT_EQ(::chown(path.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    // The new file takes six pages, its journal six: room for the journal, not for the journal and the
+    // file's growth of four pages as well.
+    const std::string bigger = bytesOf(24000, 19);
+    ASSERT_TRUE(small.leaveFree(folder + "/filler", 8));
+
+    EXPECT_EQ(saveAs(kSaver, path, bigger), "Cannot save \"" + path + "\": No space left on device");
+    EXPECT_TRUE(fileContents(path) == kOld);
+    EXPECT_TRUE(loadAt(path, kSaver) == kOld);
+    EXPECT_TRUE(loadAt(path, kSecond) == kOld);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"DATA001B.ROL", "filler"}));
+}
+
+// The guarded read refuses at once what is not a regular file, so that no reader ever waits on a FIFO.
+TEST(SavedFileReading, RefusesAtOnceWhatIsNoRegularFile) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("folder").c_str(), 0700), 0);
+    for (const char* name : {"fifo", "folder"}) {
+        const SavedFileReading reading(folder.file(name));
+        EXPECT_EQ(reading.refusal(), "not a regular file") << name;
+    }
+    const SavedFileReading missing(folder.file("missing"));
+    EXPECT_EQ(missing.refusal(), "") << "the reader's own open tells why";
 }

@@ -5,6 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -28,6 +31,36 @@ inline void holdAtStep(SaveStep step) {
 inline void endAtStep(SaveStep step) {
     if (step == gStep) {
         ::_exit(0);
+    }
+}
+
+// Told (a byte on the pipe, and the load or save goes on) when a load or a save waits for the file's
+// lock, or when a save has named its journal.
+inline int gWaitsOrCommits[2] = {-1, -1};
+
+inline void tellWhenWaitingOrCommitted(SaveStep step) {
+    if (step == SaveStep::LockBusy || step == SaveStep::JournalNamed) {
+        char signal = 1;
+        (void)::write(gWaitsOrCommits[1], &signal, 1);
+    }
+}
+
+// Whether a byte comes on the pipe within the deadline.
+inline bool toldWithin(int fd, int deadlineMs = 20000) {
+    struct pollfd told = {fd, POLLIN, 0};
+    char signal = 0;
+    return ::poll(&told, 1, deadlineMs) == 1 && ::read(fd, &signal, 1) == 1;
+}
+
+// Once the save has named its journal, no file may grow past gCommittedLimit bytes: the copy into the
+// file fails after the save was made, as a failing disk would fail it.
+inline rlim_t gCommittedLimit = 0;
+
+inline void failTheCopyAfterTheCommit(SaveStep step) {
+    if (step == SaveStep::JournalNamed) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {gCommittedLimit, gCommittedLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
     }
 }
 

@@ -1,10 +1,7 @@
 #include "clubabbrev/abbrevtable.h"
 
 #include <expat.h>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cassert>
@@ -17,6 +14,7 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
@@ -362,23 +360,20 @@ bool ParseAbbreviationFile(const std::string& path,
     XML_SetElementHandler(parser.get(), startElement, endElement);
     XML_SetCharacterDataHandler(parser.get(), characterData);
 
+    // Opened without waiting and before the guarded read, so a FIFO or a folder is refused at once and
+    // named, whatever the guarded read makes of it.
+    const FileForReading opened = OpenRegularFileForReading(path);
+    if (opened.fd < 0) {
+        if (opened.error != ENOENT) {
+            DebugPrintf("Cannot read %s: %s\n", path.c_str(), opened.refusal.c_str());
+        }
+        return false;
+    }
+    const int fd = opened.fd;
     const SavedFileReading reading(path);
     if (!reading.refusal().empty()) {
-        DebugPrintf("%s\n", reading.refusal().c_str());
-        return false;
-    }
-    // Opened without waiting: anyone who may create names in the folder could put a FIFO there, whose
-    // open would wait for a writer for ever. What is not a regular file is refused as it stands.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const std::string reason = stated ? "not a regular file" : std::strerror(errno);
         ::close(fd);
-        DebugPrintf("Cannot read %s: %s\n", path.c_str(), reason.c_str());
+        DebugPrintf("%s\n", reading.refusal().c_str());
         return false;
     }
     std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));

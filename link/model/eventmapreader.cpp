@@ -3,11 +3,8 @@
 // attributes are not looked at. A file that is not sound is refused as a whole with the parser's line,
 // and nothing here ever writes to it.
 #include <expat.h>
-#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +14,7 @@
 #include "link/model/eventmap.h"
 #include "link/model/remotenames.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 
@@ -245,26 +243,20 @@ bool parseFile(const std::string& path, ReaderState& state, std::string* errorTe
     XML_SetCharacterDataHandler(parser.get(), characterData);
     XML_SetSkippedEntityHandler(parser.get(), skippedEntity);
 
-    const SavedFileReading reading(path);
-    if (!reading.refusal().empty()) {
-        return fail(errorText, reading.refusal() + "\n");
-    }
-    // Opened without waiting: anyone who may create names in the folder could put a FIFO there, whose
-    // open would wait for a writer for ever. What is not a regular file is refused as it stands.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT) {
+    // Opened without waiting and before the guarded read, so a FIFO or a folder is refused at once and
+    // named, whatever the guarded read makes of it.
+    const FileForReading opened = OpenRegularFileForReading(path);
+    if (opened.fd < 0) {
+        if (opened.error == ENOENT) {
             return true;  // no map yet
         }
-        return fail(errorText, "Can't open " + path + ": " + std::strerror(error) + "\n");
+        return fail(errorText, "Can't open " + path + ": " + opened.refusal + "\n");
     }
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const std::string reason = stated ? "not a regular file" : std::strerror(errno);
+    const int fd = opened.fd;
+    const SavedFileReading reading(path);
+    if (!reading.refusal().empty()) {
         ::close(fd);
-        return fail(errorText, "Can't open " + path + ": " + reason + "\n");
+        return fail(errorText, reading.refusal() + "\n");
     }
     std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
     if (!file) {

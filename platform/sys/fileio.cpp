@@ -5,6 +5,7 @@
 
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -113,4 +114,23 @@ Writability SaveWritability(const std::string& folder, const std::string& path) 
         return Writability::FolderRefuses;
     }
     return Writability::Writable;
+}
+
+FileForReading OpenRegularFileForReading(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return {-1, error, std::strerror(error)};
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        const int error = errno;
+        close(fd);
+        return {-1, error, std::strerror(error)};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return {-1, 0, "not a regular file"};
+    }
+    return {fd, 0, {}};
 }

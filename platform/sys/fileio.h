@@ -22,6 +22,18 @@ void FlushFolder(const std::string& folder);
 // for writing, or -1 with errno.
 int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tempPath);
 
+// A file opened for reading, or why not.
+struct FileForReading {
+    int fd = -1;          // open for reading (close it), or -1
+    int error = 0;        // when fd is -1: the system's error, or 0 for what is not a regular file
+    std::string refusal;  // when fd is -1: why, in words ("not a regular file", the system's reason)
+};
+
+// Opens the file at path for reading without waiting: anyone who may create names in the folder could
+// put a FIFO there, whose open would wait for a writer for ever. Anything that is not a regular file is
+// refused at once.
+FileForReading OpenRegularFileForReading(const std::string& path);
+
 // Takes (LOCK_EX or LOCK_SH) the whole-file lock of fd, waiting for another program's at most
 // LockWaitBound(): 0, or EWOULDBLOCK when it is still held then. A file system without such locks is
 // traced and taken as locked: the caller goes on as it would alone.

@@ -29,9 +29,9 @@ inline constexpr const char* kNotARegularFile = "not a regular file";
 // ("Permission denied" or the system's other reason); a folder that takes no new file ("the folder
 // \"FOLDER\" takes no new file (Permission denied)"); a path that is no regular file ("not a regular
 // file"); a loop of links or a chain longer than the system follows ("Too many levels of symbolic
-// links"). Links are followed as the system follows them: a link in a sticky folder that every user
-// may write, owned neither by this process's user nor by the folder's owner, fails the save with
-// "Permission denied". The links stay links.
+// links"). Links are followed as FollowLinks (linkrule.h) follows them: a link in any sticky folder
+// (a sticky group folder as well as /tmp), owned neither by this process's user nor by the folder's
+// owner, fails the save with "Permission denied". The links stay links.
 //
 // Where a new copy can take the old file's owner and group (this process is root, or owns the file
 // and is in its group), the data goes into a private copy under a short hidden name beside the file,
@@ -48,5 +48,5 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
 
 // The file a replacement of path writes: path itself, or the end of the chain of symbolic links that
 // path starts (which need not exist yet). A chain that loops, runs longer than the system's 40 links
-// or holds a link that the system would not follow answers path; WriteFileReplacing refuses the last.
+// or holds a link that FollowLinks does not follow answers path; WriteFileReplacing refuses the last.
 std::string ReplacedFilePath(const std::string& path);

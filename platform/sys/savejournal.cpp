@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -122,12 +123,33 @@ JournalState imageIn(const std::vector<std::uint8_t>& journal, const FileIdentit
 }
 
 // Files whose guarded reading this thread holds: a save in place of one of them from this thread
-// would wait for its own reader.
-thread_local std::vector<std::pair<std::uint64_t, std::uint64_t>> tlsReadings;
+// would wait for its own reader. A plain array with nothing to destroy, because a save may still run
+// while the program ends (the status file), after the thread's objects with destructors are gone. A
+// thread rarely reads more than one file at a time; one past the array is not listed, and a save of it
+// from this thread then only waits for the bound.
+struct ThreadReadings {
+    std::pair<std::uint64_t, std::uint64_t> files[8];
+    std::size_t count = 0;
+
+    std::pair<std::uint64_t, std::uint64_t>* end() { return files + count; }
+    std::pair<std::uint64_t, std::uint64_t>* find(std::uint64_t device, std::uint64_t inode) {
+        return std::find(files, end(), std::pair(device, inode));
+    }
+    void add(std::uint64_t device, std::uint64_t inode) {
+        if (count < std::size(files)) {
+            files[count++] = {device, inode};
+        }
+    }
+    void remove(std::uint64_t device, std::uint64_t inode) {
+        if (auto* mine = find(device, inode); mine != end()) {
+            *mine = files[--count];
+        }
+    }
+};
+thread_local ThreadReadings tlsReadings;
 
 bool readByThisThread(const FileIdentity& identity) {
-    return std::find(tlsReadings.begin(), tlsReadings.end(), std::pair(identity.device, identity.inode)) !=
-           tlsReadings.end();
+    return tlsReadings.find(identity.device, identity.inode) != tlsReadings.end();
 }
 
 // Takes the file's lock, waiting for another program at most the bound: 0 or EWOULDBLOCK.
@@ -487,7 +509,7 @@ SavedFileReading::SavedFileReading(const std::string& path) {
         if (found == Found::Nothing || found == Found::Foreign) {
             device_ = identity.device;
             inode_ = identity.inode;
-            tlsReadings.emplace_back(device_, inode_);
+            tlsReadings.add(device_, inode_);
             return;
         }
         close(fd_);
@@ -512,10 +534,7 @@ SavedFileReading::SavedFileReading(const std::string& path) {
 
 SavedFileReading::~SavedFileReading() {
     if (fd_ >= 0) {
-        const auto mine = std::find(tlsReadings.begin(), tlsReadings.end(), std::pair(device_, inode_));
-        if (mine != tlsReadings.end()) {
-            tlsReadings.erase(mine);
-        }
+        tlsReadings.remove(device_, inode_);
         close(fd_);
     }
 }

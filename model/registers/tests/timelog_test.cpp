@@ -22,6 +22,7 @@
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/testing/tracecapture.h"
 
 namespace {
@@ -244,17 +245,8 @@ TEST_F(TimeLogFile, APlantedLinkIsNotFollowedAndAnOrdinaryOneIs) {
                           Case{"the operator's own link", kOperator, true}}) {
         SCOPED_TRACE(c.what);
         TempFolder root;
-        ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
-        const std::string notes = root.file("notes.txt");
-        std::ofstream(notes) << "the operator's notes\n";
-        ASSERT_EQ(::chown(notes.c_str(), kOperator, kOperator), 0);
-        const std::string shared = root.file("shared");
-        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
-        const std::string log = shared + "/roller.tlg";
-        ASSERT_EQ(::symlink(notes.c_str(), log.c_str()), 0);
-        ASSERT_EQ(::lchown(log.c_str(), c.linkOwner, kStaff), 0);
+        const auto [notes, log] = PlantLink(root.path(), 03775, kOperator, c.linkOwner, kStaff, "roller.tlg",
+                                            "the operator's notes\n");
 
         const std::string answer = AnswerAsUser(kOperator, {kStaff}, [&] {
             RecordingNotifier notifier;

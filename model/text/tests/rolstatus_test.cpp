@@ -21,6 +21,7 @@
 #include "platform/sys/fatal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
+#include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/testing/timezone.h"
 #include "platform/sys/testing/tracecapture.h"
 
@@ -194,20 +195,11 @@ TEST_F(StatusFile, APlantedLinkIsNotFollowedAndAnOrdinaryOneIs) {
                           Case{"the operator's own link", kOperator, true}}) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder_);
-        fs::create_directories(folder_ / "home");
-        ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
-        const fs::path notes = folder_ / "home" / "notes.txt";
-        std::ofstream(notes) << "the operator's notes\n";
-        for (const fs::path& mine : {folder_ / "home", notes}) {
-            ASSERT_EQ(::chown(mine.c_str(), kOperator, kOperator), 0);
-        }
-        const fs::path shared = folder_ / "shared";
-        fs::create_directory(shared);
-        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
-        const fs::path link = shared / "ROLLER.STS";
-        fs::create_symlink(notes, link);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, kStaff), 0);
+        fs::create_directories(folder_);
+        const PlantedLink planted = PlantLink(folder_.string(), 03775, kOperator, c.linkOwner, kStaff,
+                                              "ROLLER.STS", "the operator's notes\n");
+        const fs::path notes = planted.notes;
+        const fs::path link = planted.link;
 
         const std::string trace = AnswerAsUser(kOperator, {kStaff}, [&] {
             TraceCapture capture;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sys/testing/asuser.h"
+#include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -59,17 +60,8 @@ TEST(LinkRule, ALinkOfAnotherUserInAStickyFolderIsNotFollowed) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         TempFolder root;
-        ASSERT_EQ(::chmod(root.path().c_str(), 0755), 0);
-        const std::string notes = root.file("notes.txt");
-        std::ofstream(notes) << "notes\n";
-        ASSERT_EQ(::chown(notes.c_str(), kOperator, kOperator), 0);
-        const std::string shared = root.file("shared");
-        ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
-        ASSERT_EQ(::chown(shared.c_str(), kRoot, kStaff), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), test.folderMode), 0);
-        const std::string link = shared + "/roller.tlg";
-        ASSERT_EQ(::symlink(notes.c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), test.linkOwner, kStaff), 0);
+        const auto [notes, link] = PlantLink(root.path(), test.folderMode, kOperator, test.linkOwner, kStaff,
+                                             "roller.tlg", "notes\n");
 
         EXPECT_EQ(AnswerAsUser(kOperator, {kStaff},
                                [&] {

@@ -1,6 +1,5 @@
 #include "app/backuparchive.h"
 
-#include <fcntl.h>
 #include <zip.h>
 
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/savejournal.h"
 
 namespace {
@@ -30,34 +30,24 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 // Every byte of the file at path, read under the guarded read so that a file being saved in place is
 // read whole, old or new, never half copied: empty when it could be read, else why not.
 std::string readWhole(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    const SavedFileReading reading(path);
-    if (!reading.refusal().empty()) {
-        return reading.refusal();
+    const FileForReading opened = OpenRegularFileForReading(path);
+    if (opened.fd < 0) {
+        return opened.refusal;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
-        const std::string reason = std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return reason;
-    }
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
     std::string reason;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
+    const SavedFileReading reading(path);
+    struct stat info {};
+    if (!reading.refusal().empty()) {
+        reason = reading.refusal();
+    } else if (::fstat(opened.fd, &info) != 0) {
+        reason = std::strerror(errno);
+    } else {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        if (const int error = ReadAll(opened.fd, bytes, 0); error != 0) {
+            reason = error == ENODATA ? "the file shrank while it was read" : std::strerror(error);
         }
-        if (n <= 0) {
-            reason = n < 0 ? std::strerror(errno) : "the file shrank while it was read";
-            break;
-        }
-        done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    ::close(opened.fd);
     return reason;
 }
 

@@ -42,7 +42,7 @@ int failWith(int status, int error) {
     return reported(status, error != 0 ? std::strerror(error) : "");
 }
 
-// pread/pwrite and the other calls, repeated when a signal interrupts them.
+// A system call, repeated when a signal interrupts it.
 template <class Call>
 auto retrying(Call call) {
     for (;;) {
@@ -73,15 +73,8 @@ int readPart(int fd, FilePart part, std::vector<byte>* bytes) {
     if (!ResizeImage(*bytes, part.start < fileSize ? std::min(part.size, fileSize - part.start) : 0)) {
         return failWith(ROLDRV_SHORT_READ, ENOMEM);
     }
-    size_t done = 0;
-    while (done < bytes->size()) {
-        const ssize_t n = retrying([&] {
-            return ::pread(fd, bytes->data() + done, bytes->size() - done, off_t{part.start} + off_t(done));
-        });
-        if (n <= 0) {
-            return failWith(ROLDRV_SHORT_READ, n < 0 ? errno : 0);
-        }
-        done += static_cast<size_t>(n);
+    if (const int error = ReadAll(fd, *bytes, off_t(part.start)); error != 0) {
+        return failWith(ROLDRV_SHORT_READ, error == ENODATA ? 0 : error);
     }
     return ROLDRV_OK;
 }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/linkrule.h"
 #include "platform/sys/notifier.h"
 
@@ -59,19 +60,22 @@ enum class Lock { held, unsupported, failed };
 
 // Every process that logs into the folder appends under this lock, so the length taken here stays the
 // end of the log until the line is out or cut back: a cut never takes another writer's line with it.
-// Some file systems (network mounts among them) take no lock at all.
+// Some file systems (network mounts among them) take no lock at all. Anyone who may read the log may
+// hold its lock: the wait for it has the bound of every other file's lock, and then the line is lost
+// rather than the marks held up.
 Lock lockExclusively(int fd) {
-    while (timeLogLock.load()(fd, LOCK_EX) != 0) {
-        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) {
-            DebugPrintf("writeTimeLogLine: the log cannot be locked (%s), the line goes out in one write\n",
-                        std::strerror(errno));
-            return Lock::unsupported;
-        }
-        if (errno != EINTR) {
-            return Lock::failed;
-        }
+    const int error = TryLockWithin(fd, LOCK_EX, timeLogLock.load());
+    if (error == 0) {
+        return Lock::held;
     }
-    return Lock::held;
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL) {
+        DebugPrintf("writeTimeLogLine: the log cannot be locked (%s), the line goes out in one write\n",
+                    std::strerror(error));
+        return Lock::unsupported;
+    }
+    DebugPrintf("writeTimeLogLine: the log cannot be locked (%s)\n",
+                error == EWOULDBLOCK ? "another program holds it" : std::strerror(error));
+    return Lock::failed;
 }
 
 // Whether the log of fd (open for writing only) ends inside a line: one that a writer without the lock

@@ -39,6 +39,24 @@ int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at) {
     return 0;
 }
 
+int ReadAll(int fd, std::span<std::uint8_t> into, off_t at) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t n = pread(fd, into.data() + done, into.size() - done, at + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return ENODATA;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 void FlushFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -79,20 +97,28 @@ void SetLockWaitBound(std::chrono::milliseconds bound) {
 }
 
 int LockFileWithin(int fd, int operation) {
+    const int error = TryLockWithin(fd, operation, flock);
+    if (error != 0 && error != EWOULDBLOCK) {
+        DebugPrintf("Cannot lock a file (%s); going on without the lock\n", std::strerror(error));
+        return 0;
+    }
+    return error;
+}
+
+int TryLockWithin(int fd, int operation, LockCall lock) {
     // The lock is asked for without blocking and asked again until the deadline: a blocking wait
-    // could not be given up, and a reader that never lets go must not hold a save for ever.
+    // could not be given up, and a reader that never lets go must not hold a writer for ever.
     const auto deadline = std::chrono::steady_clock::now() + LockWaitBound();
     std::chrono::milliseconds pause{1};
     for (bool first = true;; first = false) {
-        if (flock(fd, operation | LOCK_NB) == 0) {
+        if (lock(fd, operation | LOCK_NB) == 0) {
             return 0;
         }
         if (errno == EINTR) {
             continue;
         }
         if (errno != EWOULDBLOCK) {
-            DebugPrintf("Cannot lock a file (%s); going on without the lock\n", std::strerror(errno));
-            return 0;
+            return errno;
         }
         if (first) {
             ReachSaveStep(SaveStep::LockBusy);

@@ -12,6 +12,10 @@
 // (which would otherwise be asked again for ever) is ENOSPC.
 int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at);
 
+// 0 when every byte of into was read from offset at, else the error; a file that ends first is
+// ENODATA.
+int ReadAll(int fd, std::span<std::uint8_t> into, off_t at);
+
 // Makes the names in folder durable. Some file systems cannot flush a folder; that, and any other
 // failure, is only traced, because the files themselves were already written whole.
 void FlushFolder(const std::string& folder);
@@ -38,6 +42,12 @@ FileForReading OpenRegularFileForReading(const std::string& path);
 // LockWaitBound(): 0, or EWOULDBLOCK when it is still held then. A file system without such locks is
 // traced and taken as locked: the caller goes on as it would alone.
 int LockFileWithin(int fd, int operation);
+
+// The same wait, with lock as the call that takes it (flock(2) above; a test may put in one that fails
+// as a file system without locks does) and every other failure answered: 0, EWOULDBLOCK past the
+// bound, or the call's error (ENOLCK and the like where the file system takes no lock).
+using LockCall = int (*)(int fd, int operation);
+int TryLockWithin(int fd, int operation, LockCall lock);
 
 // How long a save or a load waits for another program's lock on a file: 5 seconds, unless a test
 // set another bound (a zero bound sets the 5 seconds again).

@@ -306,18 +306,7 @@ std::string describe(const std::string& journal, const struct stat& st) {
 // Every byte of the open journal, or false.
 bool readJournal(int fd, const struct stat& st, std::vector<std::uint8_t>& bytes) {
     bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadAll(fd, bytes, 0) == 0;
 }
 
 // Finishes or removes this user's journal of the file open as fd, whose exclusive lock is held.

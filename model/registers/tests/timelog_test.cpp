@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "model/registers/tests/timelog_fixture.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
@@ -225,6 +227,33 @@ TEST_F(TimeLogFile, AFifoOrAFolderAtTheLogsNameIsRefusedAtOnce) {
         EXPECT_NE(trace.text().find("cannot open " + log + ": not a regular file"), std::string::npos)
             << trace.text();
     }
+}
+
+// Anyone who may read the log may hold its lock (flock -s roller.tlg sleep 1000): the line is given up
+// after the bound every file lock has, the log unchanged, and the marks that wrote it are not held up.
+TEST_F(TimeLogFile, AReaderThatNeverLetsGoOfTheLogCostsTheLineNotAHang) {
+    const std::string log = folder_.file("roller.tlg");
+    std::ofstream(log) << "earlier\n";
+    const int reader = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    SetLockWaitBound(std::chrono::milliseconds(200));
+    RecordingNotifier notifier;
+    TraceCapture trace;
+    auto writing = std::async(std::launch::async, [&] {
+        writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "1", 5);
+    });
+    if (writing.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the time log waited for the reader's lock";
+    }
+    ::close(reader);  // lets a writer that waits go, so a fault fails here instead of hanging
+    writing.get();
+    SetLockWaitBound(std::chrono::milliseconds(0));
+    ASSERT_EQ(notifier.messages().size(), 1u);
+    EXPECT_EQ(notifier.messages()[0].text, "Can't write to roller.tlg!");
+    EXPECT_NE(trace.text().find("the log cannot be locked (another program holds it)"), std::string::npos)
+        << trace.text();
+    EXPECT_EQ(readAll(log), "earlier\n");
 }
 
 // In a sticky folder of a group, another operator links roller.tlg to a file of this operator: no line

@@ -286,16 +286,25 @@ void TFrmGlossant::Open1Click() {
     ClearAbbreviations(&store_);
     loadedPath_ = LocateFile("ROLABBRV.XML", true, &loadedFound_);
     loaded_ = true;
-    leftOut_ = ReadAbbreviations(&store_, loadedPath_, loadedFound_);
+    const AbbreviationLoad load = ReadAbbreviations(&store_, loadedPath_, loadedFound_);
+    leftOut_ = load.leftOut;
+    unread_ = load.unread;
     statusBar()->showMessage(loadedFound_ ? QString::fromStdString(loadedPath_)
                                           : QStringLiteral("No abbreviation file found"));
-    if (leftOut_ > 0) {
+    const QString file = QString::fromStdString(loadedPath_);
+    const QString keep =
+        QStringLiteral("\nSave will not write this list; Save As writes it to another file.");
+    if (!unread_.empty()) {
+        uiServices().messageBox(
+            QString("%1 was not read: %2.").arg(file, QString::fromStdString(unread_)) + keep, "Load",
+            MsgButtons::Ok, MsgIcon::Warning);
+    } else if (leftOut_ > 0) {
         uiServices().messageBox(QString("%1 holds more entries than the list takes (%2): %3 of them were "
-                                        "not loaded.\nSave will not write over this file; Save As writes "
-                                        "the list to another one.")
-                                    .arg(QString::fromStdString(loadedPath_))
-                                    .arg(cModAbbrev::MVA)
-                                    .arg(leftOut_),
+                                        "not loaded.")
+                                        .arg(file)
+                                        .arg(cModAbbrev::MVA)
+                                        .arg(leftOut_) +
+                                    keep,
                                 "Load", MsgButtons::Ok, MsgIcon::Warning);
     }
     buffer_.reset();
@@ -323,17 +332,30 @@ std::string TFrmGlossant::saveTarget() const {
     return AbbreviationSaveTarget(path, found);
 }
 
-void TFrmGlossant::saveTo(const std::string& path) {
-    // The list lacks entries of the file it was loaded from; written over it, they would be gone
-    // without the operator ever having seen them.
-    if (leftOut_ > 0 && !path.empty() && WritesOverFile(path, loadedPath_)) {
-        uiServices().messageBox(kNotSaved + QString("\n%1 was loaded only in part: %2 of its entries are "
-                                                    "not in the list and would be lost.")
-                                                .arg(QString::fromStdString(loadedPath_))
-                                                .arg(leftOut_),
-                                kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
-        return;
+QString TFrmGlossant::entriesNotInTheList() const {
+    const QString file = QString::fromStdString(loadedPath_);
+    if (!unread_.empty()) {
+        return QString("%1 was not read (%2): its entries are not in the list and would be lost.")
+            .arg(file, QString::fromStdString(unread_));
     }
+    if (leftOut_ > 0) {
+        return QString("%1 was loaded only in part: %2 of its entries are not in the list and would be lost.")
+            .arg(file)
+            .arg(leftOut_);
+    }
+    return {};
+}
+
+bool TFrmGlossant::refusesIncompleteList(const std::string* path) {
+    const QString missing = entriesNotInTheList();
+    if (missing.isEmpty() || (path != nullptr && (path->empty() || !WritesOverFile(*path, loadedPath_)))) {
+        return false;
+    }
+    uiServices().messageBox(kNotSaved + "\n" + missing, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+}
+
+void TFrmGlossant::saveTo(const std::string& path) {
     ClearAbbreviations(&store_);
     AbbreviationFields f{};
     for (int i = 0; i < buffer_.getCount(); ++i) {
@@ -353,7 +375,12 @@ void TFrmGlossant::saveTo(const std::string& path) {
 }
 
 void TFrmGlossant::Save1Click() {
-    saveTo(saveTarget());
+    // The list lacks entries of the file it was loaded from. Written over that file they would be gone
+    // without the operator ever having seen them; written where Save writes instead, the user's folder,
+    // they would be hidden for good, since every later load finds that file first.
+    if (!refusesIncompleteList(nullptr)) {
+        saveTo(saveTarget());
+    }
 }
 
 void TFrmGlossant::SaveAs1Click() {
@@ -365,7 +392,11 @@ void TFrmGlossant::SaveAs1Click() {
         uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    saveTo(request.fileName.toStdString());
+    // A file the operator names is the operator's choice, unless it is the one the list lacks entries of.
+    const std::string path = request.fileName.toStdString();
+    if (!refusesIncompleteList(&path)) {
+        saveTo(path);
+    }
 }
 
 void TFrmGlossant::Reset1Click() {

@@ -3,6 +3,7 @@
 // edit area for the selected or the new entry, and the File menu (Load, Save, Save As, Reset, Exit).
 // Everything it asks the operator goes through the UI services, so tests drive it offscreen.
 #include <QMainWindow>
+#include <QString>
 #include <string>
 
 #include "abbreviations/glossant.h"
@@ -45,6 +46,12 @@ class TFrmGlossant : public QMainWindow {
     void setButtonState();
     void storeEdits();
     void saveTo(const std::string& path);
+    // Refuses, with the reason in a box, a save of a list that lacks entries of the file loaded last:
+    // any save at all (path null), or one to path that would write over that file.
+    bool refusesIncompleteList(const std::string* path);
+    // Why the list lacks entries of the file loaded last, for a refused save; empty when it holds them
+    // all (or nothing was there).
+    QString entriesNotInTheList() const;
     static void selectText(QComboBox* box, const QString& text);
     // True when nothing unsaved would be lost, or the operator agrees to lose it.
     bool mayDiscardEdits();
@@ -68,7 +75,9 @@ class TFrmGlossant : public QMainWindow {
     bool loaded_ = false;
     // Entries added or changed since the last Load, Reset or successful save.
     bool unsaved_ = false;
-    // How many entries of the file loaded last found no room in the list: a save over that file would
-    // remove them, so it is refused until the next Load.
+    // How many entries of the file loaded last found no room in the list, and why that file was not
+    // read at all: a save over it, or one that later loads find before it, would lose them, so Save
+    // is refused until a Load reads the whole file.
     int leftOut_ = 0;
+    std::string unread_;
 };

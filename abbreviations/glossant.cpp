@@ -111,21 +111,40 @@ void SortAbbreviations(cGlossant* store) {
     store->entries->sort();
 }
 
-int ReadAbbreviations(cGlossant* store, const std::string& path, bool found) {
+AbbreviationLoad ReadAbbreviations(cGlossant* store, const std::string& path, bool found) {
+    AbbreviationLoad load;
     if (!found) {
-        return 0;
+        return load;
     }
-    int leftOut = 0;
-    const bool read = ParseAbbreviationFile(path, [store, &leftOut](const AbbreviationTexts& entry) {
-        if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
-                             entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
-            ++leftOut;
-        }
-    });
-    if (read) {
-        SortAbbreviations(store);
+    // The entries of a file read only up to a failure are no list of it: the store goes back to what
+    // it held, and nobody mistakes them for the file.
+    const AbbreviationTable before = *store->entries;
+    const AbbreviationFileRead read =
+        ParseAbbreviationFile(path, [store, &load](const AbbreviationTexts& entry) {
+            if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
+                                 entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
+                ++load.leftOut;
+            }
+        });
+    switch (read.outcome) {
+        case AbbreviationFileOutcome::Read:
+            SortAbbreviations(store);
+            return load;
+        case AbbreviationFileOutcome::Missing:
+            return load;
+        case AbbreviationFileOutcome::Refused:
+            load.unread = read.reason;
+            break;
+        case AbbreviationFileOutcome::Unreadable:
+            load.unread = "it cannot be read (" + read.reason + ")";
+            break;
+        case AbbreviationFileOutcome::Malformed:
+            load.unread = "it cannot be parsed (line " + std::to_string(read.line) + ": " + read.reason + ")";
+            break;
     }
-    return leftOut;
+    *store->entries = before;
+    load.leftOut = 0;
+    return load;
 }
 
 bool NextAbbreviation(cGlossant* store, int* pPos, char16_t* pwszShort, size_t sizeShort, char16_t* pwszFull,

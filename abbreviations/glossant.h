@@ -39,11 +39,19 @@ int CompareAbbreviations(cGlossant* store, int a, int b);
 // Recomputes the sort positions (equal entries keep their slot order).
 void SortAbbreviations(cGlossant* store);
 
+// What a load of the abbreviation file left out of the store.
+struct AbbreviationLoad {
+    // Why the file was not read, in words ("not a regular file", "another program holds ...", "it
+    // cannot be parsed (line 5: mismatched tag)"); empty when it was read or there was none.
+    std::string unread;
+    // How many entries of the file found no free slot (0 when every one was taken).
+    int leftOut = 0;
+};
+
 // Adds the entries of the abbreviation file to what the store holds, then sorts. path and found are
-// LocateFile's answer for "ROLABBRV.XML"; without a file nothing is added. A file that is not
-// well-formed, a read error or no parser ends the program with exit status -1. Returns how many entries
-// of the file found no free slot and were left out (0 when every one was taken).
-int ReadAbbreviations(cGlossant* store, const std::string& path, bool found);
+// LocateFile's answer for "ROLABBRV.XML"; without a file nothing is added. A file that was not read
+// whole (refused, a read error, not well-formed) leaves the store as it was, and the answer says why.
+AbbreviationLoad ReadAbbreviations(cGlossant* store, const std::string& path, bool found);
 
 // Walks the store in sorted order: delivers the entry at *pPos (skipping empty slots) into the buffers
 // given (sizes in bytes; each receives at most its field and never more than it holds less one unit,

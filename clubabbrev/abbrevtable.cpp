@@ -348,8 +348,9 @@ struct FileClose {
 
 }  // namespace
 
-bool ParseAbbreviationFile(const std::string& path,
-                           const std::function<void(const AbbreviationTexts&)>& onEntity) {
+AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
+                                           const std::function<void(const AbbreviationTexts&)>& onEntity) {
+    using Outcome = AbbreviationFileOutcome;
     ParseContext context;
     context.onEntity = &onEntity;
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
@@ -364,41 +365,47 @@ bool ParseAbbreviationFile(const std::string& path,
     // named, whatever the guarded read makes of it.
     const FileForReading opened = OpenRegularFileForReading(path);
     if (opened.fd < 0) {
-        if (opened.error != ENOENT) {
-            DebugPrintf("Cannot read %s: %s\n", path.c_str(), opened.refusal.c_str());
+        if (opened.error == ENOENT) {
+            return {Outcome::Missing, {}};
         }
-        return false;
+        DebugPrintf("Cannot read %s: %s\n", path.c_str(), opened.refusal.c_str());
+        return {Outcome::Refused, opened.refusal};
     }
     const int fd = opened.fd;
     const SavedFileReading reading(path);
     if (!reading.refusal().empty()) {
         ::close(fd);
         DebugPrintf("%s\n", reading.refusal().c_str());
-        return false;
+        return {Outcome::Refused, reading.refusal()};
     }
     std::unique_ptr<FILE, FileClose> file(::fdopen(fd, "rb"));
     if (!file) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        DebugPrintf("Cannot read %s: %s\n", path.c_str(), std::strerror(error));
+        return {Outcome::Refused, std::strerror(error)};
     }
     char block[kBlockSize];
     for (;;) {
         const size_t n = std::fread(block, 1, sizeof block, file.get());
         if (std::ferror(file.get())) {
-            FatalExit("Read error\n", -1);
+            const int error = errno;
+            DebugPrintf("Read error in %s: %s\n", path.c_str(), std::strerror(error));
+            return {Outcome::Unreadable, std::strerror(error)};
         }
         const bool done = std::feof(file.get()) != 0;
         if (XML_Parse(parser.get(), block, static_cast<int>(n), done) == XML_STATUS_ERROR) {
-            FatalExitf(-1, "Parse error at line %u:\n%s\n",
-                       static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get())),
-                       XML_ErrorString(XML_GetErrorCode(parser.get())));
+            const unsigned line = static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get()));
+            const char* reason = XML_ErrorString(XML_GetErrorCode(parser.get()));
+            DebugPrintf("Parse error in %s at line %u: %s\n", path.c_str(), line, reason);
+            return {Outcome::Malformed, reason, line};
         }
         DebugPrintf(".");
         if (done) {
             break;
         }
     }
-    return true;
+    return {Outcome::Read, {}};
 }
 
 // ---- The main program's table
@@ -411,12 +418,21 @@ void LoadAbbreviations(const std::string& path, bool found) {
         return;
     }
     // The main program has no use for the association; a full table drops the rest silently.
-    const bool read = ParseAbbreviationFile(path, [](const AbbreviationTexts& entry) {
+    const AbbreviationFileRead read = ParseAbbreviationFile(path, [](const AbbreviationTexts& entry) {
         AddAbbreviation(entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(), nullptr,
                         entry.locale.c_str(), entry.type.c_str());
     });
-    if (read) {
-        SortAbbreviations();
+    switch (read.outcome) {
+        case AbbreviationFileOutcome::Read:
+            SortAbbreviations();
+            break;
+        case AbbreviationFileOutcome::Unreadable:
+            FatalExit("Read error\n", -1);
+        case AbbreviationFileOutcome::Malformed:
+            FatalExitf(-1, "Parse error at line %u:\n%s\n", read.line, read.reason.c_str());
+        case AbbreviationFileOutcome::Missing:
+        case AbbreviationFileOutcome::Refused:
+            break;
     }
 }
 

@@ -109,21 +109,38 @@ struct AbbreviationTexts {
     std::u16string abbrev, full, city, association, locale, type;
 };
 
+// How a read of the abbreviation file ended. A file that is not there is no failure: there is nothing
+// yet to lose. Every other outcome but Read leaves the file's entries unseen, and whoever writes the
+// file must know it.
+enum class AbbreviationFileOutcome {
+    Read,
+    Missing,     // nothing at path
+    Refused,     // not opened or not read: reason as the opening or the guarded read tells it
+    Unreadable,  // a read error part way: reason is the system's text
+    Malformed,   // not well-formed: reason is the parser's text, at line
+};
+struct AbbreviationFileRead {
+    AbbreviationFileOutcome outcome = AbbreviationFileOutcome::Missing;
+    std::string reason;
+    unsigned line = 0;
+};
+
 // Parses the abbreviation file at path in blocks of 2048 bytes and hands every entity inside the root
-// element "abbreviations" to onEntity, in document order. Returns false, having read nothing, when the
-// file cannot be opened, or at once, with "Cannot read PATH: not a regular file" traced, when it is a
-// FIFO, a folder or anything else that is not a regular file. A parser that cannot be created, a read error
-// or a document that is not well-formed ends the program with exit status -1 after a message on the standard
-// error stream.
-bool ParseAbbreviationFile(const std::string& path,
-                           const std::function<void(const AbbreviationTexts&)>& onEntity);
+// element "abbreviations" to onEntity, in document order; a read that fails part way has handed over
+// the entities before the failure. A file that cannot be opened, or is a FIFO, a folder or anything
+// else that is not a regular file (refused at once, "not a regular file"), or that another program
+// holds past the bound, is refused before anything is read, and why is traced. A parser that cannot be
+// created ends the program with exit status -1 after a message on the standard error stream.
+AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
+                                           const std::function<void(const AbbreviationTexts&)>& onEntity);
 
 // ---- The main program's table
 // ------------------------------------------------------------------------------
 
 // Loads the table from the file that LocateFile found for "ROLABBRV.XML" (found: its answer; path: its
-// out text, the plain name when nothing was found). Without a file the table stays empty and every
-// lookup gives the code back.
+// out text, the plain name when nothing was found). Without a file, or one refused, the table stays
+// empty and every lookup gives the code back. A read error or a document that is not well-formed ends
+// the program with exit status -1 after a message on the standard error stream.
 void LoadAbbreviations(const std::string& path, bool found);
 
 // The full name (and, when pszCity is given, the city) of a club code in Windows-1252. International

@@ -1,7 +1,9 @@
 // The abbreviation manager's window driven as an operator would: load, add, update, save.
 #include "abbreviations/frmglossant.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -10,11 +12,16 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
 #include "platform/sys/testing/asuser.h"
 #include "ui/scripteduiservices.h"
@@ -27,6 +34,39 @@ std::string bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+// An abbreviation file of n club entries, as another tool may write it.
+std::string manyEntries(int n) {
+    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n";
+    for (int i = 0; i < n; ++i) {
+        file += "<entity type=\"CLUB\" locale=\"GER\"><short>C" + std::to_string(i) + "</short></entity>\r\n";
+    }
+    return file + "</abbreviations>\r\n";
+}
+
+// Another program that holds a file's lock, as `flock FILE sleep N` would: taken on an open file of
+// its own (which conflicts with every other open file, in this process too) in a thread of its own, and
+// let go when the holder ends or the time is up, whichever comes first.
+class LockHolder {
+  public:
+    LockHolder(const std::string& path, std::chrono::seconds atMost)
+        : thread_([this, path, atMost] {
+              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+              taken_.set_value(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+              release_.get_future().wait_for(atMost);
+              ::close(fd);
+          }) {}
+    ~LockHolder() {
+        release_.set_value();
+        thread_.join();
+    }
+    bool holds() { return taken_.get_future().get(); }
+
+  private:
+    std::promise<bool> taken_;
+    std::promise<void> release_;
+    std::thread thread_;
+};
 
 // A folder named by ROLLER_HOME holding the abbreviation file, and an empty current folder, so that
 // LocateFile finds exactly this file.
@@ -195,11 +235,7 @@ TEST_F(GlossantWindow, TheFiveHundredThirteenthEntryIsRefusedAndTheEditsKept) {
 // A file of 600 entries, written by hand or by another tool: the list takes 512 and says so, and no save
 // over that file may drop the 88 the operator never saw.
 TEST_F(GlossantWindow, AFileLoadedOnlyInPartIsNeverSavedOver) {
-    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n";
-    for (int i = 0; i < 600; ++i) {
-        file += "<entity type=\"CLUB\" locale=\"GER\"><short>C" + std::to_string(i) + "</short></entity>\r\n";
-    }
-    file += "</abbreviations>\r\n";
+    const std::string file = manyEntries(600);
     std::ofstream(file_, std::ios::binary) << file;
     window_.show();
     TScriptedUiServices ui;
@@ -210,8 +246,8 @@ TEST_F(GlossantWindow, AFileLoadedOnlyInPartIsNeverSavedOver) {
     EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
     EXPECT_EQ(ui.shown()[0].text, QString::fromStdString(file_.string()) +
                                       " holds more entries than the list takes (512): 88 of them were not "
-                                      "loaded.\nSave will not write over this file; Save As writes the list "
-                                      "to another one.");
+                                      "loaded.\nSave will not write this list; Save As writes it to another "
+                                      "file.");
 
     const QString refusal = "Datei wurde nicht gespeichert!\n" + QString::fromStdString(file_.string()) +
                             " was loaded only in part: 88 of its entries are not in the list and would be "
@@ -237,9 +273,153 @@ TEST_F(GlossantWindow, AFileLoadedOnlyInPartIsNeverSavedOver) {
     EXPECT_EQ(ui.shownOf(TScriptedUiServices::Kind::Message)[0].text,
               QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(other.string())));
     cGlossant reread;
-    EXPECT_EQ(ReadAbbreviations(&reread, other.string(), true), 0);
+    EXPECT_EQ(ReadAbbreviations(&reread, other.string(), true).leftOut, 0);
     EXPECT_EQ(FindFreeAbbreviationSlot(&reread), -1) << "all 512 written";
     EXPECT_EQ(bytesOf(file_), file);
+}
+
+// The installed file of 600 entries lies in a folder the operator may not write, so Save's target is
+// the user's folder, which every later load finds first: a save of the 512 there would hide the other
+// 88 for good. Save refuses with the reason, and nothing is written that a later load would find.
+TEST_F(GlossantWindow, APartLoadedListIsSavedNowhereThatALaterLoadFindsFirst) {
+    SKIP_WITHOUT_OTHER_USERS();
+    fs::create_directories(root_ / "install");
+    const fs::path installed = root_ / "install" / "ROLABBRV.XML";
+    std::ofstream(installed, std::ios::binary) << manyEntries(600);
+    const std::string before = bytesOf(installed);
+
+    window_.show();
+    TScriptedUiServices ui;
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (root_ / "install").c_str(), 1);
+    window_.Open1Click();
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(window_.statusBar()->currentMessage(), QString::fromStdString(installed.string()));
+    ASSERT_EQ(window_.editBuffer().getCount(), cModAbbrev::MVA);
+    type("TEdAbbrev", "ERC");
+    window_.TntBitBtn2Click();
+
+    using fs::perms;
+    fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                               perms::others_exec);
+    for (const char* folder : {"home", "cwd"}) {
+        fs::permissions(root_ / folder, perms::all);
+    }
+    fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
+                    fs::perm_options::remove);
+    ui.clear();
+    const std::string shown = RunAsOtherUser([&] {
+        const std::string target = window_.saveTarget();
+        window_.Save1Click();
+        std::string boxes = "target " + target + "\n";
+        for (const auto& box : ui.shown()) {
+            boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
+        }
+        return boxes;
+    });
+    fs::permissions(root_ / "install", perms::owner_write, fs::perm_options::add);
+
+    EXPECT_EQ(shown, "target " + (root_ / "home" / "rolabbrv.xml").string() +
+                         "\nSave: Datei wurde nicht gespeichert!\n" + installed.string() +
+                         " was loaded only in part: 88 of its entries are not in the list and would be "
+                         "lost.\n");
+    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "nothing a later load would find first";
+    EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
+    EXPECT_EQ(bytesOf(installed), before);
+}
+
+// A file that was not read (another program held it past the bound, it cannot be parsed) is named at
+// Load with the reason, and no Save writes the list until a Load reads it: the earlier entries stay in
+// the file. A Load that reads it lets Save write again.
+TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
+    const std::string three =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n"
+        "<entity type=\"CLUB\" locale=\"GER\"><short>RSC</short></entity>\r\n"
+        "<entity type=\"CLUB\" locale=\"GER\"><short>TSV</short></entity>\r\n"
+        "<entity type=\"FED\" locale=\"GER\"><short>DRIV</short></entity>\r\n";
+    const std::string file = file_.string();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool held;  // by another program, past the bound
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"held by another program", three + "</abbreviations>\r\n", true,
+         "another program holds \"" + file + "\""},
+        {"cut off", three, false, "it cannot be parsed (line 6: no element found)"},
+        {"not well-formed", three + "<entity><short>X</entity>\r\n</abbreviations>\r\n", false,
+         "it cannot be parsed (line 6: mismatched tag)"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(file_, std::ios::binary) << test.bytes;
+        TScriptedUiServices ui;
+        window_.show();
+        {
+            // The lock is held as `flock ROLABBRV.XML sleep 7` would hold it: longer than Load waits,
+            // and let go at once when Load has given up.
+            std::optional<LockHolder> holder;
+            if (test.held) {
+                holder.emplace(file_.string(), std::chrono::seconds(7));
+                ASSERT_TRUE(holder->holds());
+            }
+            const auto start = std::chrono::steady_clock::now();
+            window_.Open1Click();
+            const auto took = std::chrono::steady_clock::now() - start;
+            if (test.held) {
+                EXPECT_GE(took, LockWaitBound());
+                EXPECT_LT(took, LockWaitBound() + std::chrono::seconds(1)) << "Load waits the bound, no more";
+            }
+        }
+        EXPECT_EQ(window_.editBuffer().getCount(), 0);
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].caption, "Load");
+        EXPECT_EQ(ui.shown()[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(ui.shown()[0].text.toStdString(),
+                  file + " was not read: " + test.reason +
+                      ".\nSave will not write this list; Save As writes it to another file.");
+
+        // An entry added, then Save, and Save As to the same file: both refused with the reason.
+        type("TEdAbbrev", "ERC");
+        window_.TntBitBtn2Click();
+        ui.clear();
+        window_.Save1Click();
+        ui.answerFile(QString::fromStdString(file));
+        window_.SaveAs1Click();
+        const auto boxes = ui.shownOf(TScriptedUiServices::Kind::Message);
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const auto& box : boxes) {
+            EXPECT_EQ(box.caption, "Save");
+            EXPECT_EQ(box.text.toStdString(), "Datei wurde nicht gespeichert!\n" + file + " was not read (" +
+                                                  test.reason +
+                                                  "): its entries are not in the list and would be lost.");
+        }
+        EXPECT_EQ(bytesOf(file_), test.bytes);
+
+        // Reset throws the list away, not the reason: the file is still unread.
+        window_.Reset1Click();
+        ui.clear();
+        window_.Save1Click();
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].text.left(31), "Datei wurde nicht gespeichert!\n");
+        EXPECT_EQ(bytesOf(file_), test.bytes);
+
+        // Mended, the file is read, and Save writes again.
+        std::ofstream(file_, std::ios::binary) << three + "</abbreviations>\r\n";
+        ui.clear();
+        window_.Open1Click();
+        EXPECT_TRUE(ui.shown().empty());
+        ASSERT_EQ(window_.editBuffer().getCount(), 3);
+        type("TEdAbbrev", "ERC");
+        window_.TntBitBtn2Click();
+        window_.Save1Click();
+        ASSERT_EQ(ui.shown().size(), 1u);
+        EXPECT_EQ(ui.shown()[0].text.toStdString(), "Datei " + file + " wurde gespeichert");
+        cGlossant reread;
+        EXPECT_EQ(ReadAbbreviations(&reread, file_.string(), true).unread, "");
+        EXPECT_EQ(FindFreeAbbreviationSlot(&reread), 4) << "the three earlier entries and the new one";
+    }
 }
 
 TEST_F(GlossantWindow, SaveAsThatFailsOrIsCancelledSaysSoAndKeepsTheFile) {

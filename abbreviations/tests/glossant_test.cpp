@@ -1,21 +1,27 @@
 #include "abbreviations/glossant.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
 #include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/testing/tracecapture.h"
@@ -232,7 +238,9 @@ TEST_F(AbbreviationStore, HoldsAtMost512Entries) {
         file += "<entity type=\"CLUB\" locale=\"GER\"><short>" + std::to_string(i) + "</short></entity>\r\n";
     }
     writeFile(file + "</abbreviations>\r\n");
-    EXPECT_EQ(ReadAbbreviations(&store_, path_, true), 1) << "the entries left out";
+    const AbbreviationLoad load = ReadAbbreviations(&store_, path_, true);
+    EXPECT_EQ(load.leftOut, 1) << "the entries left out";
+    EXPECT_EQ(load.unread, "") << "a file read whole, though not all of it found room";
     EXPECT_EQ(FindFreeAbbreviationSlot(&store_), -1);
     EXPECT_EQ(walk(&store_).size(), 512u);
     EXPECT_EQ(CompareAbbreviationKey(&store_, 511, u"CLUB", u"GER", u"511"), 0);
@@ -246,11 +254,11 @@ TEST_F(AbbreviationStore, HoldsAtMost512Entries) {
 TEST_F(AbbreviationStore, ReadingAddsToWhatTheStoreHolds) {
     add(&store_, {u"ONE", u"", u"", u"", u"GER", u"CLUB"});
     ASSERT_TRUE(SaveAbbreviations(&store_, path_));
-    EXPECT_EQ(ReadAbbreviations(&store_, path_, true), 0);
+    EXPECT_EQ(ReadAbbreviations(&store_, path_, true).leftOut, 0);
     EXPECT_EQ(walk(&store_).size(), 2u);
-    // Not found, or found but unreadable: nothing added.
-    ReadAbbreviations(&store_, path_, false);
-    ReadAbbreviations(&store_, (dir_ / "missing.xml").string(), true);
+    // Not found, or found but gone since: nothing added, and nothing there to lose either.
+    EXPECT_EQ(ReadAbbreviations(&store_, path_, false).unread, "");
+    EXPECT_EQ(ReadAbbreviations(&store_, (dir_ / "missing.xml").string(), true).unread, "");
     EXPECT_EQ(FindFreeAbbreviationSlot(&store_), 2);
 }
 
@@ -314,16 +322,56 @@ TEST_F(AbbreviationStore, AFailedWriteLeavesTheEarlierFileWhole) {
     }
 }
 
-TEST_F(AbbreviationStore, AMalformedFileEndsTheProgram) {
-    writeFile(
+// A file that was not read tells why, in words the window shows, and leaves the store as it was: the
+// entries of a file parsed up to its fault are no list of that file.
+TEST_F(AbbreviationStore, AFileNotReadSaysWhyAndLeavesTheStoreAsItWas) {
+    const std::string threeThenAFault =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<abbreviations>\r\n"
         "<entity type=\"CLUB\" locale=\"GER\"><short>A</short></entity>\r\n"
         "<entity type=\"CLUB\" locale=\"GER\"><short>B</short></entity>\r\n"
         "<entity type=\"CLUB\" locale=\"GER\"><short>C<full>x</full></entity>\r\n"
-        "</abbreviations>\r\n");
-    // Exit status -1 arrives as 255.
-    EXPECT_EXIT(ReadAbbreviations(&store_, path_, true), ::testing::ExitedWithCode(255),
-                "^Parse error at line 5:\nmismatched tag\n$");
+        "</abbreviations>\r\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string unread;
+    };
+    int held = -1;
+    const Case cases[] = {
+        {"not well-formed", [&] { writeFile(threeThenAFault); },
+         "it cannot be parsed (line 5: mismatched tag)"},
+        {"no XML at all", [&] { writeFile("ROLABBRV"); }, "it cannot be parsed (line 1: syntax error)"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0); }, "not a regular file"},
+        {"a folder", [&] { fs::create_directory(path_); }, "not a regular file"},
+        // Another program that holds the lock past the bound, as `flock ROLABBRV.XML sleep 1000` would:
+        // a lock of an open file of its own conflicts with the reader's even within this process.
+        {"held by another program",
+         [&] {
+             writeFile(kEmptyFile);
+             held = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(held, LOCK_EX), 0);
+         },
+         "another program holds \"" + path_ + "\""},
+    };
+    SetLockWaitBound(std::chrono::milliseconds(200));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(path_);
+        ClearAbbreviations(&store_);
+        add(&store_, {u"OWN", u"", u"", u"", u"GER", u"CLUB"});
+        SortAbbreviations(&store_);
+        test.plant();
+        const AbbreviationLoad load = ReadAbbreviations(&store_, path_, true);
+        EXPECT_EQ(load.unread, test.unread);
+        EXPECT_EQ(load.leftOut, 0);
+        EXPECT_EQ(walk(&store_), (std::vector<Texts>{{u"OWN", u"", u"", u"", u"GER", u"CLUB"}}));
+        EXPECT_EQ(FindFreeAbbreviationSlot(&store_), 1);
+        if (held >= 0) {
+            ::close(held);
+            held = -1;
+        }
+    }
+    SetLockWaitBound(std::chrono::milliseconds(0));
 }
 
 TEST(AbbreviationStoreDeathTest, PreconditionsAreAsserted) {

@@ -2,6 +2,7 @@
 // files it refuses without touching them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"
 
@@ -332,6 +334,29 @@ TEST_F(EventMapFile, AFileThatCannotBeReadIsReportedNotTakenForNoMap) {
         EXPECT_EQ(std::filesystem::status(mapPath()).type(), c.type);
         std::filesystem::remove(mapPath());
     }
+}
+
+// Another program that holds the map past the bound, as `flock remctrl.xml sleep 1000` would: the read
+// is refused with the reason, and the road that builds a map when there is none does not take the
+// refusal for no map, so the file keeps its events. Once let go, the map is read.
+TEST_F(EventMapFile, AMapHeldByAnotherProgramIsReportedNotBuiltAnew) {
+    const std::string bytes = "<events><entity><display-name>Kept</display-name></entity></events>";
+    writeBytes(mapPath(), bytes);
+    const int holder = ::open(mapPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    SetLockWaitBound(std::chrono::milliseconds(200));
+    std::string error;
+    const bool prepared = PrepareEventMap(manager_, folder_.path(), &error);
+    SetLockWaitBound(std::chrono::milliseconds(0));
+    ::close(holder);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(error, "another program holds \"" + mapPath() + "\"\n");
+    EXPECT_EQ(fileBytes(mapPath()), bytes);
+
+    ASSERT_TRUE(PrepareEventMap(manager_, folder_.path(), &error)) << error;
+    ASSERT_EQ(manager_.getEventCount(), 1);
+    EXPECT_EQ(text(0, &cEventRec::getDisplayName), u"Kept");
+    EXPECT_EQ(fileBytes(mapPath()), bytes);
 }
 
 }  // namespace

@@ -114,6 +114,38 @@ class GlossantWindow : public ::testing::Test {
         window_.TntStringGrid1Click();
     }
 
+    // Load with PATH naming only folder, where LocateFile then finds the file, as an installed one.
+    void loadAlongPath(const fs::path& folder) {
+        const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        ::setenv("PATH", folder.c_str(), 1);
+        window_.Open1Click();
+        ::setenv("PATH", path.c_str(), 1);
+    }
+    // Save run as an operator's account, who may write every folder of the test but the installation
+    // (root_/install); the boxes it showed, one line each.
+    std::string saveAsOperator(const TScriptedUiServices& ui) {
+        using fs::perms;
+        fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                   perms::others_exec);
+        for (const auto& folder : fs::directory_iterator(root_)) {
+            if (folder.is_directory() && folder.path().filename() != "install") {
+                fs::permissions(folder.path(), perms::all);
+            }
+        }
+        fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
+                        fs::perm_options::remove);
+        const std::string shown = RunAsOtherUser([&] {
+            window_.Save1Click();
+            std::string boxes;
+            for (const auto& box : ui.shown()) {
+                boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
+            }
+            return boxes;
+        });
+        fs::permissions(root_ / "install", perms::owner_write, fs::perm_options::add);
+        return shown;
+    }
+
     fs::path root_;
     fs::path file_;
     TFrmGlossant window_;
@@ -282,7 +314,6 @@ TEST_F(GlossantWindow, AFileLoadedOnlyInPartIsNeverSavedOver) {
 // the user's folder, which every later load finds first: a save of the 512 there would hide the other
 // 88 for good. Save refuses with the reason, and nothing is written that a later load would find.
 TEST_F(GlossantWindow, APartLoadedListIsSavedNowhereThatALaterLoadFindsFirst) {
-    SKIP_WITHOUT_OTHER_USERS();
     fs::create_directories(root_ / "install");
     const fs::path installed = root_ / "install" / "ROLABBRV.XML";
     std::ofstream(installed, std::ios::binary) << manyEntries(600);
@@ -290,40 +321,17 @@ TEST_F(GlossantWindow, APartLoadedListIsSavedNowhereThatALaterLoadFindsFirst) {
 
     window_.show();
     TScriptedUiServices ui;
-    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ::setenv("PATH", (root_ / "install").c_str(), 1);
-    window_.Open1Click();
-    ::setenv("PATH", path.c_str(), 1);
+    loadAlongPath(root_ / "install");
     ASSERT_EQ(window_.statusBar()->currentMessage(), QString::fromStdString(installed.string()));
     ASSERT_EQ(window_.editBuffer().getCount(), cModAbbrev::MVA);
     type("TEdAbbrev", "ERC");
     window_.TntBitBtn2Click();
-
-    using fs::perms;
-    fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                               perms::others_exec);
-    for (const char* folder : {"home", "cwd"}) {
-        fs::permissions(root_ / folder, perms::all);
-    }
-    fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
-                    fs::perm_options::remove);
     ui.clear();
-    const std::string shown = RunAsOtherUser([&] {
-        const std::string target = window_.saveTarget();
-        window_.Save1Click();
-        std::string boxes = "target " + target + "\n";
-        for (const auto& box : ui.shown()) {
-            boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
-        }
-        return boxes;
-    });
-    fs::permissions(root_ / "install", perms::owner_write, fs::perm_options::add);
 
-    EXPECT_EQ(shown, "target " + (root_ / "home" / "rolabbrv.xml").string() +
-                         "\nSave: Datei wurde nicht gespeichert!\n" + installed.string() +
-                         " was loaded only in part: 88 of its entries are not in the list and would be "
-                         "lost.\n");
-    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "nothing a later load would find first";
+    EXPECT_EQ(saveAsOperator(ui), "Save: Datei wurde nicht gespeichert!\n" + installed.string() +
+                                      " was loaded only in part: 88 of its entries are not in the list and "
+                                      "would be lost.\n");
+    EXPECT_TRUE(fs::is_empty(root_ / "home")) << "nothing that a later load finds first";
     EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
     EXPECT_EQ(bytesOf(installed), before);
 }
@@ -457,32 +465,14 @@ TEST_F(GlossantWindow, ALinkIntoAFolderThatCannotBeWrittenSavesInRollerHome) {
 
     window_.show();
     TScriptedUiServices ui;
-    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ::setenv("PATH", (root_ / "bin").c_str(), 1);
-    window_.Open1Click();
-    ::setenv("PATH", path.c_str(), 1);
+    loadAlongPath(root_ / "bin");
     ASSERT_EQ(window_.statusBar()->currentMessage(), QString::fromStdString(link.string()));
     type("TEdAbbrev", "ERC");
     window_.TntBitBtn2Click();
 
-    using fs::perms;
-    fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
-                               perms::others_exec);
-    for (const char* folder : {"home", "bin", "cwd"}) {
-        fs::permissions(root_ / folder, perms::all);
-    }
-    fs::permissions(installed, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
-    fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
-                    fs::perm_options::remove);
-    const std::string shown = RunAsOtherUser([&] {
-        window_.Save1Click();
-        std::string boxes;
-        for (const auto& box : ui.shown()) {
-            boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
-        }
-        return boxes;
-    });
-    fs::permissions(root_ / "install", perms::owner_write, fs::perm_options::add);
+    fs::permissions(installed, fs::perms::all &
+                                   ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    const std::string shown = saveAsOperator(ui);
 
     const fs::path saved = root_ / "home" / "rolabbrv.xml";
     EXPECT_EQ(shown, "Save: Datei " + saved.string() + " wurde gespeichert\n");

@@ -78,9 +78,8 @@ TEST(UiNotifier, AWorkersMessageIsAnsweredAtOnceAndShownOnTheGuiThread) {
         ThreadRecordingUi ui;
         TUiNotifier notifier;
         ui.answer(c.operatorPresses);
-        std::future<MsgAnswer> fromWorker = std::async(std::launch::async, [&c] {
-            return Notify("Error", "Can't write to \xC4rger.tlg!", c.buttons);
-        });
+        std::future<MsgAnswer> fromWorker = std::async(
+            std::launch::async, [&c] { return Notify("Error", "Can't write to \xC4rger.tlg!", c.buttons); });
         // The GUI thread takes no event meanwhile: a worker that waited for the box would not return.
         EXPECT_TRUE(fromWorker.wait_for(5s) == std::future_status::ready) << "the worker waits for the box";
         EXPECT_TRUE(ui.shown().empty()) << "a worker opens no box itself";

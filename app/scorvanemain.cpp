@@ -167,7 +167,7 @@ int ScorvaneMain(int argc, char** argv, const TRunSettings& settings) {
 
     TGuardedApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // Model code's message boxes look like the rest and wait for the GUI thread.
+    // Model code's message boxes look like the rest; a worker's are posted to the GUI thread.
     TUiNotifier notifier;
     int exitCode = 0;
     {

@@ -9,5 +9,5 @@
 void AddShutdownHook(std::function<void()> hook);
 // Runs the hooks not run yet; an exception of one hook is traced and the others still run.
 void RunShutdownHooks();
-// True from the first RunShutdownHooks on: a worker that waits for the GUI thread stops waiting.
+// True from the first RunShutdownHooks on: a worker's message is no longer posted to the GUI thread.
 bool IsShuttingDown();

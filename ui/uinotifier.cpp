@@ -1,14 +1,12 @@
 #include "ui/uinotifier.h"
 
-#include <chrono>
-#include <future>
-#include <memory>
 #include <string>
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
+#include "platform/sys/debug.h"
 #include "ui/lifecycle.h"
 #include "ui/qtext.h"
 #include "ui/uiservices.h"
@@ -27,6 +25,11 @@ MsgIcon iconOfCaption(const std::string& caption) {
     }
     return MsgIcon::None;
 }
+
+MsgAnswer askOnThisThread(const std::string& caption, const std::string& text, MsgButtons buttons) {
+    return msgAnswerOf(
+        uiServices().messageBox(fromAnsi(text), fromAnsi(caption), buttons, iconOfCaption(caption)));
+}
 }  // namespace
 
 TUiNotifier::TUiNotifier() : previous_(SetNotifier(this)) {}
@@ -40,36 +43,29 @@ MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text,
     if (app == nullptr) {
         return previous_ != nullptr ? previous_->show(caption, text, buttons) : SafeAnswer(buttons);
     }
-    auto ask = [&] {
-        return msgAnswerOf(
-            uiServices().messageBox(fromAnsi(text), fromAnsi(caption), buttons, iconOfCaption(caption)));
-    };
     if (QThread::currentThread() == app->thread()) {
-        return ask();
+        return askOnThisThread(caption, text, buttons);
     }
-    // A worker waits for the GUI thread's answer, but not while the program ends: the GUI thread may
-    // then be joining this very worker.
-    struct Pending {
-        std::promise<MsgAnswer> answer;
-        std::string caption;
-        std::string text;
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->caption = caption;
-    pending->text = text;
-    std::future<MsgAnswer> result = pending->answer.get_future();
+    // A worker never waits for a person (see the header); the trace keeps the message even where no box
+    // can be opened any more.
+    const MsgAnswer answer = SafeAnswer(buttons);
+    DebugPrintf("TUiNotifier: from a worker%s: %s: %s\n",
+                buttons == MsgButtons::Ok ? "" : ", a question answered with the safe choice",
+                caption.c_str(), text.c_str());
+    // While the program ends the windows go and the GUI thread joins the workers: no box then.
+    if (IsShuttingDown()) {
+        return answer;
+    }
     QMetaObject::invokeMethod(
         app,
-        [pending, buttons] {
-            pending->answer.set_value(
-                msgAnswerOf(uiServices().messageBox(fromAnsi(pending->text), fromAnsi(pending->caption),
-                                                    buttons, iconOfCaption(pending->caption))));
+        [caption, text] {
+            if (IsShuttingDown()) {
+                DebugPrintf("TUiNotifier: not shown, the program ends: %s: %s\n", caption.c_str(),
+                            text.c_str());
+                return;
+            }
+            askOnThisThread(caption, text, MsgButtons::Ok);
         },
         Qt::QueuedConnection);
-    while (result.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        if (IsShuttingDown()) {
-            return SafeAnswer(buttons);
-        }
-    }
-    return result.get();
+    return answer;
 }

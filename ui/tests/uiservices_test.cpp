@@ -1,9 +1,5 @@
 #include "ui/uiservices.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -14,11 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sys/notifier.h"
-#include "ui/lifecycle.h"
 #include "ui/qtuiservices.h"
 #include "ui/scripteduiservices.h"
-#include "ui/uinotifier.h"
 
 TEST(ScriptedUiServices, AnswersInOrderThenTheSafeAnswer) {
     TScriptedUiServices ui;
@@ -130,46 +123,4 @@ TEST(QtUiServices, NameFilterAndDefaultExtension) {
     EXPECT_EQ(withDefaultExtension("/a/b", ".xls"), "/a/b.xls");
     EXPECT_EQ(withDefaultExtension("/a/b.xlsx", ".xls"), "/a/b.xlsx");
     EXPECT_EQ(withDefaultExtension("/a.d/b", "xls"), "/a.d/b.xls");
-}
-
-TEST(UiNotifier, ModelMessagesReachTheUiServicesAlsoFromAWorker) {
-    TScriptedUiServices ui;
-    TUiNotifier notifier;
-    ui.answer(mrYes);
-    EXPECT_EQ(Notify("Warning", "Overwrite \xC4rger?", MsgButtons::YesNo), MsgAnswer::Yes);
-
-    MsgAnswer fromWorker = MsgAnswer::Ok;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        fromWorker = Notify("Error", "Connection lost", MsgButtons::RetryCancel);
-        done = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    if (!done) {
-        RunShutdownHooks();  // the worker stops waiting for the GUI thread, so it can be joined
-    }
-    worker.join();
-    ASSERT_TRUE(done) << "the message from the worker was never shown";
-    EXPECT_EQ(fromWorker, MsgAnswer::Cancel);
-    ASSERT_EQ(ui.shown().size(), 2u);
-    EXPECT_EQ(ui.shown()[0].text, QString::fromUtf8("Overwrite \xC3\x84rger?"));
-    EXPECT_EQ(ui.shown()[1].icon, MsgIcon::Error);
-}
-
-TEST(UiNotifierDeathTest, AWorkerStopsWaitingForTheGuiThreadWhenTheProgramEnds) {
-    // The GUI thread joins the worker without running events, as the shut-down hooks do.
-    EXPECT_EXIT(
-        {
-            TScriptedUiServices ui;
-            TUiNotifier notifier;
-            MsgAnswer answer = MsgAnswer::Yes;
-            std::thread worker([&] { answer = Notify("Warning", "Keep going?", MsgButtons::YesNo); });
-            RunShutdownHooks();
-            worker.join();
-            std::exit(answer == MsgAnswer::No ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }

@@ -11,7 +11,13 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "link/model/eventmap.h"
@@ -24,6 +30,7 @@
 #include "platform/net/tests/loopbackpeer.h"
 #include "ui/scripteduiservices.h"
 #include "ui/testing/recordingshell.h"
+#include "ui/uinotifier.h"
 
 namespace {
 
@@ -98,6 +105,42 @@ class RemoteControllerWindow : public ::testing::Test {
     TScriptedUiServices ui_;
     TRecordingShell shell_;
     std::unique_ptr<TFrmRemoteController> window_;
+};
+
+// Boxes that stay open, as the operator leaves them, until the test lets them go: meanwhile the GUI
+// thread turns its events as under a real modal box.
+class HeldBoxes : public TScriptedUiServices {
+  public:
+    int messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) override {
+        const int answer = TScriptedUiServices::messageBox(text, caption, buttons, icon);
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            ++open_;
+        }
+        changed_.notify_all();
+        waitFor([this] { return released_.load(); }, std::chrono::seconds(20));
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            --open_;
+        }
+        return answer;
+    }
+    // Any thread.
+    bool waitOpen() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(5), [this] { return open_ > 0; });
+    }
+    bool isOpen() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return open_ > 0;
+    }
+    void release() { released_ = true; }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int open_ = 0;
+    std::atomic<bool> released_{false};
 };
 
 class RemoteControllerWithOneCompetition : public RemoteControllerWindow {
@@ -403,4 +446,43 @@ TEST_F(RemoteControllerWindow, ClearLogEmptiesTheLog) {
     EXPECT_TRUE(waitFor([&] { return logText().contains("Skipping unknown command NOPE"); }));
     child<QPushButton>("BtnClearLog")->click();
     EXPECT_TRUE(child<QPlainTextEdit>("MemoLog")->toPlainText().isEmpty());
+}
+
+// A time-log line that cannot be written (a folder at its name) is shown in a box, which the operator
+// leaves open: the judging server has its answers meanwhile, the box stays until it is closed.
+TEST_F(RemoteControllerWindow, TheJudgingServerIsAnsweredWhileTheTimeLogBoxIsOpen) {
+    HeldBoxes boxes;
+    TUiNotifier notifier;
+    LoopbackPeer server;
+    connectTo(1, 0, server);
+    std::filesystem::create_directory(championship_.folder() + "/roller.tlg");
+
+    std::optional<std::string> first, second;
+    bool openAfterBoth = false;
+    std::atomic<bool> judged{false};
+    std::thread judge([&] {
+        server.sendLine("AMARKS,1,2,1,5.5,6,5.8");
+        if (boxes.waitOpen()) {
+            first = server.readLine();
+            server.sendLine("BMARKS,1,2,5,5.1,4.9");
+            second = server.readLine();
+            openAfterBoth = boxes.isOpen();
+        }
+        boxes.release();
+        judged = true;
+    });
+    // The GUI thread takes its events: the posted box opens and holds it until the judge lets it go.
+    EXPECT_TRUE(waitFor([&] { return judged.load(); }, std::chrono::seconds(30)));
+    judge.join();
+    EXPECT_EQ(first.value_or("(no answer while the box was open)"), "ACCEPT_A,1,2,0");
+    EXPECT_EQ(second.value_or("(no answer while the box was open)"), "ACCEPT_B,1,2,1");
+    EXPECT_TRUE(openAfterBoth);
+    // Each line that was not written has its box.
+    EXPECT_TRUE(waitFor([&] { return boxes.shown().size() == 2u; }));
+    for (const TScriptedUiServices::Shown& shown : boxes.shown()) {
+        EXPECT_EQ(shown.caption, "Fehler");
+        EXPECT_EQ(shown.text, "Can't write to roller.tlg!");
+        EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+    }
+    EXPECT_TRUE(ui_.shown().empty());
 }

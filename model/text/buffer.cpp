@@ -7,7 +7,6 @@
 
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
-#include "platform/sys/notifier.h"
 
 namespace {
 
@@ -65,6 +64,5 @@ void toBuffer::TryToExtendTheBufferOrAbort() {
 void toBuffer::FatalError(const char* operation, const char* reason) {
     char text[1024];
     std::snprintf(text, sizeof text, "Fatal error in buffer : %s\r%s", operation, reason);
-    Notify("Fatal Error", text, MsgButtons::Ok);
-    FatalExit(nullptr);
+    FatalExitShown(text);
 }

@@ -5,7 +5,6 @@
 
 #include "model/text/rolstores.h"
 #include "platform/sys/fatal.h"
-#include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -28,8 +27,7 @@ bool has(const toStrStore& store, int id) {
 }
 
 [[noreturn]] void missingEverywhere() {
-    Notify("Fatal Error", std::string(kNotInDefault) + "\r" + kInternalFatal, MsgButtons::Ok);
-    FatalExit(nullptr);
+    FatalExitShown(std::string(kNotInDefault) + "\r" + kInternalFatal);
 }
 
 // The default store's text, or the fatal end.
@@ -57,8 +55,7 @@ void GetReportText(int id, char* out, size_t size, bool second) {
         char message[512];
         std::snprintf(message, sizeof message, "%s\r%s\r[%s %d! %s]", kNotInDefault, kInternalFatal,
                       "Missing id =", id, "Please report this error to your Scorvane support contact.");
-        Notify("Fatal Error", message, MsgButtons::Ok);
-        FatalExit(nullptr);
+        FatalExitShown(message);
     }
     copyTerminated(out, size, text);
 }

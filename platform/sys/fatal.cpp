@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sys/notifier.h"
+
 namespace {
 // Taken out before it runs, so a second fatal end (from the hook itself or another thread) skips it.
 std::atomic<FatalExitHook> g_hook{nullptr};
@@ -46,4 +48,9 @@ void FatalExitf(int status, const char* format, ...) {
     }
     va_end(args);
     FatalExit(text.c_str(), status);
+}
+
+void FatalExitShown(const std::string& text) {
+    Notify("Fatal Error", text, MsgButtons::Ok);
+    FatalExit((text + "\n").c_str());
 }

@@ -6,6 +6,7 @@
 
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
+#include "platform/sys/notifier.h"
 
 namespace {
 
@@ -127,4 +128,18 @@ TEST_F(ReportTexts, TextsThatNoStoreHoldsEndTheProgram) {
                 "Range check error in STRSTORE\\.GetString\\.\n$");
     EXPECT_EXIT(GetReportTexts(0, 0, 3, out, sizeof out), ExitedWithCode(1),
                 "Range check error in STRSTORE\\.GetString\\.\n$");
+}
+
+TEST_F(ReportTexts, AFatalEndTellsWhyOnTheTerminalEvenWhenItsBoxNeverOpens) {
+    // The window's notifier only posts a box asked for on a worker thread; the process ends before it
+    // opens. A notifier that shows nothing on the terminal stands in for it here.
+    char out[64];
+    EXPECT_EXIT(
+        {
+            RecordingNotifier box;
+            GetReportText(7, out, sizeof out, true);
+        },
+        ExitedWithCode(1),
+        "^Requested String is not available in the default language table\\.\r"
+        "This is a internal and a fatal error!\r\\[Missing id = 7! [^]]+\\]\n$");
 }

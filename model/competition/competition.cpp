@@ -226,7 +226,12 @@ int _Competition::save() {
     if (saveScope_ != nullptr && rc != ROLDRV_OK) {
         saveScope_->fail(rc);
     }
-    storeCompName();
+    // The name the lists, the window and the event map show is the one the file holds: inside a scope
+    // the save is only gathered, so the name is taken once the scope's saves are on disk, and a save
+    // that fails leaves the saved name.
+    if (rc == ROLDRV_OK) {
+        afterCommit([this] { storeCompName(); });
+    }
     DebugPrintf("_Competition::save: [rc=%d] SaveCompetition %d %s\n", rc, rc, compName_);
     return rc;
 }

@@ -190,7 +190,12 @@ void _Competition::getCompetitorList(tsTeilnehmer** ppCompetitorList) {
 // ---- File -------------------------------------------------------------------------------------------
 
 void _Competition::storeCompName() {
-    copyTerminated(compName_, readField(pKDA_->CompetitionName));
+    // Written only when it changes: the window reads the name without the lock, and the saves of a judging
+    // server's marks never rename the competition.
+    const std::string name = readField(pKDA_->CompetitionName);
+    if (name != std::string_view(compName_, strnlen(compName_, kNameSize))) {
+        copyTerminated(compName_, name);
+    }
 }
 
 int _Competition::load() {

@@ -1,8 +1,10 @@
 // A page's save that fails, as the judging link meets it: afterwards, when the remote controller binds
 // the competition's events by its name, and meanwhile, when the worker writes the time-log line of
-// marks it stored just before the page's edit.
+// marks it stored just before the page's edit. And the competition's name, which the window reads while
+// the judging link saves.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -32,7 +34,7 @@ struct QuietView : RemoteControllerView {
 };
 
 // "Spring Cup" of the "Championship" with three judges, in the event map of its folder, loaded.
-class FailedPageSave : public ::testing::Test {
+class PageSaveAndJudgingLink : public ::testing::Test {
   protected:
     void SetUp() override {
         resetRemoteState();
@@ -86,7 +88,7 @@ class FailedPageSave : public ::testing::Test {
     RemoteController controller_{view_};
 };
 
-TEST_F(FailedPageSave, AfterARenameThatWasNotSavedTheJudgingServerMarksTheSavedCompetition) {
+TEST_F(PageSaveAndJudgingLink, AfterARenameThatWasNotSavedTheJudgingServerMarksTheSavedCompetition) {
     {
         FileSizeLimit fullDisk(1024);
         ASSERT_NE(comp_->saveEdit([&] { return renameAndEnlargeJury(); }), ROLDRV_OK);
@@ -103,7 +105,7 @@ TEST_F(FailedPageSave, AfterARenameThatWasNotSavedTheJudgingServerMarksTheSavedC
 // The worker has stored a set of marks and left the competition's lock; before its time-log line is
 // written, a page renames the competition and enlarges the jury, and that save fails and is taken back.
 // The line names what the file holds.
-TEST_F(FailedPageSave, TheTimeLogLineOfStoredMarksNamesWhatTheFileHolds) {
+TEST_F(PageSaveAndJudgingLink, TheTimeLogLineOfStoredMarksNamesWhatTheFileHolds) {
     LoopbackPeer server;
     connect(server);
     // Shared with the worker's hook, which a failed wait below may leave running past this test.
@@ -139,6 +141,33 @@ TEST_F(FailedPageSave, TheTimeLogLineOfStoredMarksNamesWhatTheFileHolds) {
     EXPECT_NE(log.find(";\"Championship\";\"Spring Cup\";\"Short Programme\";\"5\";\"Short\";\"2\";\"3\"\n"),
               std::string::npos)
         << log;
+}
+
+// The window reads the competition's name without its lock (the caption, the remote controller's list)
+// while a judging server's marks are saved; those saves leave the name alone. ThreadSanitizer
+// (scripts/tsan.sh) sees a save that writes it.
+TEST_F(PageSaveAndJudgingLink, TheNameReadByTheWindowIsNotWrittenBySavesOfMarks) {
+    LoopbackPeer server;
+    connect(server);
+    std::atomic<bool> judged{false};
+    std::future<int> judging = std::async(std::launch::async, [&] {
+        int accepted = 0;
+        for (int position = 1; position <= 3; ++position) {
+            const std::string p = std::to_string(position);
+            accepted += ask(server, "AMARKS,1," + p + ",1,5,5,5") == "ACCEPT_A,1," + p + ",0" ? 1 : 0;
+        }
+        judged = true;
+        return accepted;
+    });
+    int reads = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 5s;
+         !judged && std::chrono::steady_clock::now() < end; ++reads) {
+        char name[64];
+        comp_->getCompName(name, sizeof name);
+        ASSERT_STREQ(name, "Spring Cup");
+    }
+    EXPECT_EQ(judging.get(), 3);
+    EXPECT_GT(reads, 0);
 }
 
 }  // namespace

@@ -52,15 +52,9 @@ class PageSaveAndJudgingLink : public ::testing::Test {
         resetRemoteState();
     }
 
-    void connect(LoopbackPeer& server) {
-        controller_.connect(1, index_, "127.0.0.1", server.port(), 3000);
-        ASSERT_TRUE(server.accept());
-        server.sendLine("WHO?");
-        ASSERT_EQ(server.readLine(), "ID-SCVN");
-    }
+    void connect(LoopbackPeer& server) { connectJudgingServer(controller_, 1, index_, server); }
     static std::string ask(LoopbackPeer& server, const std::string& command) {
-        server.sendLine(command);
-        return server.readLine().value_or("(no reply)");
+        return askWorker(server, command);
     }
 
     // What the competition details and the jury page write: new names and a larger jury, then the save.

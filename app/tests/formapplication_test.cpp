@@ -6,9 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -23,6 +27,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/records/types.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "ui/lifecycle.h"
 #include "ui/treeviewmodel.h"
 
@@ -230,6 +235,43 @@ TEST_F(MainWindowTest, TheCloseBoxClosesItsTabUnlessEditedOrLocked) {
     EXPECT_EQ(pageName(main_), "FormLogoBlur");
     EXPECT_TRUE(command("OpenChampionship1")->isEnabled());
     EXPECT_EQ(main_->currentCompetition(), nullptr);
+}
+
+// The details page renames a singles competition and makes it a pairs one; the save fails on a full
+// disk and the operator discards the edit. Coming back to the competition, the caption, the tab and the
+// tree show it as its file holds it.
+TEST_F(MainWindowTest, ARenameWhoseSaveFailsLeavesTheSavedNameInTheWindow) {
+    open(makeCompetition(1, "Singles", CK_Single));
+    open(makeCompetition(2, "Pairs", CK_Pairs));
+    tabs()->setCurrentIndex(0);
+    main_->findTreeNode(4);  // "Competition Details"
+    ASSERT_EQ(pageName(main_), "FormCompetition");
+    QWidget* page = main_->dockedPage();
+    auto* name = page->findChild<QLineEdit*>("EdComp");
+    ASSERT_NE(name, nullptr);
+    name->setText("Renamed");
+    name->setModified(true);
+    emit name->textEdited(name->text());
+    for (QRadioButton* kind : page->findChild<QGroupBox*>("RGCompType")->findChildren<QRadioButton*>()) {
+        if (kind->text() == "Pairs") {
+            kind->click();
+        }
+    }
+    {
+        FileSizeLimit fullDisk(1024);
+        page->findChild<QPushButton*>("BitBtnSave")->click();
+    }
+    ASSERT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).size(), 1u);
+    EXPECT_EQ(ui_.shownOf(TScriptedUiServices::Kind::Message).back().caption, "Error");
+
+    ui_.answer(mrYes);  // discard the edit
+    tabs()->setCurrentIndex(1);
+    tabs()->setCurrentIndex(0);
+    EXPECT_EQ(main_->windowTitle(), "Scorvane  Singles");
+    EXPECT_EQ(tabs()->tabText(0), "Singles    ");
+    EXPECT_EQ(topLevelCaptions(), QStringList({"Administration", "Mark Input", "Reports", "Settings"}));
+    main_->findTreeNode(4);
+    EXPECT_EQ(name->text(), "Singles");
 }
 
 TEST_F(MainWindowTest, RemoteMarksRefreshOnlyTheCurrentCompetition) {

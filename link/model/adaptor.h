@@ -6,6 +6,8 @@
 // An event is *bound* for a request when it is bound to a loaded competition and to the requesting
 // controller; an unbound event answers from its record alone, with placeholders. The adaptor keeps
 // nothing of its own between calls.
+#include <functional>
+
 #include "link/competitiondata.h"
 
 class AdaptorScorvaneExt : public ICompetitionData {
@@ -52,3 +54,7 @@ ICompetitionData* getCompetitionData();
 // from the skater at a position of it (which also queues a current-skater notification).
 void fillSkatingOrderRegister(_Competition* competition, int part);
 void fillSkaterRegister(_Competition* competition, int part, int position);
+
+// For tests: runs on the worker after a set of marks is stored and the competition's lock left, just
+// before the set's time-log line is written. Answers the hook before; an empty one runs nothing.
+std::function<void()> SetMarksLogHookForTesting(std::function<void()> hook);

@@ -4,11 +4,15 @@
 // road ends, in one SaveScope: the file takes the marks and the results they change together or not at
 // all. Anything the competition refuses (an exception) or a file that cannot be saved makes the slot
 // answer false, so that the server hears REJECT and the worker goes on, with the competition in memory
-// and on disk as it was before the command.
+// and on disk as it was before the command. The time-log line of stored marks is taken in that same hold
+// of the lock, so that it names what the file holds, and written once the lock is left.
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/model/adaptor.h"
@@ -22,6 +26,22 @@
 #include "platform/text/fixedfield.h"
 
 namespace {
+
+std::mutex marksLogHookMutex;
+std::function<void()> marksLogHook;
+
+// Writes the line of marks just stored, the competition's lock left; a test's hook runs first.
+void writeMarksLog(const TimeLogEntry& line) {
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> guard(marksLogHookMutex);
+        hook = marksLogHook;
+    }
+    if (hook) {
+        hook();
+    }
+    line.write();
+}
 
 // The skater whose marks arrive for a position of a bound event's part, when every check passes. Asked
 // inside the SaveScope that stores the marks: a page changing the skating order or deleting a competitor
@@ -51,6 +71,7 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int position, int item, const 
     _Competition* comp = ev.competition;
     int place1 = 0;
     int skater = 0;
+    TimeLogEntry line;
     {
         _Competition::SaveScope scope(comp);
         if (!marksTarget(ev, position, &skater)) {
@@ -66,6 +87,7 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int position, int item, const 
         if (!saved("putMarksA", scope.commit())) {
             return false;
         }
+        line = comp->compulsoryMarksLogEntry(skater, item);
         const bool danceBeforeShort =
             skatesShortInCompulsoryOrder(ev.kda->Wettbewerb) && ev.kda->PartFlags[PART_SHORT] != 0;
         if (item != figures || danceBeforeShort) {
@@ -73,7 +95,7 @@ bool storeCompulsoryMarks(const AdaptorEvent& ev, int position, int item, const 
         }
     }
     getQueueDataInterface()->pushIndividualResult();
-    comp->timeLogCompulsoryMarks(skater, item);
+    writeMarksLog(line);
     *skaterOut = skater;
     *place = place1;
     return true;
@@ -85,6 +107,7 @@ bool storeMarksA(const AdaptorEvent& ev, int position, const sRemoteMarkLine& ma
     _Competition* comp = ev.competition;
     const bool shortPart = ev.segment() == PART_SHORT;
     int skater = 0;
+    TimeLogEntry line;
     {
         _Competition::SaveScope scope(comp);
         if (!marksTarget(ev, position, &skater)) {
@@ -102,12 +125,9 @@ bool storeMarksA(const AdaptorEvent& ev, int position, const sRemoteMarkLine& ma
         if (!saved("putMarksA", scope.commit())) {
             return false;
         }
+        line = shortPart ? comp->shortMarksLogEntry(skater) : comp->longMarksLogEntry(skater);
     }
-    if (shortPart) {
-        comp->timeLogShortMarks(skater);
-    } else {
-        comp->timeLogLongMarks(skater);
-    }
+    writeMarksLog(line);
     *skaterOut = skater;
     return true;
 }
@@ -119,6 +139,7 @@ bool storeMarksB(const AdaptorEvent& ev, int position, const sRemoteMarkLine& ma
     int partPlace = 0;
     int combinedPlace = 0;
     int skater = 0;
+    TimeLogEntry line;
     {
         _Competition::SaveScope scope(comp);
         if (!marksTarget(ev, position, &skater)) {
@@ -142,13 +163,10 @@ bool storeMarksB(const AdaptorEvent& ev, int position, const sRemoteMarkLine& ma
             return false;
         }
         *place = danceWithCompulsory ? combinedPlace : partPlace;
+        line = shortPart ? comp->shortMarksLogEntry(skater) : comp->longMarksLogEntry(skater);
     }
     getQueueDataInterface()->pushIndividualResult();
-    if (shortPart) {
-        comp->timeLogShortMarks(skater);
-    } else {
-        comp->timeLogLongMarks(skater);
-    }
+    writeMarksLog(line);
     *skaterOut = skater;
     return true;
 }
@@ -196,6 +214,11 @@ bool putMarks(bool aMarks, int controllerNo, int event, int item, int position, 
 }
 
 }  // namespace
+
+std::function<void()> SetMarksLogHookForTesting(std::function<void()> hook) {
+    std::lock_guard<std::mutex> guard(marksLogHookMutex);
+    return std::exchange(marksLogHook, std::move(hook));
+}
 
 bool AdaptorScorvaneExt::putMarksA(int controllerNo, int event, int item, int position,
                                    const sRemoteMarkLine& marks, int*, int* place, _Competition** competition,

@@ -190,7 +190,12 @@ void _Competition::getCompetitorList(tsTeilnehmer** ppCompetitorList) {
 // ---- File -------------------------------------------------------------------------------------------
 
 void _Competition::storeCompName() {
-    copyTerminated(compName_, readField(pKDA_->CompetitionName));
+    // Written only when it changes: the window reads the name without the lock, and the saves of a judging
+    // server's marks never rename the competition.
+    const std::string name = readField(pKDA_->CompetitionName);
+    if (name != std::string_view(compName_, strnlen(compName_, kNameSize))) {
+        copyTerminated(compName_, name);
+    }
 }
 
 int _Competition::load() {
@@ -226,7 +231,12 @@ int _Competition::save() {
     if (saveScope_ != nullptr && rc != ROLDRV_OK) {
         saveScope_->fail(rc);
     }
-    storeCompName();
+    // The name the lists, the window and the event map show is the one the file holds: inside a scope
+    // the save is only gathered, so the name is taken once the scope's saves are on disk, and a save
+    // that fails leaves the saved name.
+    if (rc == ROLDRV_OK) {
+        afterCommit([this] { storeCompName(); });
+    }
     DebugPrintf("_Competition::save: [rc=%d] SaveCompetition %d %s\n", rc, rc, compName_);
     return rc;
 }

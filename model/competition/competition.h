@@ -24,6 +24,22 @@ class toFileInformation;
 class FileReplacement;
 class toRolStrStore;
 
+// The fields of one time-log line, taken while the competition's lock is held; written without it (the
+// write waits for the log's lock). An entry without a file name writes nothing.
+struct TimeLogEntry {
+    std::string fileName;
+    std::string championship;
+    std::string competition;
+    std::string part;
+    std::string elementNo;
+    std::string element;
+    std::string competitor;
+    int judges = 0;
+
+    // Appends the line through writeTimeLogLine.
+    void write() const;
+};
+
 class _Competition {
   public:
     static constexpr size_t kNameSize = 1024;  // file name, competition name, time-log file name
@@ -210,7 +226,14 @@ class _Competition {
     // and closes it.
     void setMII(Segment segment);
     void clearMII();
-    // One time-log line for marks just stored.
+    // The time-log line for marks just stored: its fields are taken from the records under the lock, so
+    // that a page writing the header meanwhile is never seen half done; write() them once the lock is
+    // left. The road that stored the marks takes them in the same hold of the lock as the store, so the
+    // line names what the file holds.
+    TimeLogEntry compulsoryMarksLogEntry(int iSkater, int iPosition);
+    TimeLogEntry shortMarksLogEntry(int iSkater);
+    TimeLogEntry longMarksLogEntry(int iSkater);
+    // The same, written at once.
     void timeLogCompulsoryMarks(int iSkater, int iPosition);
     void timeLogShortMarks(int iSkater);
     void timeLogLongMarks(int iSkater);
@@ -274,9 +297,11 @@ class _Competition {
 void reportResultsNotSaved(_Competition* pComp, int status);
 
 // ---- Time log ---------------------------------------------------------------------------------
-// The time-log line for a competition: its time-log file, its championship and competition names and
-// the given texts, written by writeTimeLogLine. A competition without a time-log file name logs
-// nothing.
+// The time-log line for a competition: its time-log file, its championship and competition names (taken
+// under its lock) and the given texts. A competition without a time-log file name logs nothing.
+TimeLogEntry timeLogEntry(_Competition* pComp, const char* pszPart, const char* pszElementNo,
+                          const char* pszElement, const char* pszCompetitor, int judges);
+// The same, written at once.
 void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
              const char* pszCompetitor, int judges);
 

@@ -204,12 +204,14 @@ bool judgeShown(int iJudge, int cntJudges) {
     return iJudge == 1 || cntJudges > 2 * (iJudge / 2) - 1;
 }
 
-void logLine(_Competition* pComp, int iSkater, const char* pszPart, int iElementNo, const char* pszElement) {
+// The caller holds the competition's lock: the jury's size is read with the names.
+TimeLogEntry logLine(_Competition* pComp, int iSkater, const char* pszPart, int iElementNo,
+                     const char* pszElement) {
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     const std::string competitor = std::to_string(iSkater);
     const std::string elementNo = std::to_string(iElementNo);
-    timeLog(pComp, pszPart, elementNo.c_str(), pszElement, competitor.c_str(), pKda->JudgeCount);
+    return timeLogEntry(pComp, pszPart, elementNo.c_str(), pszElement, competitor.c_str(), pKda->JudgeCount);
 }
 
 }  // namespace
@@ -438,24 +440,45 @@ void reportResultsNotSaved(_Competition* pComp, int status) {
 
 // ---- Time log ---------------------------------------------------------------------------------------
 
-void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
-             const char* pszCompetitor, int judges) {
+void TimeLogEntry::write() const {
+    if (fileName.empty()) {
+        return;
+    }
+    writeTimeLogLine(fileName.c_str(), championship.c_str(), competition.c_str(), part.c_str(),
+                     elementNo.c_str(), element.c_str(), competitor.c_str(), judges);
+}
+
+TimeLogEntry timeLogEntry(_Competition* pComp, const char* pszPart, const char* pszElementNo,
+                          const char* pszElement, const char* pszCompetitor, int judges) {
     assert(pComp != NULL);
+    _Competition::CriticalSection lock(pComp);
     tsKda* pKda = nullptr;
     pComp->getKDA(&pKda);
     assert(pKda != NULL);
     char fileName[_Competition::kNameSize] = {};
     pComp->getTimeLogFilename(fileName, sizeof fileName);
+    TimeLogEntry entry;
     if (fileName[0] == '\0') {
-        return;
+        return entry;
     }
-    const std::string championship = readField(pKda->Championship);
-    const std::string competition = readField(pKda->CompetitionName);
-    writeTimeLogLine(fileName, championship.c_str(), competition.c_str(), pszPart, pszElementNo, pszElement,
-                     pszCompetitor, judges);
+    entry.fileName = fileName;
+    entry.championship = readField(pKda->Championship);
+    entry.competition = readField(pKda->CompetitionName);
+    entry.part = pszPart;
+    entry.elementNo = pszElementNo;
+    entry.element = pszElement;
+    entry.competitor = pszCompetitor;
+    entry.judges = judges;
+    return entry;
 }
 
-void _Competition::timeLogCompulsoryMarks(int iSkater, int iPosition) {
+void timeLog(_Competition* pComp, const char* pszPart, const char* pszElementNo, const char* pszElement,
+             const char* pszCompetitor, int judges) {
+    timeLogEntry(pComp, pszPart, pszElementNo, pszElement, pszCompetitor, judges).write();
+}
+
+TimeLogEntry _Competition::compulsoryMarksLogEntry(int iSkater, int iPosition) {
+    CriticalSection lock(this);
     const bool slot = iPosition >= 1 && iPosition <= CNT_MARKS_COMP;
     const int id = slot ? pKDA_->CompulsoryIds[iPosition - 1] : 0;
     const byte kind = pKDA_->Wettbewerb;
@@ -468,32 +491,44 @@ void _Competition::timeLogCompulsoryMarks(int iSkater, int iPosition) {
         } else {
             getCompulsoryDanceName(id, element, sizeof element);
         }
-        logLine(this, iSkater, "Compulsory Dance", iPosition, element);
-        return;
+        return logLine(this, iSkater, "Compulsory Dance", iPosition, element);
     }
     if (id <= 0) {
         std::snprintf(element, sizeof element, "Figure No %i", iPosition);
     } else {
         getSingleFigureName(id, pKDA_->FootLetters[iPosition - 1], element, sizeof element);
     }
-    logLine(this, iSkater, "Compulsory Figures", iPosition, element);
+    return logLine(this, iSkater, "Compulsory Figures", iPosition, element);
+}
+
+TimeLogEntry _Competition::shortMarksLogEntry(int iSkater) {
+    CriticalSection lock(this);
+    const byte kind = pKDA_->Wettbewerb;
+    if (isDanceTill2015Kind(kind)) {
+        return logLine(this, iSkater, "O.S.P./O.D.", 5, "OSP/OD");
+    }
+    if (isStyleDanceKind(kind)) {
+        return logLine(this, iSkater, "Style Dance", 5, "SD");
+    }
+    return logLine(this, iSkater, "Short Programme", 5, "Short");
+}
+
+TimeLogEntry _Competition::longMarksLogEntry(int iSkater) {
+    CriticalSection lock(this);
+    if (isDanceKind(pKDA_->Wettbewerb)) {
+        return logLine(this, iSkater, "Free Dance", 7, "Free Dance");
+    }
+    return logLine(this, iSkater, "Long Programme", 7, "Long");
+}
+
+void _Competition::timeLogCompulsoryMarks(int iSkater, int iPosition) {
+    compulsoryMarksLogEntry(iSkater, iPosition).write();
 }
 
 void _Competition::timeLogShortMarks(int iSkater) {
-    const byte kind = pKDA_->Wettbewerb;
-    if (isDanceTill2015Kind(kind)) {
-        logLine(this, iSkater, "O.S.P./O.D.", 5, "OSP/OD");
-    } else if (isStyleDanceKind(kind)) {
-        logLine(this, iSkater, "Style Dance", 5, "SD");
-    } else {
-        logLine(this, iSkater, "Short Programme", 5, "Short");
-    }
+    shortMarksLogEntry(iSkater).write();
 }
 
 void _Competition::timeLogLongMarks(int iSkater) {
-    if (isDanceKind(pKDA_->Wettbewerb)) {
-        logLine(this, iSkater, "Free Dance", 7, "Free Dance");
-    } else {
-        logLine(this, iSkater, "Long Programme", 7, "Long");
-    }
+    longMarksLogEntry(iSkater).write();
 }

@@ -160,9 +160,18 @@ TEST_F(SetupPage, ADetailsSaveOnAFullDiskLeavesTheFileAsItWas) {
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_TRUE(boxes[0].text.contains("DATA001B.ROL")) << boxes[0].text.toStdString();
     EXPECT_EQ(pComp->queryAllowChange(), 0) << "the edit is kept";
+    EXPECT_EQ(child<QLineEdit>(page, "EdComp")->text(), "Ladies") << "on the page";
+    // The lists show the name the file holds.
+    char title[128];
+    pComp->getResultTitle(title, sizeof title);
+    EXPECT_STREQ(title, "Result - Men");
+    pComp->getCeremonyTitle(title, sizeof title);
+    EXPECT_STREQ(title, "Awards Ceremony - Men");
     // With room again the same Save writes it.
     child<QPushButton>(page, "BitBtnSave")->click();
     EXPECT_EQ(readField(reread().CompetitionName), "Ladies");
+    pComp->getResultTitle(title, sizeof title);
+    EXPECT_STREQ(title, "Result - Ladies");
 }
 
 // ---- New competitions ------------------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "link/model/eventmap.h"
+#include "link/model/remotecontroller.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
 #include "model/registers/registers.h"
+#include "platform/net/tests/loopbackpeer.h"
 #include "platform/text/fixedfield.h"
 
 void applySetup(_Competition& comp, const CompetitionSetup& setup) {
@@ -97,4 +99,16 @@ std::string fileBytes(const std::string& path) {
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+void connectJudgingServer(RemoteController& controller, int controllerNo, int index, LoopbackPeer& server) {
+    controller.connect(controllerNo, index, "127.0.0.1", server.port(), 3000);
+    ASSERT_TRUE(server.accept());
+    server.sendLine("WHO?");
+    ASSERT_EQ(server.readLine(), "ID-SCVN");
+}
+
+std::string askWorker(LoopbackPeer& server, const std::string& command) {
+    server.sendLine(command);
+    return server.readLine().value_or("(no reply)");
 }

@@ -7,6 +7,9 @@
 #include "model/competition/tests/competition_fixture.h"
 #include "model/records/types.h"
 
+class LoopbackPeer;
+class RemoteController;
+
 struct CompetitionSetup {
     std::string name = "Spring Cup";
     int kind = CK_Single;
@@ -31,3 +34,8 @@ void resetRemoteState();
 // The whole file.
 std::string fileBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
+// Connects the controller's connection controllerNo to the judging server for the competition at the
+// list index and runs the identification.
+void connectJudgingServer(RemoteController& controller, int controllerNo, int index, LoopbackPeer& server);
+// Sends a command to the worker and answers the reply line.
+std::string askWorker(LoopbackPeer& server, const std::string& command);

@@ -98,18 +98,11 @@ class MarksRoadOverLoopback : public ::testing::Test {
         return comp;
     }
 
-    // Connects the controller to the server and runs the identification.
     void connect(int controllerNo, int index, LoopbackPeer& server) {
-        controller_.connect(controllerNo, index, "127.0.0.1", server.port(), 3000);
-        ASSERT_TRUE(server.accept());
-        server.sendLine("WHO?");
-        ASSERT_EQ(server.readLine(), "ID-SCVN");
+        connectJudgingServer(controller_, controllerNo, index, server);
     }
-
-    // Sends a command and answers the reply line.
     static std::string ask(LoopbackPeer& server, const std::string& command) {
-        server.sendLine(command);
-        return server.readLine().value_or("(no reply)");
+        return askWorker(server, command);
     }
 
     static tsTeilnehmer reread(const std::string& path, int skater) {

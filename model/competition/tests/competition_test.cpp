@@ -1,18 +1,26 @@
 #include "model/competition/competition.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/competition/tests/competition_fixture.h"
 #include "model/file/driver.h"
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/notifier.h"
+#include "platform/sys/testing/filesizelimit.h"
 #include "platform/text/fixedfield.h"
 
 // Reaches the guard words, which only an overwrite would change.
@@ -661,6 +669,80 @@ TEST_F(CompetitionFile, MissingFileLoadsEmptyAndIsNotCreatedBySave) {
 
     const std::string unwritable = folder_.file("no-such-folder/DATA003B.ROL");
     EXPECT_FALSE(createCompetitionFile(unwritable.c_str(), "C", "V", "D", "N", 3, CK_Single, 6));
+}
+
+// A page renames the competition and enlarges its jury; the save fails. Whatever made it fail, nothing of
+// the edit stays: the records and the name the lists, the window and the event map show are the ones
+// the file holds. The next save that reaches the file brings the new name.
+TEST_F(CompetitionFile, ARenameWhoseSaveFailsLeavesTheSavedName) {
+    struct Case {
+        const char* what;
+        std::function<int(_Competition&, const std::function<int()>&)> saveEdit;
+        std::string status;  // as the page's box shows it
+    };
+    const std::vector<Case> cases = {
+        {"a full disk",
+         [](_Competition& comp, const std::function<int()>& edit) {
+             FileSizeLimit fullDisk(1024);
+             return comp.saveEdit(edit);
+         },
+         "3: File too large"},
+        {"another program holds the file past the bound",
+         [this](_Competition& comp, const std::function<int()>& edit) {
+             const int other = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+             EXPECT_EQ(::flock(other, LOCK_EX), 0);
+             SetLockWaitBound(std::chrono::milliseconds(200));
+             const int status = comp.saveEdit(edit);
+             SetLockWaitBound(std::chrono::milliseconds(0));
+             ::close(other);
+             return status;
+         },
+         "1: another program holds \"" + path_ + "\""},
+        {"the page's own save refused after the competition's",
+         [](_Competition& comp, const std::function<int()>& edit) {
+             return comp.saveEdit([&] {
+                 EXPECT_EQ(edit(), ROLDRV_OK);
+                 return static_cast<int>(ROLDRV_SHORT_WRITE);
+             });
+         },
+         "3"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string before = readAll(path_);
+        _Competition comp;
+        comp.setCompFileName(path_.c_str());
+        ASSERT_EQ(comp.load(), ROLDRV_OK);
+        auto rename = [&comp](const char* name, int judges) {
+            return [&comp, name, judges] {
+                writeField(kdaOf(comp)->CompetitionName, name);
+                kdaOf(comp)->JudgeCount = static_cast<int16>(judges);
+                return comp.save();
+            };
+        };
+        const int status = test.saveEdit(comp, rename("Autumn Cup", 5));
+        EXPECT_EQ(comp.saveStatusText(status), test.status);
+
+        EXPECT_EQ(readAll(path_), before);
+        EXPECT_EQ(readField(kdaOf(comp)->CompetitionName), "Free Skating Men");
+        EXPECT_EQ(kdaOf(comp)->JudgeCount, 0);
+        char name[64];
+        comp.getCompName(name, sizeof name);
+        EXPECT_STREQ(name, "Free Skating Men");
+        char16_t wide[64];
+        comp.getCompName(wide, sizeof wide);
+        EXPECT_EQ(std::u16string(wide), u"Free Skating Men");
+        char title[128];
+        comp.getResultTitle(title, sizeof title);
+        EXPECT_STREQ(title, "Result - Free Skating Men");
+        comp.getCeremonyTitle(title, sizeof title);
+        EXPECT_STREQ(title, "Awards Ceremony - Free Skating Men");
+
+        ASSERT_EQ(comp.saveEdit(rename("Autumn Cup", 5)), ROLDRV_OK);
+        comp.getCompName(name, sizeof name);
+        EXPECT_STREQ(name, "Autumn Cup");
+        ASSERT_EQ(comp.saveEdit(rename("Free Skating Men", 0)), ROLDRV_OK);
+    }
 }
 
 // ---- Editing state ------------------------------------------------------------------------------------

@@ -5,14 +5,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/folders.h"
 
 namespace {
@@ -83,6 +87,25 @@ int openThenAppend(const std::string& file, int flags) {
     return fd;
 }
 
+// The client that refused may fail every call on the share for seconds after it (a FUSE SMB client
+// does for about 3 s): the open is asked again while it fails so, within the bound of a lock wait, so
+// that the line that met the refusal is not lost as well.
+int openThenAppendWithin(const std::string& file, int flags) {
+    const auto deadline = std::chrono::steady_clock::now() + LockWaitBound();
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        const int fd = openThenAppend(file, flags);
+        const int error = errno;
+        const auto now = std::chrono::steady_clock::now();
+        if (fd >= 0 || error != EIO || now >= deadline) {
+            errno = error;
+            return fd;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
 }  // namespace
 
 LinkChainEnd FollowLinks(const std::string& path) {
@@ -135,7 +158,7 @@ AppendingFile OpenForAppending(const std::string& path) {
             const std::lock_guard<std::mutex> guard(refusingMutex);
             refusingAppend.insert(end.file);
         }
-        fd = openThenAppend(end.file, kFlags);
+        fd = openThenAppendWithin(end.file, kFlags);
         openError = fd < 0 ? errno : 0;
     }
     if (fd < 0) {

@@ -28,8 +28,9 @@ struct AppendingFile {
 // anything else that is not a regular file is refused at once, as is a refused link. A file whose file
 // system refuses to open it for appending (EIO, EOPNOTSUPP or EINVAL, as a FUSE SMB client answers) is
 // opened for writing and only then set to append, so each write still goes to the end the system
-// knows; from then on this process opens that file so at once (traced), since such a client may drop
-// the share for a while after the refusal.
+// knows; from then on this process opens that file so at once (traced). Such a client may fail every
+// call on the share for a while after the refusal: the open for writing that fails with EIO right
+// after it is asked again within the bound of a lock wait (LockWaitBound, fileio.h).
 AppendingFile OpenForAppending(const std::string& path);
 
 // For tests: the call that opens the file, open(2) unless a test puts in another (one that refuses

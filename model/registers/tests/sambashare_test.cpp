@@ -232,9 +232,8 @@ class SambaShareFolder : public ::testing::Test {
 };
 
 // A competition saved over its old file there is saved whole, and no temporary stays in the folder.
-// Then the time log: a line that meets the client's refusal to append may be lost with the message
-// (the client drops the share for seconds after it), but every line once the share is back is
-// written at the log's end, whole.
+// Then the time log: every line is written at the log's end, whole, the one that meets the client's
+// refusal to append (after which it drops the share for seconds) as well.
 TEST_F(SambaShareFolder, ASaveAndTheTimeLogAreServed) {
     const std::string file = samba_.share() + "/roller.dat";
     std::ofstream(samba_.served() + "/roller.dat") << "earlier bytes";
@@ -256,21 +255,19 @@ TEST_F(SambaShareFolder, ASaveAndTheTimeLogAreServed) {
     const std::string log = samba_.share() + "/roller.tlg";
     std::ofstream(samba_.served() + "/roller.tlg") << "earlier\n";
     RecordingNotifier notifier;
-    writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", "first", 5);
-    const size_t lost = notifier.messages().size();
-    EXPECT_LE(lost, 1u);
-    struct stat st {};
-    ASSERT_TRUE(pollUntil(std::chrono::seconds(15), [&] { return ::stat(log.c_str(), &st) == 0; }))
-        << "the share did not come back";
-    for (const char* competitor : {"second", "third"}) {
+    const char* const competitors[] = {"first", "second", "third"};
+    for (const char* competitor : competitors) {
         writeTimeLogLine(log.c_str(), "C", "M", "Long Programme", "7", "Long", competitor, 5);
     }
-    EXPECT_EQ(notifier.messages().size(), lost);
+    EXPECT_TRUE(notifier.messages().empty());
     const std::vector<std::string> lines = readLines(samba_.served() + "/roller.tlg");
-    ASSERT_EQ(lines.size(), lost == 0 ? 4u : 3u) << readAll(samba_.served() + "/roller.tlg");
+    ASSERT_EQ(lines.size(), 4u) << readAll(samba_.served() + "/roller.tlg");
     EXPECT_EQ(lines[0], "earlier");
-    EXPECT_TRUE(lines[lines.size() - 2].ends_with("\"Long\";\"second\";\"5\"")) << lines[lines.size() - 2];
-    EXPECT_TRUE(lines.back().ends_with("\"Long\";\"third\";\"5\"")) << lines.back();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with("\"") &&
+                    lines[i].ends_with("\"Long\";\"" + std::string(competitors[i - 1]) + "\";\"5\""))
+            << lines[i];
+    }
 }
 
 }  // namespace

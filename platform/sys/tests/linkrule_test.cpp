@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/fileio.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/tests/tempfolder.h"
@@ -163,12 +164,22 @@ TEST(OpenForAppending, AppendsToAFileAndMakesAMissingOneLikeAnyNewFile) {
 
 // A file system that will not open a file for appending (a FUSE SMB client fails the open with an I/O
 // error): the open asked for O_APPEND answers appendError, every other open is the system's.
+// After the refusal it may fail the next plainFailures other opens with an I/O error too, as the
+// client does while it has dropped the share.
 int appendError = 0;
 int appendAsks = 0;
+int plainFailures = 0;
+int plainAsks = 0;
 int refusingAppend(const char* path, int flags, mode_t mode) {
     if ((flags & O_APPEND) != 0) {
         ++appendAsks;
         errno = appendError;
+        return -1;
+    }
+    ++plainAsks;
+    if (plainFailures > 0) {
+        --plainFailures;
+        errno = EIO;
         return -1;
     }
     return ::open(path, flags, mode);
@@ -180,8 +191,13 @@ class RefusedAppending : public ::testing::Test {
         ASSERT_FALSE(folder_.path().empty());
         before_ = SetAppendOpenForTesting(refusingAppend);
         appendAsks = 0;
+        plainFailures = 0;
+        plainAsks = 0;
     }
-    void TearDown() override { SetAppendOpenForTesting(before_); }
+    void TearDown() override {
+        SetAppendOpenForTesting(before_);
+        SetLockWaitBound(std::chrono::milliseconds(0));
+    }
 
     // Opens path as the log is opened and writes entry: "appended", else the refusal.
     static std::string append(const std::string& path, const std::string& entry) {
@@ -259,6 +275,30 @@ TEST_F(RefusedAppending, WhatIsNoRegularFileIsStillRefusedAtOnce) {
         if (file.fd >= 0) {
             ::close(file.fd);
         }
+    }
+}
+
+// The client drops the share for seconds after its refusal: the line that met it waits for the share
+// within the bound of a lock wait, and only that once; past the bound it is refused with the reason.
+TEST_F(RefusedAppending, AShareDroppedAfterTheRefusalIsWaitedForWithinTheBound) {
+    appendError = EIO;
+    SetLockWaitBound(std::chrono::milliseconds(300));
+    struct Case {
+        const char* what;
+        int failures;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"back within the bound", 5, "appended"},
+                          Case{"away past the bound", 1000000, "Input/output error"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string log = folder_.file(std::string(c.what) + ".tlg");
+        std::ofstream(log) << "earlier\n";
+        plainFailures = c.failures;
+        EXPECT_EQ(append(log, "one\n"), c.answer);
+        plainAsks = 0;
+        EXPECT_EQ(append(log, "two\n"), c.answer);
+        EXPECT_EQ(plainAsks, 1) << "the next line waited for the share again";
+        EXPECT_EQ(fileContents(log), c.failures < 10 ? "earlier\none\ntwo\n" : "earlier\n");
     }
 }
 

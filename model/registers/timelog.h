@@ -14,9 +14,10 @@
 // file system without file locks the line is still appended, in one write, and the missing lock is
 // traced. A line always begins on a line of its own: after a log that ends inside a line (cut short by
 // a writer without the lock) a line end goes first. The log is opened as OpenForAppending opens a file
-// (linkrule.h): a link another user left in a sticky folder, a FIFO or a folder is refused at once. A
-// file that cannot be opened or written shows "Can't write to roller.tlg!" (the line is lost; the
-// caller is not told), and why it could not be opened is traced.
+// (linkrule.h): a link another user left in a sticky folder, a FIFO or a folder is refused at once; a
+// log its file system will not open for appending (a FUSE SMB client) is still written at its end
+// under the lock. A file that cannot be opened or written shows "Can't write to roller.tlg!" (the line
+// is lost; the caller is not told), and why it could not be opened is traced.
 void writeTimeLogLine(const char* pszFileName, const char* pszChampionship, const char* pszCompetition,
                       const char* pszPart, const char* pszElementNo, const char* pszElement,
                       const char* pszCompetitor, int judges);

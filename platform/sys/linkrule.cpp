@@ -5,10 +5,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
+#include "platform/sys/debug.h"
+#include "platform/sys/fileio.h"
 #include "platform/sys/folders.h"
 
 namespace {
@@ -31,6 +39,71 @@ bool followsLink(const std::string& link, const struct stat& linkStat) {
 
 std::string systemReason(int error) {
     return std::strerror(error);
+}
+
+int openFile(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+
+std::atomic<AppendOpenCall> appendOpen{openFile};
+
+// The files whose file system refused to open them for appending. A FUSE SMB client answers such an
+// open with an I/O error after seconds and then fails every call on the share for seconds more, so
+// the plain open right after the refusal fails too: the next line must not ask again.
+std::mutex refusingMutex;
+std::set<std::string> refusingAppend;
+
+bool refusedAppending(const std::string& file) {
+    const std::lock_guard<std::mutex> guard(refusingMutex);
+    return refusingAppend.contains(file);
+}
+
+// How a file system answers an open for appending that it cannot do itself, rather than a refusal of
+// the file or of the user.
+bool refusesTheFlag(int error) {
+    return error == EIO || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// Whether something other than a regular file stands at path (a FIFO, a folder, a device).
+bool holdsOtherThanAFile(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+}
+
+// Opens file for writing and sets it to append: the system then writes at the end it knows at each
+// write, which under the log's lock is the end, without the file system being asked to append.
+int openThenAppend(const std::string& file, int flags) {
+    const int fd = appendOpen.load()(file.c_str(), flags, 0666);
+    if (fd < 0) {
+        return fd;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status == -1 || fcntl(fd, F_SETFL, status | O_APPEND) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+// The client that refused may fail every call on the share for seconds after it (a FUSE SMB client
+// does for about 3 s): the open is asked again while it fails so, within the bound of a lock wait, so
+// that the line that met the refusal is not lost as well.
+int openThenAppendWithin(const std::string& file, int flags) {
+    const auto deadline = std::chrono::steady_clock::now() + LockWaitBound();
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        const int fd = openThenAppend(file, flags);
+        const int error = errno;
+        const auto now = std::chrono::steady_clock::now();
+        if (fd >= 0 || error != EIO || now >= deadline) {
+            errno = error;
+            return fd;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace
@@ -67,16 +140,29 @@ AppendingFile OpenForAppending(const std::string& path) {
     }
     // The end of the chain is opened as it was found: a link put there since is not followed either.
     // Without O_NONBLOCK the open of a FIFO would wait for a reader for ever.
-    const int fd =
-        open(end.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        struct stat st {};
-        // A FIFO without a reader (ENXIO) or a folder (EISDIR) is refused for what it is.
-        if (lstat(end.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-            return {-1, "not a regular file"};
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
+    const bool appendsItself = !refusedAppending(end.file);
+    int fd = appendsItself ? appendOpen.load()(end.file.c_str(), kFlags | O_APPEND, 0666)
+                           : openThenAppend(end.file, kFlags);
+    int openError = fd < 0 ? errno : 0;
+    // A FIFO without a reader (ENXIO) or a folder (EISDIR) is refused for what it is.
+    if (fd < 0 && holdsOtherThanAFile(end.file)) {
+        return {-1, "not a regular file"};
+    }
+    if (fd < 0 && appendsItself && refusesTheFlag(openError)) {
+        DebugPrintf(
+            "OpenForAppending: \"%s\" cannot be opened for appending (%s); it is opened for writing "
+            "and set to append from now on\n",
+            end.file.c_str(), systemReason(openError).c_str());
+        {
+            const std::lock_guard<std::mutex> guard(refusingMutex);
+            refusingAppend.insert(end.file);
         }
-        return {-1, systemReason(error)};
+        fd = openThenAppendWithin(end.file, kFlags);
+        openError = fd < 0 ? errno : 0;
+    }
+    if (fd < 0) {
+        return {-1, systemReason(openError)};
     }
     struct stat st {};
     if (fstat(fd, &st) != 0) {
@@ -89,4 +175,8 @@ AppendingFile OpenForAppending(const std::string& path) {
         return {-1, "not a regular file"};
     }
     return {fd, {}};
+}
+
+AppendOpenCall SetAppendOpenForTesting(AppendOpenCall call) {
+    return appendOpen.exchange(call);
 }

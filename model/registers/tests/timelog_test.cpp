@@ -21,6 +21,7 @@
 
 #include "model/registers/tests/timelog_fixture.h"
 #include "platform/sys/fileio.h"
+#include "platform/sys/linkrule.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
@@ -422,6 +423,59 @@ TEST_F(TimeLogLock, AnEntryAfterACutLineBeginsALineOfItsOwn) {
             EXPECT_TRUE(lines[i].ends_with("\"Short\";\"" + std::to_string(i) + "\";\"5\"")) << lines[i];
         }
     }
+}
+
+// A file system that will not open the log for appending (a FUSE SMB client answers the open with an
+// I/O error): the open asked for O_APPEND fails, every other open is the system's.
+int refusingAppend(const char* path, int flags, mode_t mode) {
+    if ((flags & O_APPEND) != 0) {
+        errno = EIO;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+// The log is then written at its end under its lock: what was there stays, and the lines of two
+// programs logging at once stay whole, each on a line of its own.
+TEST_F(TimeLogFile, ALogThatCannotBeOpenedForAppendingIsWrittenAtItsEndUnderItsLock) {
+    const AppendOpenCall before = SetAppendOpenForTesting(refusingAppend);
+    const std::string log = folder_.file("roller.tlg");
+    std::ofstream(log) << "earlier\n";
+    const std::string longName(3000, 'n');  // a line longer than one write of a pipe would split
+    constexpr int kLines = 100;
+    RecordingNotifier notifier;
+    const auto writeLines = [&](const char* writer) {
+        for (int i = 0; i < kLines; ++i) {
+            writeTimeLogLine(log.c_str(), longName.c_str(), "M", "Long Programme", "7", "Long", writer, 5);
+        }
+    };
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        writeLines("other");
+        _exit(notifier.messages().empty() ? 0 : 3);
+    }
+    writeLines("this");
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    SetAppendOpenForTesting(before);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program was told a line failed";
+    EXPECT_TRUE(notifier.messages().empty());
+
+    const std::vector<std::string> lines = readLines(log);
+    ASSERT_EQ(lines.size(), 1u + 2 * kLines);
+    EXPECT_EQ(lines[0], "earlier");
+    int ofThis = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const bool mine =
+            lines[i].ends_with("\"" + longName + "\";\"M\";\"Long Programme\";\"7\";\"Long\";\"this\";\"5\"");
+        const bool others = lines[i].ends_with("\"" + longName +
+                                               "\";\"M\";\"Long Programme\";\"7\";\"Long\";\"other\";\"5\"");
+        EXPECT_TRUE((mine || others) && lines[i].starts_with("\"")) << "line " << i << " mixed";
+        ofThis += mine ? 1 : 0;
+    }
+    EXPECT_EQ(ofThis, kLines);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/fileio.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/tests/tempfolder.h"
@@ -159,6 +160,146 @@ TEST(OpenForAppending, AppendsToAFileAndMakesAMissingOneLikeAnyNewFile) {
     ::close(file.fd);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.file("made.tlg")));
     EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.tlg")));
+}
+
+// A file system that will not open a file for appending (a FUSE SMB client fails the open with an I/O
+// error): the open asked for O_APPEND answers appendError, every other open is the system's.
+// After the refusal it may fail the next plainFailures other opens with an I/O error too, as the
+// client does while it has dropped the share.
+int appendError = 0;
+int appendAsks = 0;
+int plainFailures = 0;
+int plainAsks = 0;
+int refusingAppend(const char* path, int flags, mode_t mode) {
+    if ((flags & O_APPEND) != 0) {
+        ++appendAsks;
+        errno = appendError;
+        return -1;
+    }
+    ++plainAsks;
+    if (plainFailures > 0) {
+        --plainFailures;
+        errno = EIO;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+
+class RefusedAppending : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder_.path().empty());
+        before_ = SetAppendOpenForTesting(refusingAppend);
+        appendAsks = 0;
+        plainFailures = 0;
+        plainAsks = 0;
+    }
+    void TearDown() override {
+        SetAppendOpenForTesting(before_);
+        SetLockWaitBound(std::chrono::milliseconds(0));
+    }
+
+    // Opens path as the log is opened and writes entry: "appended", else the refusal.
+    static std::string append(const std::string& path, const std::string& entry) {
+        const AppendingFile file = OpenForAppending(path);
+        if (file.fd < 0) {
+            return file.refusal;
+        }
+        const bool written =
+            ::write(file.fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
+        ::close(file.fd);
+        return written ? "appended" : "not written";
+    }
+
+    TempFolder folder_;
+    AppendOpenCall before_ = nullptr;
+};
+
+// The file is opened for writing instead and still written at its end; the file system is asked once
+// (the client drops the share for seconds after each refusal), and a missing file is made as any new
+// one. A refusal of the file or of the user stays a refusal, asked again the next time.
+TEST_F(RefusedAppending, TheFileIsWrittenAtItsEndAndTheFileSystemAskedOnce) {
+    struct Case {
+        int error;
+        bool existing;
+        const char* answer;
+        int asks;  // after three entries
+    };
+    const Case cases[] = {
+        {EIO, true, "appended", 1},
+        {EOPNOTSUPP, true, "appended", 1},
+        {EINVAL, false, "appended", 1},
+        {EACCES, true, "Permission denied", 3},
+        {EROFS, true, "Read-only file system", 3},
+    };
+    const mode_t mask = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        appendError = c.error;
+        appendAsks = 0;
+        const std::string log = folder_.file("roller-" + std::to_string(c.error) + ".tlg");
+        if (c.existing) {
+            std::ofstream(log) << "earlier\n";
+        }
+        for (const char* entry : {"one\n", "two\n", "three\n"}) {
+            EXPECT_EQ(append(log, entry), c.answer);
+        }
+        EXPECT_EQ(appendAsks, c.asks);
+        const std::string earlier = c.existing ? "earlier\n" : "";
+        EXPECT_EQ(fileContents(log), c.asks == 1 ? earlier + "one\ntwo\nthree\n" : earlier);
+        struct stat st {};
+        if (!c.existing) {
+            ASSERT_EQ(::stat(log.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0644u);
+        }
+    }
+    ::umask(mask);
+}
+
+// What is no regular file is refused at once there too, also at a name once opened for writing.
+TEST_F(RefusedAppending, WhatIsNoRegularFileIsStillRefusedAtOnce) {
+    appendError = EIO;
+    const std::string fifo = folder_.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const std::string subfolder = folder_.file("folder");
+    ASSERT_EQ(::mkdir(subfolder.c_str(), 0755), 0);
+    const std::string replaced = folder_.file("replaced");
+    ASSERT_EQ(append(replaced, "one\n"), "appended");
+    ASSERT_EQ(::unlink(replaced.c_str()), 0);
+    ASSERT_EQ(::mkfifo(replaced.c_str(), 0666), 0);
+    for (const std::string& path : {fifo, subfolder, replaced}) {
+        SCOPED_TRACE(path);
+        const AppendingFile file = openWithin(path);
+        EXPECT_EQ(file.fd, -1);
+        EXPECT_EQ(file.refusal, "not a regular file");
+        if (file.fd >= 0) {
+            ::close(file.fd);
+        }
+    }
+}
+
+// The client drops the share for seconds after its refusal: the line that met it waits for the share
+// within the bound of a lock wait, and only that once; past the bound it is refused with the reason.
+TEST_F(RefusedAppending, AShareDroppedAfterTheRefusalIsWaitedForWithinTheBound) {
+    appendError = EIO;
+    SetLockWaitBound(std::chrono::milliseconds(300));
+    struct Case {
+        const char* what;
+        int failures;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"back within the bound", 5, "appended"},
+                          Case{"away past the bound", 1000000, "Input/output error"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string log = folder_.file(std::string(c.what) + ".tlg");
+        std::ofstream(log) << "earlier\n";
+        plainFailures = c.failures;
+        EXPECT_EQ(append(log, "one\n"), c.answer);
+        plainAsks = 0;
+        EXPECT_EQ(append(log, "two\n"), c.answer);
+        EXPECT_EQ(plainAsks, 1) << "the next line waited for the share again";
+        EXPECT_EQ(fileContents(log), c.failures < 10 ? "earlier\none\ntwo\n" : "earlier\n");
+    }
 }
 
 }  // namespace

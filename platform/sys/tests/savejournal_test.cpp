@@ -296,27 +296,27 @@ TEST_F(StoppedSave, AJournalLinkedInByAnotherUserIsNeverCopiedIn) {
     }
 }
 
-// A file made anew under the name of one whose save stopped never takes that save's journal, nor one
-// of the loader's that names another file (which is removed).
+// A file made anew under the name of one whose save stopped never takes that save's journal, which
+// is then removed: its bytes are no state the save could have left, or, made with the old bytes, it
+// is another file by its inode and birth time.
 TEST_F(StoppedSave, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
-    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
-    ASSERT_EQ(journals().size(), 1u);
-    const std::string oldJournal = journals()[0];
-    std::filesystem::remove(path_);
-    std::ofstream(path_, std::ios::binary) << kLater;
-    ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
-    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
-    EXPECT_TRUE(loadAs(kSaver) == kLater);
-
-    // The old journal under the new file's journal name, as a reused inode number would find it.
-    const std::string journal = JournalPathFor(path_);
-    ASSERT_NE(journal, oldJournal);
-    std::filesystem::copy_file(oldJournal, journal);
-    ASSERT_EQ(::chown(journal.c_str(), kSaver, kSaver), 0);
-    ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
-    EXPECT_TRUE(loadAs(kSaver) == kLater);
-    EXPECT_EQ(journals(), std::vector<std::string>{oldJournal});
-    EXPECT_TRUE(fileContents(path_) == kLater);
+    const struct {
+        const char* what;
+        const std::string& bytes;
+    } cases[] = {{"other bytes", kLater}, {"the old bytes", kOld}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+        ASSERT_EQ(journals().size(), 1u);
+        std::filesystem::remove(path_);
+        std::ofstream(path_, std::ios::binary) << test.bytes;
+        ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
+        EXPECT_TRUE(loadAs(kSaver) == test.bytes);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_TRUE(fileContents(path_) == test.bytes);
+    }
 }
 
 // A copy stopped half way is finished whatever name in its folder the file is opened by, and a later

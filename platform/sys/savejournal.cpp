@@ -381,8 +381,11 @@ int readWhole(int fd, std::vector<std::uint8_t>& bytes) {
     return ReadAll(fd, bytes, 0);
 }
 
-// Removes the journal, when its name still leads to the journal opened as journalFd, and the link to it.
-void removeJournal(const std::string& journal, int journalFd, const std::string& hint) {
+// Removes the journal, when its name still leads to the journal opened as journalFd, and the links to
+// it that were named after the file's inode when it was written (written) and now (now): a share that
+// numbers its inodes afresh leaves the first where the second is not.
+void removeJournal(const std::string& journal, int journalFd, const std::string& file,
+                   const FileIdentity& written, const FileIdentity& now) {
     struct stat opened {};
     struct stat named {};
     if (fstat(journalFd, &opened) != 0 || lstat(journal.c_str(), &named) != 0 ||
@@ -393,7 +396,8 @@ void removeJournal(const std::string& journal, int journalFd, const std::string&
         DebugPrintf("Cannot remove the journal \"%s\": %s\n", journal.c_str(), std::strerror(errno));
         return;
     }
-    removeHint(hint, journal);
+    removeHint(hintPathOf(file, written), journal);
+    removeHint(hintPathOf(file, now), journal);
     FlushFolder(FolderOfPath(journal));
 }
 
@@ -487,8 +491,7 @@ struct LockedFile {
 // one of another file, or not whole, is removed from the file's own name and passed over elsewhere
 // (it may be another name's stopped save); a journal not to be trusted refuses what needs the file
 // whole, unless it shows that the file is whole.
-JournalRefusal settle(const LockedFile& file, const std::string& journal, bool ownName, const std::string& hint,
-                      Purpose purpose) {
+JournalRefusal settle(const LockedFile& file, const std::string& journal, bool ownName, Purpose purpose) {
     struct stat st {};
     if (lstat(journal.c_str(), &st) != 0) {
         return {};
@@ -530,7 +533,7 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         if (ownName) {
             DebugPrintf("Removing the journal \"%s\", %s; \"%s\" stays as it is\n", journal.c_str(),
                         whole ? "written for another file" : "which is not whole", file.path.c_str());
-            removeJournal(journal, opened.fd, hint);
+            removeJournal(journal, opened.fd, file.path, whole ? parsed.file : file.identity, file.identity);
         }
         return {};
     }
@@ -541,7 +544,7 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         return {error, "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(error)};
     }
     DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
-    removeJournal(journal, opened.fd, hint);
+    removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
     return {};
 }
 
@@ -549,13 +552,12 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
 // link of its inode leads. A save in place needs its journal's name free.
 JournalRefusal clearJournals(const LockedFile& file, Purpose purpose) {
     const std::string own = journalPathOf(file.path);
-    const std::string hint = hintPathOf(file.path, file.identity);
-    const std::string hinted = hintedJournal(hint);
-    if (JournalRefusal refusal = settle(file, own, true, hint, purpose); refusal.error != 0) {
+    const std::string hinted = hintedJournal(hintPathOf(file.path, file.identity));
+    if (JournalRefusal refusal = settle(file, own, true, purpose); refusal.error != 0) {
         return refusal;
     }
     if (!hinted.empty() && hinted != own) {
-        if (JournalRefusal refusal = settle(file, hinted, false, hint, purpose); refusal.error != 0) {
+        if (JournalRefusal refusal = settle(file, hinted, false, purpose); refusal.error != 0) {
             return refusal;
         }
     }
@@ -624,14 +626,13 @@ JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const
         return {error, ""};
     }
     const std::string journal = journalPathOf(file);
-    const std::string hint = hintPathOf(file, identity);
-    placeHint(hint, journal);
     if (const int error = writeJournal(file, fd, journal, journalOf(identity, old, data)); error != 0) {
-        removeHint(hint, journal);
         return {error, ""};
     }
     // The save is made: the journal holds the data, and every later load or save finishes the copy
-    // from it if this one fails.
+    // from it if this one fails. The file's other names find it before the copy begins; until then
+    // the file is the old one whole under every name.
+    placeHint(hintPathOf(file, identity), journal);
     ReachSaveStep(SaveStep::JournalNamed);
     if (const int error = copyInto(fd, data); error != 0) {
         DebugPrintf(
@@ -643,7 +644,7 @@ JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const
     ReachSaveStep(SaveStep::FileCopied);
     const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (written.fd >= 0) {
-        removeJournal(journal, written.fd, hint);
+        removeJournal(journal, written.fd, file, identity, identity);
     }
     return {};
 }

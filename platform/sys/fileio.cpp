@@ -197,12 +197,14 @@ int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempP
     struct stat fileStat {};
     if (lockedFile >= 0 && fstat(lockedFile, &fileStat) == 0) {
         tempPath = stem;
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0 && errno == EEXIST && removeLeftTemporary(tempPath, lockedFile, fileStat)) {
-            fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        }
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+        for (int tries = 0; tries < 2; ++tries) {
+            const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (fd >= 0 || errno != EEXIST) {
+                return fd;
+            }
+            if (tries > 0 || !removeLeftTemporary(tempPath, lockedFile, fileStat)) {
+                break;  // a name with random characters then
+            }
         }
     }
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -465,9 +465,8 @@ std::string describe(const std::string& journal, const struct stat& st) {
 
 std::string untrustedRefusal(const std::string& file, const std::string& journal, const struct stat& st) {
     return "\"" + file + "\" may be half saved: a save of it stopped, and its journal \"" + journal + "\" (" +
-           whatIs(st) + ") cannot be shown to be a save of yours; open \"" + file + "\" as " +
-           userName(st.st_uid) + " to finish that save, or remove \"" + journal +
-           "\" and put back a copy of the file from a backup";
+           whatIs(st) + ") cannot be shown to be one that may be applied; put back a copy of the file from a "
+           "backup and remove \"" + journal + "\"";
 }
 
 // Who looks at a file's journals, and what they need of them.
@@ -498,6 +497,7 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
     }
     const OpenFile opened(S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
                                               : -1);
+    const int openError = errno;
     if (opened.fd >= 0 && fstat(opened.fd, &st) != 0) {
         return {};
     }
@@ -510,6 +510,15 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
     }
     if (found == Found::Others) {
         return {EACCES, othersRefusal(file.path, st)};
+    }
+    if (found == Found::Trusted && opened.fd < 0) {
+        // Written by someone who may write the file, but not to be read by this user: only they can
+        // finish it, and a new copy replaces the file whole.
+        if (purpose == Purpose::NewCopy) {
+            return {};
+        }
+        return {openError, "the stopped save of \"" + file.path + "\" cannot be finished: " +
+                               std::strerror(openError)};
     }
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> fileBytes;

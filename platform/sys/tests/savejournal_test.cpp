@@ -249,6 +249,90 @@ std::string loadAt(const std::string& path, uid_t user) {
 
 }  // namespace
 
+// A journal with the file's owner and group is trusted by the rights it gives: it is applied when it
+// lets no one write who may not write the file, as a share that shows one owner and mode for every
+// file shows it. One that gives more is never applied: beside a half copy the load says so, naming the
+// file, the journal and what to do, and a save in place is refused.
+TEST_F(StoppedSave, AJournalOfTheFilesOwnerAndGroupIsTrustedByTheRightsItGives) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        const char* acl;  // setfacl -m of the journal
+        bool trusted;
+    } cases[] = {
+        {"the file's own rights", 0664, nullptr, true},
+        {"fewer rights than the file's", 0640, nullptr, true},
+        {"a write for everyone", 0666, nullptr, false},
+        {"a write for a user the file does not let write", 0660, "u:4244:rw", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+        const std::string halfCopied = fileContents(path_);
+        ASSERT_EQ(journals().size(), 1u);
+        const std::string journal = journals()[0];
+        ASSERT_EQ(::chown(journal.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
+        if (test.acl != nullptr) {
+            int status = 0;
+            CommandOutput("setfacl -m " + std::string(test.acl) + " '" + journal + "' 2>&1", &status);
+            ASSERT_EQ(status, 0);
+        }
+        if (test.trusted) {
+            EXPECT_TRUE(loadAs(kSaver) == kNew);
+            EXPECT_EQ(journals(), std::vector<std::string>{});
+            continue;
+        }
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(test.mode));
+        const std::string what = std::string("a file of mode ") + mode + " of root";
+        EXPECT_EQ(loadAs(kSaver), "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" +
+                                      journal + "\" (" + what +
+                                      ") cannot be shown to be one that may be applied; put back a copy of the "
+                                      "file from a backup and remove \"" +
+                                      journal + "\"");
+        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" + journal +
+                                             "\", is taken by " + what);
+        EXPECT_TRUE(fileContents(path_) == halfCopied);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+    }
+}
+
+// A save killed before its new copy or its journal had a name leaves a temporary named after its file;
+// the next save of the file removes it. One that another user left there stays, and the save goes on
+// beside it.
+TEST_F(StoppedSave, TheNextSaveRemovesTheTemporaryThatAKilledSaveLeft) {
+    const struct {
+        const char* what;
+        SaveStep step;
+        uid_t saver;
+        uid_t leftAs;  // whose the temporary is made before the next save
+    } cases[] = {
+        {"a new copy, killed before its rename", SaveStep::NewCopyWritten, 0, 0},
+        {"a journal, killed half written", SaveStep::JournalHalfWritten, kSaver, kSaver},
+        {"another user's", SaveStep::JournalHalfWritten, kSaver, kSecond},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(test.step, test.saver, kStaffOnly, [&] { return save(path_); }), "");
+        const std::vector<std::string> left = root_.names();
+        ASSERT_EQ(left.size(), 2u);
+        const std::string temporary = left[0];
+        ASSERT_TRUE(temporary.starts_with(".scv")) << temporary;
+        ASSERT_EQ(::chown(root_.file(temporary).c_str(), test.leftAs, test.leftAs), 0);
+
+        EXPECT_EQ(AnswerAsUser(test.saver, kStaffOnly, [&] { return save(path_, kLater); }), "(saved)");
+        EXPECT_TRUE(fileContents(path_) == kLater);
+        const std::vector<std::string> stays =
+            test.leftAs == test.saver ? std::vector<std::string>{} : std::vector<std::string>{temporary};
+        std::vector<std::string> names = root_.names();
+        names.erase(std::remove(names.begin(), names.end(), "DATA001B.ROL"), names.end());
+        EXPECT_EQ(names, stays);
+    }
+}
+
 // A journal is trusted only when it is the loading user's own, private, with one link: a whole journal
 // of this very file that another user wrote into a file of the victim and linked at the journal's
 // name is never copied in, whether the victim writes the file through an access control list entry

@@ -362,6 +362,30 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
     }
 }
 
+// A file removed and made anew under the name of one whose save stopped is read as it was made, and
+// the stopped save's journal goes: on a share that keeps no inode numbers nor birth times, only its
+// bytes tell it from the file the journal was written for.
+TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
+    MountedShare share(GetParam());
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << nameOf(GetParam()) << ": " << share.whyNot();
+    }
+    const std::string path = share.file();
+    share.layOut(kOld);
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(), [&] { return save(path, kNew); }),
+              "");
+    ASSERT_EQ(share.remount(), "");
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << kLater;
+    if (GetParam() == Kind::NoBirthTimes) {
+        ::chown(path.c_str(), 0, kStaff);
+        ::chmod(path.c_str(), 0664);
+    }
+    const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return load(path); });
+    EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
+    EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+}
+
 // On ext4 without birth times a file removed and made anew under the same name gets the same inode:
 // the stopped save's journal is never applied to it, whether its bytes differ from the old file's
 // or are the old file's own; the journal is removed.

@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <thread>
 
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
@@ -105,7 +105,7 @@ struct Writers {
     bool group = false;
     bool others = false;
     std::vector<std::pair<std::uint16_t, std::uint32_t>> named;  // (tag, id) of named entries
-    bool unknown = false;  // a list too long to read here
+    bool unknown = false;                                        // a list too long to read here
 };
 
 // The tags of an access control list's entries, as the kernel stores them in the attribute.
@@ -116,7 +116,8 @@ constexpr std::uint16_t kAclMask = 0x10;
 constexpr std::uint16_t kWrite = 0x02;
 
 Writers writersOf(int fd, const struct stat& st) {
-    Writers writers{(st.st_mode & S_IWUSR) != 0, (st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}};
+    Writers writers{
+        (st.st_mode & S_IWUSR) != 0, (st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}};
     std::uint8_t acl[4 + 8 * 256];
     const ssize_t size = fgetxattr(fd, "system.posix_acl_access", acl, sizeof acl);
     if (size < 4) {

@@ -77,7 +77,8 @@ int lockedAtOnce(const std::string& target) {
         }
         struct stat opened {};
         struct stat named {};
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 || stat(target.c_str(), &named) != 0) {
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 ||
+            stat(target.c_str(), &named) != 0) {
             close(fd);
             return -1;
         }

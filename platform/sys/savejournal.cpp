@@ -149,8 +149,8 @@ void placeHint(const std::string& hint, const std::string& journal) {
     const std::string name = baseName(journal);
     struct stat st {};
     if (symlink(name.c_str(), hint.c_str()) == 0 ||
-        (errno == EEXIST && lstat(hint.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && unlink(hint.c_str()) == 0 &&
-         symlink(name.c_str(), hint.c_str()) == 0)) {
+        (errno == EEXIST && lstat(hint.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+         unlink(hint.c_str()) == 0 && symlink(name.c_str(), hint.c_str()) == 0)) {
         return;
     }
     DebugPrintf("No link \"%s\" to the journal \"%s\" (%s): only the file's own name finds it\n",
@@ -465,8 +465,10 @@ std::string describe(const std::string& journal, const struct stat& st) {
 
 std::string untrustedRefusal(const std::string& file, const std::string& journal, const struct stat& st) {
     return "\"" + file + "\" may be half saved: a save of it stopped, and its journal \"" + journal + "\" (" +
-           whatIs(st) + ") cannot be shown to be one that may be applied; put back a copy of the file from a "
-           "backup and remove \"" + journal + "\"";
+           whatIs(st) +
+           ") cannot be shown to be one that may be applied; put back a copy of the file from a "
+           "backup and remove \"" +
+           journal + "\"";
 }
 
 // Who looks at a file's journals, and what they need of them.
@@ -495,8 +497,8 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
     if (lstat(journal.c_str(), &st) != 0) {
         return {};
     }
-    const OpenFile opened(S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
-                                              : -1);
+    const OpenFile opened(
+        S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
     const int openError = errno;
     if (opened.fd >= 0 && fstat(opened.fd, &st) != 0) {
         return {};
@@ -517,14 +519,15 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         if (purpose == Purpose::NewCopy) {
             return {};
         }
-        return {openError, "the stopped save of \"" + file.path + "\" cannot be finished: " +
-                               std::strerror(openError)};
+        return {openError,
+                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(openError)};
     }
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> fileBytes;
     Journal parsed;
     const bool whole = opened.fd >= 0 && readWhole(opened.fd, bytes) == 0 && parse(bytes, parsed);
-    const Shape shape = whole && readWhole(file.fd, fileBytes) == 0 ? shapeOf(fileBytes, parsed) : Shape::Other;
+    const Shape shape =
+        whole && readWhole(file.fd, fileBytes) == 0 ? shapeOf(fileBytes, parsed) : Shape::Other;
     if (found == Found::Untrusted) {
         // Never applied. A load goes on when the journal shows the file whole, or no save of it:
         // whoever wrote it cannot have made the file what it is.
@@ -547,10 +550,12 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         return {};
     }
     if (!file.writable) {
-        return {EACCES, "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(EACCES)};
+        return {EACCES,
+                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(EACCES)};
     }
     if (const int error = copyInto(file.fd, parsed.image); error != 0) {
-        return {error, "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(error)};
+        return {error,
+                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(error)};
     }
     DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
     removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
@@ -671,7 +676,8 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
         if (!identity.regular || !journalMayBeThere(file, identity)) {
             return {};
         }
-        if (JournalRefusal refusal = finishStoppedSave(file, identity, Purpose::NewCopy); refusal.error != EAGAIN) {
+        if (JournalRefusal refusal = finishStoppedSave(file, identity, Purpose::NewCopy);
+            refusal.error != EAGAIN) {
             return refusal;
         }
     }
@@ -711,7 +717,8 @@ SavedFileReading::SavedFileReading(const std::string& path) {
         }
         close(fd_);
         fd_ = -1;
-        if (const JournalRefusal finished = finishStoppedSave(file, identity, Purpose::Load); finished.error != 0) {
+        if (const JournalRefusal finished = finishStoppedSave(file, identity, Purpose::Load);
+            finished.error != 0) {
             if (finished.error != EAGAIN) {
                 refusal_ = finished.error == EWOULDBLOCK ? "another program holds \"" + file + "\""
                                                          : finished.reason;

@@ -27,10 +27,10 @@ struct JournalRefusal {
 // reserved, the old image and the data go into the journal (0600, written under the file's temporary
 // name, named only once it is whole and flushed: the point at which the save is made), then the data
 // into the file, which is cut to the new length and flushed; then the journal goes. The file must be
-// readable as well as writable. A failure before the journal is named leaves the file as it was and is answered; one
-// after it is traced and answered as done, because the journal holds the data and the next load or
-// save finishes the copy. Refused up front: another program holding the lock (EWOULDBLOCK), a stopped
-// save of another user (EACCES), and anything not to be trusted at the journal's name (EEXIST).
+// readable as well as writable. A failure before the journal is named leaves the file as it was and is
+// answered; one after it is traced and answered as done, because the journal holds the data and the next load
+// or save finishes the copy. Refused up front: another program holding the lock (EWOULDBLOCK), a stopped save
+// of another user (EACCES), and anything not to be trusted at the journal's name (EEXIST).
 JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);
 
 // Finishes a save of file (the end of its links) that stopped, before a new copy replaces it: a

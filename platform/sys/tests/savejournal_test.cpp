@@ -268,7 +268,8 @@ TEST_F(StoppedSave, AJournalOfTheFilesOwnerAndGroupIsTrustedByTheRightsItGives) 
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }),
+                  "");
         const std::string halfCopied = fileContents(path_);
         ASSERT_EQ(journals().size(), 1u);
         const std::string journal = journals()[0];
@@ -287,13 +288,14 @@ TEST_F(StoppedSave, AJournalOfTheFilesOwnerAndGroupIsTrustedByTheRightsItGives) 
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(test.mode));
         const std::string what = std::string("a file of mode ") + mode + " of root";
-        EXPECT_EQ(loadAs(kSaver), "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" +
-                                      journal + "\" (" + what +
-                                      ") cannot be shown to be one that may be applied; put back a copy of the "
-                                      "file from a backup and remove \"" +
-                                      journal + "\"");
-        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" + journal +
-                                             "\", is taken by " + what);
+        EXPECT_EQ(loadAs(kSaver),
+                  "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
+                      "\" (" + what +
+                      ") cannot be shown to be one that may be applied; put back a copy of the "
+                      "file from a backup and remove \"" +
+                      journal + "\"");
+        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" +
+                                             journal + "\", is taken by " + what);
         EXPECT_TRUE(fileContents(path_) == halfCopied);
         EXPECT_EQ(journals(), std::vector<std::string>{journal});
     }

@@ -153,7 +153,9 @@ class MountedShare {
     std::string file() const { return view_ + "/DATA001B.ROL"; }
     std::string folder() const { return view_; }
     // The operator's groups besides their own.
-    std::vector<gid_t> groups() const { return kind_ == Kind::NoBirthTimes ? std::vector<gid_t>{kStaff} : std::vector<gid_t>{}; }
+    std::vector<gid_t> groups() const {
+        return kind_ == Kind::NoBirthTimes ? std::vector<gid_t>{kStaff} : std::vector<gid_t>{};
+    }
 
     // Empties the share and puts the file there with bytes, through the share as its client sees it
     // (sshfs keeps what it saw of a file for a while).
@@ -238,14 +240,15 @@ class MountedShare {
         const std::string keys = root_.file("ssh");
         std::filesystem::create_directory(keys);
         for (const char* key : {"host", "client"}) {
-            if (std::string why = run("ssh-keygen -q -t ed25519 -N '' -f " + keys + "/" + key); !why.empty()) {
+            if (std::string why = run("ssh-keygen -q -t ed25519 -N '' -f " + keys + "/" + key);
+                !why.empty()) {
                 return why;
             }
         }
         std::filesystem::copy_file(keys + "/client.pub", keys + "/authorized_keys");
         port_ = freePort();
-        std::ofstream(keys + "/sshd_config") << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey " << keys
-                                             << "/host\nAuthorizedKeysFile " << keys
+        std::ofstream(keys + "/sshd_config") << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey "
+                                             << keys << "/host\nAuthorizedKeysFile " << keys
                                              << "/authorized_keys\nPermitRootLogin prohibit-password\n"
                                                 "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
                                                 "UsePAM no\nStrictModes no\nSubsystem sftp internal-sftp\n"
@@ -256,7 +259,8 @@ class MountedShare {
         const std::string config = keys + "/sshd_config";
         sshd_ = ::fork();
         if (sshd_ == 0) {
-            ::execl("/usr/sbin/sshd", "/usr/sbin/sshd", "-D", "-q", "-f", config.c_str(), static_cast<char*>(nullptr));
+            ::execl("/usr/sbin/sshd", "/usr/sbin/sshd", "-D", "-q", "-f", config.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         if (sshd_ < 0 || !listensWithin(port_, sshd_, std::chrono::seconds(10))) {
@@ -273,10 +277,11 @@ class MountedShare {
                 break;
             case Kind::ServerAccount: {
                 const std::string keys = root_.file("ssh");
-                mounted_ = run("sshfs -o ssh_command='ssh -F /dev/null -i " + keys +
-                               "/client -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o "
-                               "BatchMode=yes -o LogLevel=ERROR -p " +
-                               std::to_string(port_) + "' -o allow_other root@127.0.0.1:" + backing_ + " " + view_);
+                mounted_ =
+                    run("sshfs -o ssh_command='ssh -F /dev/null -i " + keys +
+                        "/client -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o "
+                        "BatchMode=yes -o LogLevel=ERROR -p " +
+                        std::to_string(port_) + "' -o allow_other root@127.0.0.1:" + backing_ + " " + view_);
                 break;
             }
             case Kind::NoBirthTimes:
@@ -349,7 +354,8 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
         for (const auto& test : cases) {
             SCOPED_TRACE(std::string(test.what) + (remount ? ", remounted" : ""));
             share.layOut(kOld);
-            ASSERT_EQ(SaveEndingAt(test.step, kOperator, share.groups(), [&] { return save(path, kNew); }), "");
+            ASSERT_EQ(SaveEndingAt(test.step, kOperator, share.groups(), [&] { return save(path, kNew); }),
+                      "");
             if (remount) {
                 ASSERT_EQ(share.remount(), "");
             }
@@ -372,8 +378,9 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     }
     const std::string path = share.file();
     share.layOut(kOld);
-    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(), [&] { return save(path, kNew); }),
-              "");
+    ASSERT_EQ(
+        SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(), [&] { return save(path, kNew); }),
+        "");
     ASSERT_EQ(share.remount(), "");
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary) << kLater;
@@ -404,7 +411,8 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
         share.layOut(kOld);
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
-        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(), [&] { return save(path, kNew); }),
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
+                               [&] { return save(path, kNew); }),
                   "");
         std::filesystem::remove(path);
         std::ofstream(path, std::ios::binary) << test.bytes;

@@ -30,6 +30,7 @@
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/commandoutput.h"
+#include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
@@ -39,18 +40,9 @@ constexpr uid_t kSaver = 4242;
 constexpr uid_t kSecond = 4243;  // another operator of the same group
 constexpr gid_t kStaff = 4300;
 
-// Bytes that differ from one position to the next, so that a file half written cannot pass for whole.
-std::string bytesOf(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>(i * seed + i / 251);
-    }
-    return data;
-}
-
-const std::string kOld = bytesOf(5000, 7);
-const std::string kNew = bytesOf(2000, 13);  // shorter, so a file not cut to length shows
-const std::string kLater = bytesOf(3000, 17);
+const std::string kOld = PatternedBytes(5000, 7);
+const std::string kNew = PatternedBytes(2000, 13);  // shorter, so a file not cut to length shows
+const std::string kLater = PatternedBytes(3000, 17);
 
 void closePipe(int (&fds)[2]) {
     for (int& fd : fds) {
@@ -70,18 +62,11 @@ std::string othersRefusal(const std::string& path, uid_t saver) {
 }
 
 std::string save(const std::string& path, const std::string& bytes = kNew) {
-    try {
-        WriteFileReplacing(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(saved)";
+    return SaveAnswer(path, bytes);
 }
 
-// What a load as the user of this process finds: the refusal, else the file's bytes.
 std::string load(const std::string& path) {
-    const SavedFileReading reading(path);
-    return reading.refusal().empty() ? fileContents(path) : reading.refusal();
+    return LoadAnswer(path);
 }
 
 // A group file of root in a folder of the group, which the saver writes in place.
@@ -639,7 +624,7 @@ TEST_F(StoppedSave, AFullDiskFailsTheSaveBeforeItIsMadeAndTheLoadsAgree) {
     ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
     // The new file takes six pages, its journal six: room for the journal, not for the journal and the
     // file's growth of four pages as well.
-    const std::string bigger = bytesOf(24000, 19);
+    const std::string bigger = PatternedBytes(24000, 19);
     ASSERT_TRUE(small.leaveFree(folder + "/filler", 8));
 
     EXPECT_EQ(saveAs(kSaver, path, bigger), "Cannot save \"" + path + "\": No space left on device");

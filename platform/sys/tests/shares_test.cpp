@@ -27,6 +27,7 @@
 #include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
+#include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
@@ -35,33 +36,9 @@ namespace {
 constexpr uid_t kOperator = 4242;
 constexpr gid_t kStaff = 4300;
 
-// Bytes that differ from one position to the next, so that a file half written cannot pass for whole.
-std::string bytesOf(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>(i * seed + i / 251);
-    }
-    return data;
-}
-
-const std::string kOld = bytesOf(50000, 7);
-const std::string kNew = bytesOf(20000, 13);  // shorter, so a file not cut to length shows
-const std::string kLater = bytesOf(30000, 17);
-
-std::string save(const std::string& path, const std::string& bytes) {
-    try {
-        WriteFileReplacing(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(saved)";
-}
-
-// What a load finds: the refusal, else the file's bytes.
-std::string load(const std::string& path) {
-    const SavedFileReading reading(path);
-    return reading.refusal().empty() ? fileContents(path) : reading.refusal();
-}
+const std::string kOld = PatternedBytes(50000, 7);
+const std::string kNew = PatternedBytes(20000, 13);  // shorter, so a file not cut to length shows
+const std::string kLater = PatternedBytes(30000, 17);
 
 // "" when the command succeeds within its time-out, else what it said.
 std::string run(const std::string& command) {
@@ -354,15 +331,16 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
         for (const auto& test : cases) {
             SCOPED_TRACE(std::string(test.what) + (remount ? ", remounted" : ""));
             share.layOut(kOld);
-            ASSERT_EQ(SaveEndingAt(test.step, kOperator, share.groups(), [&] { return save(path, kNew); }),
-                      "");
+            ASSERT_EQ(
+                SaveEndingAt(test.step, kOperator, share.groups(), [&] { return SaveAnswer(path, kNew); }),
+                "");
             if (remount) {
                 ASSERT_EQ(share.remount(), "");
             }
-            const std::string loaded = asOperator([&] { return load(path); });
+            const std::string loaded = asOperator([&] { return LoadAnswer(path); });
             EXPECT_TRUE(loaded == test.found) << loaded.substr(0, 300);
-            EXPECT_EQ(asOperator([&] { return save(path, kLater); }), "(saved)");
-            EXPECT_TRUE(asOperator([&] { return load(path); }) == kLater);
+            EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }), "(saved)");
+            EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kLater);
             EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
         }
     }
@@ -378,9 +356,9 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     }
     const std::string path = share.file();
     share.layOut(kOld);
-    ASSERT_EQ(
-        SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(), [&] { return save(path, kNew); }),
-        "");
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
+                           [&] { return SaveAnswer(path, kNew); }),
+              "");
     ASSERT_EQ(share.remount(), "");
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary) << kLater;
@@ -388,7 +366,7 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
         ::chown(path.c_str(), 0, kStaff);
         ::chmod(path.c_str(), 0664);
     }
-    const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return load(path); });
+    const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
     EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
     EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
 }
@@ -412,7 +390,7 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
         struct stat before {};
         ASSERT_EQ(::stat(path.c_str(), &before), 0);
         ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
-                               [&] { return save(path, kNew); }),
+                               [&] { return SaveAnswer(path, kNew); }),
                   "");
         std::filesystem::remove(path);
         std::ofstream(path, std::ios::binary) << test.bytes;
@@ -423,7 +401,7 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
         if (after.st_ino != before.st_ino) {
             GTEST_SKIP() << "the file system gave the new file another inode";
         }
-        const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return load(path); });
+        const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
         EXPECT_TRUE(loaded == test.bytes) << loaded.substr(0, 300);
         EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
     }

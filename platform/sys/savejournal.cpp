@@ -471,6 +471,10 @@ std::string untrustedRefusal(const std::string& file, const std::string& journal
            journal + "\"";
 }
 
+JournalRefusal unfinished(const std::string& file, int error) {
+    return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+}
+
 // Who looks at a file's journals, and what they need of them.
 enum class Purpose {
     Load,         // the file must be whole: a stopped save is finished, or the load refused
@@ -519,8 +523,7 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         if (purpose == Purpose::NewCopy) {
             return {};
         }
-        return {openError,
-                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(openError)};
+        return unfinished(file.path, openError);
     }
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> fileBytes;
@@ -550,12 +553,10 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         return {};
     }
     if (!file.writable) {
-        return {EACCES,
-                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(EACCES)};
+        return unfinished(file.path, EACCES);
     }
     if (const int error = copyInto(file.fd, parsed.image); error != 0) {
-        return {error,
-                "the stopped save of \"" + file.path + "\" cannot be finished: " + std::strerror(error)};
+        return unfinished(file.path, error);
     }
     DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
     removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
@@ -593,7 +594,7 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     }
     if (fd < 0) {
         const int error = errno;
-        return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+        return unfinished(file, error);
     }
     const OpenFile opened(fd);  // closing it releases the lock
     FileIdentity now;

@@ -1,6 +1,7 @@
 #pragma once
-// The journal of a save in place: the new image of a file, written whole beside it before the file
-// is overwritten, so that a save stopped half way is finished by the next one who opens the file.
+// The journal of a save in place: the new image of a file and the old one, written whole beside it
+// before the file is overwritten, so that a save stopped half way is finished by the next one who opens the
+// file.
 //
 // A journal is applied only when it was written by nobody who may not write the file (TrustedBeside
 // in fileio.h: this user's private file, or one with the file's owner and group that gives no one a

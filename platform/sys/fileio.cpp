@@ -6,14 +6,19 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/sys/debug.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/savesteps.h"
 
 namespace {
@@ -69,7 +74,140 @@ void FlushFolder(const std::string& folder) {
     close(fd);
 }
 
-int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tempPath) {
+OpenFile::~OpenFile() {
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
+std::uint64_t ChecksumOf(std::span<const std::uint8_t> bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::uint8_t b : bytes) {
+        hash = (hash ^ b) * 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string NameTagOf(const std::string& file) {
+    const std::string name = file.substr(file.rfind('/') + 1);
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%016llx",
+                  static_cast<unsigned long long>(ChecksumOf(
+                      std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()))));
+    return tag;
+}
+
+namespace {
+
+// Who may write a file, by its permission bits and, where it has one, its access control list.
+struct Writers {
+    bool owner = false;
+    bool group = false;
+    bool others = false;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> named;  // (tag, id) of named entries
+    bool unknown = false;                                        // a list too long to read here
+};
+
+// The tags of an access control list's entries, as the kernel stores them in the attribute.
+constexpr std::uint16_t kAclUser = 0x02;
+constexpr std::uint16_t kAclGroupObj = 0x04;
+constexpr std::uint16_t kAclGroup = 0x08;
+constexpr std::uint16_t kAclMask = 0x10;
+constexpr std::uint16_t kWrite = 0x02;
+
+Writers writersOf(int fd, const struct stat& st) {
+    Writers writers{
+        (st.st_mode & S_IWUSR) != 0, (st.st_mode & S_IWGRP) != 0, (st.st_mode & S_IWOTH) != 0, {}};
+    std::uint8_t acl[4 + 8 * 256];
+    const ssize_t size = fgetxattr(fd, "system.posix_acl_access", acl, sizeof acl);
+    if (size < 4) {
+        writers.unknown = size < 0 && errno == ERANGE;
+        return writers;
+    }
+    const auto field = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= std::uint32_t{acl[at + i]} << (8 * i);
+        }
+        return value;
+    };
+    std::uint16_t mask = 0xffff;
+    for (std::size_t at = 4; at + 8 <= std::size_t(size); at += 8) {
+        if (field(at, 2) == kAclMask) {
+            mask = std::uint16_t(field(at + 2, 2));
+        }
+    }
+    for (std::size_t at = 4; at + 8 <= std::size_t(size); at += 8) {
+        const auto tag = std::uint16_t(field(at, 2));
+        const bool writes = (field(at + 2, 2) & mask & kWrite) != 0;
+        if (tag == kAclGroupObj) {
+            writers.group = writes;
+        } else if ((tag == kAclUser || tag == kAclGroup) && writes) {
+            writers.named.emplace_back(tag, field(at + 4, 4));
+        }
+    }
+    return writers;
+}
+
+// Removes the hidden file at path, which a stopped save of the file open as file (fileStat) left, when
+// it is trusted beside the file: whether the name is free now.
+bool removeLeftTemporary(const std::string& path, int file, const struct stat& fileStat) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat found {};
+    struct stat named {};
+    const bool left = fd >= 0 && fstat(fd, &found) == 0 && TrustedBeside(fd, found, file, fileStat) &&
+                      lstat(path.c_str(), &named) == 0 && named.st_ino == found.st_ino &&
+                      named.st_dev == found.st_dev;
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (!left || unlink(path.c_str()) != 0) {
+        return false;
+    }
+    DebugPrintf("Removed \"%s\", left by a save that stopped\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool TrustedBeside(int found, const struct stat& foundStat, int file, const struct stat& fileStat) {
+    if (!S_ISREG(foundStat.st_mode) || foundStat.st_nlink != 1) {
+        return false;
+    }
+    if (foundStat.st_uid == geteuid() && (foundStat.st_mode & 07777) == 0600) {
+        return true;
+    }
+    if (foundStat.st_uid != fileStat.st_uid || foundStat.st_gid != fileStat.st_gid) {
+        return false;
+    }
+    const Writers mine = writersOf(file, fileStat);
+    const Writers its = writersOf(found, foundStat);
+    if (mine.others) {
+        return true;  // everyone may write the file
+    }
+    if (its.unknown || its.others || (its.owner && !mine.owner) || (its.group && !mine.group)) {
+        return false;
+    }
+    return std::all_of(its.named.begin(), its.named.end(), [&](const auto& entry) {
+        return std::find(mine.named.begin(), mine.named.end(), entry) != mine.named.end();
+    });
+}
+
+int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile) {
+    const std::string stem = FolderOfPath(file) + "/.scv" + NameTagOf(file);
+    struct stat fileStat {};
+    if (lockedFile >= 0 && fstat(lockedFile, &fileStat) == 0) {
+        tempPath = stem;
+        for (int tries = 0; tries < 2; ++tries) {
+            const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (fd >= 0 || errno != EEXIST) {
+                return fd;
+            }
+            if (tries > 0 || !removeLeftTemporary(tempPath, lockedFile, fileStat)) {
+                break;  // a name with random characters then
+            }
+        }
+    }
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     constexpr int kRandomChars = 6;
     for (;;) {
@@ -77,7 +215,7 @@ int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tem
         if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
             return -1;
         }
-        tempPath = folder + "/.scv";
+        tempPath = stem;
         for (const unsigned char r : random) {
             tempPath += kLetters[r % (sizeof kLetters - 1)];
         }

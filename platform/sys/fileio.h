@@ -1,6 +1,7 @@
 #pragma once
 // The small file operations that every whole-file writer shares: writing every byte, flushing a
 // folder, a hidden temporary name, the file's lock, and whether this process may write a file.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -20,11 +21,40 @@ int ReadAll(int fd, std::span<std::uint8_t> into, off_t at);
 // failure, is only traced, because the files themselves were already written whole.
 void FlushFolder(const std::string& folder);
 
-// Creates a new file that no one else has in folder, under a short hidden name of fixed length (a dot,
-// a short stem and six random characters), so that it fits wherever the name it stands in for fits.
-// mode: the permissions asked for (the umask and the folder's defaults apply). The descriptor is open
-// for writing, or -1 with errno.
-int OpenHiddenTemporary(const std::string& folder, mode_t mode, std::string& tempPath);
+// A 64-bit checksum of bytes (FNV-1a): enough to tell a block, a journal or a name from another one
+// that was not made to collide with it.
+std::uint64_t ChecksumOf(std::span<const std::uint8_t> bytes);
+
+// Sixteen hexadecimal characters drawn from the name of file in its folder: what ties the hidden
+// files of a save (its temporary, its journal) to the file they were made for, whatever the file
+// system numbers its inodes.
+std::string NameTagOf(const std::string& file);
+
+// Creates a new file that no one else has beside file, under a short hidden name tied to it (".scv"
+// and its NameTagOf), so that it fits wherever file's name fits and the next save of file knows it.
+// mode: the permissions asked for (the umask and the folder's defaults apply). lockedFile: file open
+// with its exclusive lock held, or -1. Under the lock no other save of file is running, so a file
+// that a stopped save of it left at that name is removed first when it is trusted beside the file
+// (TrustedBeside; a link is never followed); without the lock, or when the name stays taken, six
+// random characters follow the tag. The descriptor is open for writing, or -1 with errno.
+int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile = -1);
+
+// Whether a hidden file of a save (open as found, its status foundStat) may be taken as written for
+// the file open as file (fileStat) by nobody who lacks the right to write that file: a regular file
+// with one link that is this process's user's own and private (0600), or that has the file's owner
+// and group and gives no one, by its permission bits or its access control list, a write the file
+// does not give them. A share that shows one owner and mode for every file shows its journals so too,
+// and they are the operator's own.
+bool TrustedBeside(int found, const struct stat& foundStat, int file, const struct stat& fileStat);
+
+// A descriptor closed when the object goes (-1: none); closing it lets go of its lock.
+struct OpenFile {
+    int fd = -1;
+    explicit OpenFile(int opened) : fd(opened) {}
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+};
 
 // A file opened for reading, or why not.
 struct FileForReading {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -61,13 +62,42 @@ void takeOverIdentity(int fd, const std::string& old, const struct stat& oldStat
     MatchExtendedAttributes(old, fd);
 }
 
+// The exclusive lock of the file at target, open as the answer, when it is free at once and the name
+// still leads to the locked file: no other save of the file runs then, and what a stopped save of it
+// left may be cleared. -1 when not held. A new copy never waits for it: it takes the old file's place
+// whole, whoever still reads the old one.
+int lockedAtOnce(const std::string& target) {
+    for (int tries = 0; tries < 3; ++tries) {
+        int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            return -1;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 ||
+            stat(target.c_str(), &named) != 0) {
+            close(fd);
+            return -1;
+        }
+        if (opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+            return fd;
+        }
+        close(fd);  // replaced meanwhile: the lock is the old file's
+    }
+    return -1;
+}
+
 // Writes data into a new copy beside target and renames it over target. A copy that replaces a file
 // is private (0600) until it holds the data and has the old file's rights, so no one can open it in
-// between; a new file is made as any new file is.
+// between; a new file is made as any new file is. lockedFile: target open under its exclusive lock,
+// or -1.
 void replaceWithNewCopy(const std::string& path, const std::string& target, const struct stat* old,
-                        std::span<const std::uint8_t> data) {
+                        std::span<const std::uint8_t> data, int lockedFile) {
     std::string tempPath;
-    const int fd = OpenHiddenTemporary(FolderOfPath(target), old != nullptr ? 0600 : 0666, tempPath);
+    const int fd = OpenHiddenTemporary(target, old != nullptr ? 0600 : 0666, tempPath, lockedFile);
     if (fd < 0) {
         fail(path, errno);
     }
@@ -136,7 +166,8 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
                 fail(path, refusal.error, refusal.reason);
             }
         }
-        replaceWithNewCopy(path, target, exists ? &old : nullptr, data);
+        const OpenFile locked(exists ? lockedAtOnce(target) : -1);
+        replaceWithNewCopy(path, target, exists ? &old : nullptr, data, locked.fd);
         return;
     }
     if (const JournalRefusal refusal = WriteInPlaceUnderJournal(target, data); refusal.error != 0) {

@@ -34,11 +34,12 @@ inline constexpr const char* kNotARegularFile = "not a regular file";
 // owner, fails the save with "Permission denied". The links stay links.
 //
 // Where a new copy can take the old file's owner and group (this process is root, or owns the file
-// and is in its group), the data goes into a private copy under a short hidden name beside the file,
-// which is flushed, then given the old file's owner, group, mode and exactly its extended attributes
-// (the access control list and file capabilities among them), renamed over the file, and the folder
-// flushed. A new file takes the umask and the folder's defaults. Hard links to the old file keep the
-// old bytes: a rename cannot carry them over.
+// and is in its group), the data goes into a private copy under a short hidden name beside the file
+// (tied to the file's name; under the file's lock, when it is free at once, a copy that a killed save
+// of the file left there is removed first), which is flushed, then given the old file's owner, group,
+// mode and exactly its extended attributes (the access control list and file capabilities among
+// them), renamed over the file, and the folder flushed. A new file takes the umask and the folder's defaults.
+// Hard links to the old file keep the old bytes: a rename cannot carry them over.
 //
 // Otherwise the file is written in place under a journal (savejournal.h), which leaves its owner,
 // group, mode, attributes and links untouched. A save that stopped before is finished first; one that

@@ -4,14 +4,18 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -23,21 +27,21 @@
 
 namespace {
 
-// The journal: "SCVJ", the identity of the file it was written for (inode number 8 bytes, birth time
-// seconds 8 and nanoseconds 4, the nanoseconds 0xffffffff when the file system keeps no birth time),
-// the image's length and its checksum (8 bytes each), then the image. Numbers are little-endian.
-constexpr char kMagic[4] = {'S', 'C', 'V', 'J'};
-constexpr std::size_t kIdentitySize = 8 + 8 + 4;
-constexpr std::size_t kHeaderSize = sizeof kMagic + kIdentitySize + 8 + 8;
-constexpr std::uint32_t kNoBirthTime = 0xffffffff;
+// The journal: "SCVK"; what the file system showed of the file it was written for (a byte telling
+// which of the following it keeps faithfully, the inode number 8 bytes, the birth time's seconds 8 and
+// nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the old
+// image, so that a copy stopped at any byte is told from a file that no save of it left; the new
+// image; and a checksum of everything before it, 8 bytes. Numbers are little-endian.
+constexpr char kMagic[4] = {'S', 'C', 'V', 'K'};
+constexpr std::size_t kHeaderSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
+// The unit in which a stopped copy is judged: a disk writes a sector whole or not at all, so a cache
+// written back in any order leaves each sector old or new, and a copy from the start that stops at
+// any byte leaves one sector that begins new and ends old.
+constexpr std::size_t kBlock = 512;
+enum : std::uint8_t { kInodeKept = 1, kBirthKnown = 2, kGenerationKnown = 4 };
 
-std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const std::uint8_t b : bytes) {
-        hash = (hash ^ b) * 1099511628211ull;
-    }
-    return hash;
-}
+// File systems that number their inodes afresh when they are mounted again: FUSE, the SMB clients.
+constexpr std::uint32_t kRenumbering[] = {0x65735546, 0xFF534D42, 0xFE534D42, 0x517B};
 
 void put(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
     for (int i = 0; i < size; ++i) {
@@ -53,25 +57,30 @@ std::uint64_t get(const std::uint8_t* in, int size) {
     return value;
 }
 
-// What names a file whatever it is called. The device number is not part of it: it may change when
-// the file system is mounted again. It only tells this process's own readings apart.
+std::string hexOf(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// What the file system shows of a file whatever it is called. The device number only tells this
+// process's own readings apart: it may change when the file system is mounted again.
 struct FileIdentity {
     bool regular = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint8_t kept = 0;  // which of the inode, the birth time and the generation are faithful
     std::int64_t birthSeconds = 0;
-    std::uint32_t birthNanoseconds = kNoBirthTime;
+    std::uint32_t birthNanoseconds = 0;
+    std::uint32_t generation = 0;
 
-    std::vector<std::uint8_t> bytes() const {
-        std::vector<std::uint8_t> out;
-        put(out, inode, 8);
-        put(out, static_cast<std::uint64_t>(birthSeconds), 8);
-        put(out, birthNanoseconds, 4);
-        return out;
+    bool sameFile(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && birthSeconds == other.birthSeconds &&
+               birthNanoseconds == other.birthNanoseconds;
     }
 };
 
-// The identity of the open file fd, or false with errno.
+// The identity of the open file fd, or false with errno: what a look at the file costs.
 bool identityOf(int fd, FileIdentity& identity) {
     struct statx st {};
     if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0) {
@@ -81,45 +90,174 @@ bool identityOf(int fd, FileIdentity& identity) {
     identity.device = (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor;
     identity.inode = st.stx_ino;
     if ((st.stx_mask & STATX_BTIME) != 0) {
+        identity.kept |= kBirthKnown;
         identity.birthSeconds = st.stx_btime.tv_sec;
         identity.birthNanoseconds = st.stx_btime.tv_nsec;
     }
     return true;
 }
 
-std::string journalPathOf(const std::string& file, const FileIdentity& identity) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(checksum(identity.bytes())));
-    return FolderOfPath(file) + "/.scj" + hash;
+// Adds what only a journal needs: whether the file system keeps its inode numbers across mounts, and
+// the inode's generation, which tells a file made anew on a reused inode where there is no birth time.
+void learnWhatIsKept(int fd, FileIdentity& identity) {
+    struct statfs fs {};
+    if (fstatfs(fd, &fs) == 0 && std::find(std::begin(kRenumbering), std::end(kRenumbering),
+                                           static_cast<std::uint32_t>(fs.f_type)) == std::end(kRenumbering)) {
+        identity.kept |= kInodeKept;
+    }
+    long generation = 0;  // the file systems answer an int
+    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
+        identity.kept |= kGenerationKnown;
+        identity.generation = static_cast<std::uint32_t>(generation);
+    }
 }
 
-std::vector<std::uint8_t> headerOf(const FileIdentity& identity, std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic);
-    const std::vector<std::uint8_t> named = identity.bytes();
-    header.insert(header.end(), named.begin(), named.end());
-    put(header, data.size(), 8);
-    put(header, checksum(data), 8);
-    return header;
+std::string baseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
 }
 
-enum class JournalState { Whole, Broken, OfAnotherFile };
+// The journal's name comes from the file's name in its folder, so that it is found whatever the file
+// system numbers the file's inode after a remount.
+std::string journalPathOf(const std::string& file) {
+    return FolderOfPath(file) + "/.scj" + NameTagOf(file);
+}
 
-// Whether a journal is whole and written for the file of identity; image is what it holds.
-JournalState imageIn(const std::vector<std::uint8_t>& journal, const FileIdentity& identity,
-                     std::span<const std::uint8_t>& image) {
-    if (journal.size() < kHeaderSize || std::memcmp(journal.data(), kMagic, sizeof kMagic) != 0) {
-        return JournalState::Broken;
+// Beside the journal, a symbolic link named after the file's inode leads to it, so that another name
+// of the file (a hard link, a rename) finds it too while the inode holds. It only tells where to look:
+// what it leads to is judged as any journal.
+std::string hintPathOf(const std::string& file, const FileIdentity& identity) {
+    std::vector<std::uint8_t> named;
+    put(named, identity.inode, 8);
+    put(named, static_cast<std::uint64_t>(identity.birthSeconds), 8);
+    put(named, identity.birthNanoseconds, 4);
+    return FolderOfPath(file) + "/.sci" + hexOf(ChecksumOf(named));
+}
+
+// The journal the hint leads to, or empty: only a journal's name in the same folder counts.
+std::string hintedJournal(const std::string& hint) {
+    char target[32];
+    const ssize_t length = readlink(hint.c_str(), target, sizeof target);
+    const std::string name(target, length > 0 ? std::size_t(length) : 0);
+    if (name.size() != 20 || !name.starts_with(".scj") ||
+        name.find_first_not_of("0123456789abcdef", 4) != std::string::npos) {
+        return {};
     }
-    const std::vector<std::uint8_t> named = identity.bytes();
-    if (std::memcmp(journal.data() + sizeof kMagic, named.data(), named.size()) != 0) {
-        return JournalState::OfAnotherFile;
+    return FolderOfPath(hint) + "/" + name;
+}
+
+void placeHint(const std::string& hint, const std::string& journal) {
+    const std::string name = baseName(journal);
+    struct stat st {};
+    if (symlink(name.c_str(), hint.c_str()) == 0 ||
+        (errno == EEXIST && lstat(hint.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+         unlink(hint.c_str()) == 0 && symlink(name.c_str(), hint.c_str()) == 0)) {
+        return;
     }
-    const std::uint8_t* numbers = journal.data() + sizeof kMagic + kIdentitySize;
-    if (get(numbers, 8) != journal.size() - kHeaderSize) {
-        return JournalState::Broken;
+    DebugPrintf("No link \"%s\" to the journal \"%s\" (%s): only the file's own name finds it\n",
+                hint.c_str(), journal.c_str(), std::strerror(errno));
+}
+
+void removeHint(const std::string& hint, const std::string& journal) {
+    if (hintedJournal(hint) == journal) {
+        unlink(hint.c_str());
     }
-    image = std::span<const std::uint8_t>(journal).subspan(kHeaderSize);
-    return get(numbers + 8, 8) == checksum(image) ? JournalState::Whole : JournalState::Broken;
+}
+
+// The journal of a save of the file of identity from old to data.
+std::vector<std::uint8_t> journalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
+                                    std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(kHeaderSize + old.size() + data.size() + 8);
+    out.push_back(identity.kept);
+    put(out, identity.inode, 8);
+    put(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
+    put(out, identity.birthNanoseconds, 4);
+    put(out, identity.generation, 4);
+    put(out, old.size(), 8);
+    put(out, data.size(), 8);
+    out.insert(out.end(), old.begin(), old.end());
+    out.insert(out.end(), data.begin(), data.end());
+    put(out, ChecksumOf(out), 8);
+    return out;
+}
+
+// A journal read whole: what it knows of the file, the old image and the new one.
+struct Journal {
+    FileIdentity file;
+    std::span<const std::uint8_t> old;
+    std::span<const std::uint8_t> image;
+};
+
+// Whether the bytes are a whole journal; journal then describes it.
+bool parse(std::span<const std::uint8_t> bytes, Journal& journal) {
+    if (bytes.size() < kHeaderSize + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+        get(bytes.data() + bytes.size() - 8, 8) != ChecksumOf(bytes.first(bytes.size() - 8))) {
+        return false;
+    }
+    const std::uint8_t* at = bytes.data() + sizeof kMagic;
+    journal.file.kept = *at++;
+    journal.file.inode = get(at, 8);
+    journal.file.birthSeconds = static_cast<std::int64_t>(get(at + 8, 8));
+    journal.file.birthNanoseconds = static_cast<std::uint32_t>(get(at + 16, 4));
+    journal.file.generation = static_cast<std::uint32_t>(get(at + 20, 4));
+    const std::uint64_t oldLength = get(at + 24, 8);
+    const std::uint64_t newLength = get(at + 32, 8);
+    if (oldLength > bytes.size() || newLength > bytes.size() ||
+        kHeaderSize + oldLength + newLength + 8 != bytes.size()) {
+        return false;
+    }
+    journal.old = bytes.subspan(kHeaderSize, oldLength);
+    journal.image = bytes.subspan(kHeaderSize + oldLength, newLength);
+    return true;
+}
+
+// Whether what the file system keeps faithfully shows the journal written for another file: another
+// inode, another birth time, or, on the same inode, another generation.
+bool ofAnotherFile(const Journal& journal, const FileIdentity& file) {
+    const std::uint8_t both = journal.file.kept & file.kept;
+    return ((both & kInodeKept) != 0 && journal.file.inode != file.inode) ||
+           ((both & kBirthKnown) != 0 && (journal.file.birthSeconds != file.birthSeconds ||
+                                          journal.file.birthNanoseconds != file.birthNanoseconds)) ||
+           ((both & kInodeKept) != 0 && (both & kGenerationKnown) != 0 &&
+            journal.file.generation != file.generation);
+}
+
+// What the file's bytes are to a journal: the old image, the new one, a copy of the new one into the
+// old stopped on the way (each block old, new, or new up to where the copy stopped and old after it;
+// the length between theirs), or anything else, which no save of this journal left.
+enum class Shape { Old, New, Mixed, Other };
+
+// The length of the longest common start of a and b.
+std::size_t commonStart(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin());
+}
+
+Shape shapeOf(std::span<const std::uint8_t> bytes, const Journal& journal) {
+    if (std::ranges::equal(bytes, journal.image)) {
+        return Shape::New;
+    }
+    if (std::ranges::equal(bytes, journal.old)) {
+        return Shape::Old;
+    }
+    if (bytes.size() < std::min(journal.old.size(), journal.image.size()) ||
+        bytes.size() > std::max(journal.old.size(), journal.image.size())) {
+        return Shape::Other;
+    }
+    const auto part = [](std::span<const std::uint8_t> image, std::size_t at, std::size_t length) {
+        return at < image.size() ? image.subspan(at, std::min(length, image.size() - at))
+                                 : std::span<const std::uint8_t>();
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+        const std::span<const std::uint8_t> block = bytes.subspan(at, std::min(kBlock, bytes.size() - at));
+        // New as far as it goes, and the old image from there to the block's end.
+        const std::size_t asNew = commonStart(block, part(journal.image, at, block.size()));
+        const std::span<const std::uint8_t> rest = block.subspan(asNew);
+        if (!rest.empty() && !std::ranges::equal(rest, part(journal.old, at + asNew, rest.size()))) {
+            return Shape::Other;
+        }
+    }
+    return Shape::Mixed;
 }
 
 // Files whose guarded reading this thread holds: a save in place of one of them from this thread
@@ -167,25 +305,21 @@ std::string userName(uid_t id) {
     return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
 }
 
-// Writes the journal of the file of identity whole under a temporary name, then gives it its name,
-// which must be free: 0 or the error.
-int writeJournal(const std::string& journal, const FileIdentity& identity,
-                 std::span<const std::uint8_t> data) {
+// Writes the journal whole under the temporary name of file (open under its exclusive lock as locked),
+// then gives it its name, which must be free: 0 or the error.
+int writeJournal(const std::string& file, int locked, const std::string& journal,
+                 std::span<const std::uint8_t> bytes) {
     std::string tempPath;
     const std::string folder = FolderOfPath(journal);
-    const int fd = OpenHiddenTemporary(folder, 0600, tempPath);
+    const int fd = OpenHiddenTemporary(file, 0600, tempPath, locked);
     if (fd < 0) {
         return errno;
     }
-    const std::vector<std::uint8_t> header = headerOf(identity, data);
-    const std::size_t half = data.size() / 2;
-    int error = WriteAll(fd, header, 0);
-    if (error == 0) {
-        error = WriteAll(fd, data.first(half), off_t(header.size()));
-    }
+    const std::size_t half = bytes.size() / 2;
+    int error = WriteAll(fd, bytes.first(half), 0);
     ReachSaveStep(SaveStep::JournalHalfWritten);
     if (error == 0) {
-        error = WriteAll(fd, data.subspan(half), off_t(header.size() + half));
+        error = WriteAll(fd, bytes.subspan(half), off_t(half));
     }
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
@@ -210,9 +344,9 @@ int writeJournal(const std::string& journal, const FileIdentity& identity,
     return 0;
 }
 
-// Writes data over the open file and cuts it to its length, flushed: 0 or the error.
+// Writes data over the open file from its start and cuts it to its length, flushed: 0 or the error.
 int copyInto(int fd, std::span<const std::uint8_t> data) {
-    const std::size_t half = data.size() / 2;
+    const std::size_t half = data.size() / 2 / kBlock * kBlock;
     int error = WriteAll(fd, data.first(half), 0);
     ReachSaveStep(SaveStep::FileHalfCopied);
     if (error == 0) {
@@ -237,8 +371,21 @@ int reserve(int fd, std::size_t length) {
     return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
-// Removes the journal, when its name still leads to the journal opened as journalFd.
-void removeJournal(const std::string& journal, int journalFd) {
+// Every byte of the open file, or the error.
+int readWhole(int fd, std::vector<std::uint8_t>& bytes) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return errno;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    return ReadAll(fd, bytes, 0);
+}
+
+// Removes the journal, when its name still leads to the journal opened as journalFd, and the links to
+// it that were named after the file's inode when it was written (written) and now (now): a share that
+// numbers its inodes afresh leaves the first where the second is not.
+void removeJournal(const std::string& journal, int journalFd, const std::string& file,
+                   const FileIdentity& written, const FileIdentity& now) {
     struct stat opened {};
     struct stat named {};
     if (fstat(journalFd, &opened) != 0 || lstat(journal.c_str(), &named) != 0 ||
@@ -249,30 +396,39 @@ void removeJournal(const std::string& journal, int journalFd) {
         DebugPrintf("Cannot remove the journal \"%s\": %s\n", journal.c_str(), std::strerror(errno));
         return;
     }
+    removeHint(hintPathOf(file, written), journal);
+    removeHint(hintPathOf(file, now), journal);
     FlushFolder(FolderOfPath(journal));
 }
 
-// What is at the journal's name of a file.
+// What is at a journal's name, as its descriptor shows it beside the file.
 enum class Found {
-    Nothing,
-    OwnJournal,     // a regular file with one link, 0600, of this user: a journal to finish or remove
-    OthersJournal,  // the same of another user: a save only that user can finish
-    Foreign,        // anything else: never trusted, passed over by a load, in a save's way
+    NotAJournal,  // no regular file with one link: no save leaves such a thing
+    Trusted,      // written by nobody who may not write the file (TrustedBeside)
+    Others,       // private to another user: a save only that user can finish
+    Untrusted,    // anything else: never applied
 };
 
-bool looksLikeAJournal(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && (st.st_mode & 07777) == 0600;
-}
-
-Found judge(const struct stat& st) {
-    if (!looksLikeAJournal(st)) {
-        return Found::Foreign;
+Found judge(int fd, const struct stat& st, int file, const struct stat& fileStat) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        return Found::NotAJournal;
     }
-    return st.st_uid == geteuid() ? Found::OwnJournal : Found::OthersJournal;
+    if (TrustedBeside(fd, st, file, fileStat)) {
+        return Found::Trusted;
+    }
+    return (st.st_mode & 07777) == 0600 ? Found::Others : Found::Untrusted;
 }
 
-Found lookAt(const std::string& journal, struct stat& st) {
-    return lstat(journal.c_str(), &st) != 0 ? Found::Nothing : judge(st);
+// Whether anything that may be the journal of a stopped save of file lies at its journal's name or
+// where the link of its inode leads: the look every load and save of a file costs.
+bool journalMayBeThere(const std::string& file, const FileIdentity& identity) {
+    for (const std::string& journal : {journalPathOf(file), hintedJournal(hintPathOf(file, identity))}) {
+        struct stat st {};
+        if (!journal.empty() && lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string othersRefusal(const std::string& file, const struct stat& journal) {
@@ -280,8 +436,8 @@ std::string othersRefusal(const std::string& file, const struct stat& journal) {
            ") when the save stopped; open it once as that user";
 }
 
-// What a thing at the journal's name is, in words, with its owner.
-std::string describe(const std::string& journal, const struct stat& st) {
+// What a thing at a journal's name is, in words, with its owner.
+std::string whatIs(const struct stat& st) {
     std::string what;
     if (S_ISDIR(st.st_mode)) {
         what = "a folder";
@@ -300,164 +456,229 @@ std::string describe(const std::string& journal, const struct stat& st) {
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         what = std::string("a file of mode ") + mode;
     }
-    return "the name of its journal, \"" + journal + "\", is taken by " + what + " of " + userName(st.st_uid);
+    return what + " of " + userName(st.st_uid);
 }
 
-// Every byte of the open journal, or false.
-bool readJournal(int fd, const struct stat& st, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    return ReadAll(fd, bytes, 0) == 0;
+std::string describe(const std::string& journal, const struct stat& st) {
+    return "the name of its journal, \"" + journal + "\", is taken by " + whatIs(st);
 }
 
-// Finishes or removes this user's journal of the file open as fd, whose exclusive lock is held.
-JournalRefusal finishOwnJournal(const std::string& file, int fd, const FileIdentity& identity,
-                                const std::string& journal, struct stat& seen) {
-    const int journalFd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // The name was looked at before it was opened: what is trusted is what the descriptor shows.
-    if (journalFd < 0 || fstat(journalFd, &seen) != 0 || judge(seen) != Found::OwnJournal) {
-        if (journalFd >= 0) {
-            close(journalFd);
-        }
-        return {EAGAIN, ""};
+std::string untrustedRefusal(const std::string& file, const std::string& journal, const struct stat& st) {
+    return "\"" + file + "\" may be half saved: a save of it stopped, and its journal \"" + journal + "\" (" +
+           whatIs(st) +
+           ") cannot be shown to be one that may be applied; put back a copy of the file from a "
+           "backup and remove \"" +
+           journal + "\"";
+}
+
+JournalRefusal unfinished(const std::string& file, int error) {
+    return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+}
+
+// Who looks at a file's journals, and what they need of them.
+enum class Purpose {
+    Load,         // the file must be whole: a stopped save is finished, or the load refused
+    SaveInPlace,  // as a load, and the journal's name must be free
+    NewCopy,      // the whole file is replaced: only a stopped save that can be finished is
+};
+
+// The file open as fd (writable: for writing too) under its exclusive lock, with its status.
+struct LockedFile {
+    const std::string& path;
+    int fd;
+    bool writable;
+    const FileIdentity& identity;
+    struct stat status;
+};
+
+// Settles what lies at one journal's name of the locked file: ownName, the file's own journal name,
+// else where the link of its inode leads. A trusted journal that the file's bytes fit is finished;
+// one of another file, or not whole, is removed from the file's own name and passed over elsewhere
+// (it may be another name's stopped save); a journal not to be trusted refuses what needs the file
+// whole, unless it shows that the file is whole.
+JournalRefusal settle(const LockedFile& file, const std::string& journal, bool ownName, Purpose purpose) {
+    struct stat st {};
+    if (lstat(journal.c_str(), &st) != 0) {
+        return {};
     }
-    JournalRefusal refusal;
+    const OpenFile opened(
+        S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
+    const int openError = errno;
+    if (opened.fd >= 0 && fstat(opened.fd, &st) != 0) {
+        return {};
+    }
+    const Found found = judge(opened.fd, st, file.fd, file.status);
+    if (found == Found::NotAJournal) {
+        if (ownName && purpose == Purpose::Load) {
+            DebugPrintf("\"%s\" is read as it is: %s\n", file.path.c_str(), describe(journal, st).c_str());
+        }
+        return {};
+    }
+    if (found == Found::Others) {
+        return {EACCES, othersRefusal(file.path, st)};
+    }
+    if (found == Found::Trusted && opened.fd < 0) {
+        // Written by someone who may write the file, but not to be read by this user: only they can
+        // finish it, and a new copy replaces the file whole.
+        if (purpose == Purpose::NewCopy) {
+            return {};
+        }
+        return unfinished(file.path, openError);
+    }
     std::vector<std::uint8_t> bytes;
-    std::span<const std::uint8_t> image;
-    const JournalState state =
-        readJournal(journalFd, seen, bytes) ? imageIn(bytes, identity, image) : JournalState::Broken;
-    if (state == JournalState::OfAnotherFile) {
-        DebugPrintf("Removing the journal \"%s\", written for another file; \"%s\" stays as it is\n",
-                    journal.c_str(), file.c_str());
-        removeJournal(journal, journalFd);
-    } else if (state == JournalState::Broken) {
-        DebugPrintf("Removing the broken journal \"%s\"; \"%s\" stays as it is\n", journal.c_str(),
-                    file.c_str());
-        removeJournal(journal, journalFd);
-    } else if (const int error = copyInto(fd, image); error != 0) {
-        refusal = {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
-    } else {
-        removeJournal(journal, journalFd);
+    std::vector<std::uint8_t> fileBytes;
+    Journal parsed;
+    const bool whole = opened.fd >= 0 && readWhole(opened.fd, bytes) == 0 && parse(bytes, parsed);
+    const Shape shape =
+        whole && readWhole(file.fd, fileBytes) == 0 ? shapeOf(fileBytes, parsed) : Shape::Other;
+    if (found == Found::Untrusted) {
+        // Never applied. A load goes on when the journal shows the file whole, or no save of it:
+        // whoever wrote it cannot have made the file what it is.
+        if (purpose == Purpose::Load && (!whole || shape == Shape::Mixed)) {
+            return {EACCES, untrustedRefusal(file.path, journal, st)};
+        }
+        if (purpose == Purpose::SaveInPlace && ownName) {
+            return {EEXIST, describe(journal, st)};
+        }
+        DebugPrintf("\"%s\" is taken as it is beside \"%s\" (%s), which is not to be trusted\n",
+                    file.path.c_str(), journal.c_str(), whatIs(st).c_str());
+        return {};
     }
-    close(journalFd);
-    return refusal;
+    if (!whole || ofAnotherFile(parsed, file.identity) || shape == Shape::Other) {
+        if (ownName) {
+            DebugPrintf("Removing the journal \"%s\", %s; \"%s\" stays as it is\n", journal.c_str(),
+                        whole ? "written for another file" : "which is not whole", file.path.c_str());
+            removeJournal(journal, opened.fd, file.path, whole ? parsed.file : file.identity, file.identity);
+        }
+        return {};
+    }
+    if (!file.writable) {
+        return unfinished(file.path, EACCES);
+    }
+    if (const int error = copyInto(file.fd, parsed.image); error != 0) {
+        return unfinished(file.path, error);
+    }
+    DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
+    removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+    return {};
 }
 
-// Under the exclusive lock of the file open as fd: clears the journal's name of the file. This user's
-// journal is finished or removed; another user's stopped save refuses. Anything else there is passed
-// over for a load, and refuses a save (forSave), which needs the name.
-JournalRefusal clearJournalName(const std::string& file, int fd, const FileIdentity& identity, bool forSave) {
-    const std::string journal = journalPathOf(file, identity);
-    for (int tries = 0; tries < 8; ++tries) {
-        struct stat st {};
-        switch (lookAt(journal, st)) {
-            case Found::Nothing:
-                return {};
-            case Found::OthersJournal:
-                return {EACCES, othersRefusal(file, st)};
-            case Found::Foreign:
-                if (!forSave) {
-                    DebugPrintf("\"%s\" is read as it is: %s\n", file.c_str(), describe(journal, st).c_str());
-                    return {};
-                }
-                return {EEXIST, describe(journal, st)};
-            case Found::OwnJournal:
-                if (JournalRefusal refusal = finishOwnJournal(file, fd, identity, journal, st);
-                    refusal.error != EAGAIN) {
-                    if (refusal.error != 0) {
-                        return refusal;
-                    }
-                }
-                break;
+// Under the exclusive lock of the file: settles its journals, at its own journal name and where the
+// link of its inode leads. A save in place needs its journal's name free.
+JournalRefusal clearJournals(const LockedFile& file, Purpose purpose) {
+    const std::string own = journalPathOf(file.path);
+    const std::string hinted = hintedJournal(hintPathOf(file.path, file.identity));
+    if (JournalRefusal refusal = settle(file, own, true, purpose); refusal.error != 0) {
+        return refusal;
+    }
+    if (!hinted.empty() && hinted != own) {
+        if (JournalRefusal refusal = settle(file, hinted, false, purpose); refusal.error != 0) {
+            return refusal;
         }
     }
-    return {EAGAIN, "the journal of \"" + file + "\" keeps changing"};
+    struct stat st {};
+    if (purpose == Purpose::SaveInPlace && lstat(own.c_str(), &st) == 0) {
+        return {EEXIST, describe(own, st)};
+    }
+    return {};
 }
 
-// Opens the file for writing, makes sure it is still the file of identity, and clears its journal's
-// name under its exclusive lock. EAGAIN when the file is another one by now.
-JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& identity) {
-    const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+// Opens the file (for writing where this user may), makes sure it is still the file of identity, and
+// settles its journals under its exclusive lock. EAGAIN when the file is another one by now.
+JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& identity, Purpose purpose) {
+    bool writable = true;
+    int fd = open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        writable = false;
+        fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
     if (fd < 0) {
         const int error = errno;
-        return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+        return unfinished(file, error);
     }
-    FileIdentity opened;
-    JournalRefusal refusal;
-    if (!identityOf(fd, opened) || opened.bytes() != identity.bytes() || opened.device != identity.device) {
-        refusal = {EAGAIN, ""};
-    } else if (lockFile(fd, LOCK_EX, opened) != 0) {
-        refusal = {EWOULDBLOCK, kHeld};
-    } else {
-        refusal = clearJournalName(file, fd, opened, false);
+    const OpenFile opened(fd);  // closing it releases the lock
+    FileIdentity now;
+    LockedFile locked{file, fd, writable, now, {}};
+    if (!identityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
+        return {EAGAIN, ""};
     }
-    close(fd);  // releases the lock
-    return refusal;
+    if (lockFile(fd, LOCK_EX, now) != 0) {
+        return {EWOULDBLOCK, kHeld};
+    }
+    learnWhatIsKept(fd, now);
+    return clearJournals(locked, purpose);
 }
 
 }  // namespace
 
 JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data) {
-    const int fd = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const OpenFile opened(open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (opened.fd < 0) {
         return {errno, ""};
     }
+    const int fd = opened.fd;  // closing it releases the lock
     FileIdentity identity;
-    JournalRefusal refusal;
+    LockedFile locked{file, fd, true, identity, {}};
     // The lock is held from before the journal has its name, so a journal seen while one holds the
     // lock is one whose save stopped.
-    if (!identityOf(fd, identity)) {
-        refusal = {errno, ""};
-    } else if (lockFile(fd, LOCK_EX, identity) != 0) {
-        refusal = {EWOULDBLOCK, kHeld};
-    } else {
-        refusal = clearJournalName(file, fd, identity, true);
+    if (!identityOf(fd, identity) || fstat(fd, &locked.status) != 0) {
+        return {errno, ""};
     }
-    if (refusal.error == 0) {
-        refusal.error = reserve(fd, data.size());
+    if (lockFile(fd, LOCK_EX, identity) != 0) {
+        return {EWOULDBLOCK, kHeld};
     }
-    const std::string journal = journalPathOf(file, identity);
-    if (refusal.error == 0) {
-        refusal.error = writeJournal(journal, identity, data);
-    }
-    if (refusal.error != 0) {
-        close(fd);
+    learnWhatIsKept(fd, identity);
+    if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace); refusal.error != 0) {
         return refusal;
     }
+    // The journal keeps a checksum of each block of the old image, so that the next load can tell the
+    // file's bytes for the old image, the new one or a copy stopped between them.
+    std::vector<std::uint8_t> old;
+    if (const int error = reserve(fd, data.size()); error != 0) {
+        return {error, ""};
+    }
+    if (const int error = readWhole(fd, old); error != 0) {
+        return {error, ""};
+    }
+    const std::string journal = journalPathOf(file);
+    if (const int error = writeJournal(file, fd, journal, journalOf(identity, old, data)); error != 0) {
+        return {error, ""};
+    }
     // The save is made: the journal holds the data, and every later load or save finishes the copy
-    // from it if this one fails.
+    // from it if this one fails. The file's other names find it before the copy begins; until then
+    // the file is the old one whole under every name.
+    placeHint(hintPathOf(file, identity), journal);
     ReachSaveStep(SaveStep::JournalNamed);
     if (const int error = copyInto(fd, data); error != 0) {
         DebugPrintf(
             "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
             "or save of the file finishes it\n",
             file.c_str(), journal.c_str(), std::strerror(error));
-        close(fd);
         return {};
     }
     ReachSaveStep(SaveStep::FileCopied);
-    const int journalFd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (journalFd >= 0) {
-        removeJournal(journal, journalFd);
-        close(journalFd);
+    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (written.fd >= 0) {
+        removeJournal(journal, written.fd, file, identity, identity);
     }
-    close(fd);  // releases the lock
     return {};
 }
 
 JournalRefusal FinishInterruptedSave(const std::string& file) {
-    // A journal is rare: a look at the file and one at its journal's name is all that most saves cost.
+    // A journal is rare: a look at the file and at its journal's names is all that most saves cost.
     for (int tries = 0; tries < 8; ++tries) {
-        const int fd = open(file.c_str(), O_PATH | O_CLOEXEC);
         FileIdentity identity;
-        const bool known = fd >= 0 && identityOf(fd, identity);
-        if (fd >= 0) {
-            close(fd);
+        {
+            const OpenFile opened(open(file.c_str(), O_PATH | O_CLOEXEC));
+            if (opened.fd < 0 || !identityOf(opened.fd, identity)) {
+                return {};
+            }
         }
-        struct stat st {};
-        if (!known || !identity.regular || lookAt(journalPathOf(file, identity), st) == Found::Nothing) {
+        if (!identity.regular || !journalMayBeThere(file, identity)) {
             return {};
         }
-        if (JournalRefusal refusal = finishStoppedSave(file, identity); refusal.error != EAGAIN) {
+        if (JournalRefusal refusal = finishStoppedSave(file, identity, Purpose::NewCopy);
+            refusal.error != EAGAIN) {
             return refusal;
         }
     }
@@ -465,17 +686,12 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
 }
 
 std::string JournalPathFor(const std::string& file) {
-    const int fd = open(file.c_str(), O_PATH | O_CLOEXEC);
-    FileIdentity identity;
-    const bool known = fd >= 0 && identityOf(fd, identity);
-    if (fd >= 0) {
-        close(fd);
-    }
-    return known ? journalPathOf(file, identity) : std::string();
+    return journalPathOf(file);
 }
 
 SavedFileReading::SavedFileReading(const std::string& path) {
     const std::string file = ReplacedFilePath(path);
+    bool settled = false;
     for (int tries = 0; tries < 8; ++tries) {
         fd_ = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         FileIdentity identity;
@@ -490,12 +706,11 @@ SavedFileReading::SavedFileReading(const std::string& path) {
             refusal_ = "another program holds \"" + file + "\"";
             break;
         }
-        // The journal's name is looked at under the lock: a save in place holds the lock from before
-        // its journal is named until it is gone, so a journal seen now is one whose save stopped.
+        // The journal's names are looked at under the lock: a save in place holds the lock from before
+        // its journal is named until it is gone, so a journal seen now is one whose save stopped. One
+        // that the exclusive look just passed over is left to it.
         ReachSaveStep(SaveStep::LoadLocked);
-        struct stat st {};
-        const Found found = lookAt(journalPathOf(file, identity), st);
-        if (found == Found::Nothing || found == Found::Foreign) {
+        if (settled || !journalMayBeThere(file, identity)) {
             device_ = identity.device;
             inode_ = identity.inode;
             tlsReadings.add(device_, inode_);
@@ -503,16 +718,15 @@ SavedFileReading::SavedFileReading(const std::string& path) {
         }
         close(fd_);
         fd_ = -1;
-        if (found == Found::OthersJournal) {
-            refusal_ = othersRefusal(file, st);
-            return;
-        }
-        if (const JournalRefusal finished = finishStoppedSave(file, identity); finished.error != 0) {
+        if (const JournalRefusal finished = finishStoppedSave(file, identity, Purpose::Load);
+            finished.error != 0) {
             if (finished.error != EAGAIN) {
                 refusal_ = finished.error == EWOULDBLOCK ? "another program holds \"" + file + "\""
                                                          : finished.reason;
                 return;
             }
+        } else {
+            settled = true;
         }
     }
     if (fd_ >= 0) {

@@ -30,6 +30,7 @@
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/commandoutput.h"
+#include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
@@ -39,18 +40,9 @@ constexpr uid_t kSaver = 4242;
 constexpr uid_t kSecond = 4243;  // another operator of the same group
 constexpr gid_t kStaff = 4300;
 
-// Bytes that differ from one position to the next, so that a file half written cannot pass for whole.
-std::string bytesOf(std::size_t size, unsigned seed) {
-    std::string data(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<char>(i * seed + i / 251);
-    }
-    return data;
-}
-
-const std::string kOld = bytesOf(5000, 7);
-const std::string kNew = bytesOf(2000, 13);  // shorter, so a file not cut to length shows
-const std::string kLater = bytesOf(3000, 17);
+const std::string kOld = PatternedBytes(5000, 7);
+const std::string kNew = PatternedBytes(2000, 13);  // shorter, so a file not cut to length shows
+const std::string kLater = PatternedBytes(3000, 17);
 
 void closePipe(int (&fds)[2]) {
     for (int& fd : fds) {
@@ -70,18 +62,11 @@ std::string othersRefusal(const std::string& path, uid_t saver) {
 }
 
 std::string save(const std::string& path, const std::string& bytes = kNew) {
-    try {
-        WriteFileReplacing(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(saved)";
+    return SaveAnswer(path, bytes);
 }
 
-// What a load as the user of this process finds: the refusal, else the file's bytes.
 std::string load(const std::string& path) {
-    const SavedFileReading reading(path);
-    return reading.refusal().empty() ? fileContents(path) : reading.refusal();
+    return LoadAnswer(path);
 }
 
 // A group file of root in a folder of the group, which the saver writes in place.
@@ -249,6 +234,92 @@ std::string loadAt(const std::string& path, uid_t user) {
 
 }  // namespace
 
+// A journal with the file's owner and group is trusted by the rights it gives: it is applied when it
+// lets no one write who may not write the file, as a share that shows one owner and mode for every
+// file shows it. One that gives more is never applied: beside a half copy the load says so, naming the
+// file, the journal and what to do, and a save in place is refused.
+TEST_F(StoppedSave, AJournalOfTheFilesOwnerAndGroupIsTrustedByTheRightsItGives) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        const char* acl;  // setfacl -m of the journal
+        bool trusted;
+    } cases[] = {
+        {"the file's own rights", 0664, nullptr, true},
+        {"fewer rights than the file's", 0640, nullptr, true},
+        {"a write for everyone", 0666, nullptr, false},
+        {"a write for a user the file does not let write", 0660, "u:4244:rw", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }),
+                  "");
+        const std::string halfCopied = fileContents(path_);
+        ASSERT_EQ(journals().size(), 1u);
+        const std::string journal = journals()[0];
+        ASSERT_EQ(::chown(journal.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
+        if (test.acl != nullptr) {
+            int status = 0;
+            CommandOutput("setfacl -m " + std::string(test.acl) + " '" + journal + "' 2>&1", &status);
+            ASSERT_EQ(status, 0);
+        }
+        if (test.trusted) {
+            EXPECT_TRUE(loadAs(kSaver) == kNew);
+            EXPECT_EQ(journals(), std::vector<std::string>{});
+            continue;
+        }
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(test.mode));
+        const std::string what = std::string("a file of mode ") + mode + " of root";
+        EXPECT_EQ(loadAs(kSaver),
+                  "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
+                      "\" (" + what +
+                      ") cannot be shown to be one that may be applied; put back a copy of the "
+                      "file from a backup and remove \"" +
+                      journal + "\"");
+        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" +
+                                             journal + "\", is taken by " + what);
+        EXPECT_TRUE(fileContents(path_) == halfCopied);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+    }
+}
+
+// A save killed before its new copy or its journal had a name leaves a temporary named after its file;
+// the next save of the file removes it. One that another user left there stays, and the save goes on
+// beside it.
+TEST_F(StoppedSave, TheNextSaveRemovesTheTemporaryThatAKilledSaveLeft) {
+    const struct {
+        const char* what;
+        SaveStep step;
+        uid_t saver;
+        uid_t leftAs;  // whose the temporary is made before the next save
+    } cases[] = {
+        {"a new copy, killed before its rename", SaveStep::NewCopyWritten, 0, 0},
+        {"a journal, killed half written", SaveStep::JournalHalfWritten, kSaver, kSaver},
+        {"another user's", SaveStep::JournalHalfWritten, kSaver, kSecond},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(test.step, test.saver, kStaffOnly, [&] { return save(path_); }), "");
+        const std::vector<std::string> left = root_.names();
+        ASSERT_EQ(left.size(), 2u);
+        const std::string temporary = left[0];
+        ASSERT_TRUE(temporary.starts_with(".scv")) << temporary;
+        ASSERT_EQ(::chown(root_.file(temporary).c_str(), test.leftAs, test.leftAs), 0);
+
+        EXPECT_EQ(AnswerAsUser(test.saver, kStaffOnly, [&] { return save(path_, kLater); }), "(saved)");
+        EXPECT_TRUE(fileContents(path_) == kLater);
+        const std::vector<std::string> stays =
+            test.leftAs == test.saver ? std::vector<std::string>{} : std::vector<std::string>{temporary};
+        std::vector<std::string> names = root_.names();
+        names.erase(std::remove(names.begin(), names.end(), "DATA001B.ROL"), names.end());
+        EXPECT_EQ(names, stays);
+    }
+}
+
 // A journal is trusted only when it is the loading user's own, private, with one link: a whole journal
 // of this very file that another user wrote into a file of the victim and linked at the journal's
 // name is never copied in, whether the victim writes the file through an access control list entry
@@ -296,27 +367,27 @@ TEST_F(StoppedSave, AJournalLinkedInByAnotherUserIsNeverCopiedIn) {
     }
 }
 
-// A file made anew under the name of one whose save stopped never takes that save's journal, nor one
-// of the loader's that names another file (which is removed).
+// A file made anew under the name of one whose save stopped never takes that save's journal, which
+// is then removed: its bytes are no state the save could have left, or, made with the old bytes, it
+// is another file by its inode and birth time.
 TEST_F(StoppedSave, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
-    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
-    ASSERT_EQ(journals().size(), 1u);
-    const std::string oldJournal = journals()[0];
-    std::filesystem::remove(path_);
-    std::ofstream(path_, std::ios::binary) << kLater;
-    ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
-    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
-    EXPECT_TRUE(loadAs(kSaver) == kLater);
-
-    // The old journal under the new file's journal name, as a reused inode number would find it.
-    const std::string journal = JournalPathFor(path_);
-    ASSERT_NE(journal, oldJournal);
-    std::filesystem::copy_file(oldJournal, journal);
-    ASSERT_EQ(::chown(journal.c_str(), kSaver, kSaver), 0);
-    ASSERT_EQ(::chmod(journal.c_str(), 0600), 0);
-    EXPECT_TRUE(loadAs(kSaver) == kLater);
-    EXPECT_EQ(journals(), std::vector<std::string>{oldJournal});
-    EXPECT_TRUE(fileContents(path_) == kLater);
+    const struct {
+        const char* what;
+        const std::string& bytes;
+    } cases[] = {{"other bytes", kLater}, {"the old bytes", kOld}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+        ASSERT_EQ(journals().size(), 1u);
+        std::filesystem::remove(path_);
+        std::ofstream(path_, std::ios::binary) << test.bytes;
+        ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
+        EXPECT_TRUE(loadAs(kSaver) == test.bytes);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_TRUE(fileContents(path_) == test.bytes);
+    }
 }
 
 // A copy stopped half way is finished whatever name in its folder the file is opened by, and a later
@@ -553,7 +624,7 @@ TEST_F(StoppedSave, AFullDiskFailsTheSaveBeforeItIsMadeAndTheLoadsAgree) {
     ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
     // The new file takes six pages, its journal six: room for the journal, not for the journal and the
     // file's growth of four pages as well.
-    const std::string bigger = bytesOf(24000, 19);
+    const std::string bigger = PatternedBytes(24000, 19);
     ASSERT_TRUE(small.leaveFree(folder + "/filler", 8));
 
     EXPECT_EQ(saveAs(kSaver, path, bigger), "Cannot save \"" + path + "\": No space left on device");

@@ -210,6 +210,7 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
         const char* what;
         SaveStep step;
         SharedCase file;
+        const char* seen;  // the file and the new copy, or the journal and the link that leads to it
     } cases[] = {
         {"root's private file, replaced",
          SaveStep::NewCopyWritten,
@@ -218,7 +219,8 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
           .owner = kRoot,
           .group = kRoot,
           .mode = 0600,
-          .saver = kRoot}},
+          .saver = kRoot},
+         "saw 2 files; opened:"},
         {"another user's group file, written in place",
          SaveStep::JournalNamed,
          {.what = "",
@@ -226,7 +228,8 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
           .owner = kOwner,
           .group = kStaff,
           .mode = 0660,
-          .saverGroups = {kStaff}}},
+          .saverGroups = {kStaff}},
+         "saw 3 files; opened:"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -252,8 +255,8 @@ TEST(SharedSave, AWatcherCanOpenNothingNewWhileAPrivateFileIsSaved) {
                 });
             },
             saved);
-        // The file and the new copy (or the journal) were there to be tried.
-        EXPECT_EQ(seen, "saw 2 files; opened:");
+        // Everything the save had made was there to be tried.
+        EXPECT_EQ(seen, test.seen);
         EXPECT_EQ(saved, "(saved)");
         EXPECT_EQ(fileContents(path), "private bytes");
     }

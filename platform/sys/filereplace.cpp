@@ -92,12 +92,12 @@ int lockedAtOnce(const std::string& target) {
 
 // Writes data into a new copy beside target and renames it over target. A copy that replaces a file
 // is private (0600) until it holds the data and has the old file's rights, so no one can open it in
-// between; a new file is made as any new file is. lockedFile: target open under its exclusive lock,
-// or -1.
+// between; a new file is made as any new file is. locked: target open under its exclusive lock, or
+// -1.
 void replaceWithNewCopy(const std::string& path, const std::string& target, const struct stat* old,
-                        std::span<const std::uint8_t> data, int lockedFile) {
+                        std::span<const std::uint8_t> data, OpenFile& locked) {
     std::string tempPath;
-    const int fd = OpenHiddenTemporary(target, old != nullptr ? 0600 : 0666, tempPath, lockedFile);
+    const int fd = OpenHiddenTemporary(target, old != nullptr ? 0600 : 0666, tempPath, locked.fd);
     if (fd < 0) {
         fail(path, errno);
     }
@@ -117,6 +117,13 @@ void replaceWithNewCopy(const std::string& path, const std::string& target, cons
     }
     if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
+        // An SMB share refuses to rename over a file that is open, our own locked descriptor
+        // included: let go of it and ask once more.
+        if (error == EBUSY && locked.fd >= 0) {
+            close(locked.fd);
+            locked.fd = -1;
+            error = rename(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
+        }
     }
     if (error != 0) {
         unlink(tempPath.c_str());
@@ -166,8 +173,8 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
                 fail(path, refusal.error, refusal.reason);
             }
         }
-        const OpenFile locked(exists ? lockedAtOnce(target) : -1);
-        replaceWithNewCopy(path, target, exists ? &old : nullptr, data, locked.fd);
+        OpenFile locked(exists ? lockedAtOnce(target) : -1);
+        replaceWithNewCopy(path, target, exists ? &old : nullptr, data, locked);
         return;
     }
     if (const JournalRefusal refusal = WriteInPlaceUnderJournal(target, data); refusal.error != 0) {

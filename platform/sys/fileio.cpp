@@ -26,28 +26,16 @@ constexpr std::chrono::milliseconds kLockWaitBound{5000};
 std::atomic<std::chrono::milliseconds::rep> gLockWaitBound{kLockWaitBound.count()};
 }  // namespace
 
-int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t written = pwrite(fd, data.data() + done, data.size() - done, at + off_t(done));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) {
-            return ENOSPC;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
-}
+namespace {
 
-int ReadAll(int fd, std::span<std::uint8_t> into, off_t at) {
+// Moves every byte between the buffer and the file from offset at with call (pread or pwrite), going on
+// where the system stopped short: 0, the system's error, or atEnd when the file takes or gives nothing
+// more.
+template <typename Byte, typename Call>
+int transferAll(int fd, std::span<Byte> bytes, off_t at, Call call, int atEnd) {
     std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t n = pread(fd, into.data() + done, into.size() - done, at + off_t(done));
+    while (done < bytes.size()) {
+        const ssize_t n = call(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -55,11 +43,21 @@ int ReadAll(int fd, std::span<std::uint8_t> into, off_t at) {
             return errno;
         }
         if (n == 0) {
-            return ENODATA;
+            return atEnd;
         }
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+}  // namespace
+
+int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at) {
+    return transferAll(fd, data, at, ::pwrite, ENOSPC);
+}
+
+int ReadAll(int fd, std::span<std::uint8_t> into, off_t at) {
+    return transferAll(fd, into, at, ::pread, ENODATA);
 }
 
 void FlushFolder(const std::string& folder) {

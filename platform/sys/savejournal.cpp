@@ -631,8 +631,8 @@ JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const
     if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace); refusal.error != 0) {
         return refusal;
     }
-    // The journal keeps a checksum of each block of the old image, so that the next load can tell the
-    // file's bytes for the old image, the new one or a copy stopped between them.
+    // The journal keeps the old image beside the new one, so that the next load can tell the file's
+    // bytes for the old image, the new one or a copy stopped between them.
     std::vector<std::uint8_t> old;
     if (const int error = reserve(fd, data.size()); error != 0) {
         return {error, ""};

@@ -289,16 +289,25 @@ class MountedShare {
     bool madeSshdFolder_ = false;
 };
 
+// Each share's name in the test's name, and as the skip message tells it.
+struct KindNames {
+    Kind kind;
+    const char* id;
+    const char* words;
+};
+constexpr KindNames kKindNames[] = {
+    {Kind::FixedOwnerAndMode, "FixedOwnerAndMode", "a share of one owner and mode 0777 (bindfs)"},
+    {Kind::ServerAccount, "ServerAccount", "a server account through sshfs"},
+    {Kind::NoBirthTimes, "NoBirthTimes", "ext4 without birth times"},
+};
+
+const KindNames& namesOf(Kind kind) {
+    return *std::find_if(std::begin(kKindNames), std::end(kKindNames),
+                         [kind](const KindNames& names) { return names.kind == kind; });
+}
+
 const char* nameOf(Kind kind) {
-    switch (kind) {
-        case Kind::FixedOwnerAndMode:
-            return "a share of one owner and mode 0777 (bindfs)";
-        case Kind::ServerAccount:
-            return "a server account through sshfs";
-        case Kind::NoBirthTimes:
-            return "ext4 without birth times";
-    }
-    return "";
+    return namesOf(kind).words;
 }
 
 class Shares : public ::testing::TestWithParam<Kind> {};
@@ -410,13 +419,5 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
 INSTANTIATE_TEST_SUITE_P(MountedHere, Shares,
                          ::testing::Values(Kind::FixedOwnerAndMode, Kind::ServerAccount, Kind::NoBirthTimes),
                          [](const ::testing::TestParamInfo<Kind>& param) {
-                             switch (param.param) {
-                                 case Kind::FixedOwnerAndMode:
-                                     return "FixedOwnerAndMode";
-                                 case Kind::ServerAccount:
-                                     return "ServerAccount";
-                                 case Kind::NoBirthTimes:
-                                     return "NoBirthTimes";
-                             }
-                             return "";
+                             return std::string(namesOf(param.param).id);
                          });

@@ -54,6 +54,18 @@ class Program:
             self.proc.send_signal(signal.SIGKILL)
             self.proc.wait()
 
+    def state(self, display):
+        """What a stuck run needs to be understood: whether the program still runs, the windows it
+        shows and the last of what it printed."""
+        code = self.proc.poll()
+        running = "still running" if code is None else f"ended with exit status {code}"
+        try:
+            windows = ", ".join(repr(w.title) for w in display.visible_windows()) or "none"
+        except Exception as error:  # the display itself may be what went wrong
+            windows = f"not listed ({error})"
+        return (f"scorvane {running}; visible windows: {windows}\n"
+                f"program output (last lines):\n{self.output()[-3000:]}")
+
     def output(self):
         self.log.flush()
         with open(self.log.name, errors="replace") as f:
@@ -198,6 +210,7 @@ def main():
                 except Exception:
                     pass
                 print("judging server exchange:\n" + server.log_text())
+                print(program.state(display))
                 raise
         checks = verify(out, work, os.path.join(home, "Documents", FOLDER), program.output())
         print(f"championship day: {time.monotonic() - started:.0f} s, screenshots in {args.shots}")

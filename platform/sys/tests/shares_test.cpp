@@ -119,9 +119,6 @@ class MountedShare {
             ::kill(sshd_, SIGTERM);
             ::waitpid(sshd_, nullptr, 0);
         }
-        if (madeSshdFolder_) {
-            ::rmdir("/run/sshd");
-        }
     }
     MountedShare(const MountedShare&) = delete;
     MountedShare& operator=(const MountedShare&) = delete;
@@ -230,9 +227,9 @@ class MountedShare {
                                                 "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
                                                 "UsePAM no\nStrictModes no\nSubsystem sftp internal-sftp\n"
                                                 "PidFile none\n";
-        if (::mkdir("/run/sshd", 0755) == 0) {
-            madeSshdFolder_ = true;  // the server's privilege separation wants it
-        }
+        // The server's privilege separation wants this folder at every connection. It stays: another
+        // test's server may be using it, and a server that finds it gone resets every new connection.
+        ::mkdir("/run/sshd", 0755);
         const std::string config = keys + "/sshd_config";
         sshd_ = ::fork();
         if (sshd_ == 0) {
@@ -286,7 +283,6 @@ class MountedShare {
     bool isMounted_ = false;
     int port_ = 0;
     pid_t sshd_ = -1;
-    bool madeSshdFolder_ = false;
 };
 
 // Each share's name in the test's name, and as the skip message tells it.

@@ -583,8 +583,12 @@ JournalRefusal clearJournals(const LockedFile& file, Purpose purpose) {
     return {};
 }
 
+// What finishStoppedSave answers when the name leads to another file by now, so that its caller looks
+// again. Not EAGAIN: that is EWOULDBLOCK here, the answer of a lock another program holds.
+constexpr int kReplacedMeanwhile = ESTALE;
+
 // Opens the file (for writing where this user may), makes sure it is still the file of identity, and
-// settles its journals under its exclusive lock. EAGAIN when the file is another one by now.
+// settles its journals under its exclusive lock.
 JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& identity, Purpose purpose) {
     bool writable = true;
     int fd = open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -600,7 +604,7 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     FileIdentity now;
     LockedFile locked{file, fd, writable, now, {}};
     if (!identityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
-        return {EAGAIN, ""};
+        return {kReplacedMeanwhile, ""};
     }
     if (lockFile(fd, LOCK_EX, now) != 0) {
         return {EWOULDBLOCK, kHeld};
@@ -609,9 +613,9 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     return clearJournals(locked, purpose);
 }
 
-}  // namespace
-
-JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data) {
+// One save in place of data into file; kReplacedMeanwhile when another program put a new file in its
+// place while this one waited for the lock.
+JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::uint8_t> data) {
     const OpenFile opened(open(file.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (opened.fd < 0) {
         return {errno, ""};
@@ -626,6 +630,12 @@ JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const
     }
     if (lockFile(fd, LOCK_EX, identity) != 0) {
         return {EWOULDBLOCK, kHeld};
+    }
+    // The lock is the old file's if a new copy took the name meanwhile: what is written there is lost.
+    struct stat named {};
+    if (stat(file.c_str(), &named) != 0 || named.st_dev != locked.status.st_dev ||
+        named.st_ino != locked.status.st_ino) {
+        return {kReplacedMeanwhile, ""};
     }
     learnWhatIsKept(fd, identity);
     if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace); refusal.error != 0) {
@@ -664,6 +674,17 @@ JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const
     return {};
 }
 
+}  // namespace
+
+JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data) {
+    for (int tries = 0; tries < 8; ++tries) {
+        if (JournalRefusal refusal = writeInPlaceOnce(file, data); refusal.error != kReplacedMeanwhile) {
+            return refusal;
+        }
+    }
+    return {EWOULDBLOCK, kHeld};
+}
+
 JournalRefusal FinishInterruptedSave(const std::string& file) {
     // A journal is rare: a look at the file and at its journal's names is all that most saves cost.
     for (int tries = 0; tries < 8; ++tries) {
@@ -678,7 +699,7 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
             return {};
         }
         if (JournalRefusal refusal = finishStoppedSave(file, identity, Purpose::NewCopy);
-            refusal.error != EAGAIN) {
+            refusal.error != kReplacedMeanwhile) {
             return refusal;
         }
     }
@@ -720,7 +741,7 @@ SavedFileReading::SavedFileReading(const std::string& path) {
         fd_ = -1;
         if (const JournalRefusal finished = finishStoppedSave(file, identity, Purpose::Load);
             finished.error != 0) {
-            if (finished.error != EAGAIN) {
+            if (finished.error != kReplacedMeanwhile) {
                 refusal_ = finished.error == EWOULDBLOCK ? "another program holds \"" + file + "\""
                                                          : finished.reason;
                 return;

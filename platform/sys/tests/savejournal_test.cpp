@@ -51,6 +51,50 @@ void closePipe(int (&fds)[2]) {
     }
 }
 
+// Another program that holds the file's lock (as `flock FILE sleep 1000` would), in a child of its own,
+// until it lets go or ends.
+class HeldByAnotherProgram {
+  public:
+    HeldByAnotherProgram(const std::string& path, int lock) {
+        if (::pipe(held_) != 0 || ::pipe(done_) != 0) {
+            return;
+        }
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            ::close(done_[1]);
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            char signal = ::flock(fd, lock) == 0 ? 1 : 0;
+            (void)::write(held_[1], &signal, 1);
+            (void)::read(done_[0], &signal, 1);
+            ::_exit(0);
+        }
+    }
+    ~HeldByAnotherProgram() { letGo(); }
+    HeldByAnotherProgram(const HeldByAnotherProgram&) = delete;
+    HeldByAnotherProgram& operator=(const HeldByAnotherProgram&) = delete;
+
+    // Whether the lock is taken, told within the deadline.
+    bool holds() const { return holder_ > 0 && savepause::toldWithin(held_[0]); }
+    void letGo() {
+        // A byte, not the pipe's end: a child forked meanwhile (a save as another user) keeps it open.
+        if (done_[1] >= 0) {
+            const char go = 1;
+            (void)::write(done_[1], &go, 1);
+        }
+        closePipe(done_);
+        if (holder_ > 0) {
+            ::waitpid(holder_, nullptr, 0);
+            holder_ = -1;
+        }
+        closePipe(held_);
+    }
+
+  private:
+    int held_[2] = {-1, -1};
+    int done_[2] = {-1, -1};
+    pid_t holder_ = -1;
+};
+
 std::string userName(uid_t id) {
     const struct passwd* user = ::getpwuid(id);
     return user != nullptr ? user->pw_name : "user " + std::to_string(id);
@@ -458,47 +502,84 @@ TEST_F(StoppedSave, AProgramThatNeverLetsGoOfTheFileFailsTheSaveAndTheLoadWithin
         const char* what;
         int lock;  // the other program's
         milliseconds bound;
-        bool saves;  // else loads
+        bool saves;    // else loads
+        bool stopped;  // a save of the file stopped half way first, so its journal is to be settled
         std::string answer;
     } cases[] = {
-        {"a reader's shared lock, a save", LOCK_SH, LockWaitBound(), true,
+        {"a reader's shared lock, a save", LOCK_SH, LockWaitBound(), true, false,
          "Cannot save \"" + path_ + "\": another program holds the file; it stays as it was"},
-        {"a writer's lock, a load", LOCK_EX, milliseconds(300), false,
+        {"a writer's lock, a load", LOCK_EX, milliseconds(300), false, false,
+         "another program holds \"" + path_ + "\""},
+        {"a reader's shared lock over a stopped save, a save", LOCK_SH, milliseconds(300), true, true,
+         "Cannot save \"" + path_ + "\": another program holds the file; it stays as it was"},
+        {"a reader's shared lock over a stopped save, a load", LOCK_SH, milliseconds(300), false, true,
          "another program holds \"" + path_ + "\""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
-        // A user who may only read the file holds the lock, as `flock -s FILE sleep 1000` would.
-        int held[2];
-        int done[2];
-        ASSERT_EQ(::pipe(held), 0);
-        ASSERT_EQ(::pipe(done), 0);
-        const pid_t holder = ::fork();
-        if (holder == 0) {
-            ::close(done[1]);
-            const int fd = ::open(path_.c_str(), O_RDONLY);
-            char signal = ::flock(fd, test.lock) == 0 ? 1 : 0;
-            (void)::write(held[1], &signal, 1);
-            (void)::read(done[0], &signal, 1);
-            ::_exit(0);
+        std::string halfCopied;
+        if (test.stopped) {
+            ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }),
+                      "");
+            halfCopied = fileContents(path_);
         }
-        ASSERT_TRUE(savepause::toldWithin(held[0]));
+        // A user who may only read the file holds the lock, as `flock -s FILE sleep 1000` would.
+        HeldByAnotherProgram holder(path_, test.lock);
+        ASSERT_TRUE(holder.holds());
         SetLockWaitBound(test.bound);
         const auto start = std::chrono::steady_clock::now();
-        const std::string answer = test.saves ? saveAs(kSaver, path_) : loadAt(path_, kSecond);
+        const std::string answer =
+            test.saves ? saveAs(kSaver, path_) : loadAt(path_, test.stopped ? kSaver : kSecond);
         const auto took = std::chrono::steady_clock::now() - start;
         SetLockWaitBound(milliseconds(0));
-        closePipe(done);
-        ::waitpid(holder, nullptr, 0);
-        closePipe(held);
+        holder.letGo();
 
         EXPECT_EQ(answer, test.answer);
         EXPECT_GE(took, test.bound);
         EXPECT_LT(took, test.bound + std::chrono::seconds(1));
-        EXPECT_TRUE(fileContents(path_) == kOld);
+        if (test.stopped) {
+            EXPECT_TRUE(fileContents(path_) == halfCopied) << "left for the journal";
+            EXPECT_EQ(journals().size(), 1u);
+            EXPECT_TRUE(loadAs(kSaver) == kNew) << "finished once the other program lets go";
+        } else {
+            EXPECT_TRUE(fileContents(path_) == kOld);
+        }
         EXPECT_EQ(journals(), std::vector<std::string>{});
     }
+}
+
+// Another program puts a new copy in the file's place while a save in place waits for the lock: the
+// lock the save then takes is the old file's, which no name leads to any more. The save writes the file
+// the name leads to now, not the old one where it would be lost.
+TEST_F(StoppedSave, ASaveInPlaceThatWaitedForTheLockWritesTheFileTheNameNowLeadsTo) {
+    HeldByAnotherProgram holder(path_, LOCK_EX);
+    ASSERT_TRUE(holder.holds());
+    ASSERT_EQ(::pipe(savepause::gWaitsOrCommits), 0);
+    std::string saved;
+    std::thread saver([&] {
+        saved = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            SetSaveStepHook(savepause::tellWhenWaitingOrCommitted);
+            return save(path_);
+        });
+    });
+    const bool waited = savepause::toldWithin(savepause::gWaitsOrCommits[0]);
+    if (waited) {
+        // The other program's save: a whole new copy renamed over the name, then its lock let go.
+        const std::string copy = root_.file(".other-copy");
+        std::ofstream(copy, std::ios::binary) << kLater;
+        EXPECT_EQ(::chown(copy.c_str(), 0, kStaff), 0);
+        EXPECT_EQ(::chmod(copy.c_str(), 0664), 0);
+        EXPECT_EQ(::rename(copy.c_str(), path_.c_str()), 0);
+    }
+    holder.letGo();
+    saver.join();
+    closePipe(savepause::gWaitsOrCommits);
+
+    ASSERT_TRUE(waited) << "the save did not wait for the lock";
+    EXPECT_EQ(saved, "(saved)");
+    EXPECT_TRUE(fileContents(path_) == kNew) << fileContents(path_).size() << " bytes in the file";
+    EXPECT_EQ(journals(), std::vector<std::string>{});
 }
 
 // A save from the thread that holds a guarded read of the same file would wait for itself: it fails

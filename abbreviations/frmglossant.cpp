@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "abbreviations/savetarget.h"
 #include "platform/sys/datafiles.h"
 #include "platform/sys/folders.h"
@@ -348,7 +350,21 @@ QString TFrmGlossant::entriesNotInTheList() const {
 
 bool TFrmGlossant::refusesIncompleteList(const std::string* path) {
     const QString missing = entriesNotInTheList();
-    if (missing.isEmpty() || (path != nullptr && (path->empty() || !WritesOverFile(*path, loadedPath_)))) {
+    if (missing.isEmpty()) {
+        return false;
+    }
+    // Where Save writes (the folder Save As offers, in any letter case of the name) every later load
+    // finds the list before the file it lacks entries of.
+    const auto whereSaveWrites = [this](const std::string& written) {
+        const std::string target = saveTarget();
+        std::error_code ignored;
+        return !target.empty() &&
+               std::filesystem::equivalent(FolderOfPath(written), FolderOfPath(target), ignored) &&
+               QString::fromStdString(std::filesystem::path(written).filename().string())
+                       .compare("rolabbrv.xml", Qt::CaseInsensitive) == 0;
+    };
+    if (path != nullptr &&
+        (path->empty() || (!WritesOverFile(*path, loadedPath_) && !whereSaveWrites(*path)))) {
         return false;
     }
     uiServices().messageBox(kNotSaved + "\n" + missing, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
@@ -392,7 +408,8 @@ void TFrmGlossant::SaveAs1Click() {
         uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    // A file the operator names is the operator's choice, unless it is the one the list lacks entries of.
+    // A file the operator names is the operator's choice, unless it is the one the list lacks entries of
+    // or the one Save would write.
     const std::string path = request.fileName.toStdString();
     if (!refusesIncompleteList(&path)) {
         saveTo(path);

@@ -47,7 +47,7 @@ class TFrmGlossant : public QMainWindow {
     void storeEdits();
     void saveTo(const std::string& path);
     // Refuses, with the reason in a box, a save of a list that lacks entries of the file loaded last:
-    // any save at all (path null), or one to path that would write over that file.
+    // any save at all (path null), or one to path that would write over that file or where Save writes.
     bool refusesIncompleteList(const std::string* path);
     // Why the list lacks entries of the file loaded last, for a refused save; empty when it holds them
     // all (or nothing was there).

@@ -16,10 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
@@ -44,28 +42,22 @@ std::string manyEntries(int n) {
     return file + "</abbreviations>\r\n";
 }
 
-// Another program that holds a file's lock, as `flock FILE sleep N` would: taken on an open file of
-// its own (which conflicts with every other open file, in this process too) in a thread of its own, and
-// let go when the holder ends or the time is up, whichever comes first.
+// Another program that holds a file's lock, as `flock FILE sleep 1000` would: taken on an open file of
+// its own, which conflicts with every other open file of it, in this process too; let go when it ends.
 class LockHolder {
   public:
-    LockHolder(const std::string& path, std::chrono::seconds atMost)
-        : thread_([this, path, atMost] {
-              const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-              taken_.set_value(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
-              release_.get_future().wait_for(atMost);
-              ::close(fd);
-          }) {}
+    explicit LockHolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~LockHolder() {
-        release_.set_value();
-        thread_.join();
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
-    bool holds() { return taken_.get_future().get(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool holds() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
 
   private:
-    std::promise<bool> taken_;
-    std::promise<void> release_;
-    std::thread thread_;
+    int fd_;
 };
 
 // A folder named by ROLLER_HOME holding the abbreviation file, and an empty current folder, so that
@@ -121,9 +113,10 @@ class GlossantWindow : public ::testing::Test {
         window_.Open1Click();
         ::setenv("PATH", path.c_str(), 1);
     }
-    // Save run as an operator's account, who may write every folder of the test but the installation
-    // (root_/install); the boxes it showed, one line each.
-    std::string saveAsOperator(const TScriptedUiServices& ui) {
+    // Save (or command) run as an operator's account, who may write every folder of the test but the
+    // installation (root_/install); the boxes it showed, one line each.
+    std::string saveAsOperator(const TScriptedUiServices& ui,
+                               void (TFrmGlossant::*command)() = &TFrmGlossant::Save1Click) {
         using fs::perms;
         fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
                                    perms::others_exec);
@@ -135,9 +128,9 @@ class GlossantWindow : public ::testing::Test {
         fs::permissions(root_ / "install", perms::owner_write | perms::group_write | perms::others_write,
                         fs::perm_options::remove);
         const std::string shown = RunAsOtherUser([&] {
-            window_.Save1Click();
+            (window_.*command)();
             std::string boxes;
-            for (const auto& box : ui.shown()) {
+            for (const auto& box : ui.shownOf(TScriptedUiServices::Kind::Message)) {
                 boxes += box.caption.toStdString() + ": " + box.text.toStdString() + "\n";
             }
             return boxes;
@@ -328,9 +321,18 @@ TEST_F(GlossantWindow, APartLoadedListIsSavedNowhereThatALaterLoadFindsFirst) {
     window_.TntBitBtn2Click();
     ui.clear();
 
-    EXPECT_EQ(saveAsOperator(ui), "Save: Datei wurde nicht gespeichert!\n" + installed.string() +
-                                      " was loaded only in part: 88 of its entries are not in the list and "
-                                      "would be lost.\n");
+    const std::string refusal = "Save: Datei wurde nicht gespeichert!\n" + installed.string() +
+                                " was loaded only in part: 88 of its entries are not in the list and would "
+                                "be lost.\n";
+    EXPECT_EQ(saveAsOperator(ui), refusal);
+    // Save As to where Save writes (the dialog's own offer), in either spelling of the name, would hide
+    // them the same way.
+    for (const char* name : {"rolabbrv.xml", "ROLABBRV.XML"}) {
+        SCOPED_TRACE(name);
+        ui.clear();
+        ui.answerFile(QString::fromStdString((root_ / "home" / name).string()));
+        EXPECT_EQ(saveAsOperator(ui, &TFrmGlossant::SaveAs1Click), refusal);
+    }
     EXPECT_TRUE(fs::is_empty(root_ / "home")) << "nothing that a later load finds first";
     EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
     EXPECT_EQ(bytesOf(installed), before);
@@ -365,11 +367,12 @@ TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
         TScriptedUiServices ui;
         window_.show();
         {
-            // The lock is held as `flock ROLABBRV.XML sleep 7` would hold it: longer than Load waits,
-            // and let go at once when Load has given up.
+            // The lock is held longer than Load waits (a short bound keeps the test quick) and let go
+            // once Load has given up.
             std::optional<LockHolder> holder;
             if (test.held) {
-                holder.emplace(file_.string(), std::chrono::seconds(7));
+                SetLockWaitBound(std::chrono::milliseconds(200));
+                holder.emplace(file_.string());
                 ASSERT_TRUE(holder->holds());
             }
             const auto start = std::chrono::steady_clock::now();
@@ -378,6 +381,7 @@ TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
             if (test.held) {
                 EXPECT_GE(took, LockWaitBound());
                 EXPECT_LT(took, LockWaitBound() + std::chrono::seconds(1)) << "Load waits the bound, no more";
+                SetLockWaitBound(std::chrono::milliseconds(0));
             }
         }
         EXPECT_EQ(window_.editBuffer().getCount(), 0);

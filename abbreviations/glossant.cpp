@@ -6,6 +6,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/sys/debug.h"
 #include "platform/sys/filereplace.h"
@@ -116,18 +117,19 @@ AbbreviationLoad ReadAbbreviations(cGlossant* store, const std::string& path, bo
     if (!found) {
         return load;
     }
-    // The entries of a file read only up to a failure are no list of it: the store goes back to what
-    // it held, and nobody mistakes them for the file.
-    const AbbreviationTable before = *store->entries;
+    // The entries of a file read only up to a failure are no list of it: they go into the store only
+    // once the whole file is read.
+    std::vector<AbbreviationTexts> entries;
     const AbbreviationFileRead read =
-        ParseAbbreviationFile(path, [store, &load](const AbbreviationTexts& entry) {
-            if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
-                                 entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
-                ++load.leftOut;
-            }
-        });
+        ParseAbbreviationFile(path, [&entries](const AbbreviationTexts& entry) { entries.push_back(entry); });
     switch (read.outcome) {
         case AbbreviationFileOutcome::Read:
+            for (const AbbreviationTexts& entry : entries) {
+                if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
+                                     entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
+                    ++load.leftOut;
+                }
+            }
             SortAbbreviations(store);
             return load;
         case AbbreviationFileOutcome::Missing:
@@ -142,8 +144,6 @@ AbbreviationLoad ReadAbbreviations(cGlossant* store, const std::string& path, bo
             load.unread = "it cannot be parsed (line " + std::to_string(read.line) + ": " + read.reason + ")";
             break;
     }
-    *store->entries = before;
-    load.leftOut = 0;
     return load;
 }
 

@@ -217,12 +217,7 @@ class SetupCompetition : public ::testing::Test {
         ASSERT_EQ(comp_.load(), ROLDRV_OK);
     }
     // The header as a fresh load of the file holds it.
-    tsKda reread() {
-        _Competition again;
-        again.setCompFileName(path_.c_str());
-        EXPECT_EQ(again.load(), ROLDRV_OK);
-        return *kdaOf(again);
-    }
+    tsKda reread() const { return kdaInFile(path_); }
 
     TempFolder folder_;
     std::string path_;

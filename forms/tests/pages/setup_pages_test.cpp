@@ -67,12 +67,7 @@ class SetupPage : public ::testing::Test {
         getChampionship()->getCurrentCompetition(&pComp);
         return pComp;
     }
-    tsKda reread() const {
-        _Competition again;
-        again.setCompFileName(path_.c_str());
-        EXPECT_EQ(again.load(), ROLDRV_OK);
-        return *kdaOf(again);
-    }
+    tsKda reread() const { return kdaInFile(path_); }
 
     TempFolder folder_;
     std::string path_;

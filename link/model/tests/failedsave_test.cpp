@@ -67,12 +67,7 @@ class PageSaveAndJudgingLink : public ::testing::Test {
     }
 
     // The header as the file holds it.
-    tsKda saved() const {
-        _Competition file;
-        file.setCompFileName(path_.c_str());
-        EXPECT_EQ(file.load(), ROLDRV_OK);
-        return *kdaOf(file);
-    }
+    tsKda saved() const { return kdaInFile(path_); }
 
     TempFolder folder_;
     std::string path_;
@@ -119,7 +114,7 @@ TEST_F(PageSaveAndJudgingLink, TheTimeLogLineOfStoredMarksNamesWhatTheFileHolds)
         const int gathered = renameAndEnlargeJury();
         editInPlace->set_value();
         // The worker writes its line while the edit stands in the records; then the disk is full.
-        judging.wait_for(5s);
+        EXPECT_EQ(judging.wait_for(5s), std::future_status::ready);
         fullDisk.emplace(1024);
         return gathered;
     });

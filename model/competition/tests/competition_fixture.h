@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/competition/competition.h"
+#include "model/file/driver.h"
 #include "model/records/tests/records_fixture.h"
 #include "platform/sys/testing/lockprobe.h"
 #include "platform/sys/tests/tempfolder.h"
@@ -28,6 +29,14 @@ inline tsKda* kdaOf(_Competition& comp) {
     tsKda* pKda = nullptr;
     comp.getKDA(&pKda);
     return pKda;
+}
+
+// The header as a fresh load of the competition file at path holds it.
+inline tsKda kdaInFile(const std::string& path) {
+    _Competition file;
+    file.setCompFileName(path.c_str());
+    EXPECT_EQ(file.load(), ROLDRV_OK);
+    return *kdaOf(file);
 }
 
 inline tsTeilnehmer* competitorsOf(_Competition& comp) {

@@ -438,7 +438,11 @@ int refusingAppend(const char* path, int flags, mode_t mode) {
 // The log is then written at its end under its lock: what was there stays, and the lines of two
 // programs logging at once stay whole, each on a line of its own.
 TEST_F(TimeLogFile, ALogThatCannotBeOpenedForAppendingIsWrittenAtItsEndUnderItsLock) {
-    const AppendOpenCall before = SetAppendOpenForTesting(refusingAppend);
+    // The system's open is put back however the test ends, for the tests after it.
+    struct PutBack {
+        AppendOpenCall before;
+        ~PutBack() { SetAppendOpenForTesting(before); }
+    } const putBack{SetAppendOpenForTesting(refusingAppend)};
     const std::string log = folder_.file("roller.tlg");
     std::ofstream(log) << "earlier\n";
     const std::string longName(3000, 'n');  // a line longer than one write of a pipe would split
@@ -458,7 +462,6 @@ TEST_F(TimeLogFile, ALogThatCannotBeOpenedForAppendingIsWrittenAtItsEndUnderItsL
     writeLines("this");
     int status = 0;
     ASSERT_EQ(::waitpid(other, &status, 0), other);
-    SetAppendOpenForTesting(before);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program was told a line failed";
     EXPECT_TRUE(notifier.messages().empty());

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "abbreviations/lookuporder.h"
 #include "abbreviations/savetarget.h"
 #include "platform/sys/datafiles.h"
 #include "platform/sys/folders.h"
@@ -288,6 +289,11 @@ void TFrmGlossant::Open1Click() {
     ClearAbbreviations(&store_);
     loadedPath_ = LocateFile("ROLABBRV.XML", true, &loadedFound_);
     loaded_ = true;
+    // Noted before the read: a change while it reads then shows at Save as one made since.
+    known_.forget();
+    if (loadedFound_) {
+        known_.remember(loadedPath_);
+    }
     const AbbreviationLoad load = ReadAbbreviations(&store_, loadedPath_, loadedFound_);
     leftOut_ = load.leftOut;
     unread_ = load.unread;
@@ -334,11 +340,21 @@ std::string TFrmGlossant::saveTarget() const {
     return AbbreviationSaveTarget(path, found);
 }
 
+QString TFrmGlossant::fileLackingEntries() const {
+    const QString file = QString::fromStdString(loadedPath_);
+    if (!unread_.empty()) {
+        return QString("%1 was not read (%2)").arg(file, QString::fromStdString(unread_));
+    }
+    if (leftOut_ > 0) {
+        return QString("%1 was loaded only in part (%2 of its entries are not in the list)").arg(file).arg(leftOut_);
+    }
+    return {};
+}
+
 QString TFrmGlossant::entriesNotInTheList() const {
     const QString file = QString::fromStdString(loadedPath_);
     if (!unread_.empty()) {
-        return QString("%1 was not read (%2): its entries are not in the list and would be lost.")
-            .arg(file, QString::fromStdString(unread_));
+        return fileLackingEntries() + ": its entries are not in the list and would be lost.";
     }
     if (leftOut_ > 0) {
         return QString("%1 was loaded only in part: %2 of its entries are not in the list and would be lost.")
@@ -371,6 +387,45 @@ bool TFrmGlossant::refusesIncompleteList(const std::string* path) {
     return true;
 }
 
+bool TFrmGlossant::refusesCoverOfIncompleteFile(const std::string& path) {
+    const QString lacking = fileLackingEntries();
+    if (lacking.isEmpty() || path.empty()) {
+        return false;
+    }
+    const CoverOfFile cover = JudgeCover(path, loadedPath_);
+    const QString written = QString::fromStdString(path);
+    switch (cover.how) {
+        case FoundInstead::No:
+            return false;
+        case FoundInstead::FirstByName:
+            uiServices().messageBox(kNotSaved + "\n" + lacking + ": every later load would find " + written +
+                                        " before it, and its entries that are not in the list would never be "
+                                        "seen again.",
+                                    kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+            return true;
+        case FoundInstead::ThroughLink:
+            // A link the operator may have set up on purpose: the operator decides.
+            return uiServices().messageBox(lacking + ".\nOnce written, " + written +
+                                               " will be found instead of it by every later load, through " +
+                                               QString::fromStdString(cover.link) + ".\nWrite " + written +
+                                               " all the same?",
+                                           kSaveCaption, MsgButtons::YesNo, MsgIcon::Warning) != mrYes;
+    }
+    return true;
+}
+
+bool TFrmGlossant::mayWriteOver(const std::string& path) {
+    if (!known_.changedAt(path)) {
+        return true;
+    }
+    const QString file = QString::fromStdString(path);
+    const QString what = loaded_ ? QString("%1 was made or changed since the Load").arg(file)
+                                 : QString("%1 is already there, and no Load has read it").arg(file);
+    return uiServices().messageBox(what + ": Save writes this list over it, and what it holds now is lost."
+                                          "\nSave all the same?",
+                                   kSaveCaption, MsgButtons::YesNo, MsgIcon::Warning) == mrYes;
+}
+
 void TFrmGlossant::saveTo(const std::string& path) {
     ClearAbbreviations(&store_);
     AbbreviationFields f{};
@@ -381,6 +436,8 @@ void TFrmGlossant::saveTo(const std::string& path) {
         AddAbbreviation(&store_, f.abbrev, f.full, f.city, f.association, f.locale, f.type);
     }
     if (!path.empty() && SaveAbbreviations(&store_, path)) {
+        // What Glossant wrote itself is no other program's: the next Save writes over it unasked.
+        known_.remember(path);
         unsaved_ = false;
         statusBar()->showMessage(QString::fromStdString(path));
         uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)),
@@ -394,8 +451,13 @@ void TFrmGlossant::Save1Click() {
     // The list lacks entries of the file it was loaded from. Written over that file they would be gone
     // without the operator ever having seen them; written where Save writes instead, the user's folder,
     // they would be hidden for good, since every later load finds that file first.
-    if (!refusesIncompleteList(nullptr)) {
-        saveTo(saveTarget());
+    if (refusesIncompleteList(nullptr)) {
+        return;
+    }
+    // Another program may have made or replaced the file since the Load: its entries are not in the list.
+    const std::string target = saveTarget();
+    if (target.empty() || mayWriteOver(target)) {
+        saveTo(target);
     }
 }
 
@@ -408,10 +470,10 @@ void TFrmGlossant::SaveAs1Click() {
         uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    // A file the operator names is the operator's choice, unless it is the one the list lacks entries of
-    // or the one Save would write.
+    // A file the operator names is the operator's choice, unless it is the one the list lacks entries of,
+    // the one Save would write, or one that every later load would find before the first.
     const std::string path = request.fileName.toStdString();
-    if (!refusesIncompleteList(&path)) {
+    if (!refusesIncompleteList(&path) && !refusesCoverOfIncompleteFile(path)) {
         saveTo(path);
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "abbreviations/glossant.h"
+#include "abbreviations/knownfiles.h"
 #include "abbreviations/modabbrev.h"
 
 class QComboBox;
@@ -49,9 +50,18 @@ class TFrmGlossant : public QMainWindow {
     // Refuses, with the reason in a box, a save of a list that lacks entries of the file loaded last:
     // any save at all (path null), or one to path that would write over that file or where Save writes.
     bool refusesIncompleteList(const std::string* path);
+    // Refuses, or asks about, a Save As to path that every later load would find before the file the
+    // list lacks entries of; true when nothing is to be written.
+    bool refusesCoverOfIncompleteFile(const std::string& path);
+    // Asks before Save writes over a file at path that is not the one Load read nor one saved since;
+    // true when it may be written.
+    bool mayWriteOver(const std::string& path);
     // Why the list lacks entries of the file loaded last, for a refused save; empty when it holds them
     // all (or nothing was there).
     QString entriesNotInTheList() const;
+    // The file loaded last and how the list lacks its entries ("X was not read (why)"); empty when the
+    // list holds them all.
+    QString fileLackingEntries() const;
     static void selectText(QComboBox* box, const QString& text);
     // True when nothing unsaved would be lost, or the operator agrees to lose it.
     bool mayDiscardEdits();
@@ -80,4 +90,6 @@ class TFrmGlossant : public QMainWindow {
     // is refused until a Load reads the whole file.
     int leftOut_ = 0;
     std::string unread_;
+    // The file Load read and those saved since: Save writes over nothing else without asking.
+    KnownFiles known_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "abbreviations/glossant.h"
+#include "abbreviations/lookuporder.h"
 #include "platform/sys/datafiles.h"
 
 namespace fs = std::filesystem;
@@ -165,4 +166,77 @@ TEST_F(SaveTarget, ALoadedFileInAWritableFolderIsKeptByTheRealCheck) {
     touch(root_ / "install" / "rolabbrv.xml");
     const std::string loaded = (root_ / "install" / "rolabbrv.xml").string();
     EXPECT_EQ(AbbreviationSaveTarget(loaded, true), loaded);
+}
+
+// A file written beside the abbreviation file that was not read: the judgement against where the lookup
+// itself then goes. Every row writes the target and asks LocateFile which file a later load finds.
+TEST_F(SaveTarget, AFileTheLookupWouldFindFirstIsTold) {
+    struct Case {
+        const char* name;
+        const char* lacking;  // the file not read, relative to the scratch root
+        const char* link;     // a link made beforehand, or nullptr
+        const char* linkTo;   // where it leads
+        const char* target;   // the file written
+        FoundInstead expected;
+    };
+    const Case cases[] = {
+        {"the current folder before ROLLER_HOME", "home/ROLABBRV.XML", nullptr, nullptr, "cwd/rolabbrv.xml",
+         FoundInstead::FirstByName},
+        {"in capitals in the current folder", "home/ROLABBRV.XML", nullptr, nullptr, "cwd/ROLABBRV.XML",
+         FoundInstead::FirstByName},
+        {"ROLLER_HOME before PATH", "bin/ROLABBRV.XML", nullptr, nullptr, "home/rolabbrv.xml",
+         FoundInstead::FirstByName},
+        {"the data folder before PATH", "bin/ROLABBRV.XML", nullptr, nullptr, "docs/roller/rolabbrv.xml",
+         FoundInstead::FirstByName},
+        {"an earlier folder reached through a link", "bin/ROLABBRV.XML", "alias", "home", "alias/rolabbrv.xml",
+         FoundInstead::FirstByName},
+        {"the exact spelling beside another", "cwd/rolabbrv.xml", nullptr, nullptr, "cwd/ROLABBRV.XML",
+         FoundInstead::FirstByName},
+        {"a spelling first in byte order", "cwd/rolabbrv.xml", nullptr, nullptr, "cwd/RolAbbrv.xml",
+         FoundInstead::FirstByName},
+        {"a spelling later in byte order", "cwd/RolAbbrv.xml", nullptr, nullptr, "cwd/rolabbrv.xml",
+         FoundInstead::No},
+        {"beside the exact spelling", "cwd/ROLABBRV.XML", nullptr, nullptr, "cwd/rolabbrv.xml", FoundInstead::No},
+        {"a later folder", "cwd/ROLABBRV.XML", nullptr, nullptr, "home/rolabbrv.xml", FoundInstead::No},
+        {"another name", "home/ROLABBRV.XML", nullptr, nullptr, "cwd/abbrev.xml", FoundInstead::No},
+        {"a folder the lookup does not search", "home/ROLABBRV.XML", nullptr, nullptr, "install/rolabbrv.xml",
+         FoundInstead::No},
+        {"a link looked up first leads to it", "bin/ROLABBRV.XML", "cwd/ROLABBRV.XML", "install/mine.xml",
+         "install/mine.xml", FoundInstead::ThroughLink},
+        {"a link in its folder taken before it", "home/rolabbrv.xml", "home/ROLABBRV.XML", "install/mine.xml",
+         "install/mine.xml", FoundInstead::ThroughLink},
+        {"a link looked up after it", "home/ROLABBRV.XML", "bin/ROLABBRV.XML", "install/mine.xml",
+         "install/mine.xml", FoundInstead::No},
+    };
+    ::setenv("ROLLER_HOME", (root_ / "home").c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_ / "docs" / "roller");
+        fs::remove(root_ / "alias");
+        // Emptied, not removed: the current folder must stay the one this process stands in.
+        for (const char* folder : {"cwd", "home", "install", "bin"}) {
+            for (const auto& entry : fs::directory_iterator(root_ / folder)) {
+                fs::remove_all(entry.path());
+            }
+        }
+        fs::create_directory(root_ / "docs" / "roller");
+        touch(root_ / c.lacking);
+        if (c.link != nullptr) {
+            fs::create_symlink(root_ / c.linkTo, root_ / c.link);
+        }
+        bool found = false;
+        const std::string lacking = LocateFile("ROLABBRV.XML", true, &found);
+        ASSERT_TRUE(found);
+        ASSERT_EQ(fs::canonical(lacking), root_ / c.lacking) << "what a Load finds";
+
+        const std::string target = (root_ / c.target).string();
+        const CoverOfFile cover = JudgeCover(target, lacking);
+        EXPECT_EQ(cover.how, c.expected);
+        EXPECT_EQ(cover.link, c.expected == FoundInstead::ThroughLink ? (root_ / c.link).string() : "");
+
+        // What a later load finds once the target is written.
+        touch(target);
+        const std::string later = LocateFile("ROLABBRV.XML", true);
+        EXPECT_EQ(fs::canonical(later), fs::canonical(c.expected == FoundInstead::No ? lacking : target));
+    }
 }

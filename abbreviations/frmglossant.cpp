@@ -346,7 +346,9 @@ QString TFrmGlossant::fileLackingEntries() const {
         return QString("%1 was not read (%2)").arg(file, QString::fromStdString(unread_));
     }
     if (leftOut_ > 0) {
-        return QString("%1 was loaded only in part (%2 of its entries are not in the list)").arg(file).arg(leftOut_);
+        return QString("%1 was loaded only in part (%2 of its entries are not in the list)")
+            .arg(file)
+            .arg(leftOut_);
     }
     return {};
 }
@@ -421,8 +423,9 @@ bool TFrmGlossant::mayWriteOver(const std::string& path) {
     const QString file = QString::fromStdString(path);
     const QString what = loaded_ ? QString("%1 was made or changed since the Load").arg(file)
                                  : QString("%1 is already there, and no Load has read it").arg(file);
-    return uiServices().messageBox(what + ": Save writes this list over it, and what it holds now is lost."
-                                          "\nSave all the same?",
+    return uiServices().messageBox(what +
+                                       ": Save writes this list over it, and what it holds now is lost."
+                                       "\nSave all the same?",
                                    kSaveCaption, MsgButtons::YesNo, MsgIcon::Warning) == mrYes;
 }
 

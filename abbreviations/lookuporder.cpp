@@ -112,8 +112,8 @@ CoverOfFile JudgeCover(const std::string& target, const std::string& lackingPath
 
     if (isLookedUpName(targetName)) {
         if (const std::optional<size_t> place = placeOf(folders, FolderOfPath(target))) {
-            if (*place < lackingPlace ||
-                (*place == lackingPlace && targetName != lackingName && takenBefore(targetName, lackingName))) {
+            if (*place < lackingPlace || (*place == lackingPlace && targetName != lackingName &&
+                                          takenBefore(targetName, lackingName))) {
                 return {FoundInstead::FirstByName, {}};
             }
         }

@@ -12,7 +12,7 @@
 std::vector<std::string> AbbreviationLookupFolders();
 
 enum class FoundInstead {
-    No,          // a later load still finds the file that lacks entries first
+    No,           // a later load still finds the file that lacks entries first
     FirstByName,  // target lies in an earlier folder of the lookup, or in the same one under a
                   // spelling the lookup takes first
     ThroughLink,  // a link of that name, looked up first, leads to target

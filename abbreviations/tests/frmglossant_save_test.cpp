@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "abbreviations/frmglossant.h"
@@ -53,11 +52,13 @@ TEST_F(GlossantWindow, SaveAsNeverHidesAFileThatWasNotRead) {
         {"a folder the lookup does not search", "home/ROLABBRV.XML", false, false, nullptr, nullptr,
          "elsewhere/rolabbrv.xml", mrNone, Outcome::Written},
     };
-    // The lookup of every Load and every judgement searches this PATH.
-    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    // The lookup of every Load and every judgement searches this PATH; the test's own is put back
+    // however the test ends.
+    struct PathKept {
+        std::string value = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        ~PathKept() { ::setenv("PATH", value.c_str(), 1); }
+    } pathKept;
     ::setenv("PATH", (root_ / "bin").c_str(), 1);
-    const auto restorePath =
-        std::shared_ptr<void>(nullptr, [&](void*) { ::setenv("PATH", path.c_str(), 1); });
     window_.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,11 +2,10 @@
 
 #include <strings.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
+#include "platform/sys/datafiles.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
 
@@ -75,29 +74,10 @@ std::optional<std::string> linkLeadingTo(const std::string& folder, const std::s
 }  // namespace
 
 std::vector<std::string> AbbreviationLookupFolders() {
-    // LocateFile's order, as datafiles.h states it. The current folder it searches again before PATH
-    // adds nothing: its first place counts.
-    std::vector<std::string> folders{"."};
-    if (const char* home = std::getenv("ROLLER_HOME")) {
-        const std::string value = std::string(home).substr(0, 255);
-        folders.push_back(value.empty() ? "." : value);
-    }
-    if (const std::optional<std::string> data = GetDataDirectory()) {
-        folders.push_back(*data);
-    }
-    const std::string program = GetProgramFolder();
-    folders.push_back(program.empty() ? "." : program);
-    if (const char* path = std::getenv("PATH")) {
-        std::string_view rest(path);
-        while (true) {
-            // An empty entry is the current folder; a relative one is taken below it, as here.
-            const size_t colon = rest.find(':');
-            const std::string_view entry = rest.substr(0, colon);
-            folders.emplace_back(entry.empty() ? std::string_view(".") : entry);
-            if (colon == std::string_view::npos) {
-                break;
-            }
-            rest.remove_prefix(colon + 1);
+    std::vector<std::string> folders = DataFileFolders(true);
+    for (std::string& folder : folders) {
+        if (folder.empty()) {
+            folder = ".";
         }
     }
     return folders;

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-// The folders LocateFile (platform/sys/datafiles.h) searches for "ROLABBRV.XML", in its order:
-// the current folder ("."), ROLLER_HOME, the data folder, the program's folder, then the folders of
-// PATH (a relative one as it lies below the current folder). A folder may come more than once; its
-// first place is the one that counts.
+// The folders LocateFile searches for "ROLABBRV.XML", in its order (DataFileFolders), the current
+// folder named ".". A folder may come more than once; its first place is the one that counts.
 std::vector<std::string> AbbreviationLookupFolders();
 
 enum class FoundInstead {

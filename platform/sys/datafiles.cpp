@@ -73,14 +73,12 @@ std::string currentFolder() {
 }
 
 // The current folder, then every folder of PATH; full paths.
-std::optional<std::string> searchPath(std::string_view name) {
+void addSearchPath(std::vector<std::string>& folders) {
     const std::string cwd = asFolder(currentFolder());
-    if (auto path = findInFolder(cwd, name)) {
-        return path;
-    }
+    folders.push_back(cwd);
     const char* path = std::getenv("PATH");
     if (path == nullptr) {
-        return std::nullopt;
+        return;
     }
     std::string_view rest(path);
     while (true) {
@@ -90,42 +88,12 @@ std::optional<std::string> searchPath(std::string_view name) {
         if (folder.empty() || folder.front() != '/') {
             folder = cwd + folder;
         }
-        if (auto found = findInFolder(asFolder(folder), name)) {
-            return found;
-        }
+        folders.push_back(asFolder(folder));
         if (colon == std::string_view::npos) {
-            return std::nullopt;
+            return;
         }
         rest.remove_prefix(colon + 1);
     }
-}
-
-std::optional<std::string> locate(std::string_view name, bool search) {
-    if (auto path = findInFolder("", name)) {
-        return path;
-    }
-    if (search) {
-        if (const char* home = std::getenv("ROLLER_HOME")) {
-            const std::string value = std::string(home).substr(0, 255);
-            if (auto path = findInFolder(asFolder(value), name)) {
-                return path;
-            }
-        }
-        // The championship's data folder: where the abbreviation editor saves when the program's
-        // own folder is read-only, as it is in an installation.
-        if (const std::optional<std::string> data = GetDataDirectory()) {
-            if (auto path = findInFolder(asFolder(*data), name)) {
-                return path;
-            }
-        }
-    }
-    if (auto path = findInFolder(asFolder(GetProgramFolder()), name)) {
-        return path;
-    }
-    if (search) {
-        return searchPath(name);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -136,8 +104,32 @@ std::optional<std::string> FindFileInFolder(const std::string& folder, std::stri
     return findInFolder(folder.empty() ? folder : asFolder(folder), name);
 }
 
+std::vector<std::string> DataFileFolders(bool search) {
+    std::vector<std::string> folders{""};
+    if (search) {
+        if (const char* home = std::getenv("ROLLER_HOME")) {
+            folders.push_back(asFolder(std::string(home).substr(0, 255)));
+        }
+        // The championship's data folder: where the abbreviation editor saves when the program's
+        // own folder is read-only, as it is in an installation.
+        if (const std::optional<std::string> data = GetDataDirectory()) {
+            folders.push_back(asFolder(*data));
+        }
+    }
+    folders.push_back(asFolder(GetProgramFolder()));
+    if (search) {
+        addSearchPath(folders);
+    }
+    return folders;
+}
+
 std::string LocateFile(std::string_view name, bool search, bool* found) {
-    const std::optional<std::string> path = locate(name, search);
+    std::optional<std::string> path;
+    for (const std::string& folder : DataFileFolders(search)) {
+        if ((path = findInFolder(folder, name))) {
+            break;
+        }
+    }
     if (found != nullptr) {
         *found = path.has_value();
     }

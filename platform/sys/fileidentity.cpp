@@ -46,10 +46,14 @@ void LearnWhatIsKept(int fd, FileIdentity& identity) {
     }
 }
 
-bool OfAnotherFile(const FileIdentity& written, const FileIdentity& now) {
+Whose WhoseIdentity(const FileIdentity& written, const FileIdentity& now) {
     const std::uint8_t both = written.kept & now.kept;
-    return ((both & kInodeKept) != 0 && written.inode != now.inode) ||
-           ((both & kBirthKnown) != 0 &&
-            (written.birthSeconds != now.birthSeconds || written.birthNanoseconds != now.birthNanoseconds)) ||
-           ((both & kInodeKept) != 0 && (both & kGenerationKnown) != 0 && written.generation != now.generation);
+    if ((both & kInodeKept) == 0 || (both & (kBirthKnown | kGenerationKnown)) == 0) {
+        return Whose::Unknown;
+    }
+    const bool another = written.inode != now.inode ||
+                         ((both & kBirthKnown) != 0 && (written.birthSeconds != now.birthSeconds ||
+                                                        written.birthNanoseconds != now.birthNanoseconds)) ||
+                         ((both & kGenerationKnown) != 0 && written.generation != now.generation);
+    return another ? Whose::AnotherFile : Whose::ThisFile;
 }

@@ -31,6 +31,8 @@ bool IdentityOf(int fd, FileIdentity& identity);
 // the inode's generation, which tells a file made anew on a reused inode where there is no birth time.
 void LearnWhatIsKept(int fd, FileIdentity& identity);
 
-// Whether what the file system keeps faithfully shows written (recorded by a journal) to be another
-// file than now: another inode, another birth time, or, on the same inode, another generation.
-bool OfAnotherFile(const FileIdentity& written, const FileIdentity& now);
+// What the file system keeps faithfully tells of written (recorded by a journal) and now: the very
+// same file, another one (another inode, another birth time, or on the same inode another
+// generation), or nothing, where it keeps no inode numbers, or neither birth times nor generations.
+enum class Whose { ThisFile, AnotherFile, Unknown };
+Whose WhoseIdentity(const FileIdentity& written, const FileIdentity& now);

@@ -34,8 +34,9 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-std::string JournalNameOf(const std::string& file) {
-    return FolderOfPath(file) + "/.scj" + NameTagOf(file);
+std::vector<std::string> JournalNamesOf(const std::string& file) {
+    const std::string first = FolderOfPath(file) + "/.scj" + NameTagOf(file);
+    return {first, first + "1", first + "2", first + "3"};
 }
 
 std::string HintPathOf(const std::string& file, const FileIdentity& identity) {
@@ -50,8 +51,9 @@ std::string HintedJournal(const std::string& hint) {
     char target[32];
     const ssize_t length = readlink(hint.c_str(), target, sizeof target);
     const std::string name(target, length > 0 ? std::size_t(length) : 0);
-    if (name.size() != 20 || !name.starts_with(".scj") ||
-        name.find_first_not_of("0123456789abcdef", 4) != std::string::npos) {
+    const bool derived = name.size() == 21 && name[20] >= '1' && name[20] <= '3';
+    if ((name.size() != 20 && !derived) || !name.starts_with(".scj") ||
+        name.find_first_not_of("0123456789abcdef", 4) < 20) {
         return {};
     }
     return FolderOfPath(hint) + "/" + name;

@@ -8,8 +8,11 @@
 
 #include "platform/sys/fileidentity.h"
 
-// The journal's name that a save in place of file uses.
-std::string JournalNameOf(const std::string& file);
+#include <vector>
+
+// The names a save in place of file may give its journal, the first one first: the others are taken
+// when something that this user may not remove holds the first, and loads look at each of them.
+std::vector<std::string> JournalNamesOf(const std::string& file);
 
 // The link named after the file's inode.
 std::string HintPathOf(const std::string& file, const FileIdentity& identity);

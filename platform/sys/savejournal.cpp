@@ -88,11 +88,10 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
     // Whatever was put at the name since it was looked at stays; a file system that cannot refuse to
-    // replace a name gets a plain rename, the name having been free under the file's lock.
+    // replace a name gets a plain rename, the name having been free under the file's lock. The
+    // temporary stays open until it has its name: its lock tells the clean-up of left temporaries
+    // that a save is using it.
     if (error == 0 &&
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
@@ -102,6 +101,9 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     }
     if (error != 0) {
         unlink(tempPath.c_str());
+    }
+    close(fd);
+    if (error != 0) {
         return error;
     }
     FlushFolder(folder);
@@ -165,34 +167,33 @@ void removeJournal(const std::string& journal, int journalFd, const std::string&
     FlushFolder(FolderOfPath(journal));
 }
 
-// What is at a journal's name, as its descriptor shows it beside the file.
-enum class Found {
-    NotAJournal,  // no regular file with one link: no save leaves such a thing
-    Trusted,      // written by nobody who may not write the file (TrustedBeside)
-    Others,       // private to another user: a save only that user can finish
-    Untrusted,    // anything else: never applied
+// Where a journal of the file may lie: at one of its own journal names, or where the link named
+// after its inode leads (another name of the file, or nothing of it at all).
+struct Place {
+    std::string path;
+    bool own;
 };
 
-Found judge(int fd, const struct stat& st, int file, const struct stat& fileStat) {
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        return Found::NotAJournal;
+std::vector<Place> placesOf(const std::string& file, const FileIdentity& identity) {
+    std::vector<Place> places;
+    for (std::string& name : JournalNamesOf(file)) {
+        places.push_back({std::move(name), true});
     }
-    if (TrustedBeside(fd, st, file, fileStat)) {
-        return Found::Trusted;
+    const std::string hinted = HintedJournal(HintPathOf(file, identity));
+    if (!hinted.empty() && std::none_of(places.begin(), places.end(),
+                                        [&](const Place& place) { return place.path == hinted; })) {
+        places.push_back({hinted, false});
     }
-    return (st.st_mode & 07777) == 0600 ? Found::Others : Found::Untrusted;
+    return places;
 }
 
-// Whether anything that may be the journal of a stopped save of file lies at its journal's name or
-// where the link of its inode leads: the look every load and save of a file costs.
+// Whether anything that may be the journal of a stopped save of file lies where its journals may
+// lie: the look every load and save of a file costs.
 bool journalMayBeThere(const std::string& file, const FileIdentity& identity) {
-    for (const std::string& journal : {JournalNameOf(file), HintedJournal(HintPathOf(file, identity))}) {
+    return std::ranges::any_of(placesOf(file, identity), [](const Place& place) {
         struct stat st {};
-        if (!journal.empty() && lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-            return true;
-        }
-    }
-    return false;
+        return lstat(place.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    });
 }
 
 std::string othersRefusal(const std::string& file, const struct stat& journal) {
@@ -213,8 +214,6 @@ std::string whatIs(const struct stat& st) {
         what = "a socket";
     } else if (!S_ISREG(st.st_mode)) {
         what = "a device";
-    } else if (st.st_nlink != 1) {
-        what = "a file with " + std::to_string(st.st_nlink) + " links";
     } else {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -235,6 +234,15 @@ std::string untrustedRefusal(const std::string& file, const std::string& journal
            journal + "\"";
 }
 
+std::string undecidedRefusal(const std::string& file, const std::string& journal) {
+    return "\"" + file +
+           "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+           journal +
+           "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
+           "file's; if the file is as it should be, remove \"" +
+           journal + "\", else put back a copy of the file from a backup and remove \"" + journal + "\"";
+}
+
 JournalRefusal unfinished(const std::string& file, int error) {
     return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
 }
@@ -242,79 +250,82 @@ JournalRefusal unfinished(const std::string& file, int error) {
 // Who looks at a file's journals, and what they need of them.
 enum class Purpose {
     Load,         // the file must be whole: a stopped save is finished, or the load refused
-    SaveInPlace,  // as a load, and the journal's name must be free
-    NewCopy,      // the whole file is replaced: only a stopped save that can be finished is
+    SaveInPlace,  // as a load, and one of the journal's names must be free
+    NewCopy,      // the whole file is replaced: as a load, so that no journal is left that it supersedes
 };
 
-// The file open as fd (writable: for writing too) under its exclusive lock, with its status.
+// The file open as fd (writable: for writing too) under its exclusive lock, with its status, and
+// this user's key (nullptr: none, so no journal is verified).
 struct LockedFile {
     const std::string& path;
     int fd;
     bool writable;
     const FileIdentity& identity;
     struct stat status;
+    const JournalKey* key = nullptr;
 };
 
-// Settles what lies at one journal's name of the locked file: ownName, the file's own journal name,
-// else where the link of its inode leads. A trusted journal that the file's bytes fit is finished;
-// one of another file, or not whole, is removed from the file's own name and passed over elsewhere
-// (it may be another name's stopped save); a journal not to be trusted refuses what needs the file
-// whole, unless it shows that the file is whole.
-JournalRefusal settle(const LockedFile& file, const std::string& journal, bool ownName, Purpose purpose) {
+void passOver(const LockedFile& file, const std::string& journal, const std::string& why) {
+    DebugPrintf("\"%s\" is read as it is beside \"%s\", %s\n", file.path.c_str(), journal.c_str(),
+                why.c_str());
+}
+
+// Settles what lies at one place of a journal of the locked file. Only a journal that this user's key
+// verifies is ever applied, and only where the file's bytes show the copy it stopped; one that the file
+// shows stale (its old or its new image whole, or faithfully another file) is removed from the file's
+// own names. One that is verified but cannot be told stale refuses; so does one not verified that shows
+// the file half copied, naming its owner. Anything else is passed over, never removed.
+JournalRefusal settle(const LockedFile& file, const Place& place) {
+    const std::string& journal = place.path;
     struct stat st {};
     if (lstat(journal.c_str(), &st) != 0) {
         return {};
     }
-    const OpenFile opened(
-        S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
-    const int openError = errno;
-    if (opened.fd >= 0 && fstat(opened.fd, &st) != 0) {
+    if (!S_ISREG(st.st_mode)) {
+        passOver(file, journal, "which is " + whatIs(st));
         return {};
     }
-    const Found found = judge(opened.fd, st, file.fd, file.status);
-    if (found == Found::NotAJournal) {
-        if (ownName && purpose == Purpose::Load) {
-            DebugPrintf("\"%s\" is read as it is: %s\n", file.path.c_str(), describe(journal, st).c_str());
+    const OpenFile opened(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.fd < 0) {
+        // Another user's private journal: only that user can tell what it shows.
+        if (errno == EACCES && st.st_uid != geteuid() && JournalSizeFits(std::uint64_t(st.st_size))) {
+            return {EACCES, othersRefusal(file.path, st)};
         }
+        passOver(file, journal, std::string("which cannot be read (") + std::strerror(errno) + ")");
         return {};
     }
-    if (found == Found::Others) {
-        return {EACCES, othersRefusal(file.path, st)};
-    }
-    if (found == Found::Trusted && opened.fd < 0) {
-        // Written by someone who may write the file, but not to be read by this user: only they can
-        // finish it, and a new copy replaces the file whole.
-        if (purpose == Purpose::NewCopy) {
-            return {};
-        }
-        return unfinished(file.path, openError);
+    if (fstat(opened.fd, &st) != 0) {
+        return {};
     }
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> fileBytes;
     Journal parsed;
-    const bool whole = opened.fd >= 0 && readWhole(opened.fd, bytes) == 0 && ParseJournal(bytes, parsed);
-    const Shape shape =
-        whole && readWhole(file.fd, fileBytes) == 0 ? ShapeOf(fileBytes, parsed) : Shape::Other;
-    if (found == Found::Untrusted) {
-        // Never applied. A load goes on when the journal shows the file whole, or no save of it:
-        // whoever wrote it cannot have made the file what it is.
-        if (purpose == Purpose::Load && (!whole || shape == Shape::Mixed)) {
-            return {EACCES, untrustedRefusal(file.path, journal, st)};
-        }
-        if (purpose == Purpose::SaveInPlace && ownName) {
-            return {EEXIST, describe(journal, st)};
-        }
-        DebugPrintf("\"%s\" is taken as it is beside \"%s\" (%s), which is not to be trusted\n",
-                    file.path.c_str(), journal.c_str(), whatIs(st).c_str());
+    const Reading reading = ReadJournal(opened.fd, file.key, bytes, parsed);
+    if (reading == Reading::NotWhole) {
+        passOver(file, journal, "which is no whole journal");
         return {};
     }
-    if (!whole || OfAnotherFile(parsed.file, file.identity) || shape == Shape::Other) {
-        if (ownName) {
-            DebugPrintf("Removing the journal \"%s\", %s; \"%s\" stays as it is\n", journal.c_str(),
-                        whole ? "written for another file" : "which is not whole", file.path.c_str());
-            removeJournal(journal, opened.fd, file.path, whole ? parsed.file : file.identity, file.identity);
+    const Shape shape = ShapeOfFile(file.fd, parsed);
+    if (reading == Reading::Unverified) {
+        if (shape == Shape::Stopped) {
+            return {EACCES, st.st_uid != geteuid() && !parsed.earlierLayout
+                                ? othersRefusal(file.path, st)
+                                : untrustedRefusal(file.path, journal, st)};
+        }
+        passOver(file, journal, "a journal that this user's key does not verify (" + whatIs(st) + ")");
+        return {};
+    }
+    const Whose whose = WhoseIdentity(parsed.file, file.identity);
+    if (shape == Shape::Old || shape == Shape::New ||
+        (shape == Shape::Other && whose == Whose::AnotherFile)) {
+        if (place.own) {
+            DebugPrintf("Removing the journal \"%s\", which no longer fits \"%s\"; the file stays as it is\n",
+                        journal.c_str(), file.path.c_str());
+            removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
         }
         return {};
+    }
+    if (shape == Shape::Other) {
+        return {EACCES, undecidedRefusal(file.path, journal)};
     }
     if (!file.writable) {
         return unfinished(file.path, EACCES);
@@ -323,28 +334,48 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         return unfinished(file.path, error);
     }
     DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
-    removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+    // A journal reached from another name goes only when that name is faithfully this file's (a hard
+    // link, a rename): where the file is a copy, the journal may still be owed to its own file.
+    if (place.own || whose == Whose::ThisFile) {
+        removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+    } else {
+        RemoveHint(HintPathOf(file.path, file.identity), journal);
+    }
     return {};
 }
 
-// Under the exclusive lock of the file: settles its journals, at its own journal name and where the
-// link of its inode leads. A save in place needs its journal's name free.
-JournalRefusal clearJournals(const LockedFile& file, Purpose purpose) {
-    const std::string own = JournalNameOf(file.path);
-    const std::string hinted = HintedJournal(HintPathOf(file.path, file.identity));
-    if (JournalRefusal refusal = settle(file, own, true, purpose); refusal.error != 0) {
-        return refusal;
-    }
-    if (!hinted.empty() && hinted != own) {
-        if (JournalRefusal refusal = settle(file, hinted, false, purpose); refusal.error != 0) {
+// Under the exclusive lock of the file: settles its journals wherever they may lie. A save in place
+// gets the first of the journal's names that is free in freeName.
+JournalRefusal clearJournals(const LockedFile& file, Purpose purpose, std::string* freeName = nullptr) {
+    const std::vector<Place> places = placesOf(file.path, file.identity);
+    for (const Place& place : places) {
+        if (JournalRefusal refusal = settle(file, place); refusal.error != 0) {
             return refusal;
         }
     }
-    struct stat st {};
-    if (purpose == Purpose::SaveInPlace && lstat(own.c_str(), &st) == 0) {
-        return {EEXIST, describe(own, st)};
+    if (purpose != Purpose::SaveInPlace) {
+        return {};
     }
-    return {};
+    for (const Place& place : places) {
+        struct stat st {};
+        if (place.own && lstat(place.path.c_str(), &st) != 0 && errno == ENOENT) {
+            *freeName = place.path;
+            return {};
+        }
+    }
+    struct stat st {};
+    lstat(places.front().path.c_str(), &st);
+    return {EEXIST, describe(places.front().path, st)};
+}
+
+// This user's key, when there is one: a journal is only verified under it.
+const JournalKey* keyIfAny(JournalKey& key) {
+    const std::string why = ReadJournalKey(false, key);
+    if (why.empty()) {
+        return &key;
+    }
+    DebugPrintf("No journal can be verified: %s\n", why.c_str());
+    return nullptr;
 }
 
 // What finishStoppedSave answers when the name leads to another file by now, so that its caller looks
@@ -366,7 +397,8 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     }
     const OpenFile opened(fd);  // closing it releases the lock
     FileIdentity now;
-    LockedFile locked{file, fd, writable, now, {}};
+    JournalKey key;
+    LockedFile locked{file, fd, writable, now, {}, keyIfAny(key)};
     if (!IdentityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
         return {kReplacedMeanwhile, ""};
     }
@@ -386,11 +418,15 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     }
     const int fd = opened.fd;  // closing it releases the lock
     FileIdentity identity;
-    LockedFile locked{file, fd, true, identity, {}};
+    JournalKey key;
+    LockedFile locked{file, fd, true, identity, {}, &key};
     // The lock is held from before the journal has its name, so a journal seen while one holds the
     // lock is one whose save stopped.
     if (!IdentityOf(fd, identity) || fstat(fd, &locked.status) != 0) {
         return {errno, ""};
+    }
+    if (data.size() > kLargestSavedInPlace || std::uint64_t(locked.status.st_size) > kLargestSavedInPlace) {
+        return {EFBIG, "too large to be saved in place"};
     }
     if (lockFile(fd, LOCK_EX, identity) != 0) {
         return {EWOULDBLOCK, kHeld};
@@ -402,7 +438,13 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
         return {kReplacedMeanwhile, ""};
     }
     LearnWhatIsKept(fd, identity);
-    if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace); refusal.error != 0) {
+    // Without a key of his own no journal of this user could ever be applied: the file is left as it is.
+    if (std::string why = ReadJournalKey(true, key); !why.empty()) {
+        DebugPrintf("\"%s\" is not saved in place: %s\n", file.c_str(), why.c_str());
+        return {EACCES, why};
+    }
+    std::string journal;
+    if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace, &journal); refusal.error != 0) {
         return refusal;
     }
     // The journal keeps the old image beside the new one, so that the next load can tell the file's
@@ -414,8 +456,7 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     if (const int error = readWhole(fd, old); error != 0) {
         return {error, ""};
     }
-    const std::string journal = JournalNameOf(file);
-    if (const int error = writeJournal(file, fd, journal, JournalOf(identity, old, data)); error != 0) {
+    if (const int error = writeJournal(file, fd, journal, JournalOf(identity, old, data, key)); error != 0) {
         return {error, ""};
     }
     // The save is made: the journal holds the data, and every later load or save finishes the copy
@@ -423,15 +464,24 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     // the file is the old one whole under every name.
     PlaceHint(HintPathOf(file, identity), journal);
     ReachSaveStep(SaveStep::JournalNamed);
-    if (const int error = copyInto(fd, data); error != 0) {
+    const int copied = copyInto(fd, data);
+    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (copied != 0) {
+        // A copy that changed nothing leaves the old file whole, which every later load takes as it
+        // is: the save failed, and says so.
+        if (ShapeOfFile(fd, Journal{identity, old, data}) == Shape::Old) {
+            if (written.fd >= 0) {
+                removeJournal(journal, written.fd, file, identity, identity);
+            }
+            return {copied, ""};
+        }
         DebugPrintf(
             "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
             "or save of the file finishes it\n",
-            file.c_str(), journal.c_str(), std::strerror(error));
+            file.c_str(), journal.c_str(), std::strerror(copied));
         return {};
     }
     ReachSaveStep(SaveStep::FileCopied);
-    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (written.fd >= 0) {
         removeJournal(journal, written.fd, file, identity, identity);
     }
@@ -471,7 +521,7 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
 }
 
 std::string JournalPathFor(const std::string& file) {
-    return JournalNameOf(file);
+    return JournalNamesOf(file).front();
 }
 
 SavedFileReading::SavedFileReading(const std::string& path) {

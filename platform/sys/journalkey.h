@@ -10,8 +10,8 @@
 // linked at the name without replacing anything, so two programs starting at once agree on one key.
 // It is taken only when it is a regular file of this user that no one else may read, of its length.
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 

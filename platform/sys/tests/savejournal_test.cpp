@@ -9,6 +9,7 @@
 
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -179,6 +180,8 @@ TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
         EXPECT_TRUE(loadAs(kSaver) == test.found) << "the load found " << loadAs(kSaver).size() << " bytes";
         EXPECT_EQ(journals(), std::vector<std::string>{});
         EXPECT_EQ(fileContents(path_), test.found);
+        EXPECT_EQ(saveAs(test.saver == 0 ? kSaver : test.saver, path_, kLater), "(saved)");
+        EXPECT_TRUE(loadAs(kSaver) == kLater);
     }
 }
 
@@ -513,6 +516,59 @@ TEST_F(StoppedSave, ASaveThatBeginsWhileALoadLooksIsNeverTakenForAStoppedOne) {
     EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 200);
     EXPECT_EQ(saved, "(saved)");
     EXPECT_TRUE(fileContents(path_) == kNew);
+}
+
+// The file's bytes, not its inode, show a copy that stopped: a folder copied whole (cp -a) while a save
+// in it stood half way loads whole, and so does a grown file whose old sectors came back with zeros
+// past the old end (a power cut under ext4's ordered mode).
+TEST_F(StoppedSave, AFileThatShowsTheCopyThatStoppedLoadsWholeWhateverItsInode) {
+    const std::string grown = PatternedBytes(9000, 23);
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+    TempFolder copy;
+    ASSERT_EQ(CommandOutput("cp -a '" + root_.path() + "/.' '" + copy.path() + "' 2>&1"), "");
+    EXPECT_TRUE(loadAt(copy.file("DATA001B.ROL"), kSaver) == kNew) << "the copied folder";
+    EXPECT_TRUE(loadAs(kSaver) == kNew) << "the folder it was copied from";
+
+    SetUp();
+    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_, grown); }),
+              "");
+    std::filesystem::resize_file(path_, grown.size());
+    EXPECT_TRUE(loadAs(kSaver) == grown) << "the grown file";
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// A huge sparse file at a journal's name, or where the link of the file's inode leads, is judged by
+// its size: nothing of it is read, the load goes on with the file as it is, and little memory is taken.
+TEST_F(StoppedSave, AHugeFileWhereAJournalMayLieIsNeverRead) {
+    for (const bool behindTheLink : {false, true}) {
+        SCOPED_TRACE(behindTheLink ? "behind the inode's link" : "at the journal's name");
+        SetUp();
+        std::string loaded = path_;
+        if (behindTheLink) {
+            // A save stopped with its journal named leaves the link; the file then goes by another name.
+            ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }),
+                      "");
+            loaded = root_.file("DATA009B.ROL");
+            ASSERT_EQ(::rename(path_.c_str(), loaded.c_str()), 0);
+        }
+        const std::string journal = JournalPathFor(path_);
+        std::filesystem::remove(journal);
+        std::ofstream(journal).close();
+        ASSERT_EQ(::truncate(journal.c_str(), off_t{1} << 40), 0);
+        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            rusage before{};
+            rusage after{};
+            ::getrusage(RUSAGE_SELF, &before);
+            const std::string bytes = load(loaded);
+            ::getrusage(RUSAGE_SELF, &after);
+            const bool small = after.ru_maxrss - before.ru_maxrss < 64 * 1024;  // kilobytes
+            return (bytes == kOld ? std::string("old") : bytes.substr(0, 200)) +
+                   (small ? "" : ", memory grew");
+        });
+        EXPECT_EQ(answer, "old");
+        EXPECT_EQ(saveAs(kSaver, loaded), "(saved)");
+        EXPECT_TRUE(fileContents(loaded) == kNew);
+    }
 }
 
 // Another program that holds the file's lock and never lets go fails a save or a load once the bound

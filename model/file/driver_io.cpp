@@ -21,6 +21,11 @@
 #include "platform/sys/folders.h"
 #include "platform/sys/savejournal.h"
 
+// A competition file may be written in place under a journal, which holds two images of it at most of
+// the platform's bound.
+static_assert(layout::MAX_FILE_SIZE <= kLargestSavedInPlace,
+              "a competition file at its largest is saved in place");
+
 using namespace layout;
 
 namespace {

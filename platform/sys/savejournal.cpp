@@ -4,18 +4,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <linux/fs.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -23,242 +18,13 @@
 #include "platform/sys/fileio.h"
 #include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
+#include "platform/sys/journalbytes.h"
+#include "platform/sys/journalnames.h"
 #include "platform/sys/savesteps.h"
 
 namespace {
 
-// The journal: "SCVK"; what the file system showed of the file it was written for (a byte telling
-// which of the following it keeps faithfully, the inode number 8 bytes, the birth time's seconds 8 and
-// nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the old
-// image, so that a copy stopped at any byte is told from a file that no save of it left; the new
-// image; and a checksum of everything before it, 8 bytes. Numbers are little-endian.
-constexpr char kMagic[4] = {'S', 'C', 'V', 'K'};
-constexpr std::size_t kHeaderSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
-// The unit in which a stopped copy is judged: a disk writes a sector whole or not at all, so a cache
-// written back in any order leaves each sector old or new, and a copy from the start that stops at
-// any byte leaves one sector that begins new and ends old.
-constexpr std::size_t kBlock = 512;
-enum : std::uint8_t { kInodeKept = 1, kBirthKnown = 2, kGenerationKnown = 4 };
-
-// File systems that number their inodes afresh when they are mounted again: FUSE, the SMB clients.
-constexpr std::uint32_t kRenumbering[] = {0x65735546, 0xFF534D42, 0xFE534D42, 0x517B};
-
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-std::uint64_t get(const std::uint8_t* in, int size) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i) {
-        value |= std::uint64_t{in[i]} << (8 * i);
-    }
-    return value;
-}
-
-std::string hexOf(std::uint64_t value) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
-
-// What the file system shows of a file whatever it is called. The device number only tells this
-// process's own readings apart: it may change when the file system is mounted again.
-struct FileIdentity {
-    bool regular = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint8_t kept = 0;  // which of the inode, the birth time and the generation are faithful
-    std::int64_t birthSeconds = 0;
-    std::uint32_t birthNanoseconds = 0;
-    std::uint32_t generation = 0;
-
-    bool sameFile(const FileIdentity& other) const {
-        return device == other.device && inode == other.inode && birthSeconds == other.birthSeconds &&
-               birthNanoseconds == other.birthNanoseconds;
-    }
-};
-
-// The identity of the open file fd, or false with errno: what a look at the file costs.
-bool identityOf(int fd, FileIdentity& identity) {
-    struct statx st {};
-    if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0) {
-        return false;
-    }
-    identity.regular = S_ISREG(st.stx_mode);
-    identity.device = (std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor;
-    identity.inode = st.stx_ino;
-    if ((st.stx_mask & STATX_BTIME) != 0) {
-        identity.kept |= kBirthKnown;
-        identity.birthSeconds = st.stx_btime.tv_sec;
-        identity.birthNanoseconds = st.stx_btime.tv_nsec;
-    }
-    return true;
-}
-
-// Adds what only a journal needs: whether the file system keeps its inode numbers across mounts, and
-// the inode's generation, which tells a file made anew on a reused inode where there is no birth time.
-void learnWhatIsKept(int fd, FileIdentity& identity) {
-    struct statfs fs {};
-    if (fstatfs(fd, &fs) == 0 && std::find(std::begin(kRenumbering), std::end(kRenumbering),
-                                           static_cast<std::uint32_t>(fs.f_type)) == std::end(kRenumbering)) {
-        identity.kept |= kInodeKept;
-    }
-    long generation = 0;  // the file systems answer an int
-    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
-        identity.kept |= kGenerationKnown;
-        identity.generation = static_cast<std::uint32_t>(generation);
-    }
-}
-
-std::string baseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-// The journal's name comes from the file's name in its folder, so that it is found whatever the file
-// system numbers the file's inode after a remount.
-std::string journalPathOf(const std::string& file) {
-    return FolderOfPath(file) + "/.scj" + NameTagOf(file);
-}
-
-// Beside the journal, a symbolic link named after the file's inode leads to it, so that another name
-// of the file (a hard link, a rename) finds it too while the inode holds. It only tells where to look:
-// what it leads to is judged as any journal.
-std::string hintPathOf(const std::string& file, const FileIdentity& identity) {
-    std::vector<std::uint8_t> named;
-    put(named, identity.inode, 8);
-    put(named, static_cast<std::uint64_t>(identity.birthSeconds), 8);
-    put(named, identity.birthNanoseconds, 4);
-    return FolderOfPath(file) + "/.sci" + hexOf(ChecksumOf(named));
-}
-
-// The journal the hint leads to, or empty: only a journal's name in the same folder counts.
-std::string hintedJournal(const std::string& hint) {
-    char target[32];
-    const ssize_t length = readlink(hint.c_str(), target, sizeof target);
-    const std::string name(target, length > 0 ? std::size_t(length) : 0);
-    if (name.size() != 20 || !name.starts_with(".scj") ||
-        name.find_first_not_of("0123456789abcdef", 4) != std::string::npos) {
-        return {};
-    }
-    return FolderOfPath(hint) + "/" + name;
-}
-
-void placeHint(const std::string& hint, const std::string& journal) {
-    const std::string name = baseName(journal);
-    struct stat st {};
-    if (symlink(name.c_str(), hint.c_str()) == 0 ||
-        (errno == EEXIST && lstat(hint.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
-         unlink(hint.c_str()) == 0 && symlink(name.c_str(), hint.c_str()) == 0)) {
-        return;
-    }
-    DebugPrintf("No link \"%s\" to the journal \"%s\" (%s): only the file's own name finds it\n",
-                hint.c_str(), journal.c_str(), std::strerror(errno));
-}
-
-void removeHint(const std::string& hint, const std::string& journal) {
-    if (hintedJournal(hint) == journal) {
-        unlink(hint.c_str());
-    }
-}
-
-// The journal of a save of the file of identity from old to data.
-std::vector<std::uint8_t> journalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
-                                    std::span<const std::uint8_t> data) {
-    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    out.reserve(kHeaderSize + old.size() + data.size() + 8);
-    out.push_back(identity.kept);
-    put(out, identity.inode, 8);
-    put(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
-    put(out, identity.birthNanoseconds, 4);
-    put(out, identity.generation, 4);
-    put(out, old.size(), 8);
-    put(out, data.size(), 8);
-    out.insert(out.end(), old.begin(), old.end());
-    out.insert(out.end(), data.begin(), data.end());
-    put(out, ChecksumOf(out), 8);
-    return out;
-}
-
-// A journal read whole: what it knows of the file, the old image and the new one.
-struct Journal {
-    FileIdentity file;
-    std::span<const std::uint8_t> old;
-    std::span<const std::uint8_t> image;
-};
-
-// Whether the bytes are a whole journal; journal then describes it.
-bool parse(std::span<const std::uint8_t> bytes, Journal& journal) {
-    if (bytes.size() < kHeaderSize + 8 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-        get(bytes.data() + bytes.size() - 8, 8) != ChecksumOf(bytes.first(bytes.size() - 8))) {
-        return false;
-    }
-    const std::uint8_t* at = bytes.data() + sizeof kMagic;
-    journal.file.kept = *at++;
-    journal.file.inode = get(at, 8);
-    journal.file.birthSeconds = static_cast<std::int64_t>(get(at + 8, 8));
-    journal.file.birthNanoseconds = static_cast<std::uint32_t>(get(at + 16, 4));
-    journal.file.generation = static_cast<std::uint32_t>(get(at + 20, 4));
-    const std::uint64_t oldLength = get(at + 24, 8);
-    const std::uint64_t newLength = get(at + 32, 8);
-    if (oldLength > bytes.size() || newLength > bytes.size() ||
-        kHeaderSize + oldLength + newLength + 8 != bytes.size()) {
-        return false;
-    }
-    journal.old = bytes.subspan(kHeaderSize, oldLength);
-    journal.image = bytes.subspan(kHeaderSize + oldLength, newLength);
-    return true;
-}
-
-// Whether what the file system keeps faithfully shows the journal written for another file: another
-// inode, another birth time, or, on the same inode, another generation.
-bool ofAnotherFile(const Journal& journal, const FileIdentity& file) {
-    const std::uint8_t both = journal.file.kept & file.kept;
-    return ((both & kInodeKept) != 0 && journal.file.inode != file.inode) ||
-           ((both & kBirthKnown) != 0 && (journal.file.birthSeconds != file.birthSeconds ||
-                                          journal.file.birthNanoseconds != file.birthNanoseconds)) ||
-           ((both & kInodeKept) != 0 && (both & kGenerationKnown) != 0 &&
-            journal.file.generation != file.generation);
-}
-
-// What the file's bytes are to a journal: the old image, the new one, a copy of the new one into the
-// old stopped on the way (each block old, new, or new up to where the copy stopped and old after it;
-// the length between theirs), or anything else, which no save of this journal left.
-enum class Shape { Old, New, Mixed, Other };
-
-// The length of the longest common start of a and b.
-std::size_t commonStart(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + n, b.begin()).first - a.begin());
-}
-
-Shape shapeOf(std::span<const std::uint8_t> bytes, const Journal& journal) {
-    if (std::ranges::equal(bytes, journal.image)) {
-        return Shape::New;
-    }
-    if (std::ranges::equal(bytes, journal.old)) {
-        return Shape::Old;
-    }
-    if (bytes.size() < std::min(journal.old.size(), journal.image.size()) ||
-        bytes.size() > std::max(journal.old.size(), journal.image.size())) {
-        return Shape::Other;
-    }
-    const auto part = [](std::span<const std::uint8_t> image, std::size_t at, std::size_t length) {
-        return at < image.size() ? image.subspan(at, std::min(length, image.size() - at))
-                                 : std::span<const std::uint8_t>();
-    };
-    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
-        const std::span<const std::uint8_t> block = bytes.subspan(at, std::min(kBlock, bytes.size() - at));
-        // New as far as it goes, and the old image from there to the block's end.
-        const std::size_t asNew = commonStart(block, part(journal.image, at, block.size()));
-        const std::span<const std::uint8_t> rest = block.subspan(asNew);
-        if (!rest.empty() && !std::ranges::equal(rest, part(journal.old, at + asNew, rest.size()))) {
-            return Shape::Other;
-        }
-    }
-    return Shape::Mixed;
-}
+const char* const kHeld = "another program holds the file; it stays as it was";
 
 // Files whose guarded reading this thread holds: a save in place of one of them from this thread
 // would wait for its own reader. A plain array with nothing to destroy, because a save may still run
@@ -298,8 +64,6 @@ int lockFile(int fd, int operation, const FileIdentity& identity) {
     return LockFileWithin(fd, operation);
 }
 
-const char* const kHeld = "another program holds the file; it stays as it was";
-
 std::string userName(uid_t id) {
     const struct passwd* user = getpwuid(id);
     return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
@@ -324,11 +88,10 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
     // Whatever was put at the name since it was looked at stays; a file system that cannot refuse to
-    // replace a name gets a plain rename, the name having been free under the file's lock.
+    // replace a name gets a plain rename, the name having been free under the file's lock. The
+    // temporary stays open until it has its name: its lock tells the clean-up of left temporaries
+    // that a save is using it.
     if (error == 0 &&
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
@@ -338,6 +101,9 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     }
     if (error != 0) {
         unlink(tempPath.c_str());
+    }
+    close(fd);
+    if (error != 0) {
         return error;
     }
     FlushFolder(folder);
@@ -346,7 +112,7 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
 
 // Writes data over the open file from its start and cuts it to its length, flushed: 0 or the error.
 int copyInto(int fd, std::span<const std::uint8_t> data) {
-    const std::size_t half = data.size() / 2 / kBlock * kBlock;
+    const std::size_t half = data.size() / 2 / kSector * kSector;
     int error = WriteAll(fd, data.first(half), 0);
     ReachSaveStep(SaveStep::FileHalfCopied);
     if (error == 0) {
@@ -396,39 +162,38 @@ void removeJournal(const std::string& journal, int journalFd, const std::string&
         DebugPrintf("Cannot remove the journal \"%s\": %s\n", journal.c_str(), std::strerror(errno));
         return;
     }
-    removeHint(hintPathOf(file, written), journal);
-    removeHint(hintPathOf(file, now), journal);
+    RemoveHint(HintPathOf(file, written), journal);
+    RemoveHint(HintPathOf(file, now), journal);
     FlushFolder(FolderOfPath(journal));
 }
 
-// What is at a journal's name, as its descriptor shows it beside the file.
-enum class Found {
-    NotAJournal,  // no regular file with one link: no save leaves such a thing
-    Trusted,      // written by nobody who may not write the file (TrustedBeside)
-    Others,       // private to another user: a save only that user can finish
-    Untrusted,    // anything else: never applied
+// Where a journal of the file may lie: at one of its own journal names, or where the link named
+// after its inode leads (another name of the file, or nothing of it at all).
+struct Place {
+    std::string path;
+    bool own;
 };
 
-Found judge(int fd, const struct stat& st, int file, const struct stat& fileStat) {
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
-        return Found::NotAJournal;
+std::vector<Place> placesOf(const std::string& file, const FileIdentity& identity) {
+    std::vector<Place> places;
+    for (std::string& name : JournalNamesOf(file)) {
+        places.push_back({std::move(name), true});
     }
-    if (TrustedBeside(fd, st, file, fileStat)) {
-        return Found::Trusted;
+    const std::string hinted = HintedJournal(HintPathOf(file, identity));
+    if (!hinted.empty() && std::none_of(places.begin(), places.end(),
+                                        [&](const Place& place) { return place.path == hinted; })) {
+        places.push_back({hinted, false});
     }
-    return (st.st_mode & 07777) == 0600 ? Found::Others : Found::Untrusted;
+    return places;
 }
 
-// Whether anything that may be the journal of a stopped save of file lies at its journal's name or
-// where the link of its inode leads: the look every load and save of a file costs.
+// Whether anything that may be the journal of a stopped save of file lies where its journals may
+// lie: the look every load and save of a file costs.
 bool journalMayBeThere(const std::string& file, const FileIdentity& identity) {
-    for (const std::string& journal : {journalPathOf(file), hintedJournal(hintPathOf(file, identity))}) {
+    return std::ranges::any_of(placesOf(file, identity), [](const Place& place) {
         struct stat st {};
-        if (!journal.empty() && lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-            return true;
-        }
-    }
-    return false;
+        return lstat(place.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    });
 }
 
 std::string othersRefusal(const std::string& file, const struct stat& journal) {
@@ -449,8 +214,6 @@ std::string whatIs(const struct stat& st) {
         what = "a socket";
     } else if (!S_ISREG(st.st_mode)) {
         what = "a device";
-    } else if (st.st_nlink != 1) {
-        what = "a file with " + std::to_string(st.st_nlink) + " links";
     } else {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -471,6 +234,15 @@ std::string untrustedRefusal(const std::string& file, const std::string& journal
            journal + "\"";
 }
 
+std::string undecidedRefusal(const std::string& file, const std::string& journal) {
+    return "\"" + file +
+           "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+           journal +
+           "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
+           "file's; if the file is as it should be, remove \"" +
+           journal + "\", else put back a copy of the file from a backup and remove \"" + journal + "\"";
+}
+
 JournalRefusal unfinished(const std::string& file, int error) {
     return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
 }
@@ -478,79 +250,82 @@ JournalRefusal unfinished(const std::string& file, int error) {
 // Who looks at a file's journals, and what they need of them.
 enum class Purpose {
     Load,         // the file must be whole: a stopped save is finished, or the load refused
-    SaveInPlace,  // as a load, and the journal's name must be free
-    NewCopy,      // the whole file is replaced: only a stopped save that can be finished is
+    SaveInPlace,  // as a load, and one of the journal's names must be free
+    NewCopy,      // the whole file is replaced: as a load, so that no journal is left that it supersedes
 };
 
-// The file open as fd (writable: for writing too) under its exclusive lock, with its status.
+// The file open as fd (writable: for writing too) under its exclusive lock, with its status, and
+// this user's key (nullptr: none, so no journal is verified).
 struct LockedFile {
     const std::string& path;
     int fd;
     bool writable;
     const FileIdentity& identity;
     struct stat status;
+    const JournalKey* key = nullptr;
 };
 
-// Settles what lies at one journal's name of the locked file: ownName, the file's own journal name,
-// else where the link of its inode leads. A trusted journal that the file's bytes fit is finished;
-// one of another file, or not whole, is removed from the file's own name and passed over elsewhere
-// (it may be another name's stopped save); a journal not to be trusted refuses what needs the file
-// whole, unless it shows that the file is whole.
-JournalRefusal settle(const LockedFile& file, const std::string& journal, bool ownName, Purpose purpose) {
+void passOver(const LockedFile& file, const std::string& journal, const std::string& why) {
+    DebugPrintf("\"%s\" is read as it is beside \"%s\", %s\n", file.path.c_str(), journal.c_str(),
+                why.c_str());
+}
+
+// Settles what lies at one place of a journal of the locked file. Only a journal that this user's key
+// verifies is ever applied, and only where the file's bytes show the copy it stopped; one that the file
+// shows stale (its old or its new image whole, or faithfully another file) is removed from the file's
+// own names. One that is verified but cannot be told stale refuses; so does one not verified that shows
+// the file half copied, naming its owner. Anything else is passed over, never removed.
+JournalRefusal settle(const LockedFile& file, const Place& place) {
+    const std::string& journal = place.path;
     struct stat st {};
     if (lstat(journal.c_str(), &st) != 0) {
         return {};
     }
-    const OpenFile opened(
-        S_ISREG(st.st_mode) ? open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1);
-    const int openError = errno;
-    if (opened.fd >= 0 && fstat(opened.fd, &st) != 0) {
+    if (!S_ISREG(st.st_mode)) {
+        passOver(file, journal, "which is " + whatIs(st));
         return {};
     }
-    const Found found = judge(opened.fd, st, file.fd, file.status);
-    if (found == Found::NotAJournal) {
-        if (ownName && purpose == Purpose::Load) {
-            DebugPrintf("\"%s\" is read as it is: %s\n", file.path.c_str(), describe(journal, st).c_str());
+    const OpenFile opened(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.fd < 0) {
+        // Another user's private journal: only that user can tell what it shows.
+        if (errno == EACCES && st.st_uid != geteuid() && JournalSizeFits(std::uint64_t(st.st_size))) {
+            return {EACCES, othersRefusal(file.path, st)};
         }
+        passOver(file, journal, std::string("which cannot be read (") + std::strerror(errno) + ")");
         return {};
     }
-    if (found == Found::Others) {
-        return {EACCES, othersRefusal(file.path, st)};
-    }
-    if (found == Found::Trusted && opened.fd < 0) {
-        // Written by someone who may write the file, but not to be read by this user: only they can
-        // finish it, and a new copy replaces the file whole.
-        if (purpose == Purpose::NewCopy) {
-            return {};
-        }
-        return unfinished(file.path, openError);
+    if (fstat(opened.fd, &st) != 0) {
+        return {};
     }
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> fileBytes;
     Journal parsed;
-    const bool whole = opened.fd >= 0 && readWhole(opened.fd, bytes) == 0 && parse(bytes, parsed);
-    const Shape shape =
-        whole && readWhole(file.fd, fileBytes) == 0 ? shapeOf(fileBytes, parsed) : Shape::Other;
-    if (found == Found::Untrusted) {
-        // Never applied. A load goes on when the journal shows the file whole, or no save of it:
-        // whoever wrote it cannot have made the file what it is.
-        if (purpose == Purpose::Load && (!whole || shape == Shape::Mixed)) {
-            return {EACCES, untrustedRefusal(file.path, journal, st)};
-        }
-        if (purpose == Purpose::SaveInPlace && ownName) {
-            return {EEXIST, describe(journal, st)};
-        }
-        DebugPrintf("\"%s\" is taken as it is beside \"%s\" (%s), which is not to be trusted\n",
-                    file.path.c_str(), journal.c_str(), whatIs(st).c_str());
+    const Reading reading = ReadJournal(opened.fd, file.key, bytes, parsed);
+    if (reading == Reading::NotWhole) {
+        passOver(file, journal, "which is no whole journal");
         return {};
     }
-    if (!whole || ofAnotherFile(parsed, file.identity) || shape == Shape::Other) {
-        if (ownName) {
-            DebugPrintf("Removing the journal \"%s\", %s; \"%s\" stays as it is\n", journal.c_str(),
-                        whole ? "written for another file" : "which is not whole", file.path.c_str());
-            removeJournal(journal, opened.fd, file.path, whole ? parsed.file : file.identity, file.identity);
+    const Shape shape = ShapeOfFile(file.fd, parsed);
+    if (reading == Reading::Unverified) {
+        if (shape == Shape::Stopped) {
+            return {EACCES, st.st_uid != geteuid() && !parsed.earlierLayout
+                                ? othersRefusal(file.path, st)
+                                : untrustedRefusal(file.path, journal, st)};
+        }
+        passOver(file, journal, "a journal that this user's key does not verify (" + whatIs(st) + ")");
+        return {};
+    }
+    const Whose whose = WhoseIdentity(parsed.file, file.identity);
+    if (shape == Shape::Old || shape == Shape::New ||
+        (shape == Shape::Other && whose == Whose::AnotherFile)) {
+        if (place.own) {
+            DebugPrintf("Removing the journal \"%s\", which no longer fits \"%s\"; the file stays as it is\n",
+                        journal.c_str(), file.path.c_str());
+            removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
         }
         return {};
+    }
+    if (shape == Shape::Other) {
+        return {EACCES, undecidedRefusal(file.path, journal)};
     }
     if (!file.writable) {
         return unfinished(file.path, EACCES);
@@ -559,28 +334,48 @@ JournalRefusal settle(const LockedFile& file, const std::string& journal, bool o
         return unfinished(file.path, error);
     }
     DebugPrintf("Finished the stopped save of \"%s\" from \"%s\"\n", file.path.c_str(), journal.c_str());
-    removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+    // A journal reached from another name goes only when that name is faithfully this file's (a hard
+    // link, a rename): where the file is a copy, the journal may still be owed to its own file.
+    if (place.own || whose == Whose::ThisFile) {
+        removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+    } else {
+        RemoveHint(HintPathOf(file.path, file.identity), journal);
+    }
     return {};
 }
 
-// Under the exclusive lock of the file: settles its journals, at its own journal name and where the
-// link of its inode leads. A save in place needs its journal's name free.
-JournalRefusal clearJournals(const LockedFile& file, Purpose purpose) {
-    const std::string own = journalPathOf(file.path);
-    const std::string hinted = hintedJournal(hintPathOf(file.path, file.identity));
-    if (JournalRefusal refusal = settle(file, own, true, purpose); refusal.error != 0) {
-        return refusal;
-    }
-    if (!hinted.empty() && hinted != own) {
-        if (JournalRefusal refusal = settle(file, hinted, false, purpose); refusal.error != 0) {
+// Under the exclusive lock of the file: settles its journals wherever they may lie. A save in place
+// gets the first of the journal's names that is free in freeName.
+JournalRefusal clearJournals(const LockedFile& file, Purpose purpose, std::string* freeName = nullptr) {
+    const std::vector<Place> places = placesOf(file.path, file.identity);
+    for (const Place& place : places) {
+        if (JournalRefusal refusal = settle(file, place); refusal.error != 0) {
             return refusal;
         }
     }
-    struct stat st {};
-    if (purpose == Purpose::SaveInPlace && lstat(own.c_str(), &st) == 0) {
-        return {EEXIST, describe(own, st)};
+    if (purpose != Purpose::SaveInPlace) {
+        return {};
     }
-    return {};
+    for (const Place& place : places) {
+        struct stat st {};
+        if (place.own && lstat(place.path.c_str(), &st) != 0 && errno == ENOENT) {
+            *freeName = place.path;
+            return {};
+        }
+    }
+    struct stat st {};
+    lstat(places.front().path.c_str(), &st);
+    return {EEXIST, describe(places.front().path, st)};
+}
+
+// This user's key, when there is one: a journal is only verified under it.
+const JournalKey* keyIfAny(JournalKey& key) {
+    const std::string why = ReadJournalKey(false, key);
+    if (why.empty()) {
+        return &key;
+    }
+    DebugPrintf("No journal can be verified: %s\n", why.c_str());
+    return nullptr;
 }
 
 // What finishStoppedSave answers when the name leads to another file by now, so that its caller looks
@@ -602,14 +397,15 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     }
     const OpenFile opened(fd);  // closing it releases the lock
     FileIdentity now;
-    LockedFile locked{file, fd, writable, now, {}};
-    if (!identityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
+    JournalKey key;
+    LockedFile locked{file, fd, writable, now, {}, keyIfAny(key)};
+    if (!IdentityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
         return {kReplacedMeanwhile, ""};
     }
     if (lockFile(fd, LOCK_EX, now) != 0) {
         return {EWOULDBLOCK, kHeld};
     }
-    learnWhatIsKept(fd, now);
+    LearnWhatIsKept(fd, now);
     return clearJournals(locked, purpose);
 }
 
@@ -622,11 +418,15 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     }
     const int fd = opened.fd;  // closing it releases the lock
     FileIdentity identity;
-    LockedFile locked{file, fd, true, identity, {}};
+    JournalKey key;
+    LockedFile locked{file, fd, true, identity, {}, &key};
     // The lock is held from before the journal has its name, so a journal seen while one holds the
     // lock is one whose save stopped.
-    if (!identityOf(fd, identity) || fstat(fd, &locked.status) != 0) {
+    if (!IdentityOf(fd, identity) || fstat(fd, &locked.status) != 0) {
         return {errno, ""};
+    }
+    if (data.size() > kLargestSavedInPlace || std::uint64_t(locked.status.st_size) > kLargestSavedInPlace) {
+        return {EFBIG, "too large to be saved in place"};
     }
     if (lockFile(fd, LOCK_EX, identity) != 0) {
         return {EWOULDBLOCK, kHeld};
@@ -637,8 +437,14 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
         named.st_ino != locked.status.st_ino) {
         return {kReplacedMeanwhile, ""};
     }
-    learnWhatIsKept(fd, identity);
-    if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace); refusal.error != 0) {
+    LearnWhatIsKept(fd, identity);
+    // Without a key of his own no journal of this user could ever be applied: the file is left as it is.
+    if (std::string why = ReadJournalKey(true, key); !why.empty()) {
+        DebugPrintf("\"%s\" is not saved in place: %s\n", file.c_str(), why.c_str());
+        return {EACCES, why};
+    }
+    std::string journal;
+    if (JournalRefusal refusal = clearJournals(locked, Purpose::SaveInPlace, &journal); refusal.error != 0) {
         return refusal;
     }
     // The journal keeps the old image beside the new one, so that the next load can tell the file's
@@ -650,24 +456,32 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     if (const int error = readWhole(fd, old); error != 0) {
         return {error, ""};
     }
-    const std::string journal = journalPathOf(file);
-    if (const int error = writeJournal(file, fd, journal, journalOf(identity, old, data)); error != 0) {
+    if (const int error = writeJournal(file, fd, journal, JournalOf(identity, old, data, key)); error != 0) {
         return {error, ""};
     }
     // The save is made: the journal holds the data, and every later load or save finishes the copy
     // from it if this one fails. The file's other names find it before the copy begins; until then
     // the file is the old one whole under every name.
-    placeHint(hintPathOf(file, identity), journal);
+    PlaceHint(HintPathOf(file, identity), journal);
     ReachSaveStep(SaveStep::JournalNamed);
-    if (const int error = copyInto(fd, data); error != 0) {
+    const int copied = copyInto(fd, data);
+    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (copied != 0) {
+        // A copy that changed nothing leaves the old file whole, which every later load takes as it
+        // is: the save failed, and says so.
+        if (ShapeOfFile(fd, Journal{identity, old, data}) == Shape::Old) {
+            if (written.fd >= 0) {
+                removeJournal(journal, written.fd, file, identity, identity);
+            }
+            return {copied, ""};
+        }
         DebugPrintf(
             "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
             "or save of the file finishes it\n",
-            file.c_str(), journal.c_str(), std::strerror(error));
+            file.c_str(), journal.c_str(), std::strerror(copied));
         return {};
     }
     ReachSaveStep(SaveStep::FileCopied);
-    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (written.fd >= 0) {
         removeJournal(journal, written.fd, file, identity, identity);
     }
@@ -691,7 +505,7 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
         FileIdentity identity;
         {
             const OpenFile opened(open(file.c_str(), O_PATH | O_CLOEXEC));
-            if (opened.fd < 0 || !identityOf(opened.fd, identity)) {
+            if (opened.fd < 0 || !IdentityOf(opened.fd, identity)) {
                 return {};
             }
         }
@@ -707,7 +521,7 @@ JournalRefusal FinishInterruptedSave(const std::string& file) {
 }
 
 std::string JournalPathFor(const std::string& file) {
-    return journalPathOf(file);
+    return JournalNamesOf(file).front();
 }
 
 SavedFileReading::SavedFileReading(const std::string& path) {
@@ -716,7 +530,7 @@ SavedFileReading::SavedFileReading(const std::string& path) {
     for (int tries = 0; tries < 8; ++tries) {
         fd_ = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         FileIdentity identity;
-        if (fd_ < 0 || !identityOf(fd_, identity)) {
+        if (fd_ < 0 || !IdentityOf(fd_, identity)) {
             break;  // the caller's own open tells why
         }
         if (!identity.regular) {

@@ -16,6 +16,11 @@
 #include <span>
 #include <string>
 
+// The largest file saved in place: a competition file at its largest fits (the model asserts it), and
+// so do the settings, the club abbreviations and the status file. A journal holds two images of at
+// most this size; anything larger at a journal's name is no journal and is not read.
+inline constexpr std::uint64_t kLargestSavedInPlace = std::uint64_t{64} << 20;
+
 // What stands in the way of a save or a read: the system's error (0: nothing) and, where the
 // system's own text would not tell it, the reason in words.
 struct JournalRefusal {

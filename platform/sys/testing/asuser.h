@@ -6,8 +6,10 @@
 #include <grp.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +35,17 @@ inline std::string AnswerAsUser(uid_t id, const std::vector<gid_t>& groups,
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const bool becameUser = ::geteuid() == id || (::setgroups(groups.size(), groups.data()) == 0 &&
-                                                      ::setgid(id) == 0 && ::setuid(id) == 0);
+        const bool otherUser = ::geteuid() != id;
+        const bool becameUser = !otherUser || (::setgroups(groups.size(), groups.data()) == 0 &&
+                                               ::setgid(id) == 0 && ::setuid(id) == 0);
+        if (becameUser && otherUser) {
+            // The test's users have no account: each gets a home of its own, kept across tests as a
+            // real home is, where its saves keep what is private to it (the key of its journals).
+            const std::string home = "/tmp/scorvane-test-home-" + std::to_string(id);
+            ::mkdir(home.c_str(), 0700);
+            ::setenv("HOME", home.c_str(), 1);
+            ::unsetenv("XDG_DATA_HOME");
+        }
         const std::string answer =
             becameUser ? ask() : "(the child could not become user " + std::to_string(id) + ")";
         std::size_t sent = 0;

@@ -9,6 +9,7 @@
 
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -146,6 +147,17 @@ class StoppedSave : public ::testing::Test {
     std::string path_ = root_.file("DATA001B.ROL");
 };
 
+// The groups of every user of the folder in the cases below.
+const std::vector<gid_t> kStaffOnly = {kStaff};
+
+std::string saveAs(uid_t user, const std::string& path, const std::string& bytes = kNew) {
+    return AnswerAsUser(user, kStaffOnly, [&] { return save(path, bytes); });
+}
+
+std::string loadAt(const std::string& path, uid_t user) {
+    return AnswerAsUser(user, kStaffOnly, [&] { return load(path); });
+}
+
 }  // namespace
 
 TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
@@ -157,7 +169,7 @@ TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
     } cases[] = {
         {"a new copy written, not yet renamed", SaveStep::NewCopyWritten, 0, kOld},
         {"half of the journal written", SaveStep::JournalHalfWritten, kSaver, kOld},
-        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kNew},
+        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kOld},
         {"the file half copied", SaveStep::FileHalfCopied, kSaver, kNew},
         {"the file copied, the journal not yet removed", SaveStep::FileCopied, kSaver, kNew},
     };
@@ -168,6 +180,8 @@ TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
         EXPECT_TRUE(loadAs(kSaver) == test.found) << "the load found " << loadAs(kSaver).size() << " bytes";
         EXPECT_EQ(journals(), std::vector<std::string>{});
         EXPECT_EQ(fileContents(path_), test.found);
+        EXPECT_EQ(saveAs(test.saver == 0 ? kSaver : test.saver, path_, kLater), "(saved)");
+        EXPECT_TRUE(loadAs(kSaver) == kLater);
     }
 }
 
@@ -186,32 +200,72 @@ TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
     EXPECT_EQ(loadAs(kSecond), kNew);
 }
 
-// A journal is finished only by the user who wrote it: one that another user put beside a file they
-// may not write must not let them change it through a load by its owner or by root. A private one
-// names that user; one readable to others is no journal at all, and the file is read as it is.
-TEST_F(StoppedSave, AJournalPlantedByAnotherUserIsNeverCopiedIntoTheFile) {
-    const struct {
-        mode_t mode;
-        bool named;  // the loads name the planter
-    } cases[] = {{0600, true}, {0644, false}};
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.mode);
-        SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
-        ASSERT_EQ(journals().size(), 1u);
-        ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);  // the planter may not write the file itself
-        ASSERT_EQ(::chown(journals()[0].c_str(), kSecond, kSecond), 0);
-        ASSERT_EQ(::chmod(journals()[0].c_str(), test.mode), 0);
-        const std::string found = test.named ? othersRefusal(path_, kSecond) : kOld;
+// The journal of the earlier layout for a save of path from old to image: a checksum anyone can make
+// ends it, so it proves nothing.
+std::string earlierJournal(const std::string& old, const std::string& image) {
+    std::vector<std::uint8_t> bytes = {'S', 'C', 'V', 'K'};
+    bytes.resize(4 + 1 + 8 + 8 + 4 + 4);
+    for (const std::size_t length : {old.size(), image.size()}) {
+        for (int i = 0; i < 8; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+        }
+    }
+    bytes.insert(bytes.end(), old.begin(), old.end());
+    bytes.insert(bytes.end(), image.begin(), image.end());
+    const std::uint64_t check = ChecksumOf(bytes);
+    for (int i = 0; i < 8; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
+    }
+    return {bytes.begin(), bytes.end()};
+}
 
-        EXPECT_TRUE(load(path_) == found);
-        EXPECT_TRUE(loadAs(kSaver) == found);
-        EXPECT_TRUE(fileContents(path_) == kOld);
-        EXPECT_EQ(journals().size(), 1u);
+// A journal is applied only when the loading user's key verifies it: over a file that it shows half
+// copied, one written under another user's key, or in the earlier layout, is never applied, whatever
+// its owner and mode show; the load names its owner, or says what to do when it is the loader's own.
+TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner;   // whose the journal then shows
+        bool earlier;  // replaced by one of the earlier layout
+    } cases[] = {
+        {"the second operator's, private", 0600, kSecond, false},
+        {"the second operator's, readable", 0644, kSecond, false},
+        {"the second operator's, shown as the saver's (a share of one owner)", 0600, kSaver, false},
+        {"the earlier layout, the saver's own", 0600, kSaver, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSecond, kStaffOnly, [&] { return save(path_); }),
+                  "");
+        ASSERT_EQ(journals().size(), 1u);
+        const std::string journal = journals()[0];
+        if (test.earlier) {
+            std::ofstream(journal, std::ios::binary | std::ios::trunc) << earlierJournal(kOld, kNew);
+        }
+        ASSERT_EQ(::chown(journal.c_str(), test.owner, test.owner), 0);
+        ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
+        const std::string halfCopied = fileContents(path_);
+        const std::string refusal =
+            test.owner != kSaver
+                ? othersRefusal(path_, test.owner)
+                : "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
+                      "\" (a file of mode 0600 of " + userName(kSaver) +
+                      ") cannot be shown to be one that may be applied; put back a copy of the file from a "
+                      "backup and remove \"" +
+                      journal + "\"";
+
+        EXPECT_EQ(loadAs(kSaver), refusal);
+        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": " + refusal);
+        EXPECT_TRUE(fileContents(path_) == halfCopied);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
     }
 }
 
-TEST_F(StoppedSave, ABrokenJournalIsRemovedAndTheFileReadAsItIs) {
+// A journal that is not whole is passed over and kept (nothing proves whose it is), and it holds up
+// no later save.
+TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
     const struct {
         const char* what;
         void (*breakIt)(const std::string& journal);
@@ -229,9 +283,13 @@ TEST_F(StoppedSave, ABrokenJournalIsRemovedAndTheFileReadAsItIs) {
         SetUp();
         ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
         ASSERT_EQ(journals().size(), 1u);
-        test.breakIt(journals()[0]);
+        const std::string journal = journals()[0];
+        test.breakIt(journal);
         EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+        EXPECT_EQ(saveAs(kSaver, path_, kLater), "(saved)");
+        EXPECT_TRUE(loadAs(kSaver) == kLater);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
     }
 }
 
@@ -263,70 +321,36 @@ TEST_F(StoppedSave, AReaderWaitsForASaveInPlaceAndReadsTheNewFile) {
     EXPECT_TRUE(read == kNew) << read.size() << " bytes read";
 }
 
-namespace {
-
-// The groups of every user of the folder in the cases below.
-const std::vector<gid_t> kStaffOnly = {kStaff};
-
-std::string saveAs(uid_t user, const std::string& path, const std::string& bytes = kNew) {
-    return AnswerAsUser(user, kStaffOnly, [&] { return save(path, bytes); });
-}
-
-std::string loadAt(const std::string& path, uid_t user) {
-    return AnswerAsUser(user, kStaffOnly, [&] { return load(path); });
-}
-
-}  // namespace
-
-// A journal with the file's owner and group is trusted by the rights it gives: it is applied when it
-// lets no one write who may not write the file, as a share that shows one owner and mode for every
-// file shows it. One that gives more is never applied: beside a half copy the load says so, naming the
-// file, the journal and what to do, and a save in place is refused.
-TEST_F(StoppedSave, AJournalOfTheFilesOwnerAndGroupIsTrustedByTheRightsItGives) {
+// Owner, mode and access control list prove nothing of a journal, which shares show least
+// faithfully: the saver's own journal is applied by its code, whatever they show.
+TEST_F(StoppedSave, AJournalIsAppliedByItsCodeWhateverItsOwnerAndRightsShow) {
     const struct {
         const char* what;
+        uid_t owner;
         mode_t mode;
         const char* acl;  // setfacl -m of the journal
-        bool trusted;
     } cases[] = {
-        {"the file's own rights", 0664, nullptr, true},
-        {"fewer rights than the file's", 0640, nullptr, true},
-        {"a write for everyone", 0666, nullptr, false},
-        {"a write for a user the file does not let write", 0660, "u:4244:rw", false},
+        {"the saver's, private", kSaver, 0600, nullptr},
+        {"root's with the file's rights", 0, 0664, nullptr},
+        {"root's with a write for everyone", 0, 0666, nullptr},
+        {"the saver's with a write for another user", kSaver, 0660, "u:4244:rw"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
         ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }),
                   "");
-        const std::string halfCopied = fileContents(path_);
         ASSERT_EQ(journals().size(), 1u);
         const std::string journal = journals()[0];
-        ASSERT_EQ(::chown(journal.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chown(journal.c_str(), test.owner, kStaff), 0);
         ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
         if (test.acl != nullptr) {
             int status = 0;
             CommandOutput("setfacl -m " + std::string(test.acl) + " '" + journal + "' 2>&1", &status);
             ASSERT_EQ(status, 0);
         }
-        if (test.trusted) {
-            EXPECT_TRUE(loadAs(kSaver) == kNew);
-            EXPECT_EQ(journals(), std::vector<std::string>{});
-            continue;
-        }
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(test.mode));
-        const std::string what = std::string("a file of mode ") + mode + " of root";
-        EXPECT_EQ(loadAs(kSaver),
-                  "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
-                      "\" (" + what +
-                      ") cannot be shown to be one that may be applied; put back a copy of the "
-                      "file from a backup and remove \"" +
-                      journal + "\"");
-        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" +
-                                             journal + "\", is taken by " + what);
-        EXPECT_TRUE(fileContents(path_) == halfCopied);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+        EXPECT_TRUE(loadAs(kSaver) == kNew);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
     }
 }
 
@@ -494,6 +518,59 @@ TEST_F(StoppedSave, ASaveThatBeginsWhileALoadLooksIsNeverTakenForAStoppedOne) {
     EXPECT_TRUE(fileContents(path_) == kNew);
 }
 
+// The file's bytes, not its inode, show a copy that stopped: a folder copied whole (cp -a) while a save
+// in it stood half way loads whole, and so does a grown file whose old sectors came back with zeros
+// past the old end (a power cut under ext4's ordered mode).
+TEST_F(StoppedSave, AFileThatShowsTheCopyThatStoppedLoadsWholeWhateverItsInode) {
+    const std::string grown = PatternedBytes(9000, 23);
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }), "");
+    TempFolder copy;
+    ASSERT_EQ(CommandOutput("cp -a '" + root_.path() + "/.' '" + copy.path() + "' 2>&1"), "");
+    EXPECT_TRUE(loadAt(copy.file("DATA001B.ROL"), kSaver) == kNew) << "the copied folder";
+    EXPECT_TRUE(loadAs(kSaver) == kNew) << "the folder it was copied from";
+
+    SetUp();
+    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_, grown); }),
+              "");
+    std::filesystem::resize_file(path_, grown.size());
+    EXPECT_TRUE(loadAs(kSaver) == grown) << "the grown file";
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// A huge sparse file at a journal's name, or where the link of the file's inode leads, is judged by
+// its size: nothing of it is read, the load goes on with the file as it is, and little memory is taken.
+TEST_F(StoppedSave, AHugeFileWhereAJournalMayLieIsNeverRead) {
+    for (const bool behindTheLink : {false, true}) {
+        SCOPED_TRACE(behindTheLink ? "behind the inode's link" : "at the journal's name");
+        SetUp();
+        std::string loaded = path_;
+        if (behindTheLink) {
+            // A save stopped with its journal named leaves the link; the file then goes by another name.
+            ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }),
+                      "");
+            loaded = root_.file("DATA009B.ROL");
+            ASSERT_EQ(::rename(path_.c_str(), loaded.c_str()), 0);
+        }
+        const std::string journal = JournalPathFor(path_);
+        std::filesystem::remove(journal);
+        std::ofstream(journal).close();
+        ASSERT_EQ(::truncate(journal.c_str(), off_t{1} << 40), 0);
+        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            rusage before{};
+            rusage after{};
+            ::getrusage(RUSAGE_SELF, &before);
+            const std::string bytes = load(loaded);
+            ::getrusage(RUSAGE_SELF, &after);
+            const bool small = after.ru_maxrss - before.ru_maxrss < 64 * 1024;  // kilobytes
+            return (bytes == kOld ? std::string("old") : bytes.substr(0, 200)) +
+                   (small ? "" : ", memory grew");
+        });
+        EXPECT_EQ(answer, "old");
+        EXPECT_EQ(saveAs(kSaver, loaded), "(saved)");
+        EXPECT_TRUE(fileContents(loaded) == kNew);
+    }
+}
+
 // Another program that holds the file's lock and never lets go fails a save or a load once the bound
 // is over, with the file as it was; the save waits the real bound.
 TEST_F(StoppedSave, AProgramThatNeverLetsGoOfTheFileFailsTheSaveAndTheLoadWithinTheBound) {
@@ -614,28 +691,33 @@ TEST_F(StoppedSave, ACopyThatFailsAfterTheSaveWasMadeIsFinishedByTheNextLoad) {
     EXPECT_EQ(journals(), std::vector<std::string>{});
 }
 
-// Anything but a journal at the journal's name (planted by another user of the folder) is passed over
-// by a load, and refuses a save in place up front, naming it and its owner.
-TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverByALoadAndRefusesTheSave) {
+// Anything but a journal at the journal's name, planted by another user of a sticky folder where the
+// saver cannot remove it, is passed over by a load, and a save in place puts its journal under
+// another name.
+TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverAndHoldsUpNoSave) {
     const struct {
         const char* what;
         int (*plant)(const char* path);
     } cases[] = {
         {"a FIFO", [](const char* path) { return ::mkfifo(path, 0666); }},
         {"a folder", [](const char* path) { return ::mkdir(path, 0777); }},
+        {"an empty file", [](const char* path) { return ::close(::creat(path, 0644)); }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
+        ASSERT_EQ(::chmod(root_.path().c_str(), 01775), 0);
         const std::string journal = JournalPathFor(path_);
         ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
                                [&] { return test.plant(journal.c_str()) == 0 ? "" : std::strerror(errno); }),
                   "");
         EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": the name of its journal, \"" +
-                                             journal + "\", is taken by " + test.what + " of " +
-                                             userName(kSecond));
-        EXPECT_TRUE(fileContents(path_) == kOld);
+        EXPECT_EQ(saveAs(kSaver, path_), "(saved)");
+        EXPECT_TRUE(loadAs(kSaver) == kNew);
+        EXPECT_EQ(
+            SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_, kLater); }),
+            "");
+        EXPECT_TRUE(loadAs(kSaver) == kLater) << "the journal under the other name is found";
         EXPECT_EQ(journals(), std::vector<std::string>{journal});
         EXPECT_EQ(root_.names().size(), 2u) << "nothing else was left";
     }

@@ -4,6 +4,7 @@
 // The next load finds the old file or the new one whole, or says why not; the next save succeeds and
 // leaves nothing behind, after a remount too.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -14,8 +15,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -23,7 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/fileidentity.h"
 #include "platform/sys/filereplace.h"
+#include "platform/sys/journalnames.h"
 #include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
@@ -306,6 +311,21 @@ const char* nameOf(Kind kind) {
     return namesOf(kind).words;
 }
 
+// Makes the link named after the inode of file, as the file system shows it now, lead to journal: ""
+// or why not.
+std::string plantJournalLink(const std::string& file, const std::string& journal) {
+    FileIdentity identity;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool known = fd >= 0 && IdentityOf(fd, identity);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    const std::string hint = HintPathOf(file, identity);
+    ::unlink(hint.c_str());
+    const std::string target = journal.substr(journal.rfind('/') + 1);
+    return known && ::symlink(target.c_str(), hint.c_str()) == 0 ? "" : std::strerror(errno);
+}
+
 class Shares : public ::testing::TestWithParam<Kind> {};
 
 }  // namespace
@@ -328,7 +348,7 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
         const std::string& found;
     } cases[] = {
         {"half of the journal written", SaveStep::JournalHalfWritten, kOld},
-        {"the journal whole, the file untouched", SaveStep::JournalNamed, kNew},
+        {"the journal whole, the file untouched", SaveStep::JournalNamed, kOld},
         {"the file half copied", SaveStep::FileHalfCopied, kNew},
         {"the file copied, the journal not yet removed", SaveStep::FileCopied, kNew},
     };
@@ -351,9 +371,9 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
     }
 }
 
-// A file removed and made anew under the name of one whose save stopped is read as it was made, and
-// the stopped save's journal goes: on a share that keeps no inode numbers nor birth times, only its
-// bytes tell it from the file the journal was written for.
+// A file removed and made anew under the name of one whose save stopped, with bytes that no save of the
+// journal leaves: where the file system keeps the file's identity the journal is another file's and
+// goes; on a share that keeps no inode numbers the load cannot tell, and says so, keeping the journal.
 TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     MountedShare share(GetParam());
     if (!share.whyNot().empty()) {
@@ -372,8 +392,63 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
         ::chmod(path.c_str(), 0664);
     }
     const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
-    EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
-    EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+    if (GetParam() == Kind::NoBirthTimes) {
+        EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
+        EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+        return;
+    }
+    const std::string journal = JournalPathFor(path);
+    EXPECT_EQ(loaded,
+              "\"" + path +
+                  "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+                  journal +
+                  "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
+                  "file's; if the file is as it should be, remove \"" +
+                  journal + "\", else put back a copy of the file from a backup and remove \"" + journal +
+                  "\"");
+    EXPECT_TRUE(fileContents(path) == kLater);
+    std::filesystem::remove(journal);
+    EXPECT_TRUE(AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); }) == kLater);
+}
+
+// B is a copy of A, not yet edited, and A's save in place stops half way; the link named after B's
+// inode leads to A's journal (planted by a member of the group, or, after an sshfs remount, because
+// the inode numbers were handed out again). B's load takes nothing of A's save, A's journal stays,
+// and A loads whole.
+TEST_P(Shares, ALinkToAnotherFilesJournalTakesNothingFromIt) {
+    MountedShare share(GetParam());
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << nameOf(GetParam()) << ": " << share.whyNot();
+    }
+    const std::string a = share.file();
+    const std::string b = share.folder() + "/DATA002B.ROL";
+    const auto asOperator = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, share.groups(), ask);
+    };
+    for (const bool remount : {false, true}) {
+        SCOPED_TRACE(remount ? "remounted" : "planted");
+        share.layOut(kOld);
+        ASSERT_EQ(asOperator([&] { return SaveAnswer(b, kOld); }), "(saved)");
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
+                               [&] { return SaveAnswer(a, kNew); }),
+                  "");
+        if (remount) {
+            ASSERT_EQ(share.remount(), "");
+        }
+        // Every link named after an inode in the folder leads to A's journal, B's among them.
+        const std::string journal = JournalPathFor(a);
+        for (const std::string& name : share.names()) {
+            if (name.starts_with(".sci")) {
+                std::filesystem::remove(share.folder() + "/" + name);
+            }
+        }
+        for (const std::string& name : {a, b}) {
+            EXPECT_EQ(asOperator([&] { return plantJournalLink(name, journal); }), "");
+        }
+        EXPECT_TRUE(asOperator([&] { return LoadAnswer(b); }) == kOld) << "B takes nothing of A's save";
+        EXPECT_TRUE(asOperator([&] { return LoadAnswer(a); }) == kNew) << "A loads whole";
+        EXPECT_TRUE(asOperator([&] { return LoadAnswer(b); }) == kOld);
+    }
 }
 
 // On ext4 without birth times a file removed and made anew under the same name gets the same inode:

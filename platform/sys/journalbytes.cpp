@@ -1,0 +1,164 @@
+#include "platform/sys/journalbytes.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sys/fileio.h"
+#include "platform/sys/savejournal.h"
+
+namespace {
+
+// The journal: "SCVM"; what the file system showed of the file it was written for (a byte telling
+// which of the following it keeps faithfully, the inode number 8 bytes, the birth time's seconds 8 and
+// nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the old
+// image, so that a copy stopped at any byte is told from a file that no save of it left; the new
+// image; and the code of everything before it under the writer's key, 32 bytes. Numbers are
+// little-endian. The earlier layout ("SCVK") ended in a checksum of 8 bytes that anyone could make:
+// it is read to tell what it shows, never verified.
+constexpr char kMagic[4] = {'S', 'C', 'V', 'M'};
+constexpr char kEarlierMagic[4] = {'S', 'C', 'V', 'K'};
+constexpr std::size_t kHeaderSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
+constexpr std::size_t kCodeSize = std::tuple_size_v<JournalCode>;
+constexpr std::size_t kEarlierCheckSize = 8;
+static_assert(kEarlierCheckSize < kCodeSize);
+
+void put(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::uint64_t get(const std::uint8_t* in, int size) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i) {
+        value |= std::uint64_t{in[i]} << (8 * i);
+    }
+    return value;
+}
+
+// The part of image from at, length bytes at most.
+std::span<const std::uint8_t> part(std::span<const std::uint8_t> image, std::size_t at, std::size_t length) {
+    return at < image.size() ? image.subspan(at, std::min(length, image.size() - at))
+                             : std::span<const std::uint8_t>();
+}
+
+// Whether the bytes of a sector from at are the old image's, or zeros past its end: what the sector
+// held before the copy reached it (a file grown ahead of its bytes reads zeros there).
+bool asBefore(std::span<const std::uint8_t> bytes, std::size_t at, std::span<const std::uint8_t> old) {
+    const std::span<const std::uint8_t> kept = part(old, at, bytes.size());
+    return std::ranges::equal(bytes.first(kept.size()), kept) &&
+           std::all_of(bytes.begin() + std::ptrdiff_t(kept.size()), bytes.end(),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
+                                    std::span<const std::uint8_t> data, const JournalKey& key) {
+    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(kHeaderSize + old.size() + data.size() + kCodeSize);
+    out.push_back(identity.kept);
+    put(out, identity.inode, 8);
+    put(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
+    put(out, identity.birthNanoseconds, 4);
+    put(out, identity.generation, 4);
+    put(out, old.size(), 8);
+    put(out, data.size(), 8);
+    out.insert(out.end(), old.begin(), old.end());
+    out.insert(out.end(), data.begin(), data.end());
+    const JournalCode code = CodeOf(key, {out});
+    out.insert(out.end(), code.begin(), code.end());
+    return out;
+}
+
+bool JournalSizeFits(std::uint64_t size) {
+    return size >= kHeaderSize + kEarlierCheckSize &&
+           size <= kHeaderSize + 2 * kLargestSavedInPlace + kCodeSize;
+}
+
+Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& bytes, Journal& journal) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !JournalSizeFits(static_cast<std::uint64_t>(st.st_size))) {
+        return Reading::NotWhole;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    if (ReadAll(fd, bytes, 0) != 0) {
+        return Reading::NotWhole;
+    }
+    const bool earlier = std::memcmp(bytes.data(), kEarlierMagic, sizeof kEarlierMagic) == 0;
+    if (!earlier && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        return Reading::NotWhole;
+    }
+    const std::size_t trailer = earlier ? kEarlierCheckSize : kCodeSize;
+    const std::uint8_t* at = bytes.data() + sizeof kMagic;
+    journal.file.kept = *at++;
+    journal.file.inode = get(at, 8);
+    journal.file.birthSeconds = static_cast<std::int64_t>(get(at + 8, 8));
+    journal.file.birthNanoseconds = static_cast<std::uint32_t>(get(at + 16, 4));
+    journal.file.generation = static_cast<std::uint32_t>(get(at + 20, 4));
+    const std::uint64_t oldLength = get(at + 24, 8);
+    const std::uint64_t newLength = get(at + 32, 8);
+    if (bytes.size() < kHeaderSize + trailer || oldLength > bytes.size() || newLength > bytes.size() ||
+        kHeaderSize + oldLength + newLength + trailer != bytes.size()) {
+        return Reading::NotWhole;
+    }
+    const std::span<const std::uint8_t> body = std::span(bytes).first(bytes.size() - trailer);
+    const std::span<const std::uint8_t> end = std::span(bytes).last(trailer);
+    journal.old = body.subspan(kHeaderSize, oldLength);
+    journal.image = body.subspan(kHeaderSize + oldLength, newLength);
+    journal.earlierLayout = earlier;
+    if (earlier) {
+        return get(end.data(), 8) == ChecksumOf(body) ? Reading::Unverified : Reading::NotWhole;
+    }
+    if (key == nullptr) {
+        return Reading::Unverified;
+    }
+    const JournalCode code = CodeOf(*key, {body});
+    return std::ranges::equal(code, end) ? Reading::Verified : Reading::Unverified;
+}
+
+Shape ShapeOf(std::span<const std::uint8_t> bytes, const Journal& journal) {
+    if (std::ranges::equal(bytes, journal.image)) {
+        return Shape::New;
+    }
+    if (std::ranges::equal(bytes, journal.old)) {
+        return Shape::Old;
+    }
+    if (bytes.size() < std::min(journal.old.size(), journal.image.size()) ||
+        bytes.size() > std::max(journal.old.size(), journal.image.size())) {
+        return Shape::Other;
+    }
+    // Each sector new, or as it was before; a copy from the start that stopped leaves one sector new as
+    // far as it goes and as before from there.
+    int stoppedIn = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += kSector) {
+        const std::span<const std::uint8_t> sector =
+            std::span(bytes).subspan(at, std::min(kSector, bytes.size() - at));
+        const std::span<const std::uint8_t> asNew = part(journal.image, at, sector.size());
+        if (std::ranges::equal(sector, asNew) || asBefore(sector, at, journal.old)) {
+            continue;
+        }
+        const std::size_t newPart = static_cast<std::size_t>(
+            std::mismatch(sector.begin(),
+                          sector.begin() + std::ptrdiff_t(std::min(sector.size(), asNew.size())),
+                          asNew.begin())
+                .first -
+            sector.begin());
+        if (++stoppedIn > 1 || !asBefore(sector.subspan(newPart), at + newPart, journal.old)) {
+            return Shape::Other;
+        }
+    }
+    return Shape::Stopped;
+}
+
+Shape ShapeOfFile(int fd, const Journal& journal) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 ||
+        static_cast<std::uint64_t>(st.st_size) > std::max(journal.old.size(), journal.image.size())) {
+        return Shape::Other;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    return ReadAll(fd, bytes, 0) == 0 ? ShapeOf(bytes, journal) : Shape::Other;
+}

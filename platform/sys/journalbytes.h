@@ -1,0 +1,48 @@
+#pragma once
+// The bytes of a save's journal: its layout, its code under the user's key, how it is read back
+// (judged by its size before a byte is read), and what a file's bytes are to it: the old image, the
+// new one, a copy stopped between them, or none of these.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/sys/fileidentity.h"
+#include "platform/sys/journalkey.h"
+
+// The unit in which a stopped copy is judged: a disk writes a sector whole or not at all, so a cache
+// written back in any order leaves each sector old or new, and a copy from the start that stops at
+// any byte leaves one sector that begins new and ends old.
+inline constexpr std::size_t kSector = 512;
+
+// The journal of a save of the file of identity from old to data, under this user's key.
+std::vector<std::uint8_t> JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
+                                    std::span<const std::uint8_t> data, const JournalKey& key);
+
+// A journal read whole: what it knows of the file, the old image and the new one.
+struct Journal {
+    FileIdentity file;
+    std::span<const std::uint8_t> old;
+    std::span<const std::uint8_t> image;
+    bool earlierLayout = false;  // written before journals carried a code: never verified
+};
+
+// What a file at a journal's name holds: no whole journal; a whole one whose code this user's key
+// does not verify (another user's, the earlier layout's, one changed since); or one of this user.
+enum class Reading { NotWhole, Unverified, Verified };
+
+// Whether a file of size bytes can be a journal at all: no journal is shorter than its header and
+// code, nor longer than two images of the largest file saved in place.
+bool JournalSizeFits(std::uint64_t size);
+
+// Reads the file open as fd into bytes and describes it in journal, unless its size rules it out
+// (nothing is read then). key: this user's, or nullptr when there is none.
+Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& bytes, Journal& journal);
+
+// What the file's bytes are to a journal: the old image, the new one, a copy of the new one into the
+// old stopped on the way, or anything else, which no save of this journal left.
+enum class Shape { Old, New, Stopped, Other };
+
+Shape ShapeOf(std::span<const std::uint8_t> bytes, const Journal& journal);
+
+// The same for the file open as fd, read only when its size allows one of the shapes.
+Shape ShapeOfFile(int fd, const Journal& journal);

@@ -1,0 +1,127 @@
+#include "platform/sys/journalkey.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sodium.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sys/fileio.h"
+
+namespace {
+
+constexpr const char* kKeyName = "journal.key";
+
+// The user's own data folder, or empty when there is no home to find it in.
+std::string dataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+        return std::string(data) + "/scorvane";
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const struct passwd* user = getpwuid(geteuid());
+        home = user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
+    }
+    return home != nullptr ? std::string(home) + "/.local/share/scorvane" : std::string();
+}
+
+// Makes folder and the folders above it that are missing, private to the user: 0 or the error.
+int makeFolders(const std::string& folder) {
+    for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (at == std::string::npos) {
+            return 0;
+        }
+    }
+}
+
+// Reads the key at path when it is one to take: 0, or the error (EPERM for a file that is not the
+// user's private key of its length).
+int readKey(const std::string& path, JournalKey& key) {
+    const OpenFile opened(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (opened.fd < 0 || fstat(opened.fd, &st) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0 ||
+        st.st_size != static_cast<off_t>(key.size())) {
+        return EPERM;
+    }
+    return ReadAll(opened.fd, key, 0);
+}
+
+// Puts a new random key at path, unless one is there by then: 0 or the error.
+int makeKey(const std::string& folder, const std::string& path) {
+    std::string temporary = folder + "/.journal.key.XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    JournalKey fresh;
+    randombytes_buf(fresh.data(), fresh.size());
+    int error = fchmod(fd, 0600) == 0 ? WriteAll(fd, fresh, 0) : errno;
+    sodium_memzero(fresh.data(), fresh.size());
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
+    close(fd);
+    if (error == 0 && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        error = errno;
+    }
+    unlink(temporary.c_str());
+    if (error == 0) {
+        FlushFolder(folder);
+    }
+    return error;
+}
+
+bool sodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+}  // namespace
+
+std::string ReadJournalKey(bool make, JournalKey& key) {
+    if (!sodiumReady()) {
+        return "the cryptographic library cannot be started";
+    }
+    const std::string folder = dataFolder();
+    if (folder.empty()) {
+        return "this user has no home folder to keep the key of his journals in";
+    }
+    const std::string path = folder + "/" + kKeyName;
+    int error = readKey(path, key);
+    if (error == ENOENT && make) {
+        error = makeFolders(folder);
+        error = error == 0 ? makeKey(folder, path) : error;
+        error = error == 0 ? readKey(path, key) : error;
+    }
+    if (error == 0) {
+        return {};
+    }
+    return "the key of this user's journals, \"" + path + "\", " +
+           (error == EPERM ? std::string("is not a private file of this user of 32 bytes")
+                           : std::string("cannot be ") + (make ? "made or read" : "read") + " (" +
+                                 std::strerror(error) + ")");
+}
+
+JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts) {
+    sodiumReady();
+    crypto_auth_hmacsha256_state state;
+    crypto_auth_hmacsha256_init(&state, key.data(), key.size());
+    for (const std::span<const std::uint8_t> part : parts) {
+        crypto_auth_hmacsha256_update(&state, part.data(), part.size());
+    }
+    JournalCode code;
+    crypto_auth_hmacsha256_final(&state, code.data());
+    return code;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The user's own secret key, which proves a journal of a save in place to be his: a journal carries a
+// code over all its bytes under the key of the user who wrote it, and only a journal whose code this
+// user's key verifies is ever applied. Owner, mode, links and access control lists prove nothing on a
+// share that shows one owner for every file, maps users or numbers inodes afresh.
+//
+// The key is 32 random bytes in "journal.key" of the user's own data folder ($XDG_DATA_HOME/scorvane,
+// else $HOME/.local/share/scorvane, the home being the effective user's when $HOME is unset), never in
+// a championship folder. It is made on first use, whole: a private temporary is written and then
+// linked at the name without replacing anything, so two programs starting at once agree on one key.
+// It is taken only when it is a regular file of this user that no one else may read, of its length.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+using JournalKey = std::array<std::uint8_t, 32>;
+using JournalCode = std::array<std::uint8_t, 32>;
+
+// Reads this user's key into key, making it first when make is set and it is not there yet: "" when
+// key holds it, else why not, in words that name the key's path.
+std::string ReadJournalKey(bool make, JournalKey& key);
+
+// The code of the bytes of parts, one after the other, under key (HMAC-SHA-256).
+JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts);

@@ -223,7 +223,8 @@ BENCHMARK(RawReadWrite)->Unit(benchmark::kMicrosecond);
 // and the new image, flushed and named, then the file, flushed, then the journal removed. Run as root
 // or as the file's owner, the whole-file save would always take a new copy, so the row calls the save in
 // place itself. Each iteration also runs the floor, untimed, so x_floor, the save's time over the
-// floor's, compares the two under the same conditions of the disk.
+// floor's, compares the two under the same conditions of the disk; the floor pages nothing in, so the
+// faults are the save's.
 void SaveInPlace(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const BenchFile& file = benchFile();
@@ -231,6 +232,7 @@ void SaveInPlace(benchmark::State& state) {
     std::vector<unsigned char> bytes(file.size());
     Clock::duration saves{};
     Clock::duration floors{};
+    const double faults = pageFaults();  // the floor's own are none (RawReadWrite)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         if (!readWhole(path, bytes)) {
@@ -251,8 +253,7 @@ void SaveInPlace(benchmark::State& state) {
         saves += saved - start;
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size()) * 2);
-    state.counters["file_bytes"] = static_cast<double>(file.size());
+    report(state, file.size(), faults);
     state.counters["x_floor"] = floors.count() > 0 ? static_cast<double>(saves.count()) / floors.count() : 0;
 }
 BENCHMARK(SaveInPlace)->Unit(benchmark::kMicrosecond);

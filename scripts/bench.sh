@@ -2,9 +2,11 @@
 # Builds the benchmarks in a release configuration (build/bench) and runs them:
 #   model_calc_bench  every result of a 96-competitor competition
 #   model_file_bench  loading and saving its file, beside one raw read and one durable write (flush and
-#                     rename) of the same bytes, in a folder with a long name; run a second time with an
-#                     allocator that gives every large block back to the system when it is freed, so that
-#                     a save that asks for fresh memory shows its page faults ("faults") on any machine
+#                     rename) of the same bytes, in a folder with a long name, and those bytes saved in
+#                     place under a journal (SaveInPlace, with x_floor: its time over the durable write's);
+#                     run a second time with an allocator that gives every large block back to the system
+#                     when it is freed, so that a save that asks for fresh memory shows its page faults
+#                     ("faults") on any machine
 # Arguments go to each benchmark program, for example --benchmark_filter=LoadSave or
 # --benchmark_repetitions=5. Ends with scripts/bench_http.sh when that script is there and executable.
 set -euo pipefail

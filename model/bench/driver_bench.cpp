@@ -1,10 +1,10 @@
-// Loading and saving a full competition file against the raw read and durable write of the same bytes:
-// the file holds 96 competitors with every mark, the skater information, and the stored results of the
-// short and the long programme. Both benchmarks run on the same file in one run, so their times compare
-// directly. The file lies in a folder with a long name, as operators' folders often have: the lengths
-// of the paths move where the allocator puts the small blocks of a save, and with them whether it gives
-// the memory of the large ones back after each save. The page faults of an iteration show when a save
-// has to page memory in afresh.
+// Loading and saving a full competition file against the raw read and durable write of the same bytes,
+// and those bytes saved in place under a journal: the file holds 96 competitors with every mark, the
+// skater information, and the stored results of the short and the long programme. The benchmarks run
+// on the same file in one run, so their times compare directly. The file lies in a folder with a long
+// name, as operators' folders often have: the lengths of the paths move where the allocator puts the
+// small blocks of a save, and with them whether it gives the memory of the large ones back after each
+// save. The page faults of an iteration show when a save has to page memory in afresh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
 #include "platform/sys/filereplace.h"
+#include "platform/sys/savejournal.h"
 #include "platform/text/fixedfield.h"
 
 namespace {
@@ -183,24 +185,77 @@ void LoadSave(benchmark::State& state) {
 }
 BENCHMARK(LoadSave)->Unit(benchmark::kMicrosecond);
 
+// The file's bytes read whole into bytes, as a save that writes them back reads them first.
+bool readWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const bool read =
+        fd >= 0 && ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+    return fd >= 0 && ::close(fd) == 0 && read;
+}
+
 // The floor: the same bytes read whole and written back as a durable save must write them, to a new
 // file that is flushed to the disk and renamed over the old one, with the folder flushed after.
+bool rawReadWrite(const std::string& path, std::vector<unsigned char>& bytes) {
+    if (!readWhole(path, bytes)) {
+        return false;
+    }
+    WriteFileReplacing(path, bytes);
+    return true;
+}
+
 void RawReadWrite(benchmark::State& state) {
     const BenchFile& file = benchFile();
     std::vector<unsigned char> bytes(file.size());
-    const ssize_t size = static_cast<ssize_t>(bytes.size());
     const double faults = pageFaults();
     for (auto _ : state) {
-        const int fd = ::open(file.info().GetFullName().c_str(), O_RDONLY);
-        if (fd < 0 || ::pread(fd, bytes.data(), bytes.size(), 0) != size || ::close(fd) != 0) {
+        if (!rawReadWrite(file.info().GetFullName(), bytes)) {
             state.SkipWithError("raw read failed");
             break;
         }
-        WriteFileReplacing(file.info().GetFullName(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     report(state, file.size(), faults);
 }
 BENCHMARK(RawReadWrite)->Unit(benchmark::kMicrosecond);
+
+// The same bytes read whole and saved in place under a journal, as a save writes a file where a new
+// copy could not keep its owner (another operator's file in a group folder): the journal with the old
+// and the new image, flushed and named, then the file, flushed, then the journal removed. Run as root
+// or as the file's owner, the whole-file save would always take a new copy, so the row calls the save in
+// place itself. Each iteration also runs the floor, untimed, so x_floor, the save's time over the
+// floor's, compares the two under the same conditions of the disk; the floor pages nothing in, so the
+// faults are the save's.
+void SaveInPlace(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const BenchFile& file = benchFile();
+    const std::string& path = file.info().GetFullName();
+    std::vector<unsigned char> bytes(file.size());
+    Clock::duration saves{};
+    Clock::duration floors{};
+    const double faults = pageFaults();  // the floor's own are none (RawReadWrite)
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        if (!readWhole(path, bytes)) {
+            state.SkipWithError("raw read failed");
+            break;
+        }
+        if (const JournalRefusal refusal = WriteInPlaceUnderJournal(path, bytes); refusal.error != 0) {
+            state.SkipWithError(("save in place failed: " + refusal.reason).c_str());
+            break;
+        }
+        const Clock::time_point saved = Clock::now();
+        state.PauseTiming();
+        if (!rawReadWrite(path, bytes)) {
+            state.SkipWithError("raw read failed");
+            break;
+        }
+        floors += Clock::now() - saved;
+        saves += saved - start;
+        state.ResumeTiming();
+    }
+    report(state, file.size(), faults);
+    state.counters["x_floor"] = floors.count() > 0 ? static_cast<double>(saves.count()) / floors.count() : 0;
+}
+BENCHMARK(SaveInPlace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -148,14 +148,16 @@ Writers writersOf(int fd, const struct stat& st) {
 }
 
 // Removes the hidden file at path, which a stopped save of the file open as file (fileStat) left, when
-// it is trusted beside the file: whether the name is free now.
+// it is trusted beside the file and no running save holds its lock: whether the name is free now. A
+// file system that takes no such lock cannot tell a running save from a stopped one, so nothing is
+// removed there.
 bool removeLeftTemporary(const std::string& path, int file, const struct stat& fileStat) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat found {};
-    struct stat named {};
     const bool left = fd >= 0 && fstat(fd, &found) == 0 && TrustedBeside(fd, found, file, fileStat) &&
-                      lstat(path.c_str(), &named) == 0 && named.st_ino == found.st_ino &&
-                      named.st_dev == found.st_dev;
+                      flock(fd, LOCK_EX | LOCK_NB) == 0 && NameLeadsTo(path, found);
+    // Closed before the removal: an SMB share removes no file that is open. Under the file's lock no
+    // save makes a new temporary at this name meanwhile.
     if (fd >= 0) {
         close(fd);
     }
@@ -164,6 +166,25 @@ bool removeLeftTemporary(const std::string& path, int file, const struct stat& f
     }
     DebugPrintf("Removed \"%s\", left by a save that stopped\n", path.c_str());
     return true;
+}
+
+// Opens a new file at path for writing, marked as a running save's own by its lock: the descriptor,
+// -1 with errno when the name is taken or cannot be made, or -1 with lockError set (the file made is
+// removed again) when the file system takes no lock on it.
+int openMarked(const std::string& path, mode_t mode, int& lockError) {
+    lockError = 0;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return fd;
+    }
+    lockError = errno;
+    struct stat made {};
+    const bool known = fstat(fd, &made) == 0;
+    close(fd);  // before the removal, which an SMB share refuses for an open file
+    if (known && NameLeadsTo(path, made)) {
+        unlink(path.c_str());
+    }
+    return -1;
 }
 
 }  // namespace
@@ -191,18 +212,29 @@ bool TrustedBeside(int found, const struct stat& foundStat, int file, const stru
     });
 }
 
+bool NameLeadsTo(const std::string& name, const struct stat& opened) {
+    struct stat named {};
+    return lstat(name.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile) {
     const std::string stem = FolderOfPath(file) + "/.scv" + NameTagOf(file);
     struct stat fileStat {};
     if (lockedFile >= 0 && fstat(lockedFile, &fileStat) == 0) {
         tempPath = stem;
+        int lockError = 0;
         for (int tries = 0; tries < 2; ++tries) {
-            const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-            if (fd >= 0 || errno != EEXIST) {
+            const int fd = openMarked(tempPath, mode, lockError);
+            if (fd >= 0) {
                 return fd;
             }
-            if (tries > 0 || !removeLeftTemporary(tempPath, lockedFile, fileStat)) {
-                break;  // a name with random characters then
+            if (lockError == 0 && errno != EEXIST) {
+                return -1;
+            }
+            // A name with random characters then: the file system takes no lock to mark the file
+            // with, or the name stays taken.
+            if (lockError != 0 || tries > 0 || !removeLeftTemporary(tempPath, lockedFile, fileStat)) {
+                break;
             }
         }
     }
@@ -217,9 +249,15 @@ int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempP
         for (const unsigned char r : random) {
             tempPath += kLetters[r % (sizeof kLetters - 1)];
         }
+        // A name only this save knows needs no mark: where the file system takes no lock, the file
+        // goes unmarked.
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd >= 0 || errno != EEXIST) {
+        if (fd >= 0) {
+            (void)flock(fd, LOCK_EX | LOCK_NB);
             return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
         }
     }
 }

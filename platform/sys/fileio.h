@@ -33,11 +33,19 @@ std::string NameTagOf(const std::string& file);
 // Creates a new file that no one else has beside file, under a short hidden name tied to it (".scv"
 // and its NameTagOf), so that it fits wherever file's name fits and the next save of file knows it.
 // mode: the permissions asked for (the umask and the folder's defaults apply). lockedFile: file open
-// with its exclusive lock held, or -1. Under the lock no other save of file is running, so a file
-// that a stopped save of it left at that name is removed first when it is trusted beside the file
-// (TrustedBeside; a link is never followed); without the lock, or when the name stays taken, six
-// random characters follow the tag. The descriptor is open for writing, or -1 with errno.
+// with its exclusive lock held, or -1. The new file's own exclusive lock (flock) is held on the
+// descriptor: it tells a running save's temporary from one a stopped save left, so the caller keeps
+// the descriptor open for as long as the name must stay its own. Under the file's lock, a file that
+// a stopped save of it left at that name is removed first when it is trusted beside the file
+// (TrustedBeside; a link is never followed) and its lock is free at once; without the file's lock,
+// when the name stays taken, or on a file system that takes no such lock (where a running save could
+// not be told from a stopped one), six random characters follow the tag: a name only this save
+// knows. The descriptor is open for writing, or -1 with errno.
 int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile = -1);
+
+// Whether name, not followed if it is a link, still leads to the file of status opened (its fstat): the
+// same device and inode. What another program put at the name meanwhile does not.
+bool NameLeadsTo(const std::string& name, const struct stat& opened);
 
 // Whether a hidden file of a save (open as found, its status foundStat) may be taken as written for
 // the file open as file (fileStat) by nobody who lacks the right to write that file: a regular file

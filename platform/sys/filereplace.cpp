@@ -90,43 +90,87 @@ int lockedAtOnce(const std::string& target) {
     return -1;
 }
 
+// Removes the copy of status copy at name, when the name still leads to it: whatever another program
+// put there stays.
+void removeOwnCopy(const std::string& name, const struct stat& copy) {
+    if (NameLeadsTo(name, copy)) {
+        unlink(name.c_str());
+    }
+}
+
+// Renames the copy (of status copy) at tempPath over target once more after a busy refusal, which an
+// SMB share gives while the file is open, our own locked descriptor included: the lock must go first.
+// Another save may take the lock then and clear the hidden name that every save of the file shares,
+// so, still under the lock, the copy moves to a name only this save knows (over a file made there for
+// it), which tempPath follows. 0 or the error; a name that no longer leads to the copy fails the save,
+// and what stands there stays.
+int renameWithoutTheLock(const std::string& path, const std::string& target, std::string& tempPath,
+                         const struct stat& copy, OpenFile& locked, RenameCall renameCall) {
+    std::string ownPath;
+    struct stat reserved {};
+    {
+        const OpenFile own(OpenHiddenTemporary(target, 0600, ownPath));
+        if (own.fd < 0 || fstat(own.fd, &reserved) != 0) {
+            return errno;
+        }
+    }
+    if (renameCall(tempPath.c_str(), ownPath.c_str()) != 0) {
+        const int error = errno;
+        removeOwnCopy(ownPath, reserved);
+        return error;
+    }
+    tempPath = ownPath;
+    close(locked.fd);
+    locked.fd = -1;
+    if (!NameLeadsTo(tempPath, copy)) {
+        fail(path, ESTALE, "its new copy was replaced by another program meanwhile");
+    }
+    return renameCall(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 // Writes data into a new copy beside target and renames it over target. A copy that replaces a file
 // is private (0600) until it holds the data and has the old file's rights, so no one can open it in
 // between; a new file is made as any new file is. locked: target open under its exclusive lock, or
 // -1.
 void replaceWithNewCopy(const std::string& path, const std::string& target, const struct stat* old,
-                        std::span<const std::uint8_t> data, OpenFile& locked) {
+                        std::span<const std::uint8_t> data, OpenFile& locked, RenameCall renameCall) {
     std::string tempPath;
-    const int fd = OpenHiddenTemporary(target, old != nullptr ? 0600 : 0666, tempPath, locked.fd);
-    if (fd < 0) {
+    OpenFile temp(OpenHiddenTemporary(target, old != nullptr ? 0600 : 0666, tempPath, locked.fd));
+    if (temp.fd < 0) {
         fail(path, errno);
     }
-    int error = WriteAll(fd, data, 0);
+    // What the copy is, to tell it from anything put at its name later.
+    struct stat copy {};
+    if (fstat(temp.fd, &copy) != 0) {
+        fail(path, errno);
+    }
+    int error = WriteAll(temp.fd, data, 0);
     if (error == 0) {
         ReachSaveStep(SaveStep::NewCopyWritten);
         if (old != nullptr) {
-            takeOverIdentity(fd, target, *old);
+            takeOverIdentity(temp.fd, target, *old);
         }
     }
     // One flush for the data and the rights given after it.
-    if (error == 0 && fsync(fd) != 0) {
+    if (error == 0 && fsync(temp.fd) != 0) {
         error = errno;
     }
-    if (close(fd) != 0 && error == 0) {
+    // The copy is closed, letting go of its lock, before any rename: an SMB share answers the rename
+    // of a file that is open, even only for reading, by removing the file it would replace and then
+    // refusing. No other save clears the copy meanwhile: none runs under the file's lock, and a name
+    // with random characters is this save's alone.
+    if (close(temp.fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && rename(tempPath.c_str(), target.c_str()) != 0) {
+    temp.fd = -1;
+    if (error == 0 && renameCall(tempPath.c_str(), target.c_str()) != 0) {
         error = errno;
-        // An SMB share refuses to rename over a file that is open, our own locked descriptor
-        // included: let go of it and ask once more.
         if (error == EBUSY && locked.fd >= 0) {
-            close(locked.fd);
-            locked.fd = -1;
-            error = rename(tempPath.c_str(), target.c_str()) == 0 ? 0 : errno;
+            error = renameWithoutTheLock(path, target, tempPath, copy, locked, renameCall);
         }
     }
     if (error != 0) {
-        unlink(tempPath.c_str());
+        removeOwnCopy(tempPath, copy);
         fail(path, error);
     }
     FlushFolder(FolderOfPath(target));
@@ -139,6 +183,10 @@ std::string ReplacedFilePath(const std::string& path) {
 }
 
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data) {
+    WriteFileReplacing(path, data, rename);
+}
+
+void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data, RenameCall renameCall) {
     const LinkChainEnd end = FollowLinks(path);
     if (end.refused) {
         fail(path, EACCES);
@@ -174,7 +222,7 @@ void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> d
             }
         }
         OpenFile locked(exists ? lockedAtOnce(target) : -1);
-        replaceWithNewCopy(path, target, exists ? &old : nullptr, data, locked);
+        replaceWithNewCopy(path, target, exists ? &old : nullptr, data, locked, renameCall);
         return;
     }
     if (const JournalRefusal refusal = WriteInPlaceUnderJournal(target, data); refusal.error != 0) {

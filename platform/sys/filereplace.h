@@ -39,13 +39,22 @@ inline constexpr const char* kNotARegularFile = "not a regular file";
 // of the file left there is removed first), which is flushed, then given the old file's owner, group,
 // mode and exactly its extended attributes (the access control list and file capabilities among
 // them), renamed over the file, and the folder flushed. A new file takes the umask and the folder's defaults.
-// Hard links to the old file keep the old bytes: a rename cannot carry them over.
+// Hard links to the old file keep the old bytes: a rename cannot carry them over. Where the rename
+// over the file is refused as busy (an SMB share refuses it while the file is open, our own locked
+// descriptor included), the copy moves to a name only this save knows, the lock goes, and the rename
+// is asked again; a copy whose name no longer leads to it then fails the save ("its new copy was
+// replaced by another program meanwhile") with the file as it was.
 //
 // Otherwise the file is written in place under a journal (savejournal.h), which leaves its owner,
 // group, mode, attributes and links untouched. A save that stopped before is finished first; one that
 // only another user can finish refuses the save with the reason, and so does another program that
 // holds the file longer than LockWaitBound() ("another program holds the file; it stays as it was").
 void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
+
+// The same save with renameCall in place of rename(2) for the new copy's renames: a test may put in
+// one that answers as an SMB share does.
+using RenameCall = int (*)(const char* from, const char* to);
+void WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data, RenameCall renameCall);
 
 // The file a replacement of path writes: path itself, or the end of the chain of symbolic links that
 // path starts (which need not exist yet). A chain that loops, runs longer than the system's 40 links

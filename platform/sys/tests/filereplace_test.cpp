@@ -1,6 +1,8 @@
 #include "platform/sys/filereplace.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -14,15 +16,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/fileio.h"
+#include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/testing/tracecapture.h"
+#include "platform/sys/tests/savedbytes.h"
+#include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace {
@@ -243,4 +250,194 @@ TEST(WriteFileReplacing, RefusesWhatIsNoRegularFileWithThePlainReason) {
         reason = e.reason();
     }
     EXPECT_EQ(reason, "not a regular file");
+}
+
+namespace {
+
+// Whether a descriptor of this process is open on the file that path names.
+bool openHere(const char* path) {
+    struct stat named {};
+    if (::lstat(path, &named) != 0) {
+        return false;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat opened {};
+        if (::stat(entry.path().c_str(), &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the exclusive lock of the file at path is free now.
+bool lockFree(const std::string& path) {
+    const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.fd >= 0 && ::flock(file.fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// A rename as a Samba share answers it through its FUSE client (smbnetfs), for what this process holds
+// open: a destination that is open is busy; a source that is open costs the destination, which the
+// client removes before the server refuses the rename as busy. gInWindow renames in place of the first
+// rename asked while the saved file's lock is free (a save that let go of it); gAfterMove runs after the
+// first rename whose destination is not the saved file.
+namespace busyshare {
+std::string gFile;
+std::function<int(const char* from, const char* to)> gInWindow;
+std::function<void(const std::string& to)> gAfterMove;
+
+int rename(const char* from, const char* to) {
+    if (openHere(to)) {
+        errno = EBUSY;
+        return -1;
+    }
+    if (openHere(from)) {
+        ::unlink(to);
+        errno = EBUSY;
+        return -1;
+    }
+    if (gInWindow && lockFree(gFile)) {
+        return std::exchange(gInWindow, nullptr)(from, to);
+    }
+    const int renamed = ::rename(from, to);
+    if (renamed == 0 && gFile != to && gAfterMove) {
+        std::exchange(gAfterMove, nullptr)(to);
+    }
+    return renamed;
+}
+}  // namespace busyshare
+
+std::string saveOnBusyShare(const std::string& data, const std::string& path) {
+    busyshare::gFile = path;
+    try {
+        WriteFileReplacing(path, std::vector<std::uint8_t>(data.begin(), data.end()), busyshare::rename);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(saved)";
+}
+
+}  // namespace
+
+// On a share that refuses to rename over an open file, a new copy lets go of the file's lock and asks
+// again. Another operator's save in place may run in that window: it takes the lock, makes its journal
+// beside the file and is held half way through it while the first save renames. The first save puts
+// its own copy in place and nothing else; the second save succeeds too, and neither leaves a file.
+TEST(WriteFileReplacing, OnABusyShareRenamesOnlyItsOwnCopy) {
+    constexpr gid_t kStaff = 4300;
+    const bool root = ::geteuid() == 0;
+    const uid_t second = root ? kOtherUserId : ::geteuid();
+    const std::vector<gid_t> secondGroups = root ? std::vector<gid_t>{kStaff} : std::vector<gid_t>{};
+    const std::string kOld = PatternedBytes(50000, 7);
+    const std::string kOurs = PatternedBytes(40000, 13);
+    const std::string kTheirs = PatternedBytes(30000, 17);
+    for (const bool secondSaver : {false, true}) {
+        SCOPED_TRACE(secondSaver ? "another operator saves in the window" : "nobody in the window");
+        TempFolder folder;
+        const std::string path = folder.file("DATA001B.ROL");
+        std::ofstream(path, std::ios::binary) << kOld;
+        if (root) {
+            // A championship folder and file of the staff group, which both operators write.
+            ASSERT_EQ(::chown(folder.path().c_str(), 0, kStaff), 0);
+            ASSERT_EQ(::chmod(folder.path().c_str(), 0775), 0);
+            ASSERT_EQ(::chown(path.c_str(), 0, kStaff), 0);
+            ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        }
+        std::string secondAnswer = "(not run)";
+        if (secondSaver) {
+            busyshare::gInWindow = [&](const char* from, const char* to) {
+                int renamed = -1;
+                const std::string held = LookWhileHeldAt(
+                    SaveStep::JournalHalfWritten, second, secondGroups,
+                    [&] {
+                        const JournalRefusal refusal = WriteInPlaceUnderJournal(
+                            path, std::vector<std::uint8_t>(kTheirs.begin(), kTheirs.end()));
+                        return refusal.error == 0 ? std::string("(saved)") : std::strerror(refusal.error);
+                    },
+                    [&] {
+                        renamed = ::rename(from, to);
+                        return std::string();
+                    },
+                    secondAnswer);
+                EXPECT_EQ(held, "");
+                return renamed;
+            };
+        }
+        const std::string standing = StandingOf(path);
+        EXPECT_EQ(saveOnBusyShare(kOurs, path), "(saved)");
+        EXPECT_FALSE(busyshare::gInWindow) << "the save never renamed without the file's lock";
+        busyshare::gInWindow = nullptr;
+        EXPECT_EQ(secondAnswer, secondSaver ? "(saved)" : "(not run)");
+        const std::string saved = contents(path);
+        EXPECT_TRUE(saved == kOurs) << saved.size() << " bytes, not the new copy's " << kOurs.size()
+                                    << (saved.find(kTheirs) != std::string::npos
+                                            ? " (the second save's journal)"
+                                            : "");
+        EXPECT_EQ(StandingOf(path), standing);
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"DATA001B.ROL"});
+    }
+}
+
+// Once the copy left the name that every save of the file shares for one only this save knows, and
+// the save let go of the file's lock, something else may still come to stand at that name. The save
+// then renames nothing: it fails with the reason, the file stays as it was, and what stands at the
+// copy's name is not removed.
+TEST(WriteFileReplacing, FailsWhenItsCopyWasReplacedMeanwhile) {
+    TempFolder folder;
+    const std::string path = folder.file("DATA001B.ROL");
+    std::ofstream(path, std::ios::binary) << "earlier bytes";
+    std::string taken;
+    busyshare::gAfterMove = [&](const std::string& to) {
+        taken = to;
+        const std::string planted = folder.file("planted");
+        std::ofstream(planted, std::ios::binary) << "another program's bytes";
+        EXPECT_EQ(::rename(planted.c_str(), to.c_str()), 0) << std::strerror(errno);
+    };
+    EXPECT_EQ(saveOnBusyShare("new bytes", path),
+              "Cannot save \"" + path + "\": its new copy was replaced by another program meanwhile");
+    busyshare::gAfterMove = nullptr;
+    EXPECT_EQ(contents(path), "earlier bytes");
+    ASSERT_FALSE(taken.empty()) << "the copy never moved off the shared name";
+    EXPECT_EQ(contents(taken), "another program's bytes");
+}
+
+// Under the file's lock a new temporary clears what a stopped save left at the name every save of the
+// file shares, but never a running save's copy, which holds its own lock while it is open: that one
+// stays whole and the new temporary takes a name of its own.
+TEST(OpenHiddenTemporary, ClearsWhatAStoppedSaveLeftButNoRunningSavesCopy) {
+    const struct {
+        const char* what;
+        bool running;
+    } cases[] = {
+        {"a running save's copy", true},
+        {"a copy a stopped save left", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TempFolder folder;
+        const std::string path = folder.file("DATA001B.ROL");
+        std::ofstream(path) << "earlier bytes";
+        const OpenFile locked(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(locked.fd, LOCK_EX | LOCK_NB), 0);
+        std::string firstPath;
+        OpenFile first(OpenHiddenTemporary(path, 0600, firstPath, locked.fd));
+        const std::string copy = "the first save's copy";
+        ASSERT_EQ(
+            WriteAll(first.fd, std::span(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size()), 0),
+            0);
+        if (!test.running) {
+            ::close(std::exchange(first.fd, -1));
+        }
+        std::string secondPath;
+        const OpenFile second(OpenHiddenTemporary(path, 0600, secondPath, locked.fd));
+        ASSERT_GE(second.fd, 0) << std::strerror(errno);
+        if (test.running) {
+            EXPECT_EQ(contents(firstPath), copy);
+            EXPECT_NE(secondPath, firstPath);
+            EXPECT_TRUE(secondPath.starts_with(firstPath)) << secondPath;
+        } else {
+            EXPECT_EQ(secondPath, firstPath);
+            EXPECT_EQ(contents(secondPath), "");
+        }
+    }
 }

@@ -88,10 +88,14 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }
+    // Closed before it is named: an SMB share refuses to rename a file that is open. The clean-up of
+    // left temporaries runs only under the file's exclusive lock, which this save holds throughout, so
+    // no other save removes the temporary meanwhile.
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
     // Whatever was put at the name since it was looked at stays; a file system that cannot refuse to
-    // replace a name gets a plain rename, the name having been free under the file's lock. The
-    // temporary stays open until it has its name: its lock tells the clean-up of left temporaries
-    // that a save is using it.
+    // replace a name gets a plain rename, the name having been free under the file's lock.
     if (error == 0 &&
         renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, journal.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
@@ -101,9 +105,6 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     }
     if (error != 0) {
         unlink(tempPath.c_str());
-    }
-    close(fd);
-    if (error != 0) {
         return error;
     }
     FlushFolder(folder);

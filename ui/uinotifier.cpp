@@ -4,7 +4,7 @@
 #include <string>
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 
@@ -41,11 +41,30 @@ std::string leftOutText(long count) {
     return text + (IsDebugOutputEnabled() ? "; the trace holds every message."
                                           : "; start the program with -d to have every message traced.");
 }
+
+// One event type of its own, so a drain is never taken for another custom event.
+QEvent::Type drainEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
 }  // namespace
 
-TUiNotifier::TUiNotifier() : previous_(nullptr), context_(std::make_unique<QObject>()) {
+// A worker posts a plain event that carries nothing: the GUI thread reads no data the worker wrote
+// outside the queue's lock.
+class TUiNotifier::DrainTarget : public QObject {
+  public:
+    explicit DrainTarget(TUiNotifier& notifier) : notifier_(notifier) {}
+
+  protected:
+    void customEvent(QEvent* /*event*/) override { notifier_.drain(); }
+
+  private:
+    TUiNotifier& notifier_;
+};
+
+TUiNotifier::TUiNotifier() : previous_(nullptr), drainTarget_(std::make_unique<DrainTarget>(*this)) {
     if (QCoreApplication* app = QCoreApplication::instance()) {
-        context_->moveToThread(app->thread());
+        drainTarget_->moveToThread(app->thread());
     }
     // Last: a worker may post through this notifier from now on.
     previous_ = SetNotifier(this);
@@ -85,9 +104,8 @@ MsgAnswer TUiNotifier::show(const std::string& caption, const std::string& text,
 
 void TUiNotifier::enqueue(const std::string& caption, const std::string& text) {
     std::lock_guard lock(mutex_);
-    const auto same = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
-        return w.caption == caption && w.text == text;
-    });
+    const auto same = std::find_if(waiting_.begin(), waiting_.end(),
+                                   [&](const Waiting& w) { return w.caption == caption && w.text == text; });
     if (same != waiting_.end()) {
         ++same->raised;
     } else if (leftOut_ > 0 || waiting_.size() >= kMaxWaitingMessages) {
@@ -105,7 +123,7 @@ void TUiNotifier::postDrainLocked() {
         return;
     }
     drainPosted_ = true;
-    QMetaObject::invokeMethod(context_.get(), [this] { drain(); }, Qt::QueuedConnection);
+    QCoreApplication::postEvent(drainTarget_.get(), new QEvent(drainEventType()));
 }
 
 void TUiNotifier::postDrainIfWaitingLocked() {

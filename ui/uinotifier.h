@@ -14,11 +14,11 @@
 // the trace holds the message.
 //
 // A worker may raise the same message once for every mark it stores. Its messages wait in a queue on
-// the GUI thread and open one box at a time: a box's own event loop opens no other worker box, the
+// the GUI thread and open one box at a time: the event loop of a box of ours opens no worker box, the
 // next opens once the one before is closed. A message that is already waiting is not queued again;
 // its box says how often it was raised. The queue keeps at most kMaxWaitingMessages different
-// messages; further ones are only counted (the trace has them all), and one box tells the operator how
-// many were left out.
+// messages; further ones are only counted (traced like every worker message), and one box tells the
+// operator how many were left out.
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -27,8 +27,6 @@
 #include <string>
 
 #include "platform/sys/notifier.h"
-
-class QObject;
 
 class TUiNotifier : public Notifier {
   public:
@@ -41,6 +39,7 @@ class TUiNotifier : public Notifier {
     MsgAnswer show(const std::string& caption, const std::string& text, MsgButtons buttons) override;
 
   private:
+    class DrainTarget;
     struct Waiting {
         std::string caption;
         std::string text;
@@ -55,7 +54,7 @@ class TUiNotifier : public Notifier {
 
     Notifier* previous_;
     // Lives on the GUI thread; a drain posted to it is dropped with it when the notifier goes.
-    std::unique_ptr<QObject> context_;
+    std::unique_ptr<DrainTarget> drainTarget_;
     // Touched by the workers and the GUI thread.
     std::mutex mutex_;
     std::deque<Waiting> waiting_;

@@ -3,6 +3,7 @@
 #include "ui/uinotifier.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,12 +207,47 @@ TEST(UiNotifier, AWorkersMessagesOpenOneBoxAtATimeAndTheSameMessageIsMerged) {
     }
 }
 
+// The worker keeps raising while the GUI thread opens and closes boxes: no raise is lost between the
+// queue and the boxes, and still one box at a time.
+TEST(UiNotifier, WhileBoxesOpenAndCloseEveryRaiseIsCounted) {
+    const std::string failure = "Can't write to roller.tlg!";
+    const int raised = 8000;
+    ModalLoopUi ui;
+    TUiNotifier notifier;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < raised; ++i) {
+            Notify("Fehler", failure);
+        }
+        done = true;
+    });
+    const auto counted = [&] {
+        int sum = 0;
+        for (const std::string& text : ui.texts()) {
+            if (text == failure) {
+                ++sum;
+            } else if (text.rfind(failure + "\n(raised ", 0) == 0) {
+                sum += std::stoi(text.substr(failure.size() + 8));
+            } else {
+                ADD_FAILURE() << "a box says: " << text;
+            }
+        }
+        return sum;
+    };
+    const bool all = takeEventsUntil([&] { return done && counted() == raised; });
+    worker.join();
+    EXPECT_TRUE(all) << counted() << " of " << raised << " raises counted";
+    EXPECT_EQ(ui.deepest, 1);
+}
+
 // Many different messages (a judging server's marks for many skaters that cannot be stored): the
 // queue keeps its bound, the rest is counted, and the operator learns how many were left out and where
 // to find them.
 TEST(UiNotifier, DifferentMessagesPastTheBoundAreCountedAndTheOperatorIsTold) {
     const std::size_t kept = TUiNotifier::kMaxWaitingMessages;
-    const auto marksOf = [](int i) { return "The results of skater " + std::to_string(i) + " could not be saved"; };
+    const auto marksOf = [](int i) {
+        return "The results of skater " + std::to_string(i) + " could not be saved";
+    };
     const struct {
         bool traced;
         QString notice;

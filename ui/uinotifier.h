@@ -12,10 +12,26 @@
 // that changes nothing) at once and its text is shown with Ok alone, since no button of it would change
 // anything. Once the program ends nothing is posted any more, and a box posted before is not opened:
 // the trace holds the message.
+//
+// A worker may raise the same message once for every mark it stores. Its messages wait in a queue on
+// the GUI thread and open one box at a time: the event loop of a box of ours opens no worker box, the
+// next opens once the one before is closed. A message that is already waiting is not queued again;
+// its box says how often it was raised. The queue keeps at most kMaxWaitingMessages different
+// messages; further ones are only counted (traced like every worker message), and one box tells the
+// operator how many were left out.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "platform/sys/notifier.h"
 
 class TUiNotifier : public Notifier {
   public:
+    static constexpr std::size_t kMaxWaitingMessages = 64;
+
     TUiNotifier();
     ~TUiNotifier() override;
     TUiNotifier(const TUiNotifier&) = delete;
@@ -23,5 +39,27 @@ class TUiNotifier : public Notifier {
     MsgAnswer show(const std::string& caption, const std::string& text, MsgButtons buttons) override;
 
   private:
+    class DrainTarget;
+    struct Waiting {
+        std::string caption;
+        std::string text;
+        long raised = 1;
+    };
+    void enqueue(const std::string& caption, const std::string& text);
+    void postDrainLocked();
+    void postDrainIfWaitingLocked();
+    void drain();
+    std::optional<Waiting> takeNext();
+    MsgAnswer openBox(const std::string& caption, const std::string& text, MsgButtons buttons);
+
     Notifier* previous_;
+    // Lives on the GUI thread; a drain posted to it is dropped with it when the notifier goes.
+    std::unique_ptr<DrainTarget> drainTarget_;
+    // Touched by the workers and the GUI thread.
+    std::mutex mutex_;
+    std::deque<Waiting> waiting_;
+    long leftOut_ = 0;
+    bool drainPosted_ = false;  // a drain is posted or running: a new message needs no other
+    // GUI thread only: boxes of this notifier open now, one inside another.
+    int boxesOpen_ = 0;
 };

@@ -2,10 +2,14 @@
 // posted to the GUI thread and the worker goes on at once.
 #include "ui/uinotifier.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/debug.h"
 #include "platform/sys/notifier.h"
 #include "ui/lifecycle.h"
 #include "ui/scripteduiservices.h"
@@ -31,6 +36,52 @@ class ThreadRecordingUi : public TScriptedUiServices {
     }
     std::vector<QThread*> threads;
 };
+
+// A box as the operator meets it: while it is open, its own event loop delivers what was posted to the
+// GUI thread. Records how many boxes were open at once, one inside another.
+class ModalLoopUi : public TScriptedUiServices {
+  public:
+    int messageBox(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) override {
+        const int answer = TScriptedUiServices::messageBox(text, caption, buttons, icon);
+        ++open_;
+        deepest = std::max(deepest, open_);
+        if (whileFirstOpen) {
+            const std::function<void()> once = std::move(whileFirstOpen);
+            whileFirstOpen = nullptr;
+            once();
+        }
+        QCoreApplication::sendPostedEvents();
+        --open_;
+        return answer;
+    }
+    // Readable in a failure's message.
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const Shown& s : shown()) {
+            out.push_back(s.text.toStdString());
+        }
+        return out;
+    }
+    std::function<void()> whileFirstOpen;  // runs while the first box is open, before its loop
+    int deepest = 0;
+
+  private:
+    int open_ = 0;
+};
+
+// A worker posts its messages and has returned from every one before the call returns.
+void postFromWorker(int count, const std::function<std::string(int)>& textOf) {
+    std::thread worker([&] {
+        for (int i = 0; i < count; ++i) {
+            Notify("Fehler", textOf(i));
+        }
+    });
+    worker.join();
+}
+
+std::string timeLogFailure(int) {
+    return "Can't write to roller.tlg!";
+}
 
 // Takes the GUI thread's events until the condition holds; false when it did not in time.
 bool takeEventsUntil(const std::function<bool()>& condition) {
@@ -122,4 +173,149 @@ TEST(UiNotifierDeathTest, WhileTheProgramEndsAWorkersMessageOpensNoBox) {
             std::_Exit(ui.shown().empty() ? 0 : 4);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The time log cannot be written: every stored mark raises the same message on a worker, while the
+// operator has not closed the box yet or has not even seen the first one.
+TEST(UiNotifier, AWorkersMessagesOpenOneBoxAtATimeAndTheSameMessageIsMerged) {
+    const std::string failure = "Can't write to roller.tlg!";
+    const struct {
+        int raised;
+        bool whileABoxIsOpen;  // else all come before the GUI thread takes its events
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {150, false, {failure + "\n(raised 150 times)"}},
+        {8000, false, {failure + "\n(raised 8000 times)"}},
+        {150, true, {failure, failure + "\n(raised 150 times)"}},
+        {8000, true, {failure, failure + "\n(raised 8000 times)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.raised << (c.whileABoxIsOpen ? " while open" : " before"));
+        ModalLoopUi ui;
+        TUiNotifier notifier;
+        if (c.whileABoxIsOpen) {
+            postFromWorker(1, timeLogFailure);
+            ui.whileFirstOpen = [&] { postFromWorker(c.raised, timeLogFailure); };
+        } else {
+            postFromWorker(c.raised, timeLogFailure);
+        }
+        ASSERT_TRUE(takeEventsUntil([&] { return ui.shown().size() >= c.boxes.size(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui.texts(), c.boxes);
+        EXPECT_EQ(ui.deepest, 1) << "boxes were opened inside boxes";
+        EXPECT_EQ(ui.shown().back().caption, "Fehler");
+    }
+}
+
+// The worker keeps raising while the GUI thread opens and closes boxes: no raise is lost between the
+// queue and the boxes, and still one box at a time.
+TEST(UiNotifier, WhileBoxesOpenAndCloseEveryRaiseIsCounted) {
+    const std::string failure = "Can't write to roller.tlg!";
+    const int raised = 8000;
+    ModalLoopUi ui;
+    TUiNotifier notifier;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < raised; ++i) {
+            Notify("Fehler", failure);
+        }
+        done = true;
+    });
+    const auto counted = [&] {
+        int sum = 0;
+        for (const std::string& text : ui.texts()) {
+            if (text == failure) {
+                ++sum;
+            } else if (text.rfind(failure + "\n(raised ", 0) == 0) {
+                sum += std::stoi(text.substr(failure.size() + 8));
+            } else {
+                ADD_FAILURE() << "a box says: " << text;
+            }
+        }
+        return sum;
+    };
+    const bool all = takeEventsUntil([&] { return done && counted() == raised; });
+    worker.join();
+    EXPECT_TRUE(all) << counted() << " of " << raised << " raises counted";
+    EXPECT_EQ(ui.deepest, 1);
+}
+
+// Many different messages (a judging server's marks for many skaters that cannot be stored): the
+// queue keeps its bound, the rest is counted, and the operator learns how many were left out and where
+// to find them.
+TEST(UiNotifier, DifferentMessagesPastTheBoundAreCountedAndTheOperatorIsTold) {
+    const std::size_t kept = TUiNotifier::kMaxWaitingMessages;
+    const auto marksOf = [](int i) {
+        return "The results of skater " + std::to_string(i) + " could not be saved";
+    };
+    const struct {
+        bool traced;
+        QString notice;
+    } cases[] = {
+        {true, "10 further messages were left out; the trace holds every message."},
+        {false, "10 further messages were left out; start the program with -d to have every message traced."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.traced);
+        FILE* trace = std::tmpfile();
+        ASSERT_NE(trace, nullptr);
+        if (c.traced) {
+            EnableDebugOutput();
+            SetDebugOutputFd(fileno(trace));
+        }
+        ModalLoopUi ui;
+        TUiNotifier notifier;
+        postFromWorker(static_cast<int>(kept) + 10, marksOf);
+        const bool told = takeEventsUntil([&] { return ui.shown().size() >= kept + 1; });
+        QCoreApplication::processEvents();
+        ResetDebugOutputForTests();
+        ASSERT_TRUE(told);
+        ASSERT_EQ(ui.shown().size(), kept + 1);
+        for (std::size_t i = 0; i < kept; ++i) {
+            EXPECT_EQ(ui.shown()[i].text, QString::fromStdString(marksOf(static_cast<int>(i))));
+        }
+        EXPECT_EQ(ui.shown()[kept].caption, "Warning");
+        EXPECT_EQ(ui.shown()[kept].text, c.notice);
+        EXPECT_EQ(ui.deepest, 1);
+        if (c.traced) {
+            std::string traced(1 << 16, '\0');
+            std::rewind(trace);
+            traced.resize(std::fread(traced.data(), 1, traced.size(), trace));
+            EXPECT_NE(traced.find(marksOf(static_cast<int>(kept) + 9)), std::string::npos)
+                << "the trace lost a message that was left out";
+        }
+        std::fclose(trace);
+
+        // Once told, the queue takes messages again.
+        postFromWorker(1, marksOf);
+        ASSERT_TRUE(takeEventsUntil([&] { return ui.shown().size() == kept + 2; }));
+        EXPECT_EQ(ui.shown().back().text, QString::fromStdString(marksOf(0)));
+    }
+}
+
+TEST(UiNotifier, AGuiThreadBoxAsksAtOnceAndAWaitingWorkerBoxOpensOnlyAfterIt) {
+    ModalLoopUi ui;
+    TUiNotifier notifier;
+    postFromWorker(1, timeLogFailure);
+    ui.answer(mrYes);
+    // The box's own loop takes the worker's posted message meanwhile.
+    EXPECT_EQ(Notify("Warning", "Overwrite the marks?", MsgButtons::YesNo), MsgAnswer::Yes);
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"Overwrite the marks?"});
+    ASSERT_TRUE(takeEventsUntil([&] { return ui.shown().size() == 2u; }));
+    EXPECT_EQ(ui.shown()[1].text, "Can't write to roller.tlg!");
+    EXPECT_EQ(ui.deepest, 1);
+}
+
+TEST(UiNotifier, AGuiThreadBoxAsksAtOnceWhileAWorkersBoxIsOpen) {
+    ModalLoopUi ui;
+    TUiNotifier notifier;
+    MsgAnswer answer = MsgAnswer::Cancel;
+    ui.whileFirstOpen = [&] {
+        ui.answer(mrYes);
+        answer = Notify("Warning", "Overwrite the marks?", MsgButtons::YesNo);
+    };
+    postFromWorker(1, timeLogFailure);
+    ASSERT_TRUE(takeEventsUntil([&] { return ui.shown().size() == 2u; }));
+    EXPECT_EQ(answer, MsgAnswer::Yes);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Can't write to roller.tlg!", "Overwrite the marks?"}));
 }

@@ -319,7 +319,9 @@ TEST_F(AbbreviationFile, AMalformedFileEndsTheProgram) {
 
 // ---- What a read holds and how long it takes ----------------------------------------------------------
 
-// The bytes the process holds, the parser's included, counted from the start of a measurement.
+// The bytes the process holds, the parser's included, counted from the start of a measurement through
+// the sanitizer allocator's hooks. Freed memory that the sanitizer holds back for its checks is not
+// counted, so a read that allocates and frees per entry shows only what it keeps.
 struct HeldBytes {
     static inline std::atomic<bool> counting{false};
     static inline std::atomic<long long> held{0};
@@ -395,13 +397,14 @@ std::string expandingDocument() {
            "]>\n<abbreviations>&e5;&e5;&e5;&e5;&e5;</abbreviations>\n";
 }
 
+// piece, times over (at least once).
 std::string repeated(const std::string& piece, size_t times) {
     std::string bytes = piece;
     bytes.reserve(piece.size() * times);
     while (bytes.size() < piece.size() * times) {  // doubled, a few steps for megabytes
         bytes.append(bytes, 0, std::min(bytes.size(), piece.size() * times - bytes.size()));
     }
-    return times == 0 ? std::string() : bytes;
+    return bytes;
 }
 
 TEST_F(AbbreviationFile, EntriesAreTheFirst512AndACountOfTheRest) {
@@ -475,8 +478,8 @@ TEST_F(AbbreviationFile, AReadHoldsLittleWhateverTheFile) {
     }
 }
 
-// Elements nested four times as deep take the read about four times as long, not sixteen: nothing is
-// built per level of nesting. Judged on the process's CPU time of the fastest of a few reads.
+// Elements nested four times as deep take the read at most about four times as long, not sixteen:
+// nothing is built per level of nesting. Judged on the process's CPU time of the fastest of a few reads.
 TEST_F(AbbreviationFile, NestedElementsTakeTimeInProportionToTheFile) {
     const auto fastestRead = [this](int levels) {
         const std::string path = write(nestedDocument(levels));

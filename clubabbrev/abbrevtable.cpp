@@ -29,6 +29,8 @@ constexpr size_t kTextUnits = 1023;
 constexpr size_t kBlockSize = 2048;
 // A club code longer than this cannot matter: only its first kKeyUnits units are compared.
 constexpr size_t kMaxKeyUnits = 512;
+// Why a read refuses elements nested deeper than kMaxAbbreviationNesting.
+constexpr const char* kNestedTooDeeply = "elements nested too deeply";
 
 bool isHighSurrogate(char32_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
@@ -258,7 +260,9 @@ namespace {
 
 struct ParseContext {
     const std::function<void(const AbbreviationTexts&)>* onEntity = nullptr;
+    XML_Parser parser = nullptr;
     int depth = 0;
+    unsigned refusedLine = 0;  // the line of a start tag nested too deeply; 0 while none was met
     bool inRoot = false;
     bool inEntity = false;
     AbbreviationTexts entry;
@@ -275,7 +279,17 @@ std::u16string fieldValue(std::u16string_view text, size_t width) {
 
 void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char** atts) {
     auto* context = static_cast<ParseContext*>(userData);
-    DebugPrintf("%s%s\n", std::string(static_cast<size_t>(context->depth), '\t').c_str(), name);
+    // The parser keeps every open element, so a file nested without end would hold memory without
+    // end: such a file is no abbreviation file and is refused at the first element too deep.
+    if (context->depth >= kMaxAbbreviationNesting) {
+        context->refusedLine = static_cast<unsigned>(XML_GetCurrentLineNumber(context->parser));
+        XML_StopParser(context->parser, XML_FALSE);
+        return;
+    }
+    // The indentation costs a byte per level: it is built only when the trace prints it.
+    if (IsDebugOutputEnabled()) {
+        DebugPrintf("%s%s\n", std::string(static_cast<size_t>(context->depth), '\t').c_str(), name);
+    }
     // Only the document's root can be the table; entities elsewhere are not entries.
     if (context->depth == 0) {
         context->inRoot = std::strcmp(name, "abbreviations") == 0;
@@ -314,6 +328,10 @@ void XMLCALL characterData(void* userData, const XML_Char* s, int len) {
 
 void XMLCALL endElement(void* userData, const XML_Char* name) {
     auto* context = static_cast<ParseContext*>(userData);
+    // The parser still ends an empty element whose start was refused; nothing more is taken from it.
+    if (context->refusedLine != 0) {
+        return;
+    }
     --context->depth;
     if (!context->inEntity) {
         return;
@@ -329,10 +347,12 @@ void XMLCALL endElement(void* userData, const XML_Char* name) {
     } else if (std::strcmp(name, "association") == 0) {
         entry.association = fieldValue(context->text, std::size(widths.association));
     } else if (std::strcmp(name, "entity") == 0) {
-        DebugPrintf("\nEntity: \nShort: %s\nFull : %s\nCity : %s\nLocl : %s\nType : %s\n",
-                    traceText(entry.abbrev).c_str(), traceText(entry.full).c_str(),
-                    traceText(entry.city).c_str(), traceText(entry.locale).c_str(),
-                    traceText(entry.type).c_str());
+        if (IsDebugOutputEnabled()) {  // the texts are converted only to be printed
+            DebugPrintf("\nEntity: \nShort: %s\nFull : %s\nCity : %s\nLocl : %s\nType : %s\n",
+                        traceText(entry.abbrev).c_str(), traceText(entry.full).c_str(),
+                        traceText(entry.city).c_str(), traceText(entry.locale).c_str(),
+                        traceText(entry.type).c_str());
+        }
         (*context->onEntity)(entry);
         context->inEntity = false;
         DebugPrintf("Entity found\n");
@@ -357,6 +377,7 @@ AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
     if (!parser) {
         FatalExit("Couldn't allocate memory for parser\n", -1);
     }
+    context.parser = parser.get();
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(parser.get(), startElement, endElement);
     XML_SetCharacterDataHandler(parser.get(), characterData);
@@ -395,8 +416,10 @@ AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
         }
         const bool done = std::feof(file.get()) != 0;
         if (XML_Parse(parser.get(), block, static_cast<int>(n), done) == XML_STATUS_ERROR) {
-            const unsigned line = static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get()));
-            const char* reason = XML_ErrorString(XML_GetErrorCode(parser.get()));
+            const bool tooDeep = context.refusedLine != 0;
+            const unsigned line =
+                tooDeep ? context.refusedLine : static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get()));
+            const char* reason = tooDeep ? kNestedTooDeeply : XML_ErrorString(XML_GetErrorCode(parser.get()));
             DebugPrintf("Parse error in %s at line %u: %s\n", path.c_str(), line, reason);
             return {Outcome::Malformed, reason, line};
         }
@@ -406,6 +429,22 @@ AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
         }
     }
     return {Outcome::Read, {}};
+}
+
+AbbreviationFileEntries ReadAbbreviationEntries(const std::string& path) {
+    AbbreviationFileEntries file;
+    file.read = ParseAbbreviationFile(path, [&file](const AbbreviationTexts& entry) {
+        if (file.entries.size() < static_cast<size_t>(MVA)) {
+            file.entries.push_back(entry);
+        } else {
+            ++file.beyond;
+        }
+    });
+    if (file.read.outcome != AbbreviationFileOutcome::Read) {
+        file.entries.clear();
+        file.beyond = 0;
+    }
+    return file;
 }
 
 // ---- The main program's table

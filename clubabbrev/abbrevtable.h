@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Number of entries a table holds.
 constexpr int MVA = 512;
@@ -125,14 +126,30 @@ struct AbbreviationFileRead {
     unsigned line = 0;
 };
 
+// Deepest nesting of elements a read follows, the root counted. The file needs three levels (root,
+// entity, field); a file nested deeper is not well-formed for this reader ("elements nested too
+// deeply", at the line of the first element too deep).
+constexpr int kMaxAbbreviationNesting = 256;
+
 // Parses the abbreviation file at path in blocks of 2048 bytes and hands every entity inside the root
 // element "abbreviations" to onEntity, in document order; a read that fails part way has handed over
 // the entities before the failure. A file that cannot be opened, or is a FIFO, a folder or anything
 // else that is not a regular file (refused at once, "not a regular file"), or that another program
 // holds past the bound, is refused before anything is read, and why is traced. A parser that cannot be
-// created ends the program with exit status -1 after a message on the standard error stream.
+// created ends the program with exit status -1 after a message on the standard error stream. A caller
+// that keeps what it is handed reads through ReadAbbreviationEntries instead, which keeps MVA at most.
 AbbreviationFileRead ParseAbbreviationFile(const std::string& path,
                                            const std::function<void(const AbbreviationTexts&)>& onEntity);
+
+// A whole file's entities as a store takes them: the first MVA in document order and the count of
+// those after them, so that a read holds no more than MVA entries whatever the file holds or expands
+// to. All or nothing: unless the file was read to its end, no entries and no count.
+struct AbbreviationFileEntries {
+    AbbreviationFileRead read;
+    std::vector<AbbreviationTexts> entries;  // at most MVA
+    size_t beyond = 0;
+};
+AbbreviationFileEntries ReadAbbreviationEntries(const std::string& path);
 
 // ---- The main program's table
 // ------------------------------------------------------------------------------

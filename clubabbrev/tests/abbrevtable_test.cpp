@@ -6,10 +6,15 @@
 
 #include <sys/stat.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -18,6 +23,13 @@
 #include "platform/text/codepage.h"
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator tells hooks of every allocation and release in the process.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
 
 namespace {
 
@@ -303,6 +315,225 @@ TEST_F(AbbreviationFile, AMalformedFileEndsTheProgram) {
     // Exit status -1 arrives as 255.
     EXPECT_EXIT(LoadAbbreviations(path, true), ::testing::ExitedWithCode(255),
                 "^Parse error at line 5:\nmismatched tag\n$");
+}
+
+// ---- What a read holds and how long it takes ----------------------------------------------------------
+
+// The bytes the process holds, the parser's included, counted from the start of a measurement through
+// the sanitizer allocator's hooks. Freed memory that the sanitizer holds back for its checks is not
+// counted, so a read that allocates and frees per entry shows only what it keeps.
+struct HeldBytes {
+    static inline std::atomic<bool> counting{false};
+    static inline std::atomic<long long> held{0};
+    static inline std::atomic<long long> peak{0};
+#if defined(__SANITIZE_ADDRESS__)
+    static void onMalloc(const volatile void*, size_t size) {
+        if (counting) {
+            const long long now = held += static_cast<long long>(size);
+            long long seen = peak;
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+            }
+        }
+    }
+    static void onFree(const volatile void* p) {
+        if (counting && p != nullptr) {
+            held -= static_cast<long long>(__sanitizer_get_allocated_size(p));
+        }
+    }
+#endif
+};
+
+// The most that the bytes held grew while run ran; -1 without the allocator's hooks.
+long long peakGrowthDuring(const std::function<void()>& run) {
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(HeldBytes::onMalloc, HeldBytes::onFree) != 0;
+    if (installed) {
+        HeldBytes::held = 0;
+        HeldBytes::peak = 0;
+        HeldBytes::counting = true;
+        run();
+        HeldBytes::counting = false;
+        return HeldBytes::peak;
+    }
+#endif
+    run();
+    return -1;
+}
+
+double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A document whose root holds elements nested to depth levels (the root counted), each start tag on a
+// line of its own after the declaration: the element at depth d stands on line d + 1.
+std::string nestedDocument(int levels, const std::string& innermost = "") {
+    std::string bytes = "<?xml version=\"1.0\"?>\n<abbreviations>\n";
+    for (int depth = 2; depth <= levels; ++depth) {
+        bytes += "<a>\n";
+    }
+    bytes += innermost;
+    for (int depth = 2; depth <= levels; ++depth) {
+        bytes += "</a>";
+    }
+    return bytes + "</abbreviations>\n";
+}
+
+// The document's few hundred bytes expand to 500,000 entities: each entity names the one before ten
+// times (five times at the root). It stays below the output at which the parser starts to judge the
+// expansion, so the parser itself lets it through.
+std::string expandingDocument() {
+    std::string dtd = "<!ENTITY e0 \"<entity/>\">\n";
+    for (int level = 1; level <= 5; ++level) {
+        std::string value;
+        for (int i = 0; i < 10; ++i) {
+            value += "&e" + std::to_string(level - 1) + ";";
+        }
+        dtd += "<!ENTITY e" + std::to_string(level) + " \"" + value + "\">\n";
+    }
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE abbreviations [\n" + dtd +
+           "]>\n<abbreviations>&e5;&e5;&e5;&e5;&e5;</abbreviations>\n";
+}
+
+// piece, times over (at least once).
+std::string repeated(const std::string& piece, size_t times) {
+    std::string bytes = piece;
+    bytes.reserve(piece.size() * times);
+    while (bytes.size() < piece.size() * times) {  // doubled, a few steps for megabytes
+        bytes.append(bytes, 0, std::min(bytes.size(), piece.size() * times - bytes.size()));
+    }
+    return bytes;
+}
+
+TEST_F(AbbreviationFile, EntriesAreTheFirst512AndACountOfTheRest) {
+    const auto clubs = [](int count) {
+        std::string entities;
+        for (int i = 0; i < count; ++i) {
+            entities += entity("CLUB", "GER", "<short>C" + std::to_string(i) + "</short><full>F</full>");
+        }
+        return entities;
+    };
+    struct Case {
+        std::string what;
+        std::string bytes;
+        AbbreviationFileOutcome outcome;
+        size_t kept;
+        size_t beyond;
+    };
+    const std::vector<Case> cases = {
+        {"600 entries", document(clubs(600)), AbbreviationFileOutcome::Read, 512, 88},
+        {"512 entries", document(clubs(512)), AbbreviationFileOutcome::Read, 512, 0},
+        {"3 entries", document(clubs(3)), AbbreviationFileOutcome::Read, 3, 0},
+        // all or nothing: a file read only up to its failure gives no entries and no count
+        {"600 entries, then a mismatched tag", document(clubs(600) + "<entity><short>X</entity>"),
+         AbbreviationFileOutcome::Malformed, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const AbbreviationFileEntries file = ReadAbbreviationEntries(write(c.bytes));
+        EXPECT_EQ(file.read.outcome, c.outcome) << c.what;
+        ASSERT_EQ(file.entries.size(), c.kept) << c.what;
+        EXPECT_EQ(file.beyond, c.beyond) << c.what;
+        for (size_t i = 0; i < file.entries.size(); ++i) {
+            EXPECT_EQ(file.entries[i].abbrev, u"C" + cp1252ToUtf16(std::to_string(i))) << c.what;
+        }
+    }
+}
+
+// Whatever a file holds or expands to, a read holds the first 512 entries and little besides: the
+// growth of the bytes held stays far below what keeping every entry (or every open element) takes.
+TEST_F(AbbreviationFile, AReadHoldsLittleWhateverTheFile) {
+    if (peakGrowthDuring([] {}) < 0) {
+        GTEST_SKIP() << "the bytes held are counted by AddressSanitizer's allocator (the test preset)";
+    }
+    constexpr long long kBound = 16 << 20;
+    constexpr size_t kTenMegabytes = 10'000'000;
+    const std::string club =
+        entity("CLUB", "GER", "<short>RSC</short><full>Rollsport-Club</full><city>K\xC3\xB6ln</city>");
+    const size_t clubs = kTenMegabytes / club.size();
+    struct Case {
+        std::string what;
+        std::function<std::string()> bytes;  // made when read: megabytes are not copied around
+        AbbreviationFileOutcome outcome;
+        size_t kept;
+        size_t beyond;
+    };
+    const std::vector<Case> cases = {
+        {"10 MB of entries", [&] { return document(repeated(club, clubs)); }, AbbreviationFileOutcome::Read,
+         512, clubs - 512},
+        {"entities expanding to 500,000 entries", expandingDocument, AbbreviationFileOutcome::Read, 512,
+         500'000 - 512},
+        {"3 MB of nested elements", [] { return "<abbreviations>" + repeated("<a>", 1'000'000); },
+         AbbreviationFileOutcome::Malformed, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write(c.bytes());
+        AbbreviationFileEntries file;
+        const long long growth = peakGrowthDuring([&] { file = ReadAbbreviationEntries(path); });
+        EXPECT_EQ(file.read.outcome, c.outcome) << c.what << ": " << file.read.reason;
+        EXPECT_EQ(file.entries.size(), c.kept) << c.what;
+        EXPECT_EQ(file.beyond, c.beyond) << c.what;
+        EXPECT_LT(growth, kBound) << c.what;
+    }
+}
+
+// Elements nested four times as deep take the read at most about four times as long, not sixteen:
+// nothing is built per level of nesting. Judged on the process's CPU time of the fastest of a few reads.
+TEST_F(AbbreviationFile, NestedElementsTakeTimeInProportionToTheFile) {
+    const auto fastestRead = [this](int levels) {
+        const std::string path = write(nestedDocument(levels));
+        double fastest = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            const double start = cpuSeconds();
+            ParseAbbreviationFile(path, [](const AbbreviationTexts&) {});
+            fastest = std::min(fastest, cpuSeconds() - start);
+        }
+        return fastest;
+    };
+    const double small = fastestRead(20'000);
+    const double large = fastestRead(80'000);
+    EXPECT_LT(large, 8 * small) << small << " s, then " << large << " s";
+}
+
+TEST_F(AbbreviationFile, NestingDeeperThanAnAbbreviationFileIsRefusedAtItsLine) {
+    struct Case {
+        std::string what;
+        std::string bytes;
+        AbbreviationFileOutcome outcome;
+        std::string reason;
+        unsigned line;
+        int handed;  // entities handed over before the read ended
+    };
+    const int bound = kMaxAbbreviationNesting;
+    const std::string tooDeep = "elements nested too deeply";
+    const std::vector<Case> cases = {
+        {"nested to the bound", nestedDocument(bound), AbbreviationFileOutcome::Read, "", 0, 0},
+        {"one level deeper", nestedDocument(bound + 1), AbbreviationFileOutcome::Malformed, tooDeep,
+         static_cast<unsigned>(bound) + 2, 0},
+        {"an empty entity one level deeper", nestedDocument(bound, "<entity/>"),
+         AbbreviationFileOutcome::Malformed, tooDeep, static_cast<unsigned>(bound) + 2, 0},
+        // an entity still open when the read stops is no entry
+        {"an entity around an empty entity one level deeper",
+         "<abbreviations><entity><short>A</short>" + repeated("<a>", static_cast<size_t>(bound) - 2) +
+             "<entity/>",
+         AbbreviationFileOutcome::Malformed, tooDeep, 1, 0},
+        {"a mismatched tag", document(entity("CLUB", "GER", "<short>C<full>no end</full>")),
+         AbbreviationFileOutcome::Malformed, "mismatched tag", 3, 0},
+    };
+    for (const Case& c : cases) {
+        int handed = 0;
+        const AbbreviationFileRead read =
+            ParseAbbreviationFile(write(c.bytes), [&handed](const AbbreviationTexts&) { ++handed; });
+        EXPECT_EQ(read.outcome, c.outcome) << c.what;
+        EXPECT_EQ(read.reason, c.reason) << c.what;
+        EXPECT_EQ(read.line, c.line) << c.what;
+        EXPECT_EQ(handed, c.handed) << c.what;
+    }
+    // The main program ends on it as on any file that is not well-formed.
+    const std::string path = write(nestedDocument(bound + 1));
+    EXPECT_EXIT(LoadAbbreviations(path, true), ::testing::ExitedWithCode(255),
+                "^Parse error at line " + std::to_string(bound + 2) + ":\n" + tooDeep + "\n$");
 }
 
 // ---- The table itself

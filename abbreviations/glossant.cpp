@@ -1,8 +1,10 @@
 #include "glossant.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -119,17 +121,21 @@ AbbreviationLoad ReadAbbreviations(cGlossant* store, const std::string& path, bo
     }
     // The entries of a file read only up to a failure are no list of it: they go into the store only
     // once the whole file is read.
-    std::vector<AbbreviationTexts> entries;
-    const AbbreviationFileRead read =
-        ParseAbbreviationFile(path, [&entries](const AbbreviationTexts& entry) { entries.push_back(entry); });
+    // The reader keeps the store's worth of entries and counts the rest, so a huge or expanding file
+    // costs no memory past them.
+    const AbbreviationFileEntries file = ReadAbbreviationEntries(path);
+    const AbbreviationFileRead& read = file.read;
     switch (read.outcome) {
         case AbbreviationFileOutcome::Read:
-            for (const AbbreviationTexts& entry : entries) {
+            for (const AbbreviationTexts& entry : file.entries) {
                 if (!AddAbbreviation(store, entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(),
                                      entry.association.c_str(), entry.locale.c_str(), entry.type.c_str())) {
                     ++load.leftOut;
                 }
             }
+            // The store is full once the kept entries are in: every later one is left out too.
+            load.leftOut = static_cast<int>(std::min<size_t>(static_cast<size_t>(load.leftOut) + file.beyond,
+                                                             std::numeric_limits<int>::max()));
             SortAbbreviations(store);
             return load;
         case AbbreviationFileOutcome::Missing:

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "clubabbrev/testing/heldbytes.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
@@ -249,6 +250,20 @@ TEST_F(AbbreviationStore, HoldsAtMost512Entries) {
     ClearAbbreviations(&store_);
     EXPECT_EQ(FindFreeAbbreviationSlot(&store_), 0);
     EXPECT_TRUE(walk(&store_).empty());
+}
+
+// A Load keeps what the store takes and counts the rest, so a file that expands to half a million
+// entries costs the store's worth of memory, not the file's.
+TEST_F(AbbreviationStore, ALoadHoldsTheStoresWorthWhateverTheFileExpandsTo) {
+    if (peakGrowthDuring([] {}) < 0) {
+        GTEST_SKIP() << "the bytes held are counted by AddressSanitizer's allocator (the test preset)";
+    }
+    writeFile(expandingDocument());
+    AbbreviationLoad load;
+    const long long growth = peakGrowthDuring([&] { load = ReadAbbreviations(&store_, path_, true); });
+    EXPECT_LT(growth, 16 << 20);
+    EXPECT_EQ(load.unread, "");
+    EXPECT_EQ(walk(&store_).size() + static_cast<size_t>(load.leftOut), 500'000u);
 }
 
 TEST_F(AbbreviationStore, ReadingAddsToWhatTheStoreHolds) {

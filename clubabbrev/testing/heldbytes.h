@@ -69,4 +69,3 @@ inline std::string expandingDocument() {
     return "<?xml version=\"1.0\"?>\n<!DOCTYPE abbreviations [\n" + dtd +
            "]>\n<abbreviations>&e5;&e5;&e5;&e5;&e5;</abbreviations>\n";
 }
-

@@ -55,10 +55,11 @@ bool asBefore(std::span<const std::uint8_t> bytes, std::size_t at, std::span<con
 
 }  // namespace
 
-std::vector<std::uint8_t> JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
-                                    std::span<const std::uint8_t> data, const JournalKey& key) {
-    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    out.reserve(kHeaderSize + old.size() + data.size() + kCodeSize);
+JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
+                        std::span<const std::uint8_t> data, const JournalKey& key) {
+    JournalPieces journal;
+    std::vector<std::uint8_t>& out = journal.header;
+    out.assign(kMagic, kMagic + sizeof kMagic);
     out.push_back(identity.kept);
     put(out, identity.inode, 8);
     put(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
@@ -66,11 +67,10 @@ std::vector<std::uint8_t> JournalOf(const FileIdentity& identity, std::span<cons
     put(out, identity.generation, 4);
     put(out, old.size(), 8);
     put(out, data.size(), 8);
-    out.insert(out.end(), old.begin(), old.end());
-    out.insert(out.end(), data.begin(), data.end());
-    const JournalCode code = CodeOf(key, {out});
-    out.insert(out.end(), code.begin(), code.end());
-    return out;
+    journal.old = old;
+    journal.image = data;
+    journal.code = CodeOf(key, {out, old, data});
+    return journal;
 }
 
 bool JournalSizeFits(std::uint64_t size) {

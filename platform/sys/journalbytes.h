@@ -2,6 +2,7 @@
 // The bytes of a save's journal: its layout, its code under the user's key, how it is read back
 // (judged by its size before a byte is read), and what a file's bytes are to it: the old image, the
 // new one, a copy stopped between them, or none of these.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,9 +15,18 @@
 // any byte leaves one sector that begins new and ends old.
 inline constexpr std::size_t kSector = 512;
 
-// The journal of a save of the file of identity from old to data, under this user's key.
-std::vector<std::uint8_t> JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
-                                    std::span<const std::uint8_t> data, const JournalKey& key);
+// The journal of a save of the file of identity from old to data, under this user's key, as the pieces
+// it is written in, one after the other: the images are not copied into one block first.
+struct JournalPieces {
+    std::vector<std::uint8_t> header;
+    std::span<const std::uint8_t> old;
+    std::span<const std::uint8_t> image;
+    JournalCode code{};
+
+    std::array<std::span<const std::uint8_t>, 4> inOrder() const { return {header, old, image, code}; }
+};
+JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8_t> old,
+                        std::span<const std::uint8_t> data, const JournalKey& key);
 
 // A journal read whole: what it knows of the file, the old image and the new one.
 struct Journal {

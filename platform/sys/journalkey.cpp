@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sodium.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
+
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <openssl/rand.h>
 
 #include <cerrno>
 #include <cstring>
@@ -66,9 +71,10 @@ int makeKey(const std::string& folder, const std::string& path) {
         return errno;
     }
     JournalKey fresh;
-    randombytes_buf(fresh.data(), fresh.size());
-    int error = fchmod(fd, 0600) == 0 ? WriteAll(fd, fresh, 0) : errno;
-    sodium_memzero(fresh.data(), fresh.size());
+    int error = RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1 ? EIO
+                : fchmod(fd, 0600) == 0                                       ? WriteAll(fd, fresh, 0)
+                                                                              : errno;
+    OPENSSL_cleanse(fresh.data(), fresh.size());
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }
@@ -83,16 +89,23 @@ int makeKey(const std::string& folder, const std::string& path) {
     return error;
 }
 
-bool sodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+// The keyed hash, fetched once: every thread makes its own context of it.
+EVP_MAC* hmac() {
+    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    return mac;
 }
+
+// A context that the cryptographic library frees whichever way the code is left.
+struct MacContext {
+    EVP_MAC_CTX* context = hmac() != nullptr ? EVP_MAC_CTX_new(hmac()) : nullptr;
+    ~MacContext() { EVP_MAC_CTX_free(context); }
+};
 
 }  // namespace
 
 std::string ReadJournalKey(bool make, JournalKey& key) {
-    if (!sodiumReady()) {
-        return "the cryptographic library cannot be started";
+    if (hmac() == nullptr) {
+        return "the cryptographic library offers no keyed hash";
     }
     const std::string folder = dataFolder();
     if (folder.empty()) {
@@ -115,13 +128,21 @@ std::string ReadJournalKey(bool make, JournalKey& key) {
 }
 
 JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts) {
-    sodiumReady();
-    crypto_auth_hmacsha256_state state;
-    crypto_auth_hmacsha256_init(&state, key.data(), key.size());
+    char digest[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                     OSSL_PARAM_construct_end()};
+    JournalCode code{};
+    std::size_t length = 0;
+    const MacContext mac;
+    bool made = mac.context != nullptr && EVP_MAC_init(mac.context, key.data(), key.size(), parameters) == 1;
     for (const std::span<const std::uint8_t> part : parts) {
-        crypto_auth_hmacsha256_update(&state, part.data(), part.size());
+        made = made && EVP_MAC_update(mac.context, part.data(), part.size()) == 1;
     }
-    JournalCode code;
-    crypto_auth_hmacsha256_final(&state, code.data());
+    made =
+        made && EVP_MAC_final(mac.context, code.data(), &length, code.size()) == 1 && length == code.size();
+    if (!made) {
+        // No code that anyone's key gives: such a journal is never applied, only passed over.
+        code.fill(0);
+    }
     return code;
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -72,18 +73,24 @@ std::string userName(uid_t id) {
 // Writes the journal whole under the temporary name of file (open under its exclusive lock as locked),
 // then gives it its name, which must be free: 0 or the error.
 int writeJournal(const std::string& file, int locked, const std::string& journal,
-                 std::span<const std::uint8_t> bytes) {
+                 const JournalPieces& pieces) {
     std::string tempPath;
     const std::string folder = FolderOfPath(journal);
     const int fd = OpenHiddenTemporary(file, 0600, tempPath, locked);
     if (fd < 0) {
         return errno;
     }
-    const std::size_t half = bytes.size() / 2;
-    int error = WriteAll(fd, bytes.first(half), 0);
-    ReachSaveStep(SaveStep::JournalHalfWritten);
-    if (error == 0) {
-        error = WriteAll(fd, bytes.subspan(half), off_t(half));
+    // The step halfway comes after the old image: a journal cut there holds no new image.
+    int error = 0;
+    off_t at = 0;
+    for (const std::span<const std::uint8_t> piece : pieces.inOrder()) {
+        if (error == 0) {
+            error = WriteAll(fd, piece, at);
+            at += off_t(piece.size());
+        }
+        if (piece.data() == pieces.old.data() && piece.size() == pieces.old.size()) {
+            ReachSaveStep(SaveStep::JournalHalfWritten);
+        }
     }
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
@@ -138,19 +145,26 @@ int reserve(int fd, std::size_t length) {
     return errno == EOPNOTSUPP || errno == ENOSYS ? 0 : errno;
 }
 
-// Every byte of the open file, or the error.
-int readWhole(int fd, std::vector<std::uint8_t>& bytes) {
+// Every byte of the open file, or the error. The buffer is not cleared first: the read fills it whole.
+struct WholeFile {
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::span<const std::uint8_t> bytes;
+};
+int readWhole(int fd, WholeFile& file) {
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         return errno;
     }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    return ReadAll(fd, bytes, 0);
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    file.buffer.reset(new std::uint8_t[size]);
+    file.bytes = {file.buffer.get(), size};
+    return ReadAll(fd, {file.buffer.get(), size}, 0);
 }
 
 // Removes the journal, when its name still leads to the journal opened as journalFd, and the links to
 // it that were named after the file's inode when it was written (written) and now (now): a share that
-// numbers its inodes afresh leaves the first where the second is not.
+// numbers its inodes afresh leaves the first where the second is not. The folder is not flushed: a
+// journal that a power cut brings back finds the file whole, old or new, and is stale.
 void removeJournal(const std::string& journal, int journalFd, const std::string& file,
                    const FileIdentity& written, const FileIdentity& now) {
     struct stat opened {};
@@ -165,7 +179,6 @@ void removeJournal(const std::string& journal, int journalFd, const std::string&
     }
     RemoveHint(HintPathOf(file, written), journal);
     RemoveHint(HintPathOf(file, now), journal);
-    FlushFolder(FolderOfPath(journal));
 }
 
 // Where a journal of the file may lie: at one of its own journal names, or where the link named
@@ -450,13 +463,14 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     }
     // The journal keeps the old image beside the new one, so that the next load can tell the file's
     // bytes for the old image, the new one or a copy stopped between them.
-    std::vector<std::uint8_t> old;
+    WholeFile oldFile;
     if (const int error = reserve(fd, data.size()); error != 0) {
         return {error, ""};
     }
-    if (const int error = readWhole(fd, old); error != 0) {
+    if (const int error = readWhole(fd, oldFile); error != 0) {
         return {error, ""};
     }
+    const std::span<const std::uint8_t> old = oldFile.bytes;
     if (const int error = writeJournal(file, fd, journal, JournalOf(identity, old, data, key)); error != 0) {
         return {error, ""};
     }

@@ -64,10 +64,9 @@ class Shares : public ::testing::TestWithParam<Kind> {};
 
 }  // namespace
 
-// A save in place stopped at each step, then, with or without a remount (where the files outlive one), a
-// load and a save by the
-// operator: the load finds the old file or the new one whole, the save succeeds, and nothing of the
-// stopped save is left in the folder.
+// A save in place stopped at each step, then, with or without a remount (where the files outlive one),
+// a load and a save by the operator: the load finds the old file or the new one whole, the save
+// succeeds, and nothing of the stopped save is left in the folder.
 TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
     MountedShare share(GetParam());
     if (!share.whyNot().empty()) {

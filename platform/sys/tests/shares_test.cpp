@@ -28,6 +28,8 @@
 
 #include "platform/sys/fileidentity.h"
 #include "platform/sys/filereplace.h"
+#include "platform/sys/journalbytes.h"
+#include "platform/sys/journalkey.h"
 #include "platform/sys/journalnames.h"
 #include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
@@ -35,6 +37,7 @@
 #include "platform/sys/tests/mountedshare.h"
 #include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
+#include "platform/sys/tests/stoppedsave.h"
 #include "platform/sys/tests/tempfolder.h"
 
 using namespace mountedshare;
@@ -226,6 +229,127 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
         const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
         EXPECT_TRUE(loaded == test.bytes) << loaded.substr(0, 300);
         EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+    }
+}
+
+namespace {
+
+constexpr uid_t kMember = 4243;  // another member of the operator's group
+
+// Writes bytes over the start of the file at path: "" or why not.
+std::string writeOverStart(const std::string& path, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    return file.write(bytes.data(), std::streamsize(bytes.size())) && file.flush() ? ""
+                                                                                   : "cannot write " + path;
+}
+
+}  // namespace
+
+// A member of the group, who may make files in the folder that the operator shares but may not write
+// the operator's file, puts a journal of his own at the name of the file's journal: a genuine one,
+// from his own save in place of a file of that name with the operator's bytes, stopped once its journal
+// was named. Through the mount, which shows every file as the operator's, the operator's load never
+// gives the member's bytes: it finds the old file whole, or, where a stopped save left the file as the
+// member's journal would have it half copied, refuses and says what to remove. The file keeps its
+// bytes, and the operator's next save succeeds.
+TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    const std::string path = share.file();
+    const std::string backed = share.backingFile();
+    const std::string journal = JournalPathFor(path);
+    const std::string backedJournal = share.backingFolder() + journal.substr(journal.rfind('/'));
+    const std::string his = PatternedBytes(40000, 29);
+    const std::string halfCopied = his.substr(0, kSector) + kOld.substr(kSector);
+    // The member's own folder, on the file system of the shared one, so that his journal moves there by
+    // a rename.
+    TempFolder scratch;
+    ASSERT_EQ(::chown(scratch.path().c_str(), kMember, kMember), 0);
+    const std::string own = scratch.file("DATA001B.ROL");
+    const std::string ownJournal = JournalPathFor(own);
+    const auto asOperator = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, ask);
+    };
+    const auto asMember = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kMember, {kStaff}, ask);
+    };
+    const std::string refusal =
+        "\"" + path + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
+        "\" (a file of mode 0777 of " + stoppedsave::userName(kOperator) +
+        ") cannot be shown to be one that may be applied; put back a copy of the file "
+        "from a backup and remove \"" +
+        journal + "\"";
+    for (const bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "the file half copied" : "the file untouched");
+        share.layOut(kOld);
+        // The operator has saved the file before: his key is there.
+        ASSERT_EQ(asOperator([&] { return SaveAnswer(path, kOld); }), "(saved)");
+        ASSERT_EQ(asOperator([] {
+                      JournalKey key;
+                      return ReadJournalKey(false, key);
+                  }),
+                  "");
+        ASSERT_EQ(::chown(share.backingFolder().c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(share.backingFolder().c_str(), 0775), 0);
+        ASSERT_EQ(::chown(backed.c_str(), kOperator, kStaff), 0);
+        ASSERT_EQ(::chmod(backed.c_str(), 0644), 0);
+        ASSERT_EQ(
+            asMember([&] { return ::access(backed.c_str(), W_OK) == 0 ? "the member writes the file" : ""; }),
+            "");
+
+        // The member's save in place of his own file, stopped with its journal named; the journal moves
+        // to the shared folder.
+        for (const std::string& name : scratch.names()) {
+            std::filesystem::remove(scratch.file(name));
+        }
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kMember, {kStaff},
+                               [&] {
+                                   std::ofstream(own, std::ios::binary) << kOld;
+                                   const JournalRefusal saved = WriteInPlaceUnderJournal(
+                                       own, {reinterpret_cast<const std::uint8_t*>(his.data()), his.size()});
+                                   return saved.error == 0 ? "(saved)"
+                                                           : saved.reason + std::strerror(saved.error);
+                               }),
+                  "");
+        const std::string hisJournal = fileContents(ownJournal);
+        ASSERT_FALSE(hisJournal.empty());
+        ASSERT_EQ(asMember([&] {
+                      return ::rename(ownJournal.c_str(), backedJournal.c_str()) == 0 ? ""
+                                                                                      : std::strerror(errno);
+                  }),
+                  "");
+        // Genuine: the member's own load of a half-copied file beside a copy of it applies it.
+        std::ofstream(ownJournal, std::ios::binary) << hisJournal;
+        ASSERT_EQ(::chown(ownJournal.c_str(), kMember, kMember), 0);
+        ASSERT_EQ(::chmod(ownJournal.c_str(), 0600), 0);
+        ASSERT_EQ(writeOverStart(own, halfCopied), "");
+        ASSERT_TRUE(asMember([&] { return LoadAnswer(own); }) == his)
+            << "the member's journal is not genuine";
+
+        if (torn) {
+            ASSERT_EQ(writeOverStart(backed, halfCopied.substr(0, kSector)), "");
+        }
+        const std::string before = fileContents(backed);
+        const std::string loaded = asOperator([&] { return LoadAnswer(path); });
+        EXPECT_TRUE(loaded != his) << "the operator's load gave the member's bytes";
+        if (torn) {
+            EXPECT_EQ(loaded, refusal);
+            EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }),
+                      "Cannot save \"" + path + "\": " + refusal);
+        } else {
+            EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
+        }
+        EXPECT_TRUE(fileContents(backed) == before) << "the file keeps its bytes";
+        EXPECT_TRUE(fileContents(backedJournal) == hisJournal) << "the member's journal is left as it is";
+        if (torn) {
+            ASSERT_EQ(asOperator([&] { return std::filesystem::remove(journal) ? "" : "nothing to remove"; }),
+                      "");
+        }
+        EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }), "(saved)");
+        EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kLater);
+        EXPECT_TRUE(fileContents(backed) == kLater);
     }
 }
 

@@ -335,7 +335,7 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
         const std::string loaded = asOperator([&] { return LoadAnswer(path); });
         EXPECT_TRUE(loaded != his) << "the operator's load gave the member's bytes";
         if (torn) {
-            EXPECT_EQ(loaded, refusal);
+            EXPECT_TRUE(loaded == refusal) << loaded.substr(0, 400);
             EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }),
                       "Cannot save \"" + path + "\": " + refusal);
         } else {

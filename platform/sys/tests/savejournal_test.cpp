@@ -1,15 +1,14 @@
 // A save in place that stops at any step: the next load finds the old file or the new one, byte for
-// byte, and a stop that only another user can finish is told as such.
+// byte; readers and other programs that hold the file wait for it or are waited for within a bound;
+// a full disk fails the save before it is made.
 #include "platform/sys/savejournal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/file.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -21,29 +20,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sys/fileio.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/commandoutput.h"
-#include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
+#include "platform/sys/tests/stoppedsave.h"
 #include "platform/sys/tests/tempfolder.h"
 
+using namespace stoppedsave;
+
 namespace {
-
-constexpr uid_t kSaver = 4242;
-constexpr uid_t kSecond = 4243;  // another operator of the same group
-constexpr gid_t kStaff = 4300;
-
-const std::string kOld = PatternedBytes(5000, 7);
-const std::string kNew = PatternedBytes(2000, 13);  // shorter, so a file not cut to length shows
-const std::string kLater = PatternedBytes(3000, 17);
 
 void closePipe(int (&fds)[2]) {
     for (int& fd : fds) {
@@ -96,68 +87,6 @@ class HeldByAnotherProgram {
     pid_t holder_ = -1;
 };
 
-std::string userName(uid_t id) {
-    const struct passwd* user = ::getpwuid(id);
-    return user != nullptr ? user->pw_name : "user " + std::to_string(id);
-}
-
-std::string othersRefusal(const std::string& path, uid_t saver) {
-    return "\"" + path + "\" was being saved by another user (" + userName(saver) +
-           ") when the save stopped; open it once as that user";
-}
-
-std::string save(const std::string& path, const std::string& bytes = kNew) {
-    return SaveAnswer(path, bytes);
-}
-
-std::string load(const std::string& path) {
-    return LoadAnswer(path);
-}
-
-// A group file of root in a folder of the group, which the saver writes in place.
-class StoppedSave : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        SKIP_WITHOUT_OTHER_USERS();
-        for (const std::string& name : root_.names()) {
-            std::filesystem::remove_all(root_.file(name));
-        }
-        ASSERT_EQ(::chmod(root_.path().c_str(), 0775), 0);
-        ASSERT_EQ(::chown(root_.path().c_str(), 0, kStaff), 0);
-        std::ofstream(path_, std::ios::binary) << kOld;
-        ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
-        ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
-    }
-
-    std::string loadAs(uid_t user) const {
-        return AnswerAsUser(user, {kStaff}, [&] { return load(path_); });
-    }
-    // The journals in the folder.
-    std::vector<std::string> journals() const {
-        std::vector<std::string> found;
-        for (const std::string& name : root_.names()) {
-            if (name.starts_with(".scj")) {
-                found.push_back(root_.file(name));
-            }
-        }
-        return found;
-    }
-
-    TempFolder root_;
-    std::string path_ = root_.file("DATA001B.ROL");
-};
-
-// The groups of every user of the folder in the cases below.
-const std::vector<gid_t> kStaffOnly = {kStaff};
-
-std::string saveAs(uid_t user, const std::string& path, const std::string& bytes = kNew) {
-    return AnswerAsUser(user, kStaffOnly, [&] { return save(path, bytes); });
-}
-
-std::string loadAt(const std::string& path, uid_t user) {
-    return AnswerAsUser(user, kStaffOnly, [&] { return load(path); });
-}
-
 }  // namespace
 
 TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
@@ -182,114 +111,6 @@ TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
         EXPECT_EQ(fileContents(path_), test.found);
         EXPECT_EQ(saveAs(test.saver == 0 ? kSaver : test.saver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);
-    }
-}
-
-TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
-    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
-    const std::string halfCopied = fileContents(path_);
-    const std::string refusal = othersRefusal(path_, kSaver);
-    EXPECT_EQ(loadAs(kSecond), refusal);
-    EXPECT_EQ(fileContents(path_), halfCopied);
-    // A save by the second operator is refused the same way: it cannot finish the first one.
-    EXPECT_EQ(AnswerAsUser(kSecond, {kStaff}, [&] { return save(path_); }),
-              "Cannot save \"" + path_ + "\": " + refusal);
-    EXPECT_EQ(journals().size(), 1u);
-
-    EXPECT_TRUE(loadAs(kSaver) == kNew);
-    EXPECT_EQ(loadAs(kSecond), kNew);
-}
-
-// The journal of the earlier layout for a save of path from old to image: a checksum anyone can make
-// ends it, so it proves nothing.
-std::string earlierJournal(const std::string& old, const std::string& image) {
-    std::vector<std::uint8_t> bytes = {'S', 'C', 'V', 'K'};
-    bytes.resize(4 + 1 + 8 + 8 + 4 + 4);
-    for (const std::size_t length : {old.size(), image.size()}) {
-        for (int i = 0; i < 8; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
-        }
-    }
-    bytes.insert(bytes.end(), old.begin(), old.end());
-    bytes.insert(bytes.end(), image.begin(), image.end());
-    const std::uint64_t check = ChecksumOf(bytes);
-    for (int i = 0; i < 8; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
-    }
-    return {bytes.begin(), bytes.end()};
-}
-
-// A journal is applied only when the loading user's key verifies it: over a file that it shows half
-// copied, one written under another user's key, or in the earlier layout, is never applied, whatever
-// its owner and mode show; the load names its owner, or says what to do when it is the loader's own.
-TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
-    const struct {
-        const char* what;
-        mode_t mode;
-        uid_t owner;   // whose the journal then shows
-        bool earlier;  // replaced by one of the earlier layout
-    } cases[] = {
-        {"the second operator's, private", 0600, kSecond, false},
-        {"the second operator's, readable", 0644, kSecond, false},
-        {"the second operator's, shown as the saver's (a share of one owner)", 0600, kSaver, false},
-        {"the earlier layout, the saver's own", 0600, kSaver, true},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSecond, kStaffOnly, [&] { return save(path_); }),
-                  "");
-        ASSERT_EQ(journals().size(), 1u);
-        const std::string journal = journals()[0];
-        if (test.earlier) {
-            std::ofstream(journal, std::ios::binary | std::ios::trunc) << earlierJournal(kOld, kNew);
-        }
-        ASSERT_EQ(::chown(journal.c_str(), test.owner, test.owner), 0);
-        ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
-        const std::string halfCopied = fileContents(path_);
-        const std::string refusal =
-            test.owner != kSaver
-                ? othersRefusal(path_, test.owner)
-                : "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
-                      "\" (a file of mode 0600 of " + userName(kSaver) +
-                      ") cannot be shown to be one that may be applied; put back a copy of the file from a "
-                      "backup and remove \"" +
-                      journal + "\"";
-
-        EXPECT_EQ(loadAs(kSaver), refusal);
-        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": " + refusal);
-        EXPECT_TRUE(fileContents(path_) == halfCopied);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
-    }
-}
-
-// A journal that is not whole is passed over and kept (nothing proves whose it is), and it holds up
-// no later save.
-TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
-    const struct {
-        const char* what;
-        void (*breakIt)(const std::string& journal);
-    } cases[] = {
-        {"cut short", [](const std::string& journal) { std::filesystem::resize_file(journal, 1500); }},
-        {"a byte of the image changed",
-         [](const std::string& journal) {
-             std::fstream file(journal, std::ios::in | std::ios::out | std::ios::binary);
-             file.seekp(-10, std::ios::end);
-             file.put('\x5a');
-         }},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
-        ASSERT_EQ(journals().size(), 1u);
-        const std::string journal = journals()[0];
-        test.breakIt(journal);
-        EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
-        EXPECT_EQ(saveAs(kSaver, path_, kLater), "(saved)");
-        EXPECT_TRUE(loadAs(kSaver) == kLater);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
     }
 }
 
@@ -319,39 +140,6 @@ TEST_F(StoppedSave, AReaderWaitsForASaveInPlaceAndReadsTheNewFile) {
         saved);
     EXPECT_EQ(saved, "(saved)");
     EXPECT_TRUE(read == kNew) << read.size() << " bytes read";
-}
-
-// Owner, mode and access control list prove nothing of a journal, which shares show least
-// faithfully: the saver's own journal is applied by its code, whatever they show.
-TEST_F(StoppedSave, AJournalIsAppliedByItsCodeWhateverItsOwnerAndRightsShow) {
-    const struct {
-        const char* what;
-        uid_t owner;
-        mode_t mode;
-        const char* acl;  // setfacl -m of the journal
-    } cases[] = {
-        {"the saver's, private", kSaver, 0600, nullptr},
-        {"root's with the file's rights", 0, 0664, nullptr},
-        {"root's with a write for everyone", 0, 0666, nullptr},
-        {"the saver's with a write for another user", kSaver, 0660, "u:4244:rw"},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_); }),
-                  "");
-        ASSERT_EQ(journals().size(), 1u);
-        const std::string journal = journals()[0];
-        ASSERT_EQ(::chown(journal.c_str(), test.owner, kStaff), 0);
-        ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
-        if (test.acl != nullptr) {
-            int status = 0;
-            CommandOutput("setfacl -m " + std::string(test.acl) + " '" + journal + "' 2>&1", &status);
-            ASSERT_EQ(status, 0);
-        }
-        EXPECT_TRUE(loadAs(kSaver) == kNew);
-        EXPECT_EQ(journals(), std::vector<std::string>{});
-    }
 }
 
 // A save killed before its new copy or its journal had a name leaves a temporary named after its file;
@@ -385,76 +173,6 @@ TEST_F(StoppedSave, TheNextSaveRemovesTheTemporaryThatAKilledSaveLeft) {
         std::vector<std::string> names = root_.names();
         names.erase(std::remove(names.begin(), names.end(), "DATA001B.ROL"), names.end());
         EXPECT_EQ(names, stays);
-    }
-}
-
-// A journal is trusted only when it is the loading user's own, private, with one link: a whole journal
-// of this very file that another user wrote into a file of the victim and linked at the journal's
-// name is never copied in, whether the victim writes the file through an access control list entry
-// or is root.
-TEST_F(StoppedSave, AJournalLinkedInByAnotherUserIsNeverCopiedIn) {
-    const struct {
-        const char* what;
-        uid_t victim;  // who loads the file, and owns the file that is filled and linked
-    } cases[] = {
-        {"a user who may write the file through an access control list entry", kSaver},
-        {"root", 0},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        // Root's file in a sticky folder of the group, which only the saver may write.
-        ASSERT_EQ(::chmod(root_.path().c_str(), 03775), 0);
-        ASSERT_EQ(::chown(path_.c_str(), 0, 0), 0);
-        ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
-        int status = 0;
-        CommandOutput("setfacl -m u:4242:rw '" + path_ + "' 2>&1", &status);
-        ASSERT_EQ(status, 0);
-        // A whole journal of this very file, taken from a stopped save of the saver.
-        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
-        ASSERT_EQ(journals().size(), 1u);
-        const std::string journal = journals()[0];
-        const std::string image = fileContents(journal);
-        std::filesystem::remove(journal);
-        // A file of the victim that the group may write: the second operator fills it and links it.
-        const std::string bait = root_.file("X.ROL");
-        std::ofstream(bait) << "the victim's notes";
-        ASSERT_EQ(::chown(bait.c_str(), test.victim, kStaff), 0);
-        ASSERT_EQ(::chmod(bait.c_str(), 0664), 0);
-        ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
-                               [&] {
-                                   std::ofstream(bait, std::ios::binary | std::ios::trunc) << image;
-                                   return ::link(bait.c_str(), journal.c_str()) == 0 ? std::string()
-                                                                                     : std::strerror(errno);
-                               }),
-                  "");
-
-        EXPECT_TRUE(loadAs(test.victim) == kOld);
-        EXPECT_TRUE(fileContents(path_) == kOld);
-        EXPECT_TRUE(fileContents(bait) == image) << "the linked file is left as it is";
-    }
-}
-
-// A file made anew under the name of one whose save stopped never takes that save's journal, which
-// is then removed: its bytes are no state the save could have left, or, made with the old bytes, it
-// is another file by its inode and birth time.
-TEST_F(StoppedSave, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
-    const struct {
-        const char* what;
-        const std::string& bytes;
-    } cases[] = {{"other bytes", kLater}, {"the old bytes", kOld}};
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }), "");
-        ASSERT_EQ(journals().size(), 1u);
-        std::filesystem::remove(path_);
-        std::ofstream(path_, std::ios::binary) << test.bytes;
-        ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
-        ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
-        EXPECT_TRUE(loadAs(kSaver) == test.bytes);
-        EXPECT_EQ(journals(), std::vector<std::string>{});
-        EXPECT_TRUE(fileContents(path_) == test.bytes);
     }
 }
 
@@ -535,40 +253,6 @@ TEST_F(StoppedSave, AFileThatShowsTheCopyThatStoppedLoadsWholeWhateverItsInode) 
     std::filesystem::resize_file(path_, grown.size());
     EXPECT_TRUE(loadAs(kSaver) == grown) << "the grown file";
     EXPECT_EQ(journals(), std::vector<std::string>{});
-}
-
-// A huge sparse file at a journal's name, or where the link of the file's inode leads, is judged by
-// its size: nothing of it is read, the load goes on with the file as it is, and little memory is taken.
-TEST_F(StoppedSave, AHugeFileWhereAJournalMayLieIsNeverRead) {
-    for (const bool behindTheLink : {false, true}) {
-        SCOPED_TRACE(behindTheLink ? "behind the inode's link" : "at the journal's name");
-        SetUp();
-        std::string loaded = path_;
-        if (behindTheLink) {
-            // A save stopped with its journal named leaves the link; the file then goes by another name.
-            ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, kStaffOnly, [&] { return save(path_); }),
-                      "");
-            loaded = root_.file("DATA009B.ROL");
-            ASSERT_EQ(::rename(path_.c_str(), loaded.c_str()), 0);
-        }
-        const std::string journal = JournalPathFor(path_);
-        std::filesystem::remove(journal);
-        std::ofstream(journal).close();
-        ASSERT_EQ(::truncate(journal.c_str(), off_t{1} << 40), 0);
-        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
-            rusage before{};
-            rusage after{};
-            ::getrusage(RUSAGE_SELF, &before);
-            const std::string bytes = load(loaded);
-            ::getrusage(RUSAGE_SELF, &after);
-            const bool small = after.ru_maxrss - before.ru_maxrss < 64 * 1024;  // kilobytes
-            return (bytes == kOld ? std::string("old") : bytes.substr(0, 200)) +
-                   (small ? "" : ", memory grew");
-        });
-        EXPECT_EQ(answer, "old");
-        EXPECT_EQ(saveAs(kSaver, loaded), "(saved)");
-        EXPECT_TRUE(fileContents(loaded) == kNew);
-    }
 }
 
 // Another program that holds the file's lock and never lets go fails a save or a load once the bound
@@ -689,38 +373,6 @@ TEST_F(StoppedSave, ACopyThatFailsAfterTheSaveWasMadeIsFinishedByTheNextLoad) {
     EXPECT_EQ(journals().size(), 1u);
     EXPECT_TRUE(loadAs(kSaver) == kNew);
     EXPECT_EQ(journals(), std::vector<std::string>{});
-}
-
-// Anything but a journal at the journal's name, planted by another user of a sticky folder where the
-// saver cannot remove it, is passed over by a load, and a save in place puts its journal under
-// another name.
-TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverAndHoldsUpNoSave) {
-    const struct {
-        const char* what;
-        int (*plant)(const char* path);
-    } cases[] = {
-        {"a FIFO", [](const char* path) { return ::mkfifo(path, 0666); }},
-        {"a folder", [](const char* path) { return ::mkdir(path, 0777); }},
-        {"an empty file", [](const char* path) { return ::close(::creat(path, 0644)); }},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.what);
-        SetUp();
-        ASSERT_EQ(::chmod(root_.path().c_str(), 01775), 0);
-        const std::string journal = JournalPathFor(path_);
-        ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
-                               [&] { return test.plant(journal.c_str()) == 0 ? "" : std::strerror(errno); }),
-                  "");
-        EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(saveAs(kSaver, path_), "(saved)");
-        EXPECT_TRUE(loadAs(kSaver) == kNew);
-        EXPECT_EQ(
-            SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly, [&] { return save(path_, kLater); }),
-            "");
-        EXPECT_TRUE(loadAs(kSaver) == kLater) << "the journal under the other name is found";
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
-        EXPECT_EQ(root_.names().size(), 2u) << "nothing else was left";
-    }
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // Saves stopped at each step on the shares that operators keep their championship folders on, mounted
 // here for real: one fixed owner and mode for every file (bindfs, as an SMB share mounted with uid= and
-// file_mode=0777 and no gid=), a server account seen through sshfs, and ext4 made without birth times.
-// The next load finds the old file or the new one whole, or says why not; the next save succeeds and
-// leaves nothing behind, after a remount too.
+// file_mode=0777 and no gid=), a server account seen through sshfs, ext4 made without birth times, and
+// tmpfs. The next load finds the old file or the new one whole, or says why not; the next save succeeds
+// and leaves nothing behind, after a remount too where the files outlive one.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -28,288 +28,25 @@
 
 #include "platform/sys/fileidentity.h"
 #include "platform/sys/filereplace.h"
+#include "platform/sys/journalbytes.h"
+#include "platform/sys/journalkey.h"
 #include "platform/sys/journalnames.h"
 #include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
+#include "platform/sys/tests/mountedshare.h"
 #include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/savepause.h"
+#include "platform/sys/tests/stoppedsave.h"
 #include "platform/sys/tests/tempfolder.h"
 
-namespace {
+using namespace mountedshare;
 
-constexpr uid_t kOperator = 4242;
-constexpr gid_t kStaff = 4300;
+namespace {
 
 const std::string kOld = PatternedBytes(50000, 7);
 const std::string kNew = PatternedBytes(20000, 13);  // shorter, so a file not cut to length shows
 const std::string kLater = PatternedBytes(30000, 17);
-
-// "" when the command succeeds within its time-out, else what it said.
-std::string run(const std::string& command) {
-    int status = 0;
-    const std::string output = CommandOutput("timeout 20 " + command + " 2>&1", &status);
-    return status == 0 ? "" : command + ": " + (output.empty() ? "failed" : output);
-}
-
-bool haveTool(const std::string& name) {
-    return CommandOutput("command -v " + name).find('/') != std::string::npos;
-}
-
-// The shares, as the operator sees them.
-enum class Kind {
-    FixedOwnerAndMode,  // every file the operator's, of root's group, mode 0777
-    ServerAccount,      // every file the server account's (root on the server), as the server has it
-    NoBirthTimes,       // ext4 with 128-byte inodes: no birth time, inode numbers reused
-};
-
-// A free TCP port on the loopback interface.
-int freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
-}
-
-// Whether something listens on the loopback port within the deadline, while the server process lives.
-bool listensWithin(int port, pid_t server, std::chrono::seconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end && ::waitpid(server, nullptr, WNOHANG) == 0) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        if (connected) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-// A share mounted on a folder of the test while the object lives; everything it started is stopped
-// and everything it mounted is taken down when it goes, whether the test passed or not.
-class MountedShare {
-  public:
-    explicit MountedShare(Kind kind) : kind_(kind) {
-        if (::geteuid() != 0) {
-            whyNot_ = "only root mounts the shares; run the suite as root";
-            return;
-        }
-        ::chmod(root_.path().c_str(), 0755);
-        std::filesystem::create_directory(backing_);
-        std::filesystem::create_directory(view_);
-        whyNot_ = prepare();
-        if (whyNot_.empty()) {
-            whyNot_ = mount();
-        }
-    }
-    ~MountedShare() {
-        unmount();
-        if (!loop_.empty()) {
-            run("losetup -d " + loop_);
-        }
-        if (sshd_ > 0) {
-            ::kill(sshd_, SIGTERM);
-            ::waitpid(sshd_, nullptr, 0);
-        }
-    }
-    MountedShare(const MountedShare&) = delete;
-    MountedShare& operator=(const MountedShare&) = delete;
-
-    const std::string& whyNot() const { return whyNot_; }
-    std::string file() const { return view_ + "/DATA001B.ROL"; }
-    std::string folder() const { return view_; }
-    // The operator's groups besides their own.
-    std::vector<gid_t> groups() const {
-        return kind_ == Kind::NoBirthTimes ? std::vector<gid_t>{kStaff} : std::vector<gid_t>{};
-    }
-
-    // Empties the share and puts the file there with bytes, through the share as its client sees it
-    // (sshfs keeps what it saw of a file for a while).
-    void layOut(const std::string& bytes) const {
-        for (const auto& entry : std::filesystem::directory_iterator(view_)) {
-            if (entry.path().filename() != "lost+found") {
-                std::filesystem::remove_all(entry.path());
-            }
-        }
-        const std::string path = file();
-        std::ofstream(path, std::ios::binary) << bytes;
-        if (kind_ == Kind::NoBirthTimes) {
-            ::chown(view_.c_str(), 0, kStaff);
-            ::chmod(view_.c_str(), 0775);
-            ::chown(path.c_str(), 0, kStaff);
-            ::chmod(path.c_str(), 0664);
-        } else {
-            ::chmod(path.c_str(), 0644);
-        }
-    }
-
-    // The names in the share's folder, sorted, but the file system's own.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(view_)) {
-            if (entry.path().filename() != "lost+found") {
-                found.push_back(entry.path().filename().string());
-            }
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    // Takes the share down and mounts it again, as after a power cut: "" or why not.
-    std::string remount() {
-        unmount();
-        return mount();
-    }
-
-  private:
-    std::string prepare() {
-        if (kind_ == Kind::NoBirthTimes) {
-            for (const char* tool : {"mkfs.ext4", "losetup"}) {
-                if (!haveTool(tool)) {
-                    return std::string(tool) + " is not installed (e2fsprogs, mount)";
-                }
-            }
-            const std::string image = root_.file("ext4.img");
-            std::string why = run("truncate -s 16M " + image);
-            why = why.empty() ? run("mkfs.ext4 -q -F -I 128 " + image) : why;
-            if (!why.empty()) {
-                return why;
-            }
-            int status = 0;
-            loop_ = CommandOutput("timeout 20 losetup -f --show " + image + " 2>/dev/null", &status);
-            loop_.erase(loop_.find_last_not_of('\n') + 1);
-            if (status != 0 || loop_.empty()) {
-                loop_.clear();
-                return "no loop device can be set up here";
-            }
-            return {};
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            return "no /dev/fuse here";
-        }
-        const char* tool = kind_ == Kind::FixedOwnerAndMode ? "bindfs" : "sshfs";
-        if (!haveTool(tool)) {
-            return std::string(tool) + " is not installed";
-        }
-        if (kind_ == Kind::FixedOwnerAndMode) {
-            return {};
-        }
-        return startSshServer();
-    }
-
-    // An SSH server on a free loopback port, with a host key and a key of the client made here, that
-    // lets the client in as root: the server account of the share.
-    std::string startSshServer() {
-        if (!haveTool("ssh-keygen") || ::access("/usr/sbin/sshd", X_OK) != 0) {
-            return "no SSH server is installed (openssh-server)";
-        }
-        const std::string keys = root_.file("ssh");
-        std::filesystem::create_directory(keys);
-        for (const char* key : {"host", "client"}) {
-            if (std::string why = run("ssh-keygen -q -t ed25519 -N '' -f " + keys + "/" + key);
-                !why.empty()) {
-                return why;
-            }
-        }
-        std::filesystem::copy_file(keys + "/client.pub", keys + "/authorized_keys");
-        port_ = freePort();
-        std::ofstream(keys + "/sshd_config") << "Port " << port_ << "\nListenAddress 127.0.0.1\nHostKey "
-                                             << keys << "/host\nAuthorizedKeysFile " << keys
-                                             << "/authorized_keys\nPermitRootLogin prohibit-password\n"
-                                                "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
-                                                "UsePAM no\nStrictModes no\nSubsystem sftp internal-sftp\n"
-                                                "PidFile none\n";
-        // The server's privilege separation wants this folder at every connection. It stays: another
-        // test's server may be using it, and a server that finds it gone resets every new connection.
-        ::mkdir("/run/sshd", 0755);
-        const std::string config = keys + "/sshd_config";
-        sshd_ = ::fork();
-        if (sshd_ == 0) {
-            ::execl("/usr/sbin/sshd", "/usr/sbin/sshd", "-D", "-q", "-f", config.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        if (sshd_ < 0 || !listensWithin(port_, sshd_, std::chrono::seconds(10))) {
-            return "the SSH server did not start on port " + std::to_string(port_);
-        }
-        return {};
-    }
-
-    std::string mount() {
-        switch (kind_) {
-            case Kind::FixedOwnerAndMode:
-                mounted_ = run("bindfs --force-user=" + std::to_string(kOperator) +
-                               " --force-group=0 --perms=0777 -o allow_other " + backing_ + " " + view_);
-                break;
-            case Kind::ServerAccount: {
-                const std::string keys = root_.file("ssh");
-                mounted_ =
-                    run("sshfs -o ssh_command='ssh -F /dev/null -i " + keys +
-                        "/client -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o "
-                        "BatchMode=yes -o LogLevel=ERROR -p " +
-                        std::to_string(port_) + "' -o allow_other root@127.0.0.1:" + backing_ + " " + view_);
-                break;
-            }
-            case Kind::NoBirthTimes:
-                mounted_ = run("mount " + loop_ + " " + view_);
-                break;
-        }
-        isMounted_ = mounted_.empty();
-        return mounted_;
-    }
-
-    void unmount() {
-        if (isMounted_) {
-            run(kind_ == Kind::NoBirthTimes ? "umount " + view_ : "fusermount -u " + view_);
-            isMounted_ = false;
-        }
-    }
-
-    Kind kind_;
-    TempFolder root_;
-    std::string backing_ = root_.file("backing");
-    std::string view_ = root_.file("view");
-    std::string loop_;
-    std::string whyNot_;
-    std::string mounted_;
-    bool isMounted_ = false;
-    int port_ = 0;
-    pid_t sshd_ = -1;
-};
-
-// Each share's name in the test's name, and as the skip message tells it.
-struct KindNames {
-    Kind kind;
-    const char* id;
-    const char* words;
-};
-constexpr KindNames kKindNames[] = {
-    {Kind::FixedOwnerAndMode, "FixedOwnerAndMode", "a share of one owner and mode 0777 (bindfs)"},
-    {Kind::ServerAccount, "ServerAccount", "a server account through sshfs"},
-    {Kind::NoBirthTimes, "NoBirthTimes", "ext4 without birth times"},
-};
-
-const KindNames& namesOf(Kind kind) {
-    return *std::find_if(std::begin(kKindNames), std::end(kKindNames),
-                         [kind](const KindNames& names) { return names.kind == kind; });
-}
-
-const char* nameOf(Kind kind) {
-    return namesOf(kind).words;
-}
 
 // Makes the link named after the inode of file, as the file system shows it now, lead to journal: ""
 // or why not.
@@ -330,9 +67,9 @@ class Shares : public ::testing::TestWithParam<Kind> {};
 
 }  // namespace
 
-// A save in place stopped at each step, then, with or without a remount, a load and a save by the
-// operator: the load finds the old file or the new one whole, the save succeeds, and nothing of the
-// stopped save is left in the folder.
+// A save in place stopped at each step, then, with or without a remount (where the files outlive one),
+// a load and a save by the operator: the load finds the old file or the new one whole, the save
+// succeeds, and nothing of the stopped save is left in the folder.
 TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
     MountedShare share(GetParam());
     if (!share.whyNot().empty()) {
@@ -353,6 +90,9 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
         {"the file copied, the journal not yet removed", SaveStep::FileCopied, kNew},
     };
     for (const bool remount : {false, true}) {
+        if (remount && !share.keepsFilesAcrossRemount()) {
+            continue;
+        }
         for (const auto& test : cases) {
             SCOPED_TRACE(std::string(test.what) + (remount ? ", remounted" : ""));
             share.layOut(kOld);
@@ -384,15 +124,17 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
                            [&] { return SaveAnswer(path, kNew); }),
               "");
-    ASSERT_EQ(share.remount(), "");
+    if (share.keepsFilesAcrossRemount()) {
+        ASSERT_EQ(share.remount(), "");
+    }
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary) << kLater;
-    if (GetParam() == Kind::NoBirthTimes) {
+    if (share.keepsOwners()) {
         ::chown(path.c_str(), 0, kStaff);
         ::chmod(path.c_str(), 0664);
     }
     const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
-    if (GetParam() == Kind::NoBirthTimes) {
+    if (share.keepsFileIdentity()) {
         EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
         EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
         return;
@@ -426,6 +168,9 @@ TEST_P(Shares, ALinkToAnotherFilesJournalTakesNothingFromIt) {
         return AnswerAsUser(kOperator, share.groups(), ask);
     };
     for (const bool remount : {false, true}) {
+        if (remount && !share.keepsFilesAcrossRemount()) {
+            continue;
+        }
         SCOPED_TRACE(remount ? "remounted" : "planted");
         share.layOut(kOld);
         ASSERT_EQ(asOperator([&] { return SaveAnswer(b, kOld); }), "(saved)");
@@ -487,8 +232,130 @@ TEST(NoBirthTimes, AFileMadeAnewOnAReusedInodeTakesNoOldJournal) {
     }
 }
 
+namespace {
+
+constexpr uid_t kMember = 4243;  // another member of the operator's group
+
+// Writes bytes over the start of the file at path: "" or why not.
+std::string writeOverStart(const std::string& path, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    return file.write(bytes.data(), std::streamsize(bytes.size())) && file.flush() ? ""
+                                                                                   : "cannot write " + path;
+}
+
+}  // namespace
+
+// A member of the group, who may make files in the folder that the operator shares but may not write
+// the operator's file, puts a journal of his own at the name of the file's journal: a genuine one,
+// from his own save in place of a file of that name with the operator's bytes, stopped once its journal
+// was named. Through the mount, which shows every file as the operator's, the operator's load never
+// gives the member's bytes: it finds the old file whole, or, where a stopped save left the file as the
+// member's journal would have it half copied, refuses and says what to remove. The file keeps its
+// bytes, and the operator's next save succeeds.
+TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    const std::string path = share.file();
+    const std::string backed = share.backingFile();
+    const std::string journal = JournalPathFor(path);
+    const std::string backedJournal = share.backingFolder() + journal.substr(journal.rfind('/'));
+    const std::string his = PatternedBytes(40000, 29);
+    const std::string halfCopied = his.substr(0, kSector) + kOld.substr(kSector);
+    // The member's own folder, on the file system of the shared one, so that his journal moves there by
+    // a rename.
+    TempFolder scratch;
+    ASSERT_EQ(::chown(scratch.path().c_str(), kMember, kMember), 0);
+    const std::string own = scratch.file("DATA001B.ROL");
+    const std::string ownJournal = JournalPathFor(own);
+    const auto asOperator = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, ask);
+    };
+    const auto asMember = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kMember, {kStaff}, ask);
+    };
+    const std::string refusal =
+        "\"" + path + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
+        "\" (a file of mode 0777 of " + stoppedsave::userName(kOperator) +
+        ") cannot be shown to be one that may be applied; put back a copy of the file "
+        "from a backup and remove \"" +
+        journal + "\"";
+    for (const bool torn : {false, true}) {
+        SCOPED_TRACE(torn ? "the file half copied" : "the file untouched");
+        share.layOut(kOld);
+        // The operator has saved the file before: his key is there.
+        ASSERT_EQ(asOperator([&] { return SaveAnswer(path, kOld); }), "(saved)");
+        ASSERT_EQ(asOperator([] {
+                      JournalKey key;
+                      return ReadJournalKey(false, key);
+                  }),
+                  "");
+        ASSERT_EQ(::chown(share.backingFolder().c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(share.backingFolder().c_str(), 0775), 0);
+        ASSERT_EQ(::chown(backed.c_str(), kOperator, kStaff), 0);
+        ASSERT_EQ(::chmod(backed.c_str(), 0644), 0);
+        ASSERT_EQ(
+            asMember([&] { return ::access(backed.c_str(), W_OK) == 0 ? "the member writes the file" : ""; }),
+            "");
+
+        // The member's save in place of his own file, stopped with its journal named; the journal moves
+        // to the shared folder.
+        for (const std::string& name : scratch.names()) {
+            std::filesystem::remove(scratch.file(name));
+        }
+        ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kMember, {kStaff},
+                               [&] {
+                                   std::ofstream(own, std::ios::binary) << kOld;
+                                   const JournalRefusal saved = WriteInPlaceUnderJournal(
+                                       own, {reinterpret_cast<const std::uint8_t*>(his.data()), his.size()});
+                                   return saved.error == 0 ? "(saved)"
+                                                           : saved.reason + std::strerror(saved.error);
+                               }),
+                  "");
+        const std::string hisJournal = fileContents(ownJournal);
+        ASSERT_FALSE(hisJournal.empty());
+        ASSERT_EQ(asMember([&] {
+                      return ::rename(ownJournal.c_str(), backedJournal.c_str()) == 0 ? ""
+                                                                                      : std::strerror(errno);
+                  }),
+                  "");
+        // Genuine: the member's own load of a half-copied file beside a copy of it applies it.
+        std::ofstream(ownJournal, std::ios::binary) << hisJournal;
+        ASSERT_EQ(::chown(ownJournal.c_str(), kMember, kMember), 0);
+        ASSERT_EQ(::chmod(ownJournal.c_str(), 0600), 0);
+        ASSERT_EQ(writeOverStart(own, halfCopied), "");
+        ASSERT_TRUE(asMember([&] { return LoadAnswer(own); }) == his)
+            << "the member's journal is not genuine";
+
+        if (torn) {
+            ASSERT_EQ(writeOverStart(backed, halfCopied.substr(0, kSector)), "");
+        }
+        const std::string before = fileContents(backed);
+        const std::string loaded = asOperator([&] { return LoadAnswer(path); });
+        EXPECT_TRUE(loaded != his) << "the operator's load gave the member's bytes";
+        if (torn) {
+            EXPECT_TRUE(loaded == refusal) << loaded.substr(0, 400);
+            EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }),
+                      "Cannot save \"" + path + "\": " + refusal);
+        } else {
+            EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
+        }
+        EXPECT_TRUE(fileContents(backed) == before) << "the file keeps its bytes";
+        EXPECT_TRUE(fileContents(backedJournal) == hisJournal) << "the member's journal is left as it is";
+        if (torn) {
+            ASSERT_EQ(asOperator([&] { return std::filesystem::remove(journal) ? "" : "nothing to remove"; }),
+                      "");
+        }
+        EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }), "(saved)");
+        EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kLater);
+        EXPECT_TRUE(fileContents(backed) == kLater);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MountedHere, Shares,
-                         ::testing::Values(Kind::FixedOwnerAndMode, Kind::ServerAccount, Kind::NoBirthTimes),
+                         ::testing::Values(Kind::FixedOwnerAndMode, Kind::ServerAccount, Kind::NoBirthTimes,
+                                           Kind::InMemory),
                          [](const ::testing::TestParamInfo<Kind>& param) {
                              return std::string(namesOf(param.param).id);
                          });

@@ -3,15 +3,16 @@
 // before the file is overwritten, so that a save stopped half way is finished by the next one who opens the
 // file.
 //
-// A journal is applied only when it was written by nobody who may not write the file (TrustedBeside
-// in fileio.h: this user's private file, or one with the file's owner and group that gives no one a
-// write the file does not give) and written for this very file: it holds the old image beside the new
-// one, and the file's bytes must be the old image, the new one, or the new one's start over the old
-// one's rest; the inode, the birth time and the inode's generation tell another file too, where the
-// file system keeps them faithfully (no FUSE or SMB share keeps inode numbers across a remount). Its
-// hidden name (".scj" and 16 characters) comes from the file's name in its folder, so a remount that
-// numbers the inodes afresh still finds it; a symbolic link named after the inode (".sci" and 16
-// characters) leads to it from every other name of the file while the inode holds.
+// A journal proves who wrote it by a code under the writer's own key (journalkey.h), never by its
+// owner, mode or links, which a share shows least faithfully. Only a journal that this user's key
+// verifies is applied, and only where the file's bytes show the copy that it stopped (journalbytes.h):
+// whatever inode the file has now, so a copied folder, a renamed file or a share that numbers its
+// inodes afresh is finished too. A file that holds the old or the new image whole, or that the file
+// system faithfully shows to be another file (fileidentity.h), leaves the journal stale; a verified
+// journal that fits neither refuses the load. Its hidden names (".scj" and 16 characters, then the same
+// with a digit where that is taken) come from the file's name in its folder; a symbolic link named after
+// the inode (".sci" and 16 characters) leads to it from every other name of the file while the inode
+// holds (journalnames.h). Only a stale journal at the file's own names is ever removed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,15 +36,16 @@ struct JournalRefusal {
 // into the file, which is cut to the new length and flushed; then the journal goes. The file must be
 // readable as well as writable. A failure before the journal is named leaves the file as it was and is
 // answered; one after it is traced and answered as done, because the journal holds the data and the next load
-// or save finishes the copy. Refused up front: another program holding the lock (EWOULDBLOCK), a stopped save
-// of another user (EACCES), and anything not to be trusted at the journal's name (EEXIST).
+// or save finishes the copy, unless the file is still the old one whole: the journal, stale then, goes
+// and the failure is answered, as every later load agrees. Refused up front: another program holding the lock
+// (EWOULDBLOCK), a stopped save of another user (EACCES), a user without a key of his own (EACCES, naming the
+// key), and every journal name taken (EEXIST).
 JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);
 
-// Finishes a save of file (the end of its links) that stopped, before a new copy replaces it: a
-// trusted whole journal of the file is copied into it under the file's lock and removed; one that is
-// not whole, or was written for another file, is removed and the file left as it is; anything else is
-// passed over, the new copy replacing the file whole. The error is 0 when the file may now be
-// written; a stopped save of another user names that user.
+// Settles the journals of file (the end of its links) before a new copy replaces it, as a load settles
+// them: a stopped save of this user is finished, a stale journal removed from the file's own names, so
+// that none is left that the new copy supersedes. The error is 0 when the file may now be written;
+// otherwise the reason a load would give (a stopped save of another user names that user).
 JournalRefusal FinishInterruptedSave(const std::string& file);
 
 // The journal's name that a save in place of file (the end of its links) uses.

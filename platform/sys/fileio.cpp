@@ -86,6 +86,12 @@ std::uint64_t ChecksumOf(std::span<const std::uint8_t> bytes) {
     return hash;
 }
 
+void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+}
+
 std::string NameTagOf(const std::string& file) {
     const std::string name = file.substr(file.rfind('/') + 1);
     char tag[17];

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // 0 when every byte of data was written at offset at, else the error; a write that takes nothing
 // (which would otherwise be asked again for ever) is ENOSPC.
@@ -24,6 +25,10 @@ void FlushFolder(const std::string& folder);
 // A 64-bit checksum of bytes (FNV-1a): enough to tell a block, a journal or a name from another one
 // that was not made to collide with it.
 std::uint64_t ChecksumOf(std::span<const std::uint8_t> bytes);
+
+// Appends the size lowest bytes of value to out, the lowest first: how the hidden files of a save
+// write their numbers.
+void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int size);
 
 // Sixteen hexadecimal characters drawn from the name of file in its folder: what ties the hidden
 // files of a save (its temporary, its journal) to the file they were made for, whatever the file

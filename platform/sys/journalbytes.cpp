@@ -24,12 +24,6 @@ constexpr std::size_t kCodeSize = std::tuple_size_v<JournalCode>;
 constexpr std::size_t kEarlierCheckSize = 8;
 static_assert(kEarlierCheckSize < kCodeSize);
 
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
 std::uint64_t get(const std::uint8_t* in, int size) {
     std::uint64_t value = 0;
     for (int i = 0; i < size; ++i) {
@@ -61,12 +55,12 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
     std::vector<std::uint8_t>& out = journal.header;
     out.assign(kMagic, kMagic + sizeof kMagic);
     out.push_back(identity.kept);
-    put(out, identity.inode, 8);
-    put(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
-    put(out, identity.birthNanoseconds, 4);
-    put(out, identity.generation, 4);
-    put(out, old.size(), 8);
-    put(out, data.size(), 8);
+    AppendLittleEndian(out, identity.inode, 8);
+    AppendLittleEndian(out, static_cast<std::uint64_t>(identity.birthSeconds), 8);
+    AppendLittleEndian(out, identity.birthNanoseconds, 4);
+    AppendLittleEndian(out, identity.generation, 4);
+    AppendLittleEndian(out, old.size(), 8);
+    AppendLittleEndian(out, data.size(), 8);
     journal.old = old;
     journal.image = data;
     journal.code = CodeOf(key, {out, old, data});

@@ -16,12 +16,6 @@
 
 namespace {
 
-void put(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
 std::string hexOf(std::uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -41,9 +35,9 @@ std::vector<std::string> JournalNamesOf(const std::string& file) {
 
 std::string HintPathOf(const std::string& file, const FileIdentity& identity) {
     std::vector<std::uint8_t> named;
-    put(named, identity.inode, 8);
-    put(named, static_cast<std::uint64_t>(identity.birthSeconds), 8);
-    put(named, identity.birthNanoseconds, 4);
+    AppendLittleEndian(named, identity.inode, 8);
+    AppendLittleEndian(named, static_cast<std::uint64_t>(identity.birthSeconds), 8);
+    AppendLittleEndian(named, identity.birthNanoseconds, 4);
     return FolderOfPath(file) + "/.sci" + hexOf(ChecksumOf(named));
 }
 

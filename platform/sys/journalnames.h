@@ -5,10 +5,9 @@
 // leads to it from every other name of the file while the inode holds. The link only tells where to
 // look: what it leads to is judged as any journal.
 #include <string>
+#include <vector>
 
 #include "platform/sys/fileidentity.h"
-
-#include <vector>
 
 // The names a save in place of file may give its journal, the first one first: the others are taken
 // when something that this user may not remove holds the first, and loads look at each of them.

@@ -72,6 +72,10 @@ bool JournalSizeFits(std::uint64_t size) {
            size <= kHeaderSize + 2 * kLargestSavedInPlace + kCodeSize;
 }
 
+bool JournalMayShowStopped(std::uint64_t journalSize, std::uint64_t fileSize) {
+    return JournalSizeFits(journalSize) && journalSize - kHeaderSize - kEarlierCheckSize >= fileSize;
+}
+
 Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& bytes, Journal& journal) {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !JournalSizeFits(static_cast<std::uint64_t>(st.st_size))) {

@@ -44,6 +44,11 @@ enum class Reading { NotWhole, Unverified, Verified };
 // code, nor longer than two images of the largest file saved in place.
 bool JournalSizeFits(std::uint64_t size);
 
+// Whether a journal of journalSize bytes could show a file of fileSize bytes half copied: a copy
+// stopped between two images is no longer than the larger of them, so the journal holds at least the
+// file's size besides its header and code.
+bool JournalMayShowStopped(std::uint64_t journalSize, std::uint64_t fileSize);
+
 // Reads the file open as fd into bytes and describes it in journal, unless its size rules it out
 // (nothing is read then). key: this user's, or nullptr when there is none.
 Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& bytes, Journal& journal);

@@ -301,10 +301,15 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
     }
     const OpenFile opened(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (opened.fd < 0) {
-        // Another user's private journal: only that user can tell what it shows.
-        if (errno == EACCES && st.st_uid != geteuid() && JournalSizeFits(std::uint64_t(st.st_size))) {
+        // Another user's private journal: only that user can tell what it shows. One too small to
+        // hold the file as it stands shows nothing of it, and is passed over.
+        const int openError = errno;
+        struct stat fileNow {};
+        if (openError == EACCES && st.st_uid != geteuid() && fstat(file.fd, &fileNow) == 0 &&
+            JournalMayShowStopped(std::uint64_t(st.st_size), std::uint64_t(fileNow.st_size))) {
             return {EACCES, othersRefusal(file.path, st)};
         }
+        errno = openError;
         passOver(file, journal, std::string("which cannot be read (") + std::strerror(errno) + ")");
         return {};
     }

@@ -287,6 +287,13 @@ TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverAndHoldsUpNoSave) {
         {"a FIFO", [](const char* path) { return ::mkfifo(path, 0666); }},
         {"a folder", [](const char* path) { return ::mkdir(path, 0777); }},
         {"an empty file", [](const char* path) { return ::close(::creat(path, 0644)); }},
+        // Unreadable to the owner, so judged by its size alone: too small to hold the file.
+        {"a private file smaller than the file",
+         [](const char* path) {
+             const int fd = ::creat(path, 0600);
+             const int written = fd >= 0 ? ::ftruncate(fd, 200) : -1;
+             return fd >= 0 ? (::close(fd) | written) : -1;
+         }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);

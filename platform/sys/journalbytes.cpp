@@ -1,28 +1,60 @@
 #include "platform/sys/journalbytes.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/sys/fileio.h"
 #include "platform/sys/savejournal.h"
 
 namespace {
 
-// The journal: "SCVM"; what the file system showed of the file it was written for (a byte telling
+// The journal: "SCVN"; what the file system showed of the file it was written for (a byte telling
 // which of the following it keeps faithfully, the inode number 8 bytes, the birth time's seconds 8 and
-// nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the old
-// image, so that a copy stopped at any byte is told from a file that no save of it left; the new
-// image; and the code of everything before it under the writer's key, 32 bytes. Numbers are
-// little-endian. The earlier layout ("SCVK") ended in a checksum of 8 bytes that anyone could make:
-// it is read to tell what it shows, never verified.
-constexpr char kMagic[4] = {'S', 'C', 'V', 'M'};
+// nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the host
+// name and the user name that wrote it, 64 bytes each, padded with zeros (a hint for the operator that
+// nothing verifies); the old image, so that a copy stopped at any byte is told from a file that no
+// save of it left; the new image; and the code of everything before it under the writer's key, 32
+// bytes. Numbers are little-endian. The layout before the hint ("SCVM") is the same without it and is
+// verified alike. The earliest layout ("SCVK", no hint either) ended in a checksum of 8 bytes that
+// anyone could make: it is read to tell what it shows, never verified.
+constexpr char kMagic[4] = {'S', 'C', 'V', 'N'};
+constexpr char kUnhintedMagic[4] = {'S', 'C', 'V', 'M'};
 constexpr char kEarlierMagic[4] = {'S', 'C', 'V', 'K'};
-constexpr std::size_t kHeaderSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
+constexpr std::size_t kFactsSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
+constexpr std::size_t kHintField = 64;
+constexpr std::size_t kHeaderSize = kFactsSize + 2 * kHintField;
 constexpr std::size_t kCodeSize = std::tuple_size_v<JournalCode>;
 constexpr std::size_t kEarlierCheckSize = 8;
 static_assert(kEarlierCheckSize < kCodeSize);
+
+// Appends text in a field of kHintField bytes, cut to fit and padded with zeros.
+void appendField(std::vector<std::uint8_t>& out, const std::string& text) {
+    const std::size_t length = std::min(text.size(), kHintField);
+    out.insert(out.end(), text.begin(), text.begin() + std::ptrdiff_t(length));
+    out.insert(out.end(), kHintField - length, 0);
+}
+
+// The text of a field, up to its first zero.
+std::string fieldAt(const std::uint8_t* in) {
+    const std::uint8_t* end = std::find(in, in + kHintField, 0);
+    return {in, end};
+}
+
+// Who is writing: the host's name and the user's.
+std::string hostName() {
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+}
+std::string userName() {
+    const struct passwd* user = getpwuid(geteuid());
+    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(geteuid());
+}
 
 std::uint64_t get(const std::uint8_t* in, int size) {
     std::uint64_t value = 0;
@@ -61,6 +93,8 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
     AppendLittleEndian(out, identity.generation, 4);
     AppendLittleEndian(out, old.size(), 8);
     AppendLittleEndian(out, data.size(), 8);
+    appendField(out, hostName());
+    appendField(out, userName());
     journal.old = old;
     journal.image = data;
     journal.code = CodeOf(key, {out, old, data});
@@ -68,12 +102,12 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
 }
 
 bool JournalSizeFits(std::uint64_t size) {
-    return size >= kHeaderSize + kEarlierCheckSize &&
+    return size >= kFactsSize + kEarlierCheckSize &&
            size <= kHeaderSize + 2 * kLargestSavedInPlace + kCodeSize;
 }
 
 bool JournalMayShowStopped(std::uint64_t journalSize, std::uint64_t fileSize) {
-    return JournalSizeFits(journalSize) && journalSize - kHeaderSize - kEarlierCheckSize >= fileSize;
+    return JournalSizeFits(journalSize) && journalSize - kFactsSize - kEarlierCheckSize >= fileSize;
 }
 
 Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& bytes, Journal& journal) {
@@ -86,10 +120,15 @@ Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& by
         return Reading::NotWhole;
     }
     const bool earlier = std::memcmp(bytes.data(), kEarlierMagic, sizeof kEarlierMagic) == 0;
-    if (!earlier && std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    const bool hinted = std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+    if (!earlier && !hinted && std::memcmp(bytes.data(), kUnhintedMagic, sizeof kUnhintedMagic) != 0) {
         return Reading::NotWhole;
     }
+    const std::size_t header = hinted ? kHeaderSize : kFactsSize;
     const std::size_t trailer = earlier ? kEarlierCheckSize : kCodeSize;
+    if (bytes.size() < header + trailer) {
+        return Reading::NotWhole;
+    }
     const std::uint8_t* at = bytes.data() + sizeof kMagic;
     journal.file.kept = *at++;
     journal.file.inode = get(at, 8);
@@ -98,14 +137,18 @@ Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& by
     journal.file.generation = static_cast<std::uint32_t>(get(at + 20, 4));
     const std::uint64_t oldLength = get(at + 24, 8);
     const std::uint64_t newLength = get(at + 32, 8);
-    if (bytes.size() < kHeaderSize + trailer || oldLength > bytes.size() || newLength > bytes.size() ||
-        kHeaderSize + oldLength + newLength + trailer != bytes.size()) {
+    if (oldLength > bytes.size() || newLength > bytes.size() ||
+        header + oldLength + newLength + trailer != bytes.size()) {
         return Reading::NotWhole;
+    }
+    if (hinted) {
+        journal.writtenOn = fieldAt(bytes.data() + kFactsSize);
+        journal.writtenBy = fieldAt(bytes.data() + kFactsSize + kHintField);
     }
     const std::span<const std::uint8_t> body = std::span(bytes).first(bytes.size() - trailer);
     const std::span<const std::uint8_t> end = std::span(bytes).last(trailer);
-    journal.old = body.subspan(kHeaderSize, oldLength);
-    journal.image = body.subspan(kHeaderSize + oldLength, newLength);
+    journal.old = body.subspan(header, oldLength);
+    journal.image = body.subspan(header + oldLength, newLength);
     journal.earlierLayout = earlier;
     if (earlier) {
         return get(end.data(), 8) == ChecksumOf(body) ? Reading::Unverified : Reading::NotWhole;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/sys/fileidentity.h"
@@ -34,6 +35,10 @@ struct Journal {
     std::span<const std::uint8_t> old;
     std::span<const std::uint8_t> image;
     bool earlierLayout = false;  // written before journals carried a code: never verified
+    // The host and the user that wrote it, as the journal says (empty in the layouts before the hint):
+    // nothing verifies them, they only tell the operator where the save may be finished.
+    std::string writtenOn;
+    std::string writtenBy;
 };
 
 // What a file at a journal's name holds: no whole journal; a whole one whose code this user's key

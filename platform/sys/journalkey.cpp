@@ -48,32 +48,71 @@ int makeFolders(const std::string& folder) {
     }
 }
 
-// Reads the key at path when it is one to take: 0, or the error (EPERM for a file that is not the
-// user's private key of its length).
-int readKey(const std::string& path, JournalKey& key) {
+// Whether st is a file that only this user may read: what a key must be.
+bool isPrivate(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Why a key is not taken, beside the system's errors.
+constexpr int kNotRegular = -1;
+constexpr int kNotPrivate = -2;
+constexpr int kWrongLength = -3;
+constexpr int kFolderNotPrivate = -4;  // the folder cannot keep a private file
+
+// Reads the key at path when it is one to take: 0, or the system's error or one of the above. st gets
+// what the key's name shows.
+int readKey(const std::string& path, JournalKey& key, struct stat& st) {
     const OpenFile opened(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (opened.fd < 0 || fstat(opened.fd, &st) != 0) {
+    if (opened.fd < 0) {
+        return errno == ELOOP ? kNotRegular : errno;
+    }
+    if (fstat(opened.fd, &st) != 0) {
         return errno;
     }
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0 ||
-        st.st_size != static_cast<off_t>(key.size())) {
-        return EPERM;
+    if (!S_ISREG(st.st_mode)) {
+        return kNotRegular;
+    }
+    if (!isPrivate(st)) {
+        return kNotPrivate;
+    }
+    if (st.st_size != static_cast<off_t>(key.size())) {
+        return kWrongLength;
     }
     return ReadAll(opened.fd, key, 0);
 }
 
-// Puts a new random key at path, unless one is there by then: 0 or the error.
+// Whether folder keeps a file private: found by trying, since a share may take a change of mode
+// without a word and go on showing the file to everyone, or as another user's.
+bool keepsPrivateFiles(const std::string& folder) {
+    std::string temporary = folder + "/.journal.key.XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return true;  // nothing to tell by: the advice for a private folder is the harmless one
+    }
+    struct stat st {};
+    const bool kept = fchmod(fd, 0600) == 0 && stat(temporary.c_str(), &st) == 0 && isPrivate(st);
+    close(fd);
+    unlink(temporary.c_str());
+    return kept;
+}
+
+// Puts a new random key at path, unless one is there by then: 0 or the error. A key that its folder
+// would show to others is never put there.
 int makeKey(const std::string& folder, const std::string& path) {
     std::string temporary = folder + "/.journal.key.XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
+    struct stat st {};
+    int error = fchmod(fd, 0600) != 0               ? errno
+                : stat(temporary.c_str(), &st) != 0 ? errno
+                : !isPrivate(st)                    ? kFolderNotPrivate
+                                                    : 0;
     JournalKey fresh;
-    int error = RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1 ? EIO
-                : fchmod(fd, 0600) == 0                                       ? WriteAll(fd, fresh, 0)
-                                                                              : errno;
+    if (error == 0) {
+        error = RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1 ? EIO : WriteAll(fd, fresh, 0);
+    }
     OPENSSL_cleanse(fresh.data(), fresh.size());
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
@@ -87,6 +126,48 @@ int makeKey(const std::string& folder, const std::string& path) {
         FlushFolder(folder);
     }
     return error;
+}
+
+std::string ownerName(uid_t id) {
+    const struct passwd* user = getpwuid(id);
+    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
+}
+
+// What is wrong with the key at path (error as readKey or makeKey answer it) and what to do about it.
+std::string keyProblem(const std::string& folder, const std::string& path, int error, bool make,
+                       const struct stat& st) {
+    const std::string quoted = "\"" + path + "\"";
+    const std::string cannotBePrivate =
+        "its folder \"" + folder +
+        "\" cannot keep a private file (its file system ignores a change of mode); set XDG_DATA_HOME to a "
+        "folder on a local disk, where the key is private to this user";
+    switch (error) {
+        case kNotRegular:
+            return "is not a regular file; move it away, and the next save in place makes a new key";
+        case kWrongLength:
+            return "is not a key of 32 bytes; put back this account's key from a backup, or move it away, "
+                   "and the next save in place makes a new one";
+        case kFolderNotPrivate:
+            return "cannot be made: " + cannotBePrivate;
+        case kNotPrivate: {
+            const bool others = st.st_uid != geteuid();
+            const std::string what = others ? "belongs to " + ownerName(st.st_uid) + ", not to this user"
+                                            : "may be read by others";
+            if (!keepsPrivateFiles(folder)) {
+                return what + ", and " + cannotBePrivate;
+            }
+            return others
+                       ? what + "; as " + ownerName(st.st_uid) + " or root, give it to this user (chown " +
+                             ownerName(geteuid()) + " " + quoted + ") and make it private (chmod 600 " +
+                             quoted + ")"
+                       : what +
+                             ", and a key that others may read proves nothing; make it private (chmod 600 " +
+                             quoted + ")";
+        }
+        default:
+            return std::string("cannot be ") + (make ? "made or read" : "read") + " (" +
+                   std::strerror(error) + ")";
+    }
 }
 
 // The keyed hash, fetched once: every thread makes its own context of it.
@@ -103,28 +184,38 @@ struct MacContext {
 
 }  // namespace
 
-std::string ReadJournalKey(bool make, JournalKey& key) {
+std::string JournalKeyPath() {
+    const std::string folder = dataFolder();
+    return folder.empty() ? folder : folder + "/" + kKeyName;
+}
+
+std::string ReadJournalKey(bool make, JournalKey& key, bool* missing) {
+    if (missing != nullptr) {
+        *missing = false;
+    }
     if (hmac() == nullptr) {
         return "the cryptographic library offers no keyed hash";
     }
     const std::string folder = dataFolder();
     if (folder.empty()) {
-        return "this user has no home folder to keep the key of his journals in";
+        return "this user has no home folder to keep the key of his journals in; set XDG_DATA_HOME to a "
+               "folder of his on a local disk";
     }
     const std::string path = folder + "/" + kKeyName;
-    int error = readKey(path, key);
+    struct stat st {};
+    int error = readKey(path, key, st);
     if (error == ENOENT && make) {
         error = makeFolders(folder);
         error = error == 0 ? makeKey(folder, path) : error;
-        error = error == 0 ? readKey(path, key) : error;
+        error = error == 0 ? readKey(path, key, st) : error;
     }
     if (error == 0) {
         return {};
     }
-    return "the key of this user's journals, \"" + path + "\", " +
-           (error == EPERM ? std::string("is not a private file of this user of 32 bytes")
-                           : std::string("cannot be ") + (make ? "made or read" : "read") + " (" +
-                                 std::strerror(error) + ")");
+    if (error == ENOENT && missing != nullptr) {
+        *missing = true;
+    }
+    return "the key of this user's journals, \"" + path + "\", " + keyProblem(folder, path, error, make, st);
 }
 
 JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts) {

@@ -8,7 +8,9 @@
 // else $HOME/.local/share/scorvane, the home being the effective user's when $HOME is unset), never in
 // a championship folder. It is made on first use, whole: a private temporary is written and then
 // linked at the name without replacing anything, so two programs starting at once agree on one key.
-// It is taken only when it is a regular file of this user that no one else may read, of its length.
+// It is taken only when it is a regular file of this user that no one else may read, of its length:
+// a key that others may read proves nothing, so a save in place is refused until it is private again,
+// and a folder that cannot keep a private file (a share that ignores a change of mode) keeps no key.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -19,8 +21,12 @@ using JournalKey = std::array<std::uint8_t, 32>;
 using JournalCode = std::array<std::uint8_t, 32>;
 
 // Reads this user's key into key, making it first when make is set and it is not there yet: "" when
-// key holds it, else why not, in words that name the key's path.
-std::string ReadJournalKey(bool make, JournalKey& key);
+// key holds it, else why not and what to do, in words that name the key's path. missing, when given,
+// tells whether there simply is no key yet (and make was not set).
+std::string ReadJournalKey(bool make, JournalKey& key, bool* missing = nullptr);
+
+// Where this user's key is kept, or empty when this user has no home to keep it in.
+std::string JournalKeyPath();
 
 // The code of the bytes of parts, one after the other, under key (HMAC-SHA-256).
 JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts);

@@ -240,12 +240,52 @@ std::string describe(const std::string& journal, const struct stat& st) {
     return "the name of its journal, \"" + journal + "\", is taken by " + whatIs(st);
 }
 
-std::string untrustedRefusal(const std::string& file, const std::string& journal, const struct stat& st) {
-    return "\"" + file + "\" may be half saved: a save of it stopped, and its journal \"" + journal + "\" (" +
-           whatIs(st) +
-           ") cannot be shown to be one that may be applied; put back a copy of the file from a "
-           "backup and remove \"" +
-           journal + "\"";
+// The hint a journal gives of who wrote it where, fit to be shown: nothing verifies it, so only
+// printable characters are kept.
+std::string shown(const std::string& hint) {
+    std::string text;
+    for (const char c : hint) {
+        text += c >= 0x20 && c < 0x7f ? c : '?';
+    }
+    return text;
+}
+
+// What a load says of a stopped save whose journal this user's key does not verify: the save is kept
+// in the journal, and where it may be finished. keyProblem: why this account's own key cannot be used,
+// or empty when the journal simply was written under another key.
+std::string anotherKeysRefusal(const std::string& file, const std::string& journal, const Journal& parsed,
+                               const std::string& keyProblem) {
+    const std::string start =
+        "\"" + file + "\" is half saved: a save of it stopped, and its journal \"" + journal;
+    const std::string keep = "; keep \"" + journal + "\" until then";
+    if (parsed.earlierLayout) {
+        return start +
+               "\" was written by an earlier version of this program, whose journals prove no writer, so it "
+               "is not applied. The save is kept in the journal: it is finished by opening the file with "
+               "that "
+               "version" +
+               keep;
+    }
+    const std::string writer =
+        parsed.writtenBy.empty()
+            ? std::string()
+            : " (written, it says, by " + shown(parsed.writtenBy) + " on " + shown(parsed.writtenOn) + ")";
+    const std::string keyPath = JournalKeyPath();
+    const std::string elsewhere =
+        "it is finished by opening the file on that computer as that user, or here once that computer's "
+        "key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in its "
+        "XDG_DATA_HOME) has been copied to " +
+        (keyPath.empty() ? std::string("this account's data folder") : "\"" + keyPath + "\"") + keep;
+    if (!keyProblem.empty()) {
+        return start + "\" cannot be verified here: " + keyProblem +
+               ". The save is kept in the journal: once this account's key is in order, open the file again; "
+               "if the journal was written on another computer or under another account" +
+               writer + ", " + elsewhere;
+    }
+    return start +
+           "\" was written under another key than this account's, that is, on another computer or under "
+           "another account" +
+           writer + ". The save is kept in the journal: " + elsewhere;
 }
 
 std::string undecidedRefusal(const std::string& file, const std::string& journal) {
@@ -277,6 +317,7 @@ struct LockedFile {
     const FileIdentity& identity;
     struct stat status;
     const JournalKey* key = nullptr;
+    std::string keyProblem;  // why this user's key cannot be used, when there is one that cannot
 };
 
 void passOver(const LockedFile& file, const std::string& journal, const std::string& why) {
@@ -286,9 +327,10 @@ void passOver(const LockedFile& file, const std::string& journal, const std::str
 
 // Settles what lies at one place of a journal of the locked file. Only a journal that this user's key
 // verifies is ever applied, and only where the file's bytes show the copy it stopped; one that the file
-// shows stale (its old or its new image whole, or faithfully another file) is removed from the file's
-// own names. One that is verified but cannot be told stale refuses; so does one not verified that shows
-// the file half copied, naming its owner. Anything else is passed over, never removed.
+// shows stale (its old or its new image whole, whoever wrote it; or, when verified, faithfully another
+// file) is removed from the file's own names. One that is verified but cannot be told stale refuses; so
+// does one not verified that shows the file half copied, keeping it and saying where it may be finished
+// (or naming its owner, when only the owner may read it). Anything else is passed over, never removed.
 JournalRefusal settle(const LockedFile& file, const Place& place) {
     const std::string& journal = place.path;
     struct stat st {};
@@ -326,9 +368,17 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
     const Shape shape = ShapeOfFile(file.fd, parsed);
     if (reading == Reading::Unverified) {
         if (shape == Shape::Stopped) {
-            return {EACCES, st.st_uid != geteuid() && !parsed.earlierLayout
-                                ? othersRefusal(file.path, st)
-                                : untrustedRefusal(file.path, journal, st)};
+            return {EACCES, anotherKeysRefusal(file.path, journal, parsed, file.keyProblem)};
+        }
+        // Whoever wrote it, a journal whose old or new image the file holds whole changes nothing that
+        // a save needs: left there it would only take a name and refuse its writer's next load.
+        if ((shape == Shape::Old || shape == Shape::New) && place.own) {
+            DebugPrintf(
+                "Removing the journal \"%s\" (%s), which this user's key does not verify and which "
+                "\"%s\" has outgrown; the file stays as it is\n",
+                journal.c_str(), whatIs(st).c_str(), file.path.c_str());
+            removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+            return {};
         }
         passOver(file, journal, "a journal that this user's key does not verify (" + whatIs(st) + ")");
         return {};
@@ -387,13 +437,18 @@ JournalRefusal clearJournals(const LockedFile& file, Purpose purpose, std::strin
     return {EEXIST, describe(places.front().path, st)};
 }
 
-// This user's key, when there is one: a journal is only verified under it.
-const JournalKey* keyIfAny(JournalKey& key) {
-    const std::string why = ReadJournalKey(false, key);
+// This user's key, when there is one: a journal is only verified under it. problem gets why a key that
+// is there cannot be used.
+const JournalKey* keyIfAny(JournalKey& key, std::string& problem) {
+    bool missing = false;
+    const std::string why = ReadJournalKey(false, key, &missing);
     if (why.empty()) {
         return &key;
     }
     DebugPrintf("No journal can be verified: %s\n", why.c_str());
+    if (!missing) {
+        problem = why;
+    }
     return nullptr;
 }
 
@@ -417,7 +472,9 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     const OpenFile opened(fd);  // closing it releases the lock
     FileIdentity now;
     JournalKey key;
-    LockedFile locked{file, fd, writable, now, {}, keyIfAny(key)};
+    std::string keyProblem;
+    const JournalKey* usable = keyIfAny(key, keyProblem);
+    LockedFile locked{file, fd, writable, now, {}, usable, keyProblem};
     if (!IdentityOf(fd, now) || !now.sameFile(identity) || fstat(fd, &locked.status) != 0) {
         return {kReplacedMeanwhile, ""};
     }
@@ -438,7 +495,7 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     const int fd = opened.fd;  // closing it releases the lock
     FileIdentity identity;
     JournalKey key;
-    LockedFile locked{file, fd, true, identity, {}, &key};
+    LockedFile locked{file, fd, true, identity, {}, &key, {}};
     // The lock is held from before the journal has its name, so a journal seen while one holds the
     // lock is one whose save stopped.
     if (!IdentityOf(fd, identity) || fstat(fd, &locked.status) != 0) {
@@ -489,7 +546,7 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     if (copied != 0) {
         // A copy that changed nothing leaves the old file whole, which every later load takes as it
         // is: the save failed, and says so.
-        if (ShapeOfFile(fd, Journal{identity, old, data}) == Shape::Old) {
+        if (ShapeOfFile(fd, Journal{identity, old, data, false, {}, {}}) == Shape::Old) {
             if (written.fd >= 0) {
                 removeJournal(journal, written.fd, file, identity, identity);
             }

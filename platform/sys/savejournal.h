@@ -7,12 +7,14 @@
 // owner, mode or links, which a share shows least faithfully. Only a journal that this user's key
 // verifies is applied, and only where the file's bytes show the copy that it stopped (journalbytes.h):
 // whatever inode the file has now, so a copied folder, a renamed file or a share that numbers its
-// inodes afresh is finished too. A file that holds the old or the new image whole, or that the file
-// system faithfully shows to be another file (fileidentity.h), leaves the journal stale; a verified
-// journal that fits neither refuses the load. Its hidden names (".scj" and 16 characters, then the same
-// with a digit where that is taken) come from the file's name in its folder; a symbolic link named after
-// the inode (".sci" and 16 characters) leads to it from every other name of the file while the inode
-// holds (journalnames.h). Only a stale journal at the file's own names is ever removed.
+// inodes afresh is finished too. A file that holds the old or the new image whole leaves the journal
+// stale, whoever wrote it; so does, for a verified journal, a file that the file system faithfully shows
+// to be another file (fileidentity.h); a verified journal that fits neither refuses the load. A journal
+// of another key (another computer, another account) over a file that it shows half copied refuses the
+// load and is kept: its writer finishes it, or this user once he holds the same key. Its hidden names (".scj"
+// and 16 characters, then the same with a digit where that is taken) come from the file's name in its folder;
+// a symbolic link named after the inode (".sci" and 16 characters) leads to it from every other name of the
+// file while the inode holds (journalnames.h). Only a stale journal at the file's own names is ever removed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -64,10 +66,11 @@ class SavedFileReading {
 
     // Empty when the file may be read; else the reason the load fails, told at once for what is not
     // a regular file ("not a regular file", never waited on), else another program that holds the
-    // file ("another program holds "FILE""), a stopped save that only another user can finish, or a
-    // journal not to be trusted beside a file that it shows half copied, or whose state it cannot
-    // show (naming the file, the journal and what to do). A file that cannot be opened is no refusal:
-    // the caller's own open tells why.
+    // file ("another program holds "FILE""), a stopped save that only another user can finish, a
+    // journal of another key beside a file that it shows half copied (naming the writer it records,
+    // where the save is finished, and this user's key when that key cannot be used), or a journal of
+    // this user whose state the file cannot show (naming the file, the journal and what to do). A file that
+    // cannot be opened is no refusal: the caller's own open tells why.
     const std::string& refusal() const { return refusal_; }
 
   private:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/sys/fileio.h"
+#include "platform/sys/journalkey.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/savepause.h"
@@ -67,8 +68,10 @@ std::string earlierJournal(const std::string& old, const std::string& image) {
 
 // A journal is applied only when the loading user's key verifies it: over a file that it shows half
 // copied, one written under another user's key, or in the earlier layout, is never applied, whatever
-// its owner and mode show; the load names its owner, or says what to do when it is the loader's own.
+// its owner and mode show. The load names the owner it cannot read, or says where the save it keeps is
+// finished, and the journal stays.
 TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
+    const std::string saversKey = AnswerAsUser(kSaver, kStaffOnly, [] { return JournalKeyPath(); });
     const struct {
         const char* what;
         mode_t mode;
@@ -94,13 +97,15 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
         ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
         const std::string halfCopied = fileContents(path_);
         const std::string refusal =
-            test.owner != kSaver
+            test.earlier
+                ? "\"" + path_ + "\" is half saved: a save of it stopped, and its journal \"" + journal +
+                      "\" was written by an earlier version of this program, whose journals prove no "
+                      "writer, so it is not applied. The save is kept in the journal: it is finished by "
+                      "opening the file with that version; keep \"" +
+                      journal + "\" until then"
+            : test.mode == 0600 && test.owner != kSaver
                 ? othersRefusal(path_, test.owner)
-                : "\"" + path_ + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
-                      "\" (a file of mode 0600 of " + userName(kSaver) +
-                      ") cannot be shown to be one that may be applied; put back a copy of the file from a "
-                      "backup and remove \"" +
-                      journal + "\"";
+                : anotherKeysRefusal(path_, journal, kSecond, saversKey);
 
         EXPECT_EQ(loadAs(kSaver), refusal);
         EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": " + refusal);
@@ -110,19 +115,22 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
 }
 
 // A journal that is not whole is passed over and kept (nothing proves whose it is), and it holds up
-// no later save.
+// no later save. One that is whole but that no key verifies, beside a file that holds its old image
+// whole, is one the file has outgrown: the load removes it.
 TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
     const struct {
         const char* what;
         void (*breakIt)(const std::string& journal);
+        bool outgrown;
     } cases[] = {
-        {"cut short", [](const std::string& journal) { std::filesystem::resize_file(journal, 1500); }},
-        {"a byte of the image changed",
+        {"cut short", [](const std::string& journal) { std::filesystem::resize_file(journal, 1500); }, false},
+        {"a byte of its code changed",
          [](const std::string& journal) {
              std::fstream file(journal, std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(-10, std::ios::end);
              file.put('\x5a');
-         }},
+         },
+         true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -131,11 +139,13 @@ TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
         ASSERT_EQ(journals().size(), 1u);
         const std::string journal = journals()[0];
         test.breakIt(journal);
+        const std::vector<std::string> left =
+            test.outgrown ? std::vector<std::string>{} : std::vector<std::string>{journal};
         EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+        EXPECT_EQ(journals(), left);
         EXPECT_EQ(saveAs(kSaver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+        EXPECT_EQ(journals(), left);
     }
 }
 
@@ -312,5 +322,154 @@ TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverAndHoldsUpNoSave) {
         EXPECT_TRUE(loadAs(kSaver) == kLater) << "the journal under the other name is found";
         EXPECT_EQ(journals(), std::vector<std::string>{journal});
         EXPECT_EQ(root_.names().size(), 2u) << "nothing else was left";
+    }
+}
+
+// A save in place that stopped under one key (the operator's laptop) while a load runs under another
+// (his spare laptop, or another account): the load and the save are refused, the file stays as it is
+// and the journal is kept, and the refusal says where the save is finished without advising anything
+// that loses it. The first key then finishes it, or the second once the first key is copied to it.
+TEST_F(StoppedSave, AStoppedSaveUnderAnotherKeyIsKeptUntilThatKeyFinishesIt) {
+    const struct {
+        const char* what;
+        bool copyFailed;  // answered as done, its copy failed half way; else killed half way
+        bool copyTheKey;  // the spare then takes the laptop's key; else the laptop loads
+    } cases[] = {
+        {"killed half way through the copy, finished on the laptop", false, false},
+        {"answered as done with its copy failed, finished on the spare with the laptop's key", true, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        const std::string laptop = dataHomeFor(homes, "laptop", kSaver);
+        const std::string spare = dataHomeFor(homes, "spare", kSaver);
+        if (test.copyFailed) {
+            savepause::gCommittedLimit = kNew.size() / 2;
+            ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
+                                   [&] {
+                                       SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
+                                       return withKeyIn(laptop, [&] { return save(path_); });
+                                   }),
+                      "(saved)");
+        } else {
+            ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly,
+                                   [&] { return withKeyIn(laptop, [&] { return save(path_); }); }),
+                      "");
+        }
+        ASSERT_EQ(journals().size(), 1u);
+        const std::string journal = journals()[0];
+        const std::string halfCopied = fileContents(path_);
+        ASSERT_TRUE(halfCopied != kOld && halfCopied != kNew);
+
+        const std::string refusal = anotherKeysRefusal(path_, journal, kSaver, keyIn(spare));
+        EXPECT_EQ(
+            AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(spare, [&] { return load(path_); }); }),
+            refusal);
+        EXPECT_EQ(AnswerAsUser(kSaver, kStaffOnly,
+                               [&] { return withKeyIn(spare, [&] { return save(path_, kLater); }); }),
+                  "Cannot save \"" + path_ + "\": " + refusal);
+        EXPECT_FALSE(advisesLosingTheSave(refusal, journal));
+        EXPECT_TRUE(fileContents(path_) == halfCopied);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal});
+
+        std::string finisher = laptop;
+        if (test.copyTheKey) {
+            finisher = spare;
+            ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
+                                   [&] {
+                                       std::filesystem::create_directories(
+                                           std::filesystem::path(keyIn(spare)).parent_path());
+                                       std::filesystem::copy_file(
+                                           keyIn(laptop), keyIn(spare),
+                                           std::filesystem::copy_options::overwrite_existing);
+                                       return ::chmod(keyIn(spare).c_str(), 0600) == 0 ? "" : "no chmod";
+                                   }),
+                      "");
+        }
+        EXPECT_TRUE(AnswerAsUser(kSaver, kStaffOnly,
+                                 [&] { return withKeyIn(finisher, [&] { return load(path_); }); }) == kNew);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
+}
+
+// A key put back from a backup as readable by others proves nothing: a save in place is refused and
+// the file stays as it is; a load of a file that this user's stopped save left half copied says what
+// is wrong with the key first, keeps the journal, and advises nothing that loses the save. Once the
+// key is private again, as the refusal says, the load finishes the save.
+TEST_F(StoppedSave, AKeyThatOthersMayReadIsNamedWithWhatToDo) {
+    TempFolder homes;
+    const std::string home = dataHomeFor(homes, "home", kSaver);
+    const std::string key = keyIn(home);
+    const auto asSaver = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(home, ask); });
+    };
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly,
+                           [&] { return withKeyIn(home, [&] { return save(path_); }); }),
+              "");
+    ASSERT_EQ(journals().size(), 1u);
+    const std::string journal = journals()[0];
+    const std::string halfCopied = fileContents(path_);
+    ASSERT_EQ(::chmod(key.c_str(), 0644), 0);
+
+    const std::string problem = "the key of this user's journals, \"" + key +
+                                "\", may be read by others, and a key that others may read proves nothing; "
+                                "make it private (chmod 600 \"" +
+                                key + "\")";
+    const std::string loaded = asSaver([&] { return load(path_); });
+    EXPECT_TRUE(loaded.starts_with("\"" + path_ +
+                                   "\" is half saved: a save of it stopped, and its journal \"" + journal +
+                                   "\" cannot be verified here: " + problem +
+                                   ". The save is kept in the journal: once this account's key is in order, "
+                                   "open the file again;"))
+        << loaded.substr(0, 600);
+    EXPECT_FALSE(advisesLosingTheSave(loaded, journal)) << loaded;
+    EXPECT_EQ(asSaver([&] { return save(path_, kLater); }), "Cannot save \"" + path_ + "\": " + problem);
+    EXPECT_TRUE(fileContents(path_) == halfCopied);
+    EXPECT_EQ(journals(), std::vector<std::string>{journal});
+
+    ASSERT_EQ(::chmod(key.c_str(), 0600), 0);
+    EXPECT_TRUE(asSaver([&] { return load(path_); }) == kNew);
+    EXPECT_EQ(asSaver([&] { return save(path_, kLater); }), "(saved)");
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// One operator's machines take turns on a file, each one's save stopped after its copy and before its
+// journal went (a power cut soon after a save does the same): each next machine's load finds the file
+// whole and removes the journal it has outgrown, whoever wrote it, so none is left to refuse its
+// writer's next load or to take one of the journal's names. Rounds of two machines and of four, as
+// many as there are names.
+TEST_F(StoppedSave, AJournalTheFileHasOutgrownLocksNoOneOut) {
+    for (const int machines : {2, 4}) {
+        SCOPED_TRACE(std::to_string(machines) + " machines");
+        SetUp();
+        TempFolder homes;
+        std::vector<std::string> keys;
+        std::vector<std::string> saved;
+        for (int machine = 0; machine < machines; ++machine) {
+            keys.push_back(dataHomeFor(homes, "machine" + std::to_string(machine), kSaver));
+            saved.push_back(PatternedBytes(2500 + 300 * std::size_t(machine), 19 + 2 * unsigned(machine)));
+        }
+        const auto on = [&](int machine, const std::function<std::string()>& ask) {
+            return AnswerAsUser(kSaver, kStaffOnly,
+                                [&] { return withKeyIn(keys[std::size_t(machine)], ask); });
+        };
+        for (int machine = 0; machine < machines; ++machine) {
+            SCOPED_TRACE("machine " + std::to_string(machine));
+            const std::string before = machine == 0 ? kOld : saved[std::size_t(machine) - 1];
+            EXPECT_TRUE(on(machine, [&] { return load(path_); }) == before);
+            ASSERT_EQ(SaveEndingAt(SaveStep::FileCopied, kSaver, kStaffOnly,
+                                   [&] {
+                                       return withKeyIn(keys[std::size_t(machine)], [&] {
+                                           return save(path_, saved[std::size_t(machine)]);
+                                       });
+                                   }),
+                      "");
+            EXPECT_EQ(journals().size(), 1u) << "only the stopped save's own journal";
+        }
+        EXPECT_TRUE(on(0, [&] { return load(path_); }) == saved.back());
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_EQ(on(0, [&] { return save(path_, kLater); }), "(saved)");
+        EXPECT_TRUE(on(machines - 1, [&] { return load(path_); }) == kLater);
     }
 }

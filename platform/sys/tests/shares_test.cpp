@@ -249,9 +249,10 @@ std::string writeOverStart(const std::string& path, const std::string& bytes) {
 // the operator's file, puts a journal of his own at the name of the file's journal: a genuine one,
 // from his own save in place of a file of that name with the operator's bytes, stopped once its journal
 // was named. Through the mount, which shows every file as the operator's, the operator's load never
-// gives the member's bytes: it finds the old file whole, or, where a stopped save left the file as the
-// member's journal would have it half copied, refuses and says what to remove. The file keeps its
-// bytes, and the operator's next save succeeds.
+// gives the member's bytes: it finds the old file whole and removes the journal the file has outgrown,
+// or, where a stopped save left the file as the member's journal would have it half copied, refuses,
+// names the member as the journal says and keeps the journal. The file keeps its bytes, and once the
+// operator, who knows of no save of his, takes the member's journal away, his next save succeeds.
 TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
     MountedShare share(Kind::FixedOwnerAndMode);
     if (!share.whyNot().empty()) {
@@ -276,11 +277,7 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
         return AnswerAsUser(kMember, {kStaff}, ask);
     };
     const std::string refusal =
-        "\"" + path + "\" may be half saved: a save of it stopped, and its journal \"" + journal +
-        "\" (a file of mode 0777 of " + stoppedsave::userName(kOperator) +
-        ") cannot be shown to be one that may be applied; put back a copy of the file "
-        "from a backup and remove \"" +
-        journal + "\"";
+        stoppedsave::anotherKeysRefusal(path, journal, kMember, asOperator([] { return JournalKeyPath(); }));
     for (const bool torn : {false, true}) {
         SCOPED_TRACE(torn ? "the file half copied" : "the file untouched");
         share.layOut(kOld);
@@ -342,7 +339,11 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
             EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
         }
         EXPECT_TRUE(fileContents(backed) == before) << "the file keeps its bytes";
-        EXPECT_TRUE(fileContents(backedJournal) == hisJournal) << "the member's journal is left as it is";
+        if (torn) {
+            EXPECT_TRUE(fileContents(backedJournal) == hisJournal) << "the member's journal is kept";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(backedJournal)) << "the outgrown journal is removed";
+        }
         if (torn) {
             ASSERT_EQ(asOperator([&] { return std::filesystem::remove(journal) ? "" : "nothing to remove"; }),
                       "");
@@ -350,6 +351,100 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
         EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }), "(saved)");
         EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kLater);
         EXPECT_TRUE(fileContents(backed) == kLater);
+    }
+}
+
+// Two laptops reach one share, each mounting it as its own local user, so that every file shows as
+// the reader's own, mode 0777. The first laptop's save stops half way through the copy; the second
+// laptop, with a key of its own, is refused: the refusal names the writer the journal records and
+// where the save is finished, advises nothing that loses it, and the journal and the file stay. The
+// first laptop's load then finishes the save.
+TEST(FixedOwnerAndMode, AStoppedSaveOfAnotherLaptopIsKeptUntilThatLaptopFinishesIt) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    const std::string path = share.file();
+    const std::string journal = JournalPathFor(path);
+    TempFolder homes;
+    const std::string first = stoppedsave::dataHomeFor(homes, "first", kOperator);
+    const std::string second = stoppedsave::dataHomeFor(homes, "second", kOperator);
+    const auto on = [&](const std::string& laptop, const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(laptop, ask); });
+    };
+    share.layOut(kOld);
+    ASSERT_EQ(
+        SaveEndingAt(SaveStep::FileHalfCopied, kOperator, {},
+                     [&] { return stoppedsave::withKeyIn(first, [&] { return SaveAnswer(path, kNew); }); }),
+        "");
+    const std::string halfCopied = fileContents(path);
+    ASSERT_TRUE(halfCopied != kOld && halfCopied != kNew);
+
+    const std::string refusal =
+        stoppedsave::anotherKeysRefusal(path, journal, kOperator, stoppedsave::keyIn(second));
+    EXPECT_EQ(on(second, [&] { return LoadAnswer(path); }), refusal);
+    EXPECT_EQ(on(second, [&] { return SaveAnswer(path, kLater); }),
+              "Cannot save \"" + path + "\": " + refusal);
+    EXPECT_FALSE(stoppedsave::advisesLosingTheSave(refusal, journal));
+    EXPECT_TRUE(fileContents(path) == halfCopied);
+    EXPECT_TRUE(std::filesystem::exists(journal));
+
+    EXPECT_TRUE(on(first, [&] { return LoadAnswer(path); }) == kNew);
+    EXPECT_TRUE(on(second, [&] { return LoadAnswer(path); }) == kNew);
+    EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+}
+
+// A data folder on a share that shows every file to everyone (as a Windows share mounted with its
+// default file modes) can keep no private key: a save in place is refused, whether the key is to be
+// made there or was copied there, and the refusal says to set XDG_DATA_HOME to a folder on a local
+// disk. No key is left behind, and the file stays as it was.
+TEST(FixedOwnerAndMode, AKeyFolderThatCannotKeepAPrivateFileIsNamedWithWhatToDo) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    TempFolder local;
+    const std::string path = local.file("DATA001B.ROL");
+    const std::string dataHome = share.folder() + "/data";
+    const std::string keyFolder = dataHome + "/scorvane";
+    const std::string key = stoppedsave::keyIn(dataHome);
+    const std::string advice =
+        "its folder \"" + keyFolder +
+        "\" cannot keep a private file (its file system ignores a change of mode); set "
+        "XDG_DATA_HOME to a folder on a local disk, where the key is private to this user";
+    const struct {
+        const char* what;
+        bool copied;  // a key of 32 bytes is there already
+        std::string problem;
+    } cases[] = {
+        {"a key to be made there", false, "cannot be made: " + advice},
+        {"a key copied there", true, "may be read by others, and " + advice},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        share.layOut(kOld);
+        std::filesystem::create_directories(keyFolder);
+        if (test.copied) {
+            std::ofstream(key, std::ios::binary) << std::string(32, 'k');
+        }
+        // A file of root's group that the operator writes: saved in place.
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << kOld;
+        ASSERT_EQ(::chown(local.path().c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(local.path().c_str(), 0775), 0);
+        ASSERT_EQ(::chown(path.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+        EXPECT_EQ(
+            AnswerAsUser(
+                kOperator, {kStaff},
+                [&] { return stoppedsave::withKeyIn(dataHome, [&] { return SaveAnswer(path, kNew); }); }),
+            "Cannot save \"" + path + "\": the key of this user's journals, \"" + key + "\", " +
+                test.problem);
+        EXPECT_TRUE(fileContents(path) == kOld);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(keyFolder)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, test.copied ? std::vector<std::string>{"journal.key"} : std::vector<std::string>{});
     }
 }
 

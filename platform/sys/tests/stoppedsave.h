@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,54 @@ inline std::string userName(uid_t id) {
 inline std::string othersRefusal(const std::string& path, uid_t saver) {
     return "\"" + path + "\" was being saved by another user (" + userName(saver) +
            ") when the save stopped; open it once as that user";
+}
+
+// The key file a data folder holds (what XDG_DATA_HOME names).
+inline std::string keyIn(const std::string& dataHome) {
+    return dataHome + "/scorvane/journal.key";
+}
+
+// A data folder of its own for user: a key made there is another computer's or account's.
+inline std::string dataHomeFor(const TempFolder& folder, const std::string& name, uid_t user) {
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string home = folder.file(name);
+    std::filesystem::create_directory(home);
+    ::chown(home.c_str(), user, user);
+    ::chmod(home.c_str(), 0700);
+    return home;
+}
+
+// ask(), with the key of the data folder dataHome.
+inline std::string withKeyIn(const std::string& dataHome, const std::function<std::string()>& ask) {
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    return ask();
+}
+
+inline std::string hostName() {
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// What a load of path says of a stopped save whose journal writer wrote with a key other than the one
+// at keyPath, the loader's, which is sound.
+inline std::string anotherKeysRefusal(const std::string& path, const std::string& journal, uid_t writer,
+                                      const std::string& keyPath) {
+    return "\"" + path + "\" is half saved: a save of it stopped, and its journal \"" + journal +
+           "\" was written under another key than this account's, that is, on another computer or under "
+           "another account (written, it says, by " +
+           userName(writer) + " on " + hostName() +
+           "). The save is kept in the journal: it is finished by opening the file on that computer as that "
+           "user, or here once that computer's key file (its \"~/.local/share/scorvane/journal.key\", or "
+           "\"scorvane/journal.key\" in its XDG_DATA_HOME) has been copied to \"" +
+           keyPath + "\"; keep \"" + journal + "\" until then";
+}
+
+// Whether a refusal advises anything that would throw away the save that journal keeps: removing it,
+// or putting back a copy of the file over the save.
+inline bool advisesLosingTheSave(const std::string& refusal, const std::string& journal) {
+    return refusal.find("remove \"" + journal) != std::string::npos ||
+           refusal.find("from a backup") != std::string::npos;
 }
 
 inline std::string save(const std::string& path, const std::string& bytes = kNew) {

@@ -261,9 +261,8 @@ std::string anotherKeysRefusal(const std::string& file, const std::string& journ
     if (parsed.earlierLayout) {
         return start +
                "\" was written by an earlier version of this program, whose journals prove no writer, so it "
-               "is not applied. The save is kept in the journal: it is finished by opening the file with "
-               "that "
-               "version" +
+               "is not applied.\nThe save is kept in the journal: it is finished by opening the file with "
+               "that version" +
                keep;
     }
     const std::string writer =
@@ -278,14 +277,15 @@ std::string anotherKeysRefusal(const std::string& file, const std::string& journ
         (keyPath.empty() ? std::string("this account's data folder") : "\"" + keyPath + "\"") + keep;
     if (!keyProblem.empty()) {
         return start + "\" cannot be verified here: " + keyProblem +
-               ". The save is kept in the journal: once this account's key is in order, open the file again; "
+               ".\nThe save is kept in the journal: once this account's key is in order, open the file "
+               "again; "
                "if the journal was written on another computer or under another account" +
                writer + ", " + elsewhere;
     }
     return start +
            "\" was written under another key than this account's, that is, on another computer or under "
            "another account" +
-           writer + ". The save is kept in the journal: " + elsewhere;
+           writer + ".\nThe save is kept in the journal: " + elsewhere;
 }
 
 std::string undecidedRefusal(const std::string& file, const std::string& journal) {

@@ -100,7 +100,7 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
             test.earlier
                 ? "\"" + path_ + "\" is half saved: a save of it stopped, and its journal \"" + journal +
                       "\" was written by an earlier version of this program, whose journals prove no "
-                      "writer, so it is not applied. The save is kept in the journal: it is finished by "
+                      "writer, so it is not applied.\nThe save is kept in the journal: it is finished by "
                       "opening the file with that version; keep \"" +
                       journal + "\" until then"
             : test.mode == 0600 && test.owner != kSaver
@@ -420,7 +420,7 @@ TEST_F(StoppedSave, AKeyThatOthersMayReadIsNamedWithWhatToDo) {
     EXPECT_TRUE(loaded.starts_with("\"" + path_ +
                                    "\" is half saved: a save of it stopped, and its journal \"" + journal +
                                    "\" cannot be verified here: " + problem +
-                                   ". The save is kept in the journal: once this account's key is in order, "
+                                   ".\nThe save is kept in the journal: once this account's key is in order, "
                                    "open the file again;"))
         << loaded.substr(0, 600);
     EXPECT_FALSE(advisesLosingTheSave(loaded, journal)) << loaded;

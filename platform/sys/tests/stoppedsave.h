@@ -76,7 +76,7 @@ inline std::string anotherKeysRefusal(const std::string& path, const std::string
            "\" was written under another key than this account's, that is, on another computer or under "
            "another account (written, it says, by " +
            userName(writer) + " on " + hostName() +
-           "). The save is kept in the journal: it is finished by opening the file on that computer as that "
+           ").\nThe save is kept in the journal: it is finished by opening the file on that computer as that "
            "user, or here once that computer's key file (its \"~/.local/share/scorvane/journal.key\", or "
            "\"scorvane/journal.key\" in its XDG_DATA_HOME) has been copied to \"" +
            keyPath + "\"; keep \"" + journal + "\" until then";

@@ -438,7 +438,11 @@ void TFrmGlossant::saveTo(const std::string& path) {
                          sizeof f.type);
         AddAbbreviation(&store_, f.abbrev, f.full, f.city, f.association, f.locale, f.type);
     }
-    if (!path.empty() && SaveAbbreviations(&store_, path)) {
+    AbbreviationSave saved;
+    if (!path.empty()) {
+        saved = SaveAbbreviations(&store_, path);
+    }
+    if (saved) {
         // What Glossant wrote itself is no other program's: the next Save writes over it unasked.
         known_.remember(path);
         unsaved_ = false;
@@ -446,7 +450,10 @@ void TFrmGlossant::saveTo(const std::string& path) {
         uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)),
                                 kSaveCaption, MsgButtons::Ok, MsgIcon::Information);
     } else {
-        uiServices().messageBox(kNotSaved, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
+        // The save's own reason under the line that says nothing was saved, as the main program's
+        // pages show a failed save: the operator learns what to put right (another account, a folder).
+        const QString why = saved.failure.empty() ? QString() : "\n" + QString::fromStdString(saved.failure);
+        uiServices().messageBox(kNotSaved + why, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
     }
 }
 

@@ -181,7 +181,7 @@ bool NextAbbreviation(cGlossant* store, int* pPos, char16_t* pwszShort, size_t s
     return false;
 }
 
-bool SaveAbbreviations(cGlossant* store, const std::string& path) {
+AbbreviationSave SaveAbbreviations(cGlossant* store, const std::string& path) {
     std::string text(kHead);
     const AbbreviationTable& table = *store->entries;
     for (int slot = 0; slot < _MVA; ++slot) {
@@ -198,8 +198,9 @@ bool SaveAbbreviations(cGlossant* store, const std::string& path) {
         WriteFileReplacing(path,
                            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const std::runtime_error& error) {
+        // The reason goes back to the window as well: an operator does not read the trace.
         DebugPrintf("SaveAbbreviations: %s\n", error.what());
-        return false;
+        return {false, error.what()};
     }
-    return true;
+    return {true, {}};
 }

@@ -62,6 +62,15 @@ bool NextAbbreviation(cGlossant* store, int* pPos, char16_t* pwszShort, size_t s
                       size_t sizeAssociation, char16_t* pwszLocale, size_t sizeLocale, char16_t* pwszType,
                       size_t sizeType);
 
+// How a save of the abbreviation file ended; true when the file was written whole.
+struct AbbreviationSave {
+    bool saved = false;
+    // Why it was not, as the save tells it ("Cannot save "PATH": REASON"); empty when it was.
+    std::string failure;
+    explicit operator bool() const { return saved; }
+};
+
 // Writes the used slots in slot order as the abbreviation file (UTF-8, CR LF line ends, the commented
-// template entity after the entries). False when the file cannot be created or not written whole.
-bool SaveAbbreviations(cGlossant* store, const std::string& path);
+// template entity after the entries). Not saved when the file cannot be created or not written whole,
+// and the answer says why.
+AbbreviationSave SaveAbbreviations(cGlossant* store, const std::string& path);

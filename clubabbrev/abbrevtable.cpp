@@ -456,13 +456,21 @@ void LoadAbbreviations(const std::string& path, bool found) {
         DebugPrintf("WARNING: No file %s!\n", path.c_str());
         return;
     }
-    // The main program has no use for the association; a full table drops the rest silently.
-    const AbbreviationFileRead read = ParseAbbreviationFile(path, [](const AbbreviationTexts& entry) {
-        AddAbbreviation(entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(), nullptr,
-                        entry.locale.c_str(), entry.type.c_str());
+    // The main program has no use for the association. A full table takes no more entries; how many it
+    // left out is traced, so that whoever misses a club's full name in the lists learns why.
+    size_t leftOut = 0;
+    const AbbreviationFileRead read = ParseAbbreviationFile(path, [&leftOut](const AbbreviationTexts& entry) {
+        if (!AddAbbreviation(entry.abbrev.c_str(), entry.full.c_str(), entry.city.c_str(), nullptr,
+                             entry.locale.c_str(), entry.type.c_str())) {
+            ++leftOut;
+        }
     });
     switch (read.outcome) {
         case AbbreviationFileOutcome::Read:
+            if (leftOut > 0) {
+                DebugPrintf("\"%s\": %zu entries past the %d kept were left out\n", path.c_str(), leftOut,
+                            MVA);
+            }
             SortAbbreviations();
             break;
         case AbbreviationFileOutcome::Unreadable:

@@ -156,7 +156,8 @@ AbbreviationFileEntries ReadAbbreviationEntries(const std::string& path);
 
 // Loads the table from the file that LocateFile found for "ROLABBRV.XML" (found: its answer; path: its
 // out text, the plain name when nothing was found). Without a file, or one refused, the table stays
-// empty and every lookup gives the code back. A read error or a document that is not well-formed ends
+// empty and every lookup gives the code back. The table keeps the file's first MVA entries; how many
+// more it held is traced, naming the file. A read error or a document that is not well-formed ends
 // the program with exit status -1 after a message on the standard error stream.
 void LoadAbbreviations(const std::string& path, bool found);
 

@@ -332,25 +332,68 @@ TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
     }
 }
 
-TEST_F(GlossantWindow, SaveAsThatFailsOrIsCancelledSaysSoAndKeepsTheFile) {
+// A Save or Save As that writes nothing says so on the first line of its box; one that failed gives the
+// save's own reason on the next, as the main program's pages show a failed save, and a cancelled Save As
+// has none to give. The file stays as it was.
+TEST_F(GlossantWindow, ASaveThatFailsOrIsCancelledSaysSoAndWhyAndKeepsTheFile) {
     writeEntries({{u"RSC", u"Club", u"", u"", u"GER", u"CLUB"}}, file_);
     const std::string before = bytesOf(file_);
     window_.show();
     TScriptedUiServices ui;
     window_.Open1Click();
-    ui.answerFile("");  // cancelled
-    window_.SaveAs1Click();
-    ui.answerFile(QString::fromStdString((root_ / "missing" / "rolabbrv.xml").string()));
-    window_.SaveAs1Click();
-    const auto boxes = ui.shownOf(TScriptedUiServices::Kind::Message);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Datei wurde nicht gespeichert!");
-    EXPECT_EQ(boxes[1].text, "Datei wurde nicht gespeichert!");
-    const auto dialogs = ui.shownOf(TScriptedUiServices::Kind::SaveFile);
-    ASSERT_FALSE(dialogs.empty());
-    EXPECT_EQ(dialogs[0].request.fileName, "rolabbrv.xml");
-    EXPECT_EQ(dialogs[0].request.folder, QString::fromStdString((root_ / "home").string()));
-    EXPECT_EQ(bytesOf(file_), before);
+    const std::string missing = (root_ / "missing" / "rolabbrv.xml").string();
+    const std::string noKey = (root_ / "nokey").string();
+    const std::string notSaved = "Save: Datei wurde nicht gespeichert!";
+    struct Case {
+        const char* what;
+        void (TFrmGlossant::*command)();
+        std::string chosen;  // in the Save As dialog, empty: cancelled
+        // The file belongs to a colleague in a group folder, so it is written in place, by an operator of
+        // the group whose data folder takes no key for the journal.
+        bool colleagues;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Save As cancelled", &TFrmGlossant::SaveAs1Click, "", false, notSaved + "\n"},
+        {"Save As into a folder that is not there", &TFrmGlossant::SaveAs1Click, missing, false,
+         notSaved + "\nCannot save \"" + missing + "\": No such file or directory\n"},
+        {"Save of a colleague's shared file without a key for its journal", &TFrmGlossant::Save1Click, "",
+         true,
+         notSaved + "\nCannot save \"" + file_.string() + "\": the key of this user's journals, \"" + noKey +
+             "/scorvane/journal.key\", cannot be made or read (Permission denied)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.clear();
+        std::string shown;
+        if (c.colleagues) {
+            SKIP_WITHOUT_OTHER_USERS();
+            constexpr gid_t kStaff = 4300;
+            constexpr uid_t kColleague = kOtherUserId + 1;
+            fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+            ASSERT_EQ(::chown((root_ / "home").c_str(), 0, kStaff), 0);
+            ASSERT_EQ(::chmod((root_ / "home").c_str(), 02775), 0);
+            ASSERT_EQ(::chown(file_.c_str(), kColleague, kStaff), 0);
+            ASSERT_EQ(::chmod(file_.c_str(), 0664), 0);
+            fs::create_directories(noKey);
+            shown = AnswerAsUser(kOtherUserId, {kStaff}, [&] {
+                ::setenv("XDG_DATA_HOME", noKey.c_str(), 1);
+                (window_.*c.command)();
+                return boxLines(ui);
+            });
+        } else {
+            ui.answerFile(QString::fromStdString(c.chosen));
+            (window_.*c.command)();
+            shown = boxLines(ui);
+            const auto dialogs = ui.shownOf(TScriptedUiServices::Kind::SaveFile);
+            ASSERT_EQ(dialogs.size(), 1u);
+            EXPECT_EQ(dialogs[0].request.fileName, "rolabbrv.xml");
+            EXPECT_EQ(dialogs[0].request.folder, QString::fromStdString((root_ / "home").string()));
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(bytesOf(file_), before);
+    }
 }
 
 // ROLABBRV.XML in a folder of PATH links into an installation whose folder the operator may not write,

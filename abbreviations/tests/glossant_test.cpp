@@ -295,7 +295,10 @@ TEST_F(AbbreviationStore, TheWalkFillsOnlyWhatTheBuffersHold) {
 }
 
 TEST_F(AbbreviationStore, AFileThatCannotBeWrittenIsReported) {
-    EXPECT_FALSE(SaveAbbreviations(&store_, (dir_ / "no" / "such" / "folder.xml").string()));
+    const std::string path = (dir_ / "no" / "such" / "folder.xml").string();
+    const AbbreviationSave saved = SaveAbbreviations(&store_, path);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.failure, "Cannot save \"" + path + "\": No such file or directory");
 }
 
 TEST_F(AbbreviationStore, ASaveKeepsTheFilesModeGroupAndLinks) {

@@ -98,6 +98,10 @@ bool cryptoLibraryReady() {
     return ready;
 }
 
+// Before main, so that this is the process's first call of the library: the first call decides on
+// the clean-up at exit, and a later caller (the zip library asks it for random bytes) would register it.
+const bool kCryptoLibraryReadyAtStart = cryptoLibraryReady();
+
 // The keyed hash, fetched once: every thread makes its own context of it.
 EVP_MAC* hmac() {
     static EVP_MAC* const mac = cryptoLibraryReady() ? EVP_MAC_fetch(nullptr, "HMAC", nullptr) : nullptr;

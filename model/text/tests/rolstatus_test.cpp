@@ -368,20 +368,23 @@ std::set<std::string> namesIn(const fs::path& folder) {
 TEST_F(StatusFile, IsWrittenWholeAtEveryEndOfARunThatSavedInPlace) {
     SKIP_WITHOUT_OTHER_USERS();
     struct Case {
-        const char* end;  // the way the program ends (endofrun_harness.cpp)
+        const char* end;      // the way the program ends (endofrun_harness.cpp)
+        const char* archive;  // a zip archive written before the save, or none
         int status;
         const char* said;
     };
     const Case cases[] = {
-        {"return", 0, ""},
-        {"exit-on-worker", 0, ""},
-        {"fatal-while-ending", 3, "[fatal while ending]"},
+        {"return", nullptr, 0, ""},
+        {"exit-on-worker", nullptr, 0, ""},
+        {"fatal-while-ending", nullptr, 3, "[fatal while ending]"},
+        // The zip library asks the cryptographic library for random bytes before anything of ours.
+        {"return", "BACKUP.ZIP", 0, ""},
     };
     const fs::path shared = folder_ / "shared";
     const fs::path said = folder_ / "said.txt";
     ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.end);
+        SCOPED_TRACE(std::string(c.end) + (c.archive != nullptr ? " after writing an archive" : ""));
         fs::remove_all(shared);
         fs::create_directory(shared);
         for (const char* name : {"ROLLER.STS", "WORLDS.ROL"}) {
@@ -391,16 +394,21 @@ TEST_F(StatusFile, IsWrittenWholeAtEveryEndOfARunThatSavedInPlace) {
         }
         ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
         ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
+        std::vector<std::string> argv = {ENDOFRUN_HARNESS, c.end, "WORLDS.ROL"};
+        std::set<std::string> names = {"ROLLER.STS", "WORLDS.ROL"};
+        if (c.archive != nullptr) {
+            argv.push_back(c.archive);
+            names.insert(c.archive);
+        }
 
-        EXPECT_EQ(runAsUser(kOperator, {kStaff}, shared, {ENDOFRUN_HARNESS, c.end, "WORLDS.ROL"}, said),
-                  c.status);
+        EXPECT_EQ(runAsUser(kOperator, {kStaff}, shared, argv, said), c.status);
         EXPECT_EQ(readFile(said), c.said);
         EXPECT_EQ(readFile(shared / "WORLDS.ROL"), "the competition as saved during the run\n");
         EXPECT_EQ(withFixedTime(readFile(shared / "ROLLER.STS")), kInitialStatus);
         struct stat st {};
         ASSERT_EQ(::stat((shared / "ROLLER.STS").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, kOtherOperator) << "saved in place, the file stays the other operator's";
-        EXPECT_EQ(namesIn(shared), (std::set<std::string>{"ROLLER.STS", "WORLDS.ROL"}));
+        EXPECT_EQ(namesIn(shared), names);
     }
 }
 

@@ -170,9 +170,22 @@ std::string keyProblem(const std::string& folder, const std::string& path, int e
     }
 }
 
+// Readies the cryptographic library once, without the clean-up that it would otherwise register to
+// run at exit: the status file is saved after main returns (a static's destructor, a fatal end on the
+// way out, exit() on any thread), a save in place then computes its journal's code, and the library
+// must still have its locks and tables by then. What it holds goes with the process.
+bool cryptoLibraryReady() {
+    static const bool ready = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    return ready;
+}
+
+// Before main, so that this is the process's first call of the library: the first call decides on
+// the clean-up at exit, and a later caller (the zip library asks it for random bytes) would register it.
+const bool kCryptoLibraryReadyAtStart = cryptoLibraryReady();
+
 // The keyed hash, fetched once: every thread makes its own context of it.
 EVP_MAC* hmac() {
-    static EVP_MAC* const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    static EVP_MAC* const mac = cryptoLibraryReady() ? EVP_MAC_fetch(nullptr, "HMAC", nullptr) : nullptr;
     return mac;
 }
 

@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,8 +19,10 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/text/strstore.h"
 #include "platform/sys/fatal.h"
@@ -55,6 +62,11 @@ const char kInitialStatus[] =
     "\r\n"
     "enable font switching;\r\n"
     "\r\n";
+
+// The operators who share a championship folder, and their group.
+constexpr gid_t kStaff = 4300;
+constexpr uid_t kOperator = kOtherUserId;
+constexpr uid_t kOtherOperator = kOtherUserId + 1;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -183,9 +195,6 @@ TEST_F(StatusFile, KeepsAtMost255CharactersOfItsName) {
 // left at its name leads nowhere; the operator's own link leads to his file as before.
 TEST_F(StatusFile, APlantedLinkIsNotFollowedAndAnOrdinaryOneIs) {
     SKIP_WITHOUT_OTHER_USERS();
-    constexpr gid_t kStaff = 4300;
-    constexpr uid_t kOperator = kOtherUserId;
-    constexpr uid_t kOtherOperator = kOtherUserId + 1;
     struct Case {
         const char* what;
         uid_t linkOwner;
@@ -302,6 +311,105 @@ TEST_F(StatusFile, AFatalEndWritesItToo) {
         },
         ExitedWithCode(1), "Range check error in STRSTORE\\.PutString\\.");
     EXPECT_EQ(withFixedTime(readFile(file_)), kInitialStatus);
+}
+
+namespace {
+
+// Runs argv in folder as user id in groups besides, its error output going into said: its exit status,
+// 128 + the signal that ended it, or -1 when it was not started or did not end within the bound.
+int runAsUser(uid_t id, const std::vector<gid_t>& groups, const fs::path& folder,
+              const std::vector<std::string>& argv, const fs::path& said) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || ::dup2(out, STDERR_FILENO) < 0 || !BecomeUser(id, groups) ||
+            ::chdir(folder.c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    if (child < 0) {
+        return -1;
+    }
+    // A program that hangs at its end fails the test within the bound rather than holding up the run.
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    struct pollfd ended = {process, POLLIN, 0};
+    const bool done = process >= 0 && ::poll(&ended, 1, 20000) == 1;
+    if (!done) {
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (process >= 0) {
+        ::close(process);
+    }
+    return !done ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+// The status file in the current folder where a group of operators keeps the championship: it is
+// another operator's, so it is saved in place under a journal, at the very end of a run that has
+// saved another of their files in place already. Every way the program ends writes it whole.
+TEST_F(StatusFile, IsWrittenWholeAtEveryEndOfARunThatSavedInPlace) {
+    SKIP_WITHOUT_OTHER_USERS();
+    struct Case {
+        const char* end;      // the way the program ends (endofrun_harness.cpp)
+        const char* archive;  // a zip archive written before the save, or none
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"return", nullptr, 0, ""},
+        {"exit-on-worker", nullptr, 0, ""},
+        {"fatal-while-ending", nullptr, 3, "[fatal while ending]"},
+        // The zip library asks the cryptographic library for random bytes before anything of ours.
+        {"return", "BACKUP.ZIP", 0, ""},
+    };
+    const fs::path shared = folder_ / "shared";
+    const fs::path said = folder_ / "said.txt";
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.end) + (c.archive != nullptr ? " after writing an archive" : ""));
+        fs::remove_all(shared);
+        fs::create_directory(shared);
+        for (const char* name : {"ROLLER.STS", "WORLDS.ROL"}) {
+            std::ofstream(shared / name, std::ios::binary) << "the other operator's " << name << "\r\n";
+            ASSERT_EQ(::chown((shared / name).c_str(), kOtherOperator, kStaff), 0);
+            ASSERT_EQ(::chmod((shared / name).c_str(), 0664), 0);
+        }
+        ASSERT_EQ(::chown(shared.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), 03775), 0);
+        std::vector<std::string> argv = {ENDOFRUN_HARNESS, c.end, "WORLDS.ROL"};
+        std::set<std::string> names = {"ROLLER.STS", "WORLDS.ROL"};
+        if (c.archive != nullptr) {
+            argv.push_back(c.archive);
+            names.insert(c.archive);
+        }
+
+        EXPECT_EQ(runAsUser(kOperator, {kStaff}, shared, argv, said), c.status);
+        EXPECT_EQ(readFile(said), c.said);
+        EXPECT_EQ(readFile(shared / "WORLDS.ROL"), "the competition as saved during the run\n");
+        EXPECT_EQ(withFixedTime(readFile(shared / "ROLLER.STS")), kInitialStatus);
+        struct stat st {};
+        ASSERT_EQ(::stat((shared / "ROLLER.STS").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherOperator) << "saved in place, the file stays the other operator's";
+        EXPECT_EQ(namesIn(shared), names);
+    }
 }
 
 TEST(OutputNames, NameEveryDefinedValue) {

@@ -23,6 +23,24 @@
         }                                                                              \
     } while (false)
 
+// Makes this process (a child of the test) user id, whose group is the same number, and who is in
+// groups besides: true when it is that user now. A process that already is that user stays as it is.
+inline bool BecomeUser(uid_t id, const std::vector<gid_t>& groups) {
+    if (::geteuid() == id) {
+        return true;
+    }
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) {
+        return false;
+    }
+    // The test's users have no account: each gets a home of its own, kept across tests as a real home
+    // is, where its saves keep what is private to it (the key of its journals).
+    const std::string home = "/tmp/scorvane-test-home-" + std::to_string(id);
+    ::mkdir(home.c_str(), 0700);
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    return true;
+}
+
 // The answer of ask() run as user id, whose group is the same number, and who is in groups besides
 // (none by default). When the process already is that user, the child asks as it is. An answer that
 // did not come back whole says so.
@@ -35,19 +53,8 @@ inline std::string AnswerAsUser(uid_t id, const std::vector<gid_t>& groups,
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        const bool otherUser = ::geteuid() != id;
-        const bool becameUser = !otherUser || (::setgroups(groups.size(), groups.data()) == 0 &&
-                                               ::setgid(id) == 0 && ::setuid(id) == 0);
-        if (becameUser && otherUser) {
-            // The test's users have no account: each gets a home of its own, kept across tests as a
-            // real home is, where its saves keep what is private to it (the key of its journals).
-            const std::string home = "/tmp/scorvane-test-home-" + std::to_string(id);
-            ::mkdir(home.c_str(), 0700);
-            ::setenv("HOME", home.c_str(), 1);
-            ::unsetenv("XDG_DATA_HOME");
-        }
         const std::string answer =
-            becameUser ? ask() : "(the child could not become user " + std::to_string(id) + ")";
+            BecomeUser(id, groups) ? ask() : "(the child could not become user " + std::to_string(id) + ")";
         std::size_t sent = 0;
         while (sent < answer.size()) {
             const ssize_t n = ::write(channel[1], answer.data() + sent, answer.size() - sent);

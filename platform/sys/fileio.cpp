@@ -1,6 +1,7 @@
 #include "platform/sys/fileio.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/file.h>
@@ -216,6 +217,11 @@ bool TrustedBeside(int found, const struct stat& foundStat, int file, const stru
     return std::all_of(its.named.begin(), its.named.end(), [&](const auto& entry) {
         return std::find(mine.named.begin(), mine.named.end(), entry) != mine.named.end();
     });
+}
+
+std::string UserName(uid_t id) {
+    const struct passwd* user = getpwuid(id);
+    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
 }
 
 bool NameLeadsTo(const std::string& name, const struct stat& opened) {

@@ -48,6 +48,10 @@ std::string NameTagOf(const std::string& file);
 // knows. The descriptor is open for writing, or -1 with errno.
 int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile = -1);
 
+// The name of user id, or "user N" where the system knows none: how a message names a file's owner
+// or a journal's writer.
+std::string UserName(uid_t id);
+
 // Whether name, not followed if it is a link, still leads to the file of status opened (its fstat): the
 // same device and inode. What another program put at the name meanwhile does not.
 bool NameLeadsTo(const std::string& name, const struct stat& opened);

@@ -1,6 +1,5 @@
 #include "platform/sys/journalbytes.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -46,14 +45,10 @@ std::string fieldAt(const std::uint8_t* in) {
     return {in, end};
 }
 
-// Who is writing: the host's name and the user's.
+// The host that writes.
 std::string hostName() {
     char name[256] = {};
     return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
-}
-std::string userName() {
-    const struct passwd* user = getpwuid(geteuid());
-    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(geteuid());
 }
 
 std::uint64_t get(const std::uint8_t* in, int size) {
@@ -94,7 +89,7 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
     AppendLittleEndian(out, old.size(), 8);
     AppendLittleEndian(out, data.size(), 8);
     appendField(out, hostName());
-    appendField(out, userName());
+    appendField(out, UserName(geteuid()));
     journal.old = old;
     journal.image = data;
     journal.code = CodeOf(key, {out, old, data});

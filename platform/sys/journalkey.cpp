@@ -81,16 +81,25 @@ int readKey(const std::string& path, JournalKey& key, struct stat& st) {
     return ReadAll(opened.fd, key, 0);
 }
 
-// Whether folder keeps a file private: found by trying, since a share may take a change of mode
-// without a word and go on showing the file to everyone, or as another user's.
+// Makes the new file fd at path private (0600) and looks at its name again, since a share may take a
+// change of mode without a word and go on showing the file to everyone, or as another user's: 0, the
+// system's error, or kFolderNotPrivate.
+int makePrivate(int fd, const std::string& path) {
+    struct stat st {};
+    return fchmod(fd, 0600) != 0          ? errno
+           : stat(path.c_str(), &st) != 0 ? errno
+           : isPrivate(st)                ? 0
+                                          : kFolderNotPrivate;
+}
+
+// Whether folder keeps a file private: found by trying.
 bool keepsPrivateFiles(const std::string& folder) {
     std::string temporary = folder + "/.journal.key.XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return true;  // nothing to tell by: the advice for a private folder is the harmless one
     }
-    struct stat st {};
-    const bool kept = fchmod(fd, 0600) == 0 && stat(temporary.c_str(), &st) == 0 && isPrivate(st);
+    const bool kept = makePrivate(fd, temporary) == 0;
     close(fd);
     unlink(temporary.c_str());
     return kept;
@@ -104,11 +113,7 @@ int makeKey(const std::string& folder, const std::string& path) {
     if (fd < 0) {
         return errno;
     }
-    struct stat st {};
-    int error = fchmod(fd, 0600) != 0               ? errno
-                : stat(temporary.c_str(), &st) != 0 ? errno
-                : !isPrivate(st)                    ? kFolderNotPrivate
-                                                    : 0;
+    int error = makePrivate(fd, temporary);
     JournalKey fresh;
     if (error == 0) {
         error = RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1 ? EIO : WriteAll(fd, fresh, 0);
@@ -126,11 +131,6 @@ int makeKey(const std::string& folder, const std::string& path) {
         FlushFolder(folder);
     }
     return error;
-}
-
-std::string ownerName(uid_t id) {
-    const struct passwd* user = getpwuid(id);
-    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
 }
 
 // What is wrong with the key at path (error as readKey or makeKey answer it) and what to do about it.
@@ -151,14 +151,14 @@ std::string keyProblem(const std::string& folder, const std::string& path, int e
             return "cannot be made: " + cannotBePrivate;
         case kNotPrivate: {
             const bool others = st.st_uid != geteuid();
-            const std::string what = others ? "belongs to " + ownerName(st.st_uid) + ", not to this user"
-                                            : "may be read by others";
+            const std::string what =
+                others ? "belongs to " + UserName(st.st_uid) + ", not to this user" : "may be read by others";
             if (!keepsPrivateFiles(folder)) {
                 return what + ", and " + cannotBePrivate;
             }
             return others
-                       ? what + "; as " + ownerName(st.st_uid) + " or root, give it to this user (chown " +
-                             ownerName(geteuid()) + " " + quoted + ") and make it private (chmod 600 " +
+                       ? what + "; as " + UserName(st.st_uid) + " or root, give it to this user (chown " +
+                             UserName(geteuid()) + " " + quoted + ") and make it private (chmod 600 " +
                              quoted + ")"
                        : what +
                              ", and a key that others may read proves nothing; make it private (chmod 600 " +

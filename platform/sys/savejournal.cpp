@@ -1,7 +1,6 @@
 #include "platform/sys/savejournal.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <sys/file.h>
@@ -63,11 +62,6 @@ int lockFile(int fd, int operation, const FileIdentity& identity) {
         return EWOULDBLOCK;
     }
     return LockFileWithin(fd, operation);
-}
-
-std::string userName(uid_t id) {
-    const struct passwd* user = getpwuid(id);
-    return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);
 }
 
 // Writes the journal whole under the temporary name of file (open under its exclusive lock as locked),
@@ -168,9 +162,7 @@ int readWhole(int fd, WholeFile& file) {
 void removeJournal(const std::string& journal, int journalFd, const std::string& file,
                    const FileIdentity& written, const FileIdentity& now) {
     struct stat opened {};
-    struct stat named {};
-    if (fstat(journalFd, &opened) != 0 || lstat(journal.c_str(), &named) != 0 ||
-        opened.st_ino != named.st_ino || opened.st_dev != named.st_dev) {
+    if (fstat(journalFd, &opened) != 0 || !NameLeadsTo(journal, opened)) {
         return;
     }
     if (unlink(journal.c_str()) != 0) {
@@ -211,7 +203,7 @@ bool journalMayBeThere(const std::string& file, const FileIdentity& identity) {
 }
 
 std::string othersRefusal(const std::string& file, const struct stat& journal) {
-    return "\"" + file + "\" was being saved by another user (" + userName(journal.st_uid) +
+    return "\"" + file + "\" was being saved by another user (" + UserName(journal.st_uid) +
            ") when the save stopped; open it once as that user";
 }
 
@@ -233,7 +225,7 @@ std::string whatIs(const struct stat& st) {
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
         what = std::string("a file of mode ") + mode;
     }
-    return what + " of " + userName(st.st_uid);
+    return what + " of " + UserName(st.st_uid);
 }
 
 std::string describe(const std::string& journal, const struct stat& st) {

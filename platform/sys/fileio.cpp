@@ -61,16 +61,21 @@ int ReadAll(int fd, std::span<std::uint8_t> into, off_t at) {
     return transferAll(fd, into, at, ::pread, ENODATA);
 }
 
-void FlushFolder(const std::string& folder) {
+int FlushFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         DebugPrintf("Cannot open folder \"%s\" to flush it: %s\n", folder.c_str(), std::strerror(errno));
-        return;
+        return 0;
     }
-    if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        DebugPrintf("Cannot flush folder \"%s\": %s\n", folder.c_str(), std::strerror(errno));
+    int error = fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOTSUP || error == ENOSYS) {
+        error = 0;
+    }
+    if (error != 0) {
+        DebugPrintf("Cannot flush folder \"%s\": %s\n", folder.c_str(), std::strerror(error));
     }
     close(fd);
+    return error;
 }
 
 OpenFile::~OpenFile() {

@@ -18,9 +18,11 @@ int WriteAll(int fd, std::span<const std::uint8_t> data, off_t at);
 // ENODATA.
 int ReadAll(int fd, std::span<std::uint8_t> into, off_t at);
 
-// Makes the names in folder durable. Some file systems cannot flush a folder; that, and any other
-// failure, is only traced, because the files themselves were already written whole.
-void FlushFolder(const std::string& folder);
+// Makes the names in folder durable: 0, or the error of a flush that failed (traced too). A folder
+// that cannot be opened, or a file system that cannot flush a folder, answers 0: most callers have
+// written their files whole already and only trace it. A save that must know its new name is
+// durable before it goes on checks the answer.
+int FlushFolder(const std::string& folder);
 
 // A 64-bit checksum of bytes (FNV-1a): enough to tell a block, a journal or a name from another one
 // that was not made to collide with it.

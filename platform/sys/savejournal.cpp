@@ -1,5 +1,6 @@
 #include "platform/sys/savejournal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,9 +66,11 @@ int lockFile(int fd, int operation, const FileIdentity& identity) {
 }
 
 // Writes the journal whole under the temporary name of file (open under its exclusive lock as locked),
-// then gives it its name, which must be free: 0 or the error.
-int writeJournal(const std::string& file, int locked, const std::string& journal,
-                 const JournalPieces& pieces) {
+// then gives it its name, which must be free, and flushes the folder that names it: 0 or the error.
+// written gets the journal's status, by which the save later tells its own journal from another one
+// put at the name meanwhile. A journal named whose folder could not be flushed is taken away again.
+int writeJournal(const std::string& file, int locked, const std::string& journal, const JournalPieces& pieces,
+                 struct stat& written) {
     std::string tempPath;
     const std::string folder = FolderOfPath(journal);
     const int fd = OpenHiddenTemporary(file, 0600, tempPath, locked);
@@ -89,6 +92,9 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
     if (error == 0 && fsync(fd) != 0) {
         error = errno;
     }
+    if (error == 0 && fstat(fd, &written) != 0) {
+        error = errno;
+    }
     // Closed before it is named: an SMB share refuses to rename a file that is open. The clean-up of
     // left temporaries runs only under the file's exclusive lock, which this save holds throughout, so
     // no other save removes the temporary meanwhile.
@@ -108,8 +114,16 @@ int writeJournal(const std::string& file, int locked, const std::string& journal
         unlink(tempPath.c_str());
         return error;
     }
-    FlushFolder(folder);
-    return 0;
+    // A name that a power cut may still take back is no save made: the copy into the file waits for
+    // it, so that a file changed on the disk always has its journal there.
+    error = InjectedSaveFault(SaveFault::JournalFolderFlush);
+    if (error == 0) {
+        error = FlushFolder(folder);
+    }
+    if (error != 0 && NameLeadsTo(journal, written)) {
+        unlink(journal.c_str());
+    }
+    return error;
 }
 
 // Writes data over the open file from its start and cuts it to its length, flushed: 0 or the error.
@@ -117,6 +131,9 @@ int copyInto(int fd, std::span<const std::uint8_t> data) {
     const std::size_t half = data.size() / 2 / kSector * kSector;
     int error = WriteAll(fd, data.first(half), 0);
     ReachSaveStep(SaveStep::FileHalfCopied);
+    if (error == 0) {
+        error = InjectedSaveFault(SaveFault::FileCopy);
+    }
     if (error == 0) {
         error = WriteAll(fd, data.subspan(half), off_t(half));
     }
@@ -155,14 +172,13 @@ int readWhole(int fd, WholeFile& file) {
     return ReadAll(fd, {file.buffer.get(), size}, 0);
 }
 
-// Removes the journal, when its name still leads to the journal opened as journalFd, and the links to
+// Removes the journal, when its name still leads to the journal of status opened, and the links to
 // it that were named after the file's inode when it was written (written) and now (now): a share that
 // numbers its inodes afresh leaves the first where the second is not. The folder is not flushed: a
 // journal that a power cut brings back finds the file whole, old or new, and is stale.
-void removeJournal(const std::string& journal, int journalFd, const std::string& file,
+void removeJournal(const std::string& journal, const struct stat& opened, const std::string& file,
                    const FileIdentity& written, const FileIdentity& now) {
-    struct stat opened {};
-    if (fstat(journalFd, &opened) != 0 || !NameLeadsTo(journal, opened)) {
+    if (!NameLeadsTo(journal, opened)) {
         return;
     }
     if (unlink(journal.c_str()) != 0) {
@@ -171,6 +187,61 @@ void removeJournal(const std::string& journal, int journalFd, const std::string&
     }
     RemoveHint(HintPathOf(file, written), journal);
     RemoveHint(HintPathOf(file, now), journal);
+}
+
+// Whether the regular file at path, another one than the file of self, is the one that journal (read
+// as parsed) was written for: the link named after its inode leads to the journal, or the file system
+// faithfully shows it to be the file the journal records.
+bool writtenFor(const std::string& path, const FileIdentity& self, const std::string& journal,
+                const Journal& parsed) {
+    FileIdentity identity;
+    {
+        const OpenFile found(open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (found.fd < 0 || !IdentityOf(found.fd, identity) || !identity.regular ||
+            (identity.device == self.device && identity.inode == self.inode)) {
+            return false;
+        }
+    }
+    if (HintedJournal(HintPathOf(path, identity)) == journal) {
+        return true;
+    }
+    if (identity.inode != parsed.file.inode) {
+        return false;
+    }
+    const OpenFile opened(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (opened.fd < 0 || !IdentityOf(opened.fd, identity)) {
+        return false;
+    }
+    LearnWhatIsKept(opened.fd, identity);
+    return WhoseIdentity(parsed.file, identity) == Whose::ThisFile;
+}
+
+// Another file in the folder of file (open as self) that still needs the journal, read as parsed, to be
+// finished: a file the journal was written for (a renamed file whose old name now holds a backup put
+// back, say) whose bytes show its copy stopped, or that this user cannot read to tell. Empty when none.
+// Only asked when a journal would be taken away or refuse a load: a look at every name in the folder.
+std::string heldElsewhere(const std::string& file, const FileIdentity& self, const std::string& journal,
+                          const Journal& parsed) {
+    const std::string folder = FolderOfPath(file);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+    if (!listing) {
+        return {};
+    }
+    while (const dirent* entry = readdir(listing.get())) {
+        const std::string name = entry->d_name;
+        if (name.starts_with(".sc") || name == "." || name == "..") {
+            continue;  // this system's own hidden files: no competition file is named so
+        }
+        const std::string path = folder + "/" + name;
+        if (!writtenFor(path, self, journal, parsed)) {
+            continue;
+        }
+        const OpenFile other(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (other.fd < 0 || ShapeOfFile(other.fd, parsed) == Shape::Stopped) {
+            return path;
+        }
+    }
+    return {};
 }
 
 // Where a journal of the file may lie: at one of its own journal names, or where the link named
@@ -200,11 +271,6 @@ bool journalMayBeThere(const std::string& file, const FileIdentity& identity) {
         struct stat st {};
         return lstat(place.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     });
-}
-
-std::string othersRefusal(const std::string& file, const struct stat& journal) {
-    return "\"" + file + "\" was being saved by another user (" + UserName(journal.st_uid) +
-           ") when the save stopped; open it once as that user";
 }
 
 // What a thing at a journal's name is, in words, with its owner.
@@ -242,63 +308,107 @@ std::string shown(const std::string& hint) {
     return text;
 }
 
-// What a load says of a stopped save whose journal this user's key does not verify: the save is kept
-// in the journal, and where it may be finished. keyProblem: why this account's own key cannot be used,
-// or empty when the journal simply was written under another key.
-std::string anotherKeysRefusal(const std::string& file, const std::string& journal, const Journal& parsed,
-                               const std::string& keyProblem) {
-    const std::string start =
-        "\"" + file + "\" is half saved: a save of it stopped, and its journal \"" + journal;
-    const std::string keep = "; keep \"" + journal + "\" until then";
-    if (parsed.earlierLayout) {
-        return start +
-               "\" was written by an earlier version of this program, whose journals prove no writer, so it "
-               "is not applied.\nThe save is kept in the journal: it is finished by opening the file with "
-               "that version" +
-               keep;
-    }
-    const std::string writer =
-        parsed.writtenBy.empty()
-            ? std::string()
-            : " (written, it says, by " + shown(parsed.writtenBy) + " on " + shown(parsed.writtenOn) + ")";
-    const std::string keyPath = JournalKeyPath();
-    const std::string elsewhere =
-        "it is finished by opening the file on that computer as that user, or here once that computer's "
-        "key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in its "
-        "XDG_DATA_HOME) has been copied to " +
-        (keyPath.empty() ? std::string("this account's data folder") : "\"" + keyPath + "\"") + keep;
-    if (!keyProblem.empty()) {
-        return start + "\" cannot be verified here: " + keyProblem +
-               ".\nThe save is kept in the journal: once this account's key is in order, open the file "
-               "again; "
-               "if the journal was written on another computer or under another account" +
-               writer + ", " + elsewhere;
-    }
-    return start +
-           "\" was written under another key than this account's, that is, on another computer or under "
-           "another account" +
-           writer + ".\nThe save is kept in the journal: " + elsewhere;
-}
-
-std::string undecidedRefusal(const std::string& file, const std::string& journal) {
-    return "\"" + file +
-           "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
-           journal +
-           "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
-           "file's; if the file is as it should be, remove \"" +
-           journal + "\", else put back a copy of the file from a backup and remove \"" + journal + "\"";
-}
-
-JournalRefusal unfinished(const std::string& file, int error) {
-    return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
-}
-
 // Who looks at a file's journals, and what they need of them.
 enum class Purpose {
     Load,         // the file must be whole: a stopped save is finished, or the load refused
     SaveInPlace,  // as a load, and one of the journal's names must be free
     NewCopy,      // the whole file is replaced: as a load, so that no journal is left that it supersedes
 };
+
+// How a save that a stopped save stands in the way of begins its reason: with this save, so that no
+// operator takes the stopped save for his own and closes the program on his changes.
+const char* const kNotMade = "this save was not made, and its changes are still only in the program.\n";
+
+// A refusal for the purpose: a load's as it is; a save's says first that it was not made, and ends with
+// what to do once the stopped save is finished.
+std::string forPurpose(Purpose purpose, const std::string& refusal) {
+    return purpose == Purpose::Load ? refusal : kNotMade + refusal + "; then save again";
+}
+
+std::string othersRefusal(const std::string& file, const struct stat& journal, Purpose purpose) {
+    return forPurpose(purpose, "\"" + file + "\" was being saved by another user (" +
+                                   UserName(journal.st_uid) +
+                                   ") when the save stopped; open it once as that user");
+}
+
+// The writer a journal names, as no more than its claim, and the journal's owner as the file system shows
+// it when that is not this user: anyone who may write the folder may plant a journal naming anyone.
+std::string claimedWriter(const Journal& parsed, const struct stat& journal) {
+    const std::string owner =
+        journal.st_uid != geteuid() ? "the file system shows it as " + UserName(journal.st_uid) + "'s" : "";
+    if (parsed.writtenBy.empty()) {
+        return owner.empty() ? owner : " (" + owner + ")";
+    }
+    return " (written, it says, by " + shown(parsed.writtenBy) + " on " + shown(parsed.writtenOn) +
+           ", which only the journal claims" + (owner.empty() ? "" : "; " + owner) + ")";
+}
+
+// Where a stopped save of another key is finished: on its computer, or here under a copy of its key in
+// a data folder of its own, so that this account's own key, which its own stopped saves need, stays.
+std::string whereAnotherKeyFinishes() {
+    const std::string keyPath = JournalKeyPath();
+    return "it is finished by opening the file on that computer as that user, or here with a copy of that "
+           "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" "
+           "in its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key" +
+           (keyPath.empty() ? std::string() : " \"" + keyPath + "\"") +
+           " as it is: with the copy at KEY, run\n"
+           "  D=$(mktemp -d) && mkdir -m 700 \"$D/scorvane\" && cp KEY \"$D/scorvane/journal.key\" && "
+           "chmod 600 \"$D/scorvane/journal.key\" && export XDG_DATA_HOME=\"$D\"\n"
+           "and open the file once in the program started from that shell";
+}
+
+// What a load or a save says of a file that a journal this user's key does not verify shows half
+// copied: the journal may hold a stopped save, which nothing here can prove, and where it may be
+// finished. keyProblem: why this account's own key cannot be used, or empty when the journal simply
+// was written under another key. journal: the journal's status.
+std::string anotherKeysRefusal(Purpose purpose, const std::string& file, const std::string& journal,
+                               const Journal& parsed, const struct stat& status,
+                               const std::string& keyProblem) {
+    const std::string quoted = "\"" + journal + "\"";
+    std::string why;
+    std::string finish;
+    if (parsed.earlierLayout) {
+        why =
+            " was written by an earlier version of this program, whose journals prove no writer, so it is "
+            "not applied";
+        finish = "it is finished by opening the file with that version";
+    } else if (!keyProblem.empty()) {
+        why = " cannot be verified here: " + keyProblem;
+        finish =
+            "once this account's key is in order, open the file again; if the journal was written on "
+            "another computer or under another account" +
+            claimedWriter(parsed, status) + ", " + whereAnotherKeyFinishes();
+    } else {
+        why =
+            " was written under another key than this account's, that is, on another computer or under "
+            "another account" +
+            claimedWriter(parsed, status);
+        finish = whereAnotherKeyFinishes();
+    }
+    if (purpose == Purpose::Load) {
+        return "\"" + file + "\" may be half saved: a save of it seems to have stopped, and its journal " +
+               quoted + why + ".\nThe journal may hold that save, so keep " + quoted +
+               " until then: " + finish;
+    }
+    return forPurpose(purpose, "\"" + file +
+                                   "\" may be half saved by a save of it that stopped: its journal " +
+                                   quoted + why + ".\nThe journal may hold that stopped save, so keep " +
+                                   quoted + " until then: " + finish);
+}
+
+std::string undecidedRefusal(const std::string& file, const std::string& journal, Purpose purpose) {
+    const std::string refusal =
+        "\"" + file +
+        "\" may be half saved: it is neither as before nor as after the save that its journal \"" + journal +
+        "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
+        "file's; if the file is as it should be, remove \"" +
+        journal + "\", else put back a copy of the file from a backup and remove \"" + journal + "\"";
+    return purpose == Purpose::Load ? refusal : kNotMade + refusal;
+}
+
+JournalRefusal unfinished(const std::string& file, int error) {
+    return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+}
 
 // The file open as fd (writable: for writing too) under its exclusive lock, with its status, and
 // this user's key (nullptr: none, so no journal is verified).
@@ -317,13 +427,35 @@ void passOver(const LockedFile& file, const std::string& journal, const std::str
                 why.c_str());
 }
 
+// Takes away a journal (read as parsed, its status journalStatus) that no longer holds anything the
+// locked file needs, unless it lies elsewhere than at the file's own names or another file in the
+// folder still needs it to be finished (heldElsewhere): only then is it stale, whoever wrote it.
+void removeIfStale(const LockedFile& file, const Place& place, const Journal& parsed,
+                   const struct stat& journalStatus, const std::string& why) {
+    const std::string& journal = place.path;
+    if (!place.own) {
+        return;
+    }
+    if (const std::string other = heldElsewhere(file.path, file.identity, journal, parsed); !other.empty()) {
+        passOver(file, journal, "which \"" + other + "\" still needs to finish its stopped save");
+        return;
+    }
+    DebugPrintf("Removing the journal \"%s\" (%s), %s; the file stays as it is\n", journal.c_str(),
+                whatIs(journalStatus).c_str(), why.c_str());
+    removeJournal(journal, journalStatus, file.path, parsed.file, file.identity);
+}
+
 // Settles what lies at one place of a journal of the locked file. Only a journal that this user's key
-// verifies is ever applied, and only where the file's bytes show the copy it stopped; one that the file
-// shows stale (its old or its new image whole, whoever wrote it; or, when verified, faithfully another
-// file) is removed from the file's own names. One that is verified but cannot be told stale refuses; so
-// does one not verified that shows the file half copied, keeping it and saying where it may be finished
-// (or naming its owner, when only the owner may read it). Anything else is passed over, never removed.
-JournalRefusal settle(const LockedFile& file, const Place& place) {
+// verifies is ever applied, and only where the file's bytes show the copy it stopped. One whose new
+// image the file holds whole is stale, whoever wrote it; so is one whose old image the file holds whole,
+// to a save, and, when verified, one the file system faithfully shows to be another file's: each is
+// removed from the file's own names unless another file in the folder still needs it. A load keeps one
+// whose old image the file holds (unless it is verified and faithfully another file's): a save on a
+// computer whose lock this one cannot see may have named it and not yet begun its copy. One that is verified
+// but cannot be told stale refuses; so does one not verified that shows the file half copied, keeping it and
+// saying where it may be finished (or naming its owner, when only the owner may read it). Anything else is
+// passed over, never removed.
+JournalRefusal settle(const LockedFile& file, const Place& place, Purpose purpose) {
     const std::string& journal = place.path;
     struct stat st {};
     if (lstat(journal.c_str(), &st) != 0) {
@@ -341,7 +473,7 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
         struct stat fileNow {};
         if (openError == EACCES && st.st_uid != geteuid() && fstat(file.fd, &fileNow) == 0 &&
             JournalMayShowStopped(std::uint64_t(st.st_size), std::uint64_t(fileNow.st_size))) {
-            return {EACCES, othersRefusal(file.path, st)};
+            return {EACCES, othersRefusal(file.path, st, purpose)};
         }
         errno = openError;
         passOver(file, journal, std::string("which cannot be read (") + std::strerror(errno) + ")");
@@ -358,35 +490,40 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
         return {};
     }
     const Shape shape = ShapeOfFile(file.fd, parsed);
+    const Whose whose =
+        reading == Reading::Verified ? WhoseIdentity(parsed.file, file.identity) : Whose::Unknown;
+    if (shape == Shape::Old && purpose == Purpose::Load && whose != Whose::AnotherFile) {
+        passOver(file, journal,
+                 "whose save has not touched the file: a save on another computer may still be making it");
+        return {};
+    }
     if (reading == Reading::Unverified) {
         if (shape == Shape::Stopped) {
-            return {EACCES, anotherKeysRefusal(file.path, journal, parsed, file.keyProblem)};
+            return {EACCES, anotherKeysRefusal(purpose, file.path, journal, parsed, st, file.keyProblem)};
         }
         // Whoever wrote it, a journal whose old or new image the file holds whole changes nothing that
         // a save needs: left there it would only take a name and refuse its writer's next load.
-        if ((shape == Shape::Old || shape == Shape::New) && place.own) {
-            DebugPrintf(
-                "Removing the journal \"%s\" (%s), which this user's key does not verify and which "
-                "\"%s\" has outgrown; the file stays as it is\n",
-                journal.c_str(), whatIs(st).c_str(), file.path.c_str());
-            removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+        if (shape == Shape::Old || shape == Shape::New) {
+            removeIfStale(
+                file, place, parsed, st,
+                "which this user's key does not verify and which \"" + file.path + "\" has outgrown");
             return {};
         }
         passOver(file, journal, "a journal that this user's key does not verify (" + whatIs(st) + ")");
         return {};
     }
-    const Whose whose = WhoseIdentity(parsed.file, file.identity);
     if (shape == Shape::Old || shape == Shape::New ||
         (shape == Shape::Other && whose == Whose::AnotherFile)) {
-        if (place.own) {
-            DebugPrintf("Removing the journal \"%s\", which no longer fits \"%s\"; the file stays as it is\n",
-                        journal.c_str(), file.path.c_str());
-            removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
-        }
+        removeIfStale(file, place, parsed, st, "which no longer fits \"" + file.path + "\"");
         return {};
     }
     if (shape == Shape::Other) {
-        return {EACCES, undecidedRefusal(file.path, journal)};
+        if (const std::string other = heldElsewhere(file.path, file.identity, journal, parsed);
+            !other.empty()) {
+            passOver(file, journal, "which is \"" + other + "\"'s, whose stopped save it finishes");
+            return {};
+        }
+        return {EACCES, undecidedRefusal(file.path, journal, purpose)};
     }
     if (!file.writable) {
         return unfinished(file.path, EACCES);
@@ -398,7 +535,7 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
     // A journal reached from another name goes only when that name is faithfully this file's (a hard
     // link, a rename): where the file is a copy, the journal may still be owed to its own file.
     if (place.own || whose == Whose::ThisFile) {
-        removeJournal(journal, opened.fd, file.path, parsed.file, file.identity);
+        removeIfStale(file, Place{journal, true}, parsed, st, "whose save is finished");
     } else {
         RemoveHint(HintPathOf(file.path, file.identity), journal);
     }
@@ -410,7 +547,7 @@ JournalRefusal settle(const LockedFile& file, const Place& place) {
 JournalRefusal clearJournals(const LockedFile& file, Purpose purpose, std::string* freeName = nullptr) {
     const std::vector<Place> places = placesOf(file.path, file.identity);
     for (const Place& place : places) {
-        if (JournalRefusal refusal = settle(file, place); refusal.error != 0) {
+        if (JournalRefusal refusal = settle(file, place, purpose); refusal.error != 0) {
             return refusal;
         }
     }
@@ -477,6 +614,99 @@ JournalRefusal finishStoppedSave(const std::string& file, const FileIdentity& id
     return clearJournals(locked, purpose);
 }
 
+// The journal a save in place named, and its status when it was written: what tells it from another
+// journal put at its name meanwhile.
+struct NamedJournal {
+    std::string path;
+    struct stat status;
+};
+
+// Whether the journal this save wrote is still at its name. Its inode number alone does not tell: once
+// the journal is taken away, the file system may give the number to whatever is put at the name next,
+// so the kind, the size and the time of the last write must agree as well.
+bool stillAtItsName(const NamedJournal& journal) {
+    struct stat st {};
+    const struct stat& written = journal.status;
+    return lstat(journal.path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == written.st_dev &&
+           st.st_ino == written.st_ino && st.st_size == written.st_size &&
+           st.st_mtim.tv_sec == written.st_mtim.tv_sec && st.st_mtim.tv_nsec == written.st_mtim.tv_nsec;
+}
+
+// Names a journal of pieces again, at the first of the file's own journal names that is free (the file
+// open as fd under its exclusive lock): 0 or the error.
+int nameJournalAgain(const std::string& file, int fd, const FileIdentity& identity,
+                     const JournalPieces& pieces, NamedJournal& named) {
+    for (const std::string& name : JournalNamesOf(file)) {
+        struct stat st {};
+        if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) {
+            const int error = writeJournal(file, fd, name, pieces, named.status);
+            if (error == 0) {
+                named.path = name;
+                PlaceHint(HintPathOf(file, identity), name);
+            }
+            return error;
+        }
+    }
+    return EEXIST;
+}
+
+// What a save in place answers once its copy into the file (open as fd) is over; copied: 0, or the
+// error the copy failed with. A save is answered as done only where the file holds the new image whole,
+// or its copy stopped and its own journal, the one it wrote, is at its name to finish it: a journal
+// taken away meanwhile (by a program on a computer whose lock this one cannot see) is named again, or,
+// where that fails, the old image is put back and the failure answered. A file that holds the old image
+// whole answers the failure and loses the journal, which holds nothing it needs; one that cannot be
+// read back (a share that dropped), or that shows no state of this save, answers the failure and keeps
+// the journal: a later load finishes the copy from it if the file shows it stopped after all, and a
+// later save takes it away where the file is still the old one.
+JournalRefusal answerTheCopy(const std::string& file, int fd, const FileIdentity& identity,
+                             const JournalPieces& pieces, NamedJournal& journal, int copied) {
+    const bool ours = stillAtItsName(journal);
+    const auto removeOurs = [&] {
+        if (ours) {
+            removeJournal(journal.path, journal.status, file, identity, identity);
+        }
+    };
+    if (copied == 0) {
+        ReachSaveStep(SaveStep::FileCopied);
+        removeOurs();
+        return {};
+    }
+    switch (ShapeOfFile(fd, Journal{identity, pieces.old, pieces.image, false, {}, {}})) {
+        case Shape::New:
+            removeOurs();
+            return {};
+        case Shape::Old:
+            removeOurs();
+            return {copied, ""};
+        case Shape::Other:
+            DebugPrintf(
+                "Copying the save of \"%s\" into the file failed (%s), and the file shows no state of "
+                "the save; its journal \"%s\" stays\n",
+                file.c_str(), std::strerror(copied), journal.path.c_str());
+            return {copied, ""};
+        case Shape::Stopped:
+            break;
+    }
+    if (!ours && nameJournalAgain(file, fd, identity, pieces, journal) != 0) {
+        if (copyInto(fd, pieces.old) == 0) {
+            DebugPrintf(
+                "The journal of the save of \"%s\" was taken away and cannot be named again; the "
+                "file's old contents are back\n",
+                file.c_str());
+            return {copied, ""};
+        }
+        return {copied, std::string("copying it into the file failed (") + std::strerror(copied) +
+                            "), and neither a journal of it nor the file's old contents could be put back: "
+                            "the file is left half saved"};
+    }
+    DebugPrintf(
+        "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
+        "or save of the file finishes it\n",
+        file.c_str(), journal.path.c_str(), std::strerror(copied));
+    return {};
+}
+
 // One save in place of data into file; kReplacedMeanwhile when another program put a new file in its
 // place while this one waited for the lock.
 JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::uint8_t> data) {
@@ -524,8 +754,9 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     if (const int error = readWhole(fd, oldFile); error != 0) {
         return {error, ""};
     }
-    const std::span<const std::uint8_t> old = oldFile.bytes;
-    if (const int error = writeJournal(file, fd, journal, JournalOf(identity, old, data, key)); error != 0) {
+    const JournalPieces pieces = JournalOf(identity, oldFile.bytes, data, key);
+    NamedJournal made{journal, {}};
+    if (const int error = writeJournal(file, fd, journal, pieces, made.status); error != 0) {
         return {error, ""};
     }
     // The save is made: the journal holds the data, and every later load or save finishes the copy
@@ -533,28 +764,7 @@ JournalRefusal writeInPlaceOnce(const std::string& file, std::span<const std::ui
     // the file is the old one whole under every name.
     PlaceHint(HintPathOf(file, identity), journal);
     ReachSaveStep(SaveStep::JournalNamed);
-    const int copied = copyInto(fd, data);
-    const OpenFile written(open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (copied != 0) {
-        // A copy that changed nothing leaves the old file whole, which every later load takes as it
-        // is: the save failed, and says so.
-        if (ShapeOfFile(fd, Journal{identity, old, data, false, {}, {}}) == Shape::Old) {
-            if (written.fd >= 0) {
-                removeJournal(journal, written.fd, file, identity, identity);
-            }
-            return {copied, ""};
-        }
-        DebugPrintf(
-            "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
-            "or save of the file finishes it\n",
-            file.c_str(), journal.c_str(), std::strerror(copied));
-        return {};
-    }
-    ReachSaveStep(SaveStep::FileCopied);
-    if (written.fd >= 0) {
-        removeJournal(journal, written.fd, file, identity, identity);
-    }
-    return {};
+    return answerTheCopy(file, fd, identity, pieces, made, copyInto(fd, data));
 }
 
 }  // namespace

@@ -7,14 +7,18 @@
 // owner, mode or links, which a share shows least faithfully. Only a journal that this user's key
 // verifies is applied, and only where the file's bytes show the copy that it stopped (journalbytes.h):
 // whatever inode the file has now, so a copied folder, a renamed file or a share that numbers its
-// inodes afresh is finished too. A file that holds the old or the new image whole leaves the journal
-// stale, whoever wrote it; so does, for a verified journal, a file that the file system faithfully shows
-// to be another file (fileidentity.h); a verified journal that fits neither refuses the load. A journal
-// of another key (another computer, another account) over a file that it shows half copied refuses the
-// load and is kept: its writer finishes it, or this user once he holds the same key. Its hidden names (".scj"
-// and 16 characters, then the same with a digit where that is taken) come from the file's name in its folder;
-// a symbolic link named after the inode (".sci" and 16 characters) leads to it from every other name of the
-// file while the inode holds (journalnames.h). Only a stale journal at the file's own names is ever removed.
+// inodes afresh is finished too. A file that holds the new image whole leaves the journal stale, whoever
+// wrote it; so does, to a save, a file that holds the old image whole, and, for a verified journal, a
+// file that the file system faithfully shows to be another file (fileidentity.h). A load keeps a journal
+// whose old image the file holds: a save on a computer whose lock this one cannot see may have named it
+// and not begun its copy yet. A stale journal is still kept while another file in the folder needs it
+// (a renamed half-saved file whose old name holds a backup put back). A verified journal that fits
+// nothing refuses the load. A journal of another key (another computer, another account) over a file
+// that it shows half copied refuses the load and is kept: its writer finishes it, or this user under a
+// copy of that key. Its hidden names (".scj" and 16 characters, then the same with a digit where that
+// is taken) come from the file's name in its folder; a symbolic link named after the inode (".sci" and
+// 16 characters) leads to it from every other name of the file while the inode holds (journalnames.h).
+// Only a stale journal at the file's own names is ever removed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,14 +38,15 @@ struct JournalRefusal {
 // Writes data into file in place, whole or not at all. Under the file's exclusive lock (waited for
 // at most LockWaitBound()), a save of it that stopped is finished first; then the new length is
 // reserved, the old image and the data go into the journal (0600, written under the file's temporary
-// name, named only once it is whole and flushed: the point at which the save is made), then the data
-// into the file, which is cut to the new length and flushed; then the journal goes. The file must be
-// readable as well as writable. A failure before the journal is named leaves the file as it was and is
-// answered; one after it is traced and answered as done, because the journal holds the data and the next load
-// or save finishes the copy, unless the file is still the old one whole: the journal, stale then, goes
-// and the failure is answered, as every later load agrees. Refused up front: another program holding the lock
-// (EWOULDBLOCK), a stopped save of another user (EACCES), a user without a key of his own (EACCES, naming the
-// key), and every journal name taken (EEXIST).
+// name, named only once it is whole and flushed, and the folder flushed: the point at which the save is
+// made), then the data into the file, which is cut to the new length and flushed; then the journal goes.
+// The file must be readable as well as writable. A failure before the journal is named, or of the
+// folder's flush, leaves the file as it was and is answered. A copy into the file that fails is answered
+// as done only where the file, read back, shows it stopped and the journal this save wrote is still at
+// its name (named again, where it was taken away meanwhile) or the file holds the data whole; otherwise
+// the failure is answered. Refused up front: another program holding the lock
+// (EWOULDBLOCK), a stopped save of another user or key (EACCES, saying first that this save was not
+// made), a user without a key of his own (EACCES, naming the key), and every journal name taken (EEXIST).
 JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);
 
 // Settles the journals of file (the end of its links) before a new copy replaces it, as a load settles
@@ -67,8 +72,9 @@ class SavedFileReading {
     // Empty when the file may be read; else the reason the load fails, told at once for what is not
     // a regular file ("not a regular file", never waited on), else another program that holds the
     // file ("another program holds "FILE""), a stopped save that only another user can finish, a
-    // journal of another key beside a file that it shows half copied (naming the writer it records,
-    // where the save is finished, and this user's key when that key cannot be used), or a journal of
+    // journal of another key beside a file that it shows half copied (naming the writer it claims and
+    // its owner when that is another user, where the save may be finished without touching this
+    // account's own key, and this user's key when that key cannot be used), or a journal of
     // this user whose state the file cannot show (naming the file, the journal and what to do). A file that
     // cannot be opened is no refusal: the caller's own open tells why.
     const std::string& refusal() const { return refusal_; }

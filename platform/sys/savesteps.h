@@ -19,3 +19,17 @@ void SetSaveStepHook(SaveStepHook hook);
 
 // Calls the installed hook, if any.
 void ReachSaveStep(SaveStep step);
+
+// Where a test may make a save meet a failure of the system that it cannot cause otherwise.
+enum class SaveFault {
+    JournalFolderFlush,  // the flush of the folder that has just named the journal
+    FileCopy,            // the copy into the file in place, once half of it is written
+};
+
+using SaveFaultHook = int (*)(SaveFault);
+
+// Installs hook (nullptr: none), which answers the error a step is to fail with (0: none).
+void SetSaveFaultHook(SaveFaultHook hook);
+
+// The error the installed hook answers for fault, else 0.
+int InjectedSaveFault(SaveFault fault);

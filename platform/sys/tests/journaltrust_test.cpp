@@ -10,15 +10,19 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/fileio.h"
+#include "platform/sys/journalbytes.h"
 #include "platform/sys/journalkey.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
@@ -35,8 +39,7 @@ TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
     EXPECT_EQ(loadAs(kSecond), refusal);
     EXPECT_EQ(fileContents(path_), halfCopied);
     // A save by the second operator is refused the same way: it cannot finish the first one.
-    EXPECT_EQ(AnswerAsUser(kSecond, {kStaff}, [&] { return save(path_); }),
-              "Cannot save \"" + path_ + "\": " + refusal);
+    EXPECT_EQ(AnswerAsUser(kSecond, {kStaff}, [&] { return save(path_); }), refusedSave(path_, refusal));
     EXPECT_EQ(journals().size(), 1u);
 
     EXPECT_TRUE(loadAs(kSaver) == kNew);
@@ -96,19 +99,33 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
         ASSERT_EQ(::chown(journal.c_str(), test.owner, test.owner), 0);
         ASSERT_EQ(::chmod(journal.c_str(), test.mode), 0);
         const std::string halfCopied = fileContents(path_);
-        const std::string refusal =
+        const std::string earlier =
+            " was written by an earlier version of this program, whose journals prove no writer, so it is "
+            "not "
+            "applied.\nThe journal may hold that ";
+        const std::string owner = test.owner != kSaver ? userName(test.owner) : "";
+        const bool others = test.mode == 0600 && test.owner != kSaver;
+        const std::string loadRefusal =
             test.earlier
-                ? "\"" + path_ + "\" is half saved: a save of it stopped, and its journal \"" + journal +
-                      "\" was written by an earlier version of this program, whose journals prove no "
-                      "writer, so it is not applied.\nThe save is kept in the journal: it is finished by "
-                      "opening the file with that version; keep \"" +
-                      journal + "\" until then"
-            : test.mode == 0600 && test.owner != kSaver
-                ? othersRefusal(path_, test.owner)
-                : anotherKeysRefusal(path_, journal, kSecond, saversKey);
+                ? "\"" + path_ +
+                      "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
+                      journal + "\"" + earlier + "save, so keep \"" + journal +
+                      "\" until then: it is finished by opening the file with that version"
+            : others ? othersRefusal(path_, test.owner)
+                     : anotherKeysRefusal(path_, journal, writtenHereBy(kSecond), saversKey, owner);
+        const std::string saveRefusal =
+            test.earlier
+                ? refusedSave(path_,
+                              "\"" + path_ +
+                                  "\" may be half saved by a save of it that stopped: its journal \"" +
+                                  journal + "\"" + earlier + "stopped save, so keep \"" + journal +
+                                  "\" until then: it is finished by opening the file with that version")
+            : others ? refusedSave(path_, othersRefusal(path_, test.owner))
+                     : anotherKeysSaveRefusal(path_, journal, writtenHereBy(kSecond), saversKey, owner);
 
-        EXPECT_EQ(loadAs(kSaver), refusal);
-        EXPECT_EQ(saveAs(kSaver, path_), "Cannot save \"" + path_ + "\": " + refusal);
+        EXPECT_EQ(loadAs(kSaver), loadRefusal);
+        EXPECT_EQ(saveAs(kSaver, path_), saveRefusal);
+        EXPECT_EQ(saveRefusal.find("The save is kept"), std::string::npos);
         EXPECT_TRUE(fileContents(path_) == halfCopied);
         EXPECT_EQ(journals(), std::vector<std::string>{journal});
     }
@@ -116,7 +133,8 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
 
 // A journal that is not whole is passed over and kept (nothing proves whose it is), and it holds up
 // no later save. One that is whole but that no key verifies, beside a file that holds its old image
-// whole, is one the file has outgrown: the load removes it.
+// whole, is one the file has outgrown: the next save removes it (a load leaves it, since a save on a
+// computer whose lock it cannot see may have named it).
 TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
     const struct {
         const char* what;
@@ -142,7 +160,7 @@ TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
         const std::vector<std::string> left =
             test.outgrown ? std::vector<std::string>{} : std::vector<std::string>{journal};
         EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(journals(), left);
+        EXPECT_EQ(journals(), std::vector<std::string>{journal}) << "a load leaves it to a save";
         EXPECT_EQ(saveAs(kSaver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);
         EXPECT_EQ(journals(), left);
@@ -326,17 +344,19 @@ TEST_F(StoppedSave, AnythingElseAtTheJournalsNameIsPassedOverAndHoldsUpNoSave) {
 }
 
 // A save in place that stopped under one key (the operator's laptop) while a load runs under another
-// (his spare laptop, or another account): the load and the save are refused, the file stays as it is
-// and the journal is kept, and the refusal says where the save is finished without advising anything
-// that loses it. The first key then finishes it, or the second once the first key is copied to it.
+// (his spare laptop, or another account), which has a stopped save of its own in another file: the load
+// and the save are refused, the file stays as it is and the journal is kept, and the refusal says where
+// the save is finished without advising anything that loses it or the spare's own key. The first key
+// then finishes it, or the spare, following the refusal's command with a copy of the first key; either
+// way the spare's own stopped save is still finished by its own key.
 TEST_F(StoppedSave, AStoppedSaveUnderAnotherKeyIsKeptUntilThatKeyFinishesIt) {
     const struct {
         const char* what;
-        bool copyFailed;  // answered as done, its copy failed half way; else killed half way
-        bool copyTheKey;  // the spare then takes the laptop's key; else the laptop loads
+        bool copyFailed;    // answered as done, its copy failed half way; else killed half way
+        bool followAdvice;  // the spare follows the refusal's command; else the laptop loads
     } cases[] = {
         {"killed half way through the copy, finished on the laptop", false, false},
-        {"answered as done with its copy failed, finished on the spare with the laptop's key", true, true},
+        {"answered as done with its copy failed, finished on the spare as the refusal says", true, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -344,6 +364,15 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnotherKeyIsKeptUntilThatKeyFinishesIt) {
         TempFolder homes;
         const std::string laptop = dataHomeFor(homes, "laptop", kSaver);
         const std::string spare = dataHomeFor(homes, "spare", kSaver);
+        // The spare's own save of another file, stopped half way.
+        const std::string own = root_.file("DATA002B.ROL");
+        std::ofstream(own, std::ios::binary) << kOld;
+        ASSERT_EQ(::chown(own.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(own.c_str(), 0664), 0);
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly,
+                               [&] { return withKeyIn(spare, [&] { return save(own, kLater); }); }),
+                  "");
+        const std::string sparesKey = fileContents(keyIn(spare));
         if (test.copyFailed) {
             savepause::gCommittedLimit = kNew.size() / 2;
             ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
@@ -357,38 +386,40 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnotherKeyIsKeptUntilThatKeyFinishesIt) {
                                    [&] { return withKeyIn(laptop, [&] { return save(path_); }); }),
                       "");
         }
-        ASSERT_EQ(journals().size(), 1u);
-        const std::string journal = journals()[0];
+        const std::string journal = JournalPathFor(path_);
+        ASSERT_EQ(journals().size(), 2u);
         const std::string halfCopied = fileContents(path_);
         ASSERT_TRUE(halfCopied != kOld && halfCopied != kNew);
 
-        const std::string refusal = anotherKeysRefusal(path_, journal, kSaver, keyIn(spare));
-        EXPECT_EQ(
-            AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(spare, [&] { return load(path_); }); }),
-            refusal);
-        EXPECT_EQ(AnswerAsUser(kSaver, kStaffOnly,
-                               [&] { return withKeyIn(spare, [&] { return save(path_, kLater); }); }),
-                  "Cannot save \"" + path_ + "\": " + refusal);
-        EXPECT_FALSE(advisesLosingTheSave(refusal, journal));
-        EXPECT_TRUE(fileContents(path_) == halfCopied);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal});
-
-        std::string finisher = laptop;
-        if (test.copyTheKey) {
-            finisher = spare;
-            ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
-                                   [&] {
-                                       std::filesystem::create_directories(
-                                           std::filesystem::path(keyIn(spare)).parent_path());
-                                       std::filesystem::copy_file(
-                                           keyIn(laptop), keyIn(spare),
-                                           std::filesystem::copy_options::overwrite_existing);
-                                       return ::chmod(keyIn(spare).c_str(), 0600) == 0 ? "" : "no chmod";
-                                   }),
-                      "");
+        const std::string refusal = anotherKeysRefusal(path_, journal, writtenHereBy(kSaver), keyIn(spare));
+        const auto onSpare = [&](const std::function<std::string()>& ask) {
+            return AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(spare, ask); });
+        };
+        EXPECT_EQ(onSpare([&] { return load(path_); }), refusal);
+        const std::string saved = onSpare([&] { return save(path_, kLater); });
+        EXPECT_EQ(saved, anotherKeysSaveRefusal(path_, journal, writtenHereBy(kSaver), keyIn(spare)));
+        for (const std::string& told : {refusal, saved}) {
+            EXPECT_FALSE(advisesLosingTheSave(told, journal, keyIn(spare))) << told;
         }
-        EXPECT_TRUE(AnswerAsUser(kSaver, kStaffOnly,
-                                 [&] { return withKeyIn(finisher, [&] { return load(path_); }); }) == kNew);
+        EXPECT_TRUE(fileContents(path_) == halfCopied);
+        EXPECT_EQ(journals().size(), 2u);
+
+        if (test.followAdvice) {
+            // The laptop's key comes over on a stick, as a file of the operator's own.
+            const std::string stick = homes.file("laptop.key");
+            std::filesystem::copy_file(keyIn(laptop), stick);
+            ASSERT_EQ(::chown(stick.c_str(), kSaver, kSaver), 0);
+            const std::string loaded = onSpare([&] {
+                const std::string folder = followTheCopiedKeyAdvice(refusal, stick);
+                return folder.starts_with("/") ? withKeyIn(folder, [&] { return load(path_); }) : folder;
+            });
+            EXPECT_TRUE(loaded == kNew) << loaded.substr(0, 300);
+        } else {
+            EXPECT_TRUE(AnswerAsUser(kSaver, kStaffOnly,
+                                     [&] { return withKeyIn(laptop, [&] { return load(path_); }); }) == kNew);
+        }
+        EXPECT_TRUE(fileContents(keyIn(spare)) == sparesKey) << "the spare's own key stays";
+        EXPECT_TRUE(onSpare([&] { return load(own); }) == kLater) << "the spare's own stopped save";
         EXPECT_EQ(journals(), std::vector<std::string>{});
     }
 }
@@ -415,13 +446,17 @@ TEST_F(StoppedSave, AKeyThatOthersMayReadIsNamedWithWhatToDo) {
     const std::string problem = "the key of this user's journals, \"" + key +
                                 "\", may be read by others, and a key that others may read proves nothing; "
                                 "make it private (chmod 600 \"" +
-                                key + "\")";
+                                key +
+                                "\"); if another user could have read it, once it is private open the files "
+                                "of this account's stopped "
+                                "saves first, then move it out of the way, keeping it (mv -n \"" +
+                                key + "\" \"" + key +
+                                ".exposed\"), so that the next save in place makes a new key";
     const std::string loaded = asSaver([&] { return load(path_); });
-    EXPECT_TRUE(loaded.starts_with("\"" + path_ +
-                                   "\" is half saved: a save of it stopped, and its journal \"" + journal +
-                                   "\" cannot be verified here: " + problem +
-                                   ".\nThe save is kept in the journal: once this account's key is in order, "
-                                   "open the file again;"))
+    EXPECT_TRUE(loaded.starts_with(
+        "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
+        journal + "\" cannot be verified here: " + problem + ".\nThe journal may hold that save, so keep \"" +
+        journal + "\" until then: once this account's key is in order, open the file again;"))
         << loaded.substr(0, 600);
     EXPECT_FALSE(advisesLosingTheSave(loaded, journal)) << loaded;
     EXPECT_EQ(asSaver([&] { return save(path_, kLater); }), "Cannot save \"" + path_ + "\": " + problem);
@@ -472,4 +507,84 @@ TEST_F(StoppedSave, AJournalTheFileHasOutgrownLocksNoOneOut) {
         EXPECT_EQ(on(0, [&] { return save(path_, kLater); }), "(saved)");
         EXPECT_TRUE(on(machines - 1, [&] { return load(path_); }) == kLater);
     }
+}
+
+// A save in place answered as done whose copy failed half way; the operator moves the half-saved file
+// aside and puts the backup back under its name. No load or save of the restored file, under the
+// writer's key or another, takes the journal away that the file moved aside still needs: its link
+// named after the inode still leads there, and the file moved aside then loads whole.
+TEST_F(StoppedSave, ARenamedHalfSavedFileKeepsItsJournalBesideARestoredBackup) {
+    for (const bool anotherKey : {false, true}) {
+        SCOPED_TRACE(anotherKey ? "the restored file used under another key" : "under the writer's key");
+        SetUp();
+        TempFolder homes;
+        const std::string laptop = dataHomeFor(homes, "laptop", kSaver);
+        const std::string other = anotherKey ? dataHomeFor(homes, "other", kSaver) : laptop;
+        const auto with = [&](const std::string& dataHome, const std::function<std::string()>& ask) {
+            return AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(dataHome, ask); });
+        };
+        savepause::gCommittedLimit = kNew.size() / 2;
+        ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
+                               [&] {
+                                   SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
+                                   return withKeyIn(laptop, [&] { return save(path_); });
+                               }),
+                  "(saved)");
+        const std::vector<std::string> journal = journals();
+        ASSERT_EQ(journal.size(), 1u);
+        const std::string aside = root_.file("DATA001B.half");
+        ASSERT_EQ(::rename(path_.c_str(), aside.c_str()), 0);
+        std::ofstream(path_, std::ios::binary) << kOld;  // the backup
+        ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
+        ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
+
+        EXPECT_TRUE(with(other, [&] { return load(path_); }) == kOld);
+        EXPECT_EQ(with(other, [&] { return save(path_, kLater); }), "(saved)");
+        EXPECT_TRUE(with(other, [&] { return load(path_); }) == kLater);
+        EXPECT_TRUE(with(laptop, [&] { return load(path_); }) == kLater);
+        EXPECT_EQ(journals(), journal);
+
+        EXPECT_TRUE(with(laptop, [&] { return load(aside); }) == kNew) << "the file moved aside";
+        EXPECT_TRUE(with(laptop, [&] { return load(path_); }) == kLater);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
+}
+
+// A member of a sticky group folder plants a readable journal naming a colleague on another computer,
+// shaped so that the file looks stopped half way through its copy. The refusal says that the writer is
+// only what the journal claims and names the member whom the file system shows as its owner; the file
+// and the journal stay as they are.
+TEST_F(StoppedSave, APlantedJournalNamesItsOwnerBesideTheWriterItClaims) {
+    ASSERT_EQ(::chmod(root_.path().c_str(), 03775), 0);
+    const std::string journal = JournalPathFor(path_);
+    // Sector by sector the file is the journal's new image first and its old image after.
+    std::string image = kOld.substr(0, kSector) + PatternedBytes(2500, 31);
+    std::string old = PatternedBytes(kSector, 37) + kOld.substr(kSector);
+    JournalPieces pieces =
+        JournalOf(FileIdentity{}, {reinterpret_cast<const std::uint8_t*>(old.data()), old.size()},
+                  {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, JournalKey{});
+    const std::size_t hints = pieces.header.size() - 2 * 64;
+    std::fill(pieces.header.begin() + std::ptrdiff_t(hints), pieces.header.end(), 0);
+    for (const auto& [at, text] :
+         {std::pair{hints, std::string("judge-laptop")}, std::pair{hints + 64, std::string("colleague")}}) {
+        std::copy(text.begin(), text.end(), pieces.header.begin() + std::ptrdiff_t(at));
+    }
+    std::string planted;
+    for (const std::span<const std::uint8_t> piece : pieces.inOrder()) {
+        planted.append(piece.begin(), piece.end());
+    }
+    ASSERT_EQ(AnswerAsUser(kSecond, kStaffOnly,
+                           [&] {
+                               std::ofstream(journal, std::ios::binary) << planted;
+                               return ::chmod(journal.c_str(), 0644) == 0 ? "" : std::strerror(errno);
+                           }),
+              "");
+    const std::string key = AnswerAsUser(kSaver, kStaffOnly, [] { return JournalKeyPath(); });
+
+    EXPECT_EQ(loadAs(kSaver),
+              anotherKeysRefusal(path_, journal, "colleague on judge-laptop", key, userName(kSecond)));
+    EXPECT_EQ(saveAs(kSaver, path_),
+              anotherKeysSaveRefusal(path_, journal, "colleague on judge-laptop", key, userName(kSecond)));
+    EXPECT_TRUE(fileContents(path_) == kOld);
+    EXPECT_TRUE(fileContents(journal) == planted);
 }

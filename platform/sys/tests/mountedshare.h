@@ -99,6 +99,9 @@ class MountedShare {
         }
     }
     ~MountedShare() {
+        if (secondMounted_) {
+            run("fusermount -u " + secondView_);
+        }
         unmount();
         if (!loop_.empty()) {
             run("losetup -d " + loop_);
@@ -167,6 +170,30 @@ class MountedShare {
     std::string remount() {
         unmount();
         return mount();
+    }
+
+    // Mounts the same folder a second time, as another computer reaches the share: the file's lock
+    // taken through one mount is not seen through the other. A share of one owner only (bindfs): ""
+    // or why not.
+    std::string mountSecondView() {
+        if (kind_ != Kind::FixedOwnerAndMode) {
+            return "only a share of one owner is mounted twice here";
+        }
+        std::filesystem::create_directory(secondView_);
+        std::string why = run("bindfs --force-user=" + std::to_string(kOperator) +
+                              " --force-group=0 --perms=0777 -o allow_other " + backing_ + " " + secondView_);
+        secondMounted_ = why.empty();
+        return why;
+    }
+    std::string secondFile() const { return secondView_ + "/DATA001B.ROL"; }
+
+    // Ends the program that serves the share (a FUSE share only), as a share that drops: every
+    // operation through it fails from then on, until remount(). "" or why not.
+    std::string endServer() {
+        if (kind_ != Kind::FixedOwnerAndMode && kind_ != Kind::ServerAccount) {
+            return "only a FUSE share has a server to end";
+        }
+        return run("pkill -KILL -f -- ' " + view_ + "$'");
     }
 
   private:
@@ -275,7 +302,10 @@ class MountedShare {
     void unmount() {
         if (isMounted_) {
             const bool fuse = kind_ == Kind::FixedOwnerAndMode || kind_ == Kind::ServerAccount;
-            run((fuse ? "fusermount -u " : "umount ") + view_);
+            // A FUSE share whose server ended is taken down lazily: nothing answers for it any more.
+            if (!run((fuse ? "fusermount -u " : "umount ") + view_).empty() && fuse) {
+                run("fusermount -u -z " + view_);
+            }
             isMounted_ = false;
         }
     }
@@ -284,6 +314,8 @@ class MountedShare {
     TempFolder root_;
     std::string backing_ = root_.file("backing");
     std::string view_ = root_.file("view");
+    std::string secondView_ = root_.file("second");
+    bool secondMounted_ = false;
     std::string loop_;
     std::string whyNot_;
     std::string mounted_;

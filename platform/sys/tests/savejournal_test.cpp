@@ -22,6 +22,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/fileio.h"
@@ -89,28 +90,32 @@ class HeldByAnotherProgram {
 
 }  // namespace
 
+// A journal whose save never touched the file is left by the load (a save on a computer whose lock this
+// one cannot see may still be making it) and taken away by the next save.
 TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
     const struct {
         const char* what;
         SaveStep step;
         uid_t saver;
         const std::string& found;
+        std::size_t leftByTheLoad;  // journals
     } cases[] = {
-        {"a new copy written, not yet renamed", SaveStep::NewCopyWritten, 0, kOld},
-        {"half of the journal written", SaveStep::JournalHalfWritten, kSaver, kOld},
-        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kOld},
-        {"the file half copied", SaveStep::FileHalfCopied, kSaver, kNew},
-        {"the file copied, the journal not yet removed", SaveStep::FileCopied, kSaver, kNew},
+        {"a new copy written, not yet renamed", SaveStep::NewCopyWritten, 0, kOld, 0},
+        {"half of the journal written", SaveStep::JournalHalfWritten, kSaver, kOld, 0},
+        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kOld, 1},
+        {"the file half copied", SaveStep::FileHalfCopied, kSaver, kNew, 0},
+        {"the file copied, the journal not yet removed", SaveStep::FileCopied, kSaver, kNew, 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
         EXPECT_EQ(SaveEndingAt(test.step, test.saver, {kStaff}, [&] { return save(path_); }), "");
         EXPECT_TRUE(loadAs(kSaver) == test.found) << "the load found " << loadAs(kSaver).size() << " bytes";
-        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_EQ(journals().size(), test.leftByTheLoad);
         EXPECT_EQ(fileContents(path_), test.found);
         EXPECT_EQ(saveAs(test.saver == 0 ? kSaver : test.saver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
     }
 }
 
@@ -373,6 +378,79 @@ TEST_F(StoppedSave, ACopyThatFailsAfterTheSaveWasMadeIsFinishedByTheNextLoad) {
     EXPECT_EQ(journals().size(), 1u);
     EXPECT_TRUE(loadAs(kSaver) == kNew);
     EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+namespace {
+
+// The file whose save the fault hooks below fail, and whether the copy into it has failed once already:
+// putting the old bytes back is a copy too, which goes through.
+std::string gFaulted;
+bool gCopyFailed = false;
+int faultTheFolderFlush(SaveFault fault) {
+    return fault == SaveFault::JournalFolderFlush ? EIO : 0;
+}
+// The copy fails half way after the journal was taken away meanwhile (by a program on a computer whose
+// lock this one cannot see), or replaced by a folder with every other journal name taken too.
+int takeTheJournalAndFailTheCopy(SaveFault fault) {
+    if (fault != SaveFault::FileCopy || std::exchange(gCopyFailed, true)) {
+        return 0;
+    }
+    ::unlink(JournalPathFor(gFaulted).c_str());
+    return EIO;
+}
+int takeEveryJournalNameAndFailTheCopy(SaveFault fault) {
+    if (fault != SaveFault::FileCopy || std::exchange(gCopyFailed, true)) {
+        return 0;
+    }
+    const std::string journal = JournalPathFor(gFaulted);
+    ::unlink(journal.c_str());
+    for (const char* digit : {"", "1", "2", "3"}) {
+        ::mkdir((journal + digit).c_str(), 0755);
+    }
+    return EIO;
+}
+
+}  // namespace
+
+// A save is answered as done only when its journal, the one it wrote, is at its name to finish a copy
+// that failed, or the file holds the new bytes whole: a folder that cannot make the journal's name
+// durable fails the save before the file is touched; a journal taken away before the copy failed half
+// way is named again; where it cannot be, the old bytes are put back and the failure answered. Every
+// later load agrees with the answer.
+TEST_F(StoppedSave, ASaveIsAnsweredAsDoneOnlyWhenItsJournalOrTheFileHoldsIt) {
+    const struct {
+        const char* what;
+        SaveFaultHook fault;
+        bool done;
+    } cases[] = {
+        {"the folder's flush after the journal is named fails", faultTheFolderFlush, false},
+        {"the journal taken away, the copy failed half way", takeTheJournalAndFailTheCopy, true},
+        {"every journal name taken, the copy failed half way", takeEveryJournalNameAndFailTheCopy, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        gFaulted = path_;
+        gCopyFailed = false;
+        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            SetSaveFaultHook(test.fault);
+            return save(path_);
+        });
+        for (const std::string& name : root_.names()) {
+            if (std::filesystem::is_directory(root_.file(name))) {
+                std::filesystem::remove(root_.file(name));  // the folders put at the journal's names
+            }
+        }
+        if (test.done) {
+            EXPECT_EQ(answer, "(saved)");
+            EXPECT_TRUE(loadAs(kSaver) == kNew);
+        } else {
+            EXPECT_EQ(answer, "Cannot save \"" + path_ + "\": Input/output error");
+            EXPECT_TRUE(fileContents(path_) == kOld);
+            EXPECT_TRUE(loadAs(kSaver) == kOld);
+        }
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
 }
 
 namespace {

@@ -249,10 +249,11 @@ std::string writeOverStart(const std::string& path, const std::string& bytes) {
 // the operator's file, puts a journal of his own at the name of the file's journal: a genuine one,
 // from his own save in place of a file of that name with the operator's bytes, stopped once its journal
 // was named. Through the mount, which shows every file as the operator's, the operator's load never
-// gives the member's bytes: it finds the old file whole and removes the journal the file has outgrown,
-// or, where a stopped save left the file as the member's journal would have it half copied, refuses,
-// names the member as the journal says and keeps the journal. The file keeps its bytes, and once the
-// operator, who knows of no save of his, takes the member's journal away, his next save succeeds.
+// gives the member's bytes: it finds the old file whole and keeps the journal, which the operator's next
+// save removes as one the file has outgrown, or, where a stopped save left the file as the member's
+// journal would have it half copied, refuses, names the member as the journal says and keeps the
+// journal. The file keeps its bytes, and once the operator, who knows of no save of his, takes the
+// member's journal away, his next save succeeds.
 TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
     MountedShare share(Kind::FixedOwnerAndMode);
     if (!share.whyNot().empty()) {
@@ -276,8 +277,9 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
     const auto asMember = [&](const std::function<std::string()>& ask) {
         return AnswerAsUser(kMember, {kStaff}, ask);
     };
+    const std::string operatorsKey = asOperator([] { return JournalKeyPath(); });
     const std::string refusal =
-        stoppedsave::anotherKeysRefusal(path, journal, kMember, asOperator([] { return JournalKeyPath(); }));
+        stoppedsave::anotherKeysRefusal(path, journal, stoppedsave::writtenHereBy(kMember), operatorsKey);
     for (const bool torn : {false, true}) {
         SCOPED_TRACE(torn ? "the file half copied" : "the file untouched");
         share.layOut(kOld);
@@ -334,21 +336,20 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
         if (torn) {
             EXPECT_TRUE(loaded == refusal) << loaded.substr(0, 400);
             EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }),
-                      "Cannot save \"" + path + "\": " + refusal);
+                      stoppedsave::anotherKeysSaveRefusal(path, journal, stoppedsave::writtenHereBy(kMember),
+                                                          operatorsKey));
         } else {
             EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
         }
         EXPECT_TRUE(fileContents(backed) == before) << "the file keeps its bytes";
-        if (torn) {
-            EXPECT_TRUE(fileContents(backedJournal) == hisJournal) << "the member's journal is kept";
-        } else {
-            EXPECT_FALSE(std::filesystem::exists(backedJournal)) << "the outgrown journal is removed";
-        }
+        EXPECT_TRUE(fileContents(backedJournal) == hisJournal)
+            << "the member's journal is kept by a load, whatever it shows";
         if (torn) {
             ASSERT_EQ(asOperator([&] { return std::filesystem::remove(journal) ? "" : "nothing to remove"; }),
                       "");
         }
         EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kLater); }), "(saved)");
+        EXPECT_FALSE(std::filesystem::exists(backedJournal)) << "the save removes the journal it outgrew";
         EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kLater);
         EXPECT_TRUE(fileContents(backed) == kLater);
     }
@@ -380,12 +381,13 @@ TEST(FixedOwnerAndMode, AStoppedSaveOfAnotherLaptopIsKeptUntilThatLaptopFinishes
     const std::string halfCopied = fileContents(path);
     ASSERT_TRUE(halfCopied != kOld && halfCopied != kNew);
 
+    const std::string writer = stoppedsave::writtenHereBy(kOperator);
     const std::string refusal =
-        stoppedsave::anotherKeysRefusal(path, journal, kOperator, stoppedsave::keyIn(second));
+        stoppedsave::anotherKeysRefusal(path, journal, writer, stoppedsave::keyIn(second));
     EXPECT_EQ(on(second, [&] { return LoadAnswer(path); }), refusal);
     EXPECT_EQ(on(second, [&] { return SaveAnswer(path, kLater); }),
-              "Cannot save \"" + path + "\": " + refusal);
-    EXPECT_FALSE(stoppedsave::advisesLosingTheSave(refusal, journal));
+              stoppedsave::anotherKeysSaveRefusal(path, journal, writer, stoppedsave::keyIn(second)));
+    EXPECT_FALSE(stoppedsave::advisesLosingTheSave(refusal, journal, stoppedsave::keyIn(second)));
     EXPECT_TRUE(fileContents(path) == halfCopied);
     EXPECT_TRUE(std::filesystem::exists(journal));
 
@@ -446,6 +448,89 @@ TEST(FixedOwnerAndMode, AKeyFolderThatCannotKeepAPrivateFileIsNamedWithWhatToDo)
         }
         EXPECT_EQ(left, test.copied ? std::vector<std::string>{"journal.key"} : std::vector<std::string>{});
     }
+}
+
+namespace {
+
+// Holds a save once it has named its journal, as the save-pause hook does, then fails its copy into the
+// file half way, as a failing disk would.
+void holdThenFailTheCopy(SaveStep step) {
+    savepause::holdAtStep(step);
+    savepause::failTheCopyAfterTheCommit(step);
+}
+
+}  // namespace
+
+// Two laptops mount one share, whose file locks neither sees of the other. The first laptop's save has
+// named its journal and not begun its copy when the second loads the file, under the same key or under
+// another: the load finds the old file and leaves the journal, which the first laptop's save still
+// needs when its copy then fails half way. That save is answered as done, and it is: the first laptop's
+// next load finishes it.
+TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunning) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    if (const std::string why = share.mountSecondView(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const std::string path = share.file();
+    const std::string seen = share.secondFile();
+    TempFolder homes;
+    const std::string first = stoppedsave::dataHomeFor(homes, "first", kOperator);
+    const std::string other = stoppedsave::dataHomeFor(homes, "other", kOperator);
+    const auto on = [&](const std::string& laptop, const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(laptop, ask); });
+    };
+    for (const bool sameKey : {true, false}) {
+        SCOPED_TRACE(sameKey ? "the second laptop has the same key"
+                             : "the second laptop has a key of its own");
+        const std::string& second = sameKey ? first : other;
+        share.layOut(kOld);
+        savepause::gCommittedLimit = kNew.size() / 2;
+        std::string saved;
+        const std::string loaded = LookWhileHeldAt(
+            SaveStep::JournalNamed, kOperator, {},
+            [&] {
+                SetSaveStepHook(holdThenFailTheCopy);
+                return stoppedsave::withKeyIn(first, [&] { return SaveAnswer(path, kNew); });
+            },
+            [&] { return on(second, [&] { return LoadAnswer(seen); }); }, saved);
+        EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
+        EXPECT_EQ(saved, "(saved)");
+        const std::string halfCopied = fileContents(path);
+        EXPECT_TRUE(halfCopied != kOld && halfCopied != kNew);
+        EXPECT_EQ(share.names().size(), 3u) << "the file, its journal and the link to it";
+        EXPECT_TRUE(on(first, [&] { return LoadAnswer(path); }) == kNew);
+        EXPECT_TRUE(on(second, [&] { return LoadAnswer(seen); }) == kNew);
+        EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+    }
+}
+
+// The share drops once the save has named its journal: the copy fails before its first byte and the
+// file cannot be read back, so the save says that it failed. Once the share is back the file is the
+// old one, the operator, who still has his changes, saves again, and that save is made whole.
+TEST(FixedOwnerAndMode, ASaveWhoseShareDropsBeforeTheCopySaysItFailed) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    const std::string path = share.file();
+    const auto asOperator = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, ask);
+    };
+    share.layOut(kOld);
+    std::string saved;
+    const std::string ended = LookWhileHeldAt(
+        SaveStep::JournalNamed, kOperator, {}, [&] { return SaveAnswer(path, kNew); },
+        [&] { return share.endServer(); }, saved);
+    ASSERT_EQ(ended, "");
+    EXPECT_EQ(saved, "Cannot save \"" + path + "\": Transport endpoint is not connected");
+    ASSERT_EQ(share.remount(), "");
+    EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kOld);
+    EXPECT_EQ(asOperator([&] { return SaveAnswer(path, kNew); }), "(saved)");
+    EXPECT_TRUE(asOperator([&] { return LoadAnswer(path); }) == kNew);
+    EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
 }
 
 INSTANTIATE_TEST_SUITE_P(MountedHere, Shares,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sys/testing/asuser.h"
+#include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/savedbytes.h"
 #include "platform/sys/tests/tempfolder.h"
 
@@ -39,6 +40,14 @@ inline std::string userName(uid_t id) {
 inline std::string othersRefusal(const std::string& path, uid_t saver) {
     return "\"" + path + "\" was being saved by another user (" + userName(saver) +
            ") when the save stopped; open it once as that user";
+}
+
+// What a save of path answers when a stopped save, for reason, stands in its way: first that this save
+// was not made, last to save again once the stopped one is finished.
+inline std::string refusedSave(const std::string& path, const std::string& reason) {
+    return "Cannot save \"" + path +
+           "\": this save was not made, and its changes are still only in the program.\n" + reason +
+           "; then save again";
 }
 
 // The key file a data folder holds (what XDG_DATA_HOME names).
@@ -68,25 +77,80 @@ inline std::string hostName() {
     return name;
 }
 
-// What a load of path says of a stopped save whose journal writer wrote with a key other than the one
-// at keyPath, the loader's, which is sound.
-inline std::string anotherKeysRefusal(const std::string& path, const std::string& journal, uid_t writer,
-                                      const std::string& keyPath) {
-    return "\"" + path + "\" is half saved: a save of it stopped, and its journal \"" + journal +
-           "\" was written under another key than this account's, that is, on another computer or under "
-           "another account (written, it says, by " +
-           userName(writer) + " on " + hostName() +
-           ").\nThe save is kept in the journal: it is finished by opening the file on that computer as that "
-           "user, or here once that computer's key file (its \"~/.local/share/scorvane/journal.key\", or "
-           "\"scorvane/journal.key\" in its XDG_DATA_HOME) has been copied to \"" +
-           keyPath + "\"; keep \"" + journal + "\" until then";
+// The first line of the command that a refusal of another key's journal gives to finish its save here
+// under a copy of that key, KEY standing for the copy.
+inline const std::string kCopiedKeyCommand =
+    "  D=$(mktemp -d) && mkdir -m 700 \"$D/scorvane\" && cp KEY \"$D/scorvane/journal.key\" && chmod 600 "
+    "\"$D/scorvane/journal.key\" && export XDG_DATA_HOME=\"$D\"";
+
+// The writer a journal written by user on this machine names: "USER on HOST".
+inline std::string writtenHereBy(uid_t user) {
+    return userName(user) + " on " + hostName();
 }
 
-// Whether a refusal advises anything that would throw away the save that journal keeps: removing it,
-// or putting back a copy of the file over the save.
-inline bool advisesLosingTheSave(const std::string& refusal, const std::string& journal) {
+// Where a refusal says a stopped save of another key is finished; keyPath: the loader's own key.
+inline std::string whereAnotherKeyFinishes(const std::string& keyPath) {
+    return "it is finished by opening the file on that computer as that user, or here with a copy of that "
+           "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in "
+           "its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key \"" +
+           keyPath + "\" as it is: with the copy at KEY, run\n" + kCopiedKeyCommand +
+           "\nand open the file once in the program started from that shell";
+}
+
+// What a load of path says of a stopped save whose journal writer ("USER on HOST", as the journal
+// claims) wrote with a key other than the one at keyPath, the loader's, which is sound. owner: whom the file
+// system shows the journal as, when that is not the loader.
+inline std::string anotherKeysRefusal(const std::string& path, const std::string& journal,
+                                      const std::string& writer, const std::string& keyPath,
+                                      const std::string& owner = "") {
+    return "\"" + path + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
+           journal +
+           "\" was written under another key than this account's, that is, on another computer or under "
+           "another account (written, it says, by " +
+           writer + ", which only the journal claims" +
+           (owner.empty() ? "" : "; the file system shows it as " + owner + "'s") +
+           ").\nThe journal may hold that save, so keep \"" + journal +
+           "\" until then: " + whereAnotherKeyFinishes(keyPath);
+}
+
+// What a save of path answers in the same case.
+inline std::string anotherKeysSaveRefusal(const std::string& path, const std::string& journal,
+                                          const std::string& writer, const std::string& keyPath,
+                                          const std::string& owner = "") {
+    return refusedSave(
+        path, "\"" + path + "\" may be half saved by a save of it that stopped: its journal \"" + journal +
+                  "\" was written under another key than this account's, that is, on another "
+                  "computer or under another account (written, it says, by " +
+                  writer + ", which only the journal claims" +
+                  (owner.empty() ? "" : "; the file system shows it as " + owner + "'s") +
+                  ").\nThe journal may hold that stopped save, so keep \"" + journal +
+                  "\" until then: " + whereAnotherKeyFinishes(keyPath));
+}
+
+// Whether a refusal advises anything that would lose a save or a key: removing the journal, putting
+// back a copy of the file over the save, or writing over this account's own key at keyPath.
+inline bool advisesLosingTheSave(const std::string& refusal, const std::string& journal,
+                                 const std::string& keyPath = "") {
     return refusal.find("remove \"" + journal) != std::string::npos ||
-           refusal.find("from a backup") != std::string::npos;
+           refusal.find("from a backup") != std::string::npos ||
+           (!keyPath.empty() && (refusal.find("copied to \"" + keyPath) != std::string::npos ||
+                                 refusal.find("cp KEY \"" + keyPath) != std::string::npos));
+}
+
+// Runs the refusal's command to finish another key's stopped save here, with keyCopy for KEY, as the
+// user of this process, and answers the data folder it made (what XDG_DATA_HOME names after it), or why
+// not.
+inline std::string followTheCopiedKeyAdvice(const std::string& refusal, const std::string& keyCopy) {
+    const std::size_t at = refusal.find(kCopiedKeyCommand);
+    if (at == std::string::npos) {
+        return "(the refusal gives no command)";
+    }
+    std::string command = kCopiedKeyCommand;
+    command.replace(command.find("KEY"), 3, "'" + keyCopy + "'");
+    int status = 0;
+    std::string folder = CommandOutput("{ " + command + " && echo \"$D\"; } 2>&1", &status);
+    folder.erase(folder.find_last_not_of('\n') + 1);
+    return status == 0 ? folder : "(the command failed: " + folder + ")";
 }
 
 inline std::string save(const std::string& path, const std::string& bytes = kNew) {

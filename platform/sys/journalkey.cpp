@@ -14,6 +14,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/sys/fileio.h"
@@ -22,30 +23,66 @@ namespace {
 
 constexpr const char* kKeyName = "journal.key";
 
-// The user's own data folder, or empty when there is no home to find it in.
-std::string dataFolder() {
+// Where the user keeps his own data: top is $XDG_DATA_HOME, else his home; folder is the data folder
+// in it. Both empty when there is no home to find it in.
+struct DataPlace {
+    std::string top;
+    std::string folder;
+};
+
+DataPlace dataPlace() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return std::string(data) + "/scorvane";
+        return {data, std::string(data) + "/scorvane"};
     }
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
         const struct passwd* user = getpwuid(geteuid());
         home = user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' ? user->pw_dir : nullptr;
     }
-    return home != nullptr ? std::string(home) + "/.local/share/scorvane" : std::string();
+    return home != nullptr ? DataPlace{home, std::string(home) + "/.local/share/scorvane"} : DataPlace{};
 }
 
-// Makes folder and the folders above it that are missing, private to the user: 0 or the error.
+// Makes folder and the folders above it that are missing, private to the user whatever the umask (a
+// folder made 0500 under umask 0277 would refuse this save and every later one, and other programs'
+// folders in it): 0 or the error. Folders that are there already are left as they are.
 int makeFolders(const std::string& folder) {
     for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
         const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (mkdir(part.c_str(), 0700) == 0) {
+            // Where the file system takes no change of mode, the next step tells what is wrong.
+            chmod(part.c_str(), 0700);
+        } else if (errno != EEXIST) {
             return errno;
         }
         if (at == std::string::npos) {
             return 0;
         }
     }
+}
+
+// The deepest folder from top down to folder that this user can look into, when he cannot use it as
+// the key needs: enter it (access X_OK) and, where a folder or the key is to be made in it, write into
+// it (W_OK | X_OK). Empty when there is none such: nothing above top, and never the root folder, is
+// this user's to put right. st gets what the folder named shows.
+std::string folderInTheWay(const std::string& top, const std::string& folder, int access, struct stat& st) {
+    std::string deepest;
+    for (std::size_t at = top.size();; at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        struct stat seen {};
+        if (stat(part.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode)) {
+            break;
+        }
+        deepest = part;
+        st = seen;
+        if (at == std::string::npos) {
+            break;
+        }
+    }
+    if (deepest.find_first_not_of('/') == std::string::npos ||
+        faccessat(AT_FDCWD, deepest.c_str(), access, AT_EACCESS) == 0) {
+        return {};
+    }
+    return deepest;
 }
 
 // Whether st is a file that only this user may read: what a key must be.
@@ -64,7 +101,13 @@ constexpr int kFolderNotPrivate = -4;  // the folder cannot keep a private file
 int readKey(const std::string& path, JournalKey& key, struct stat& st) {
     const OpenFile opened(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (opened.fd < 0) {
-        return errno == ELOOP ? kNotRegular : errno;
+        const int error = errno;
+        // Another user's key that he keeps private cannot even be opened here, and is still not ours.
+        if (error == EACCES && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid != geteuid()) {
+            return kNotPrivate;
+        }
+        return error == ELOOP ? kNotRegular : error;
     }
     if (fstat(opened.fd, &st) != 0) {
         return errno;
@@ -133,9 +176,11 @@ int makeKey(const std::string& folder, const std::string& path) {
     return error;
 }
 
-// What is wrong with the key at path (error as readKey or makeKey answer it) and what to do about it.
-std::string keyProblem(const std::string& folder, const std::string& path, int error, bool make,
+// What is wrong with the key at path in place's folder (error as readKey, makeFolders or makeKey answer
+// it; making tells whether it came from making the key) and what to do about it.
+std::string keyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
                        const struct stat& st) {
+    const std::string& folder = place.folder;
     const std::string quoted = "\"" + path + "\"";
     const std::string cannotBePrivate =
         "its folder \"" + folder +
@@ -156,18 +201,44 @@ std::string keyProblem(const std::string& folder, const std::string& path, int e
             if (!keepsPrivateFiles(folder)) {
                 return what + ", and " + cannotBePrivate;
             }
-            return others
-                       ? what + "; as " + UserName(st.st_uid) + " or root, give it to this user (chown " +
-                             UserName(geteuid()) + " " + quoted + ") and make it private (chmod 600 " +
-                             quoted + ")"
-                       : what +
-                             ", and a key that others may read proves nothing; make it private (chmod 600 " +
-                             quoted + ")";
+            // Only root could give this user a key of another's, and it would take that user's away: the
+            // key is moved aside under its owner's number instead, where he finds it.
+            if (others) {
+                return what + "; move it out of the way, keeping it for its owner (mv -n " + quoted + " \"" +
+                       path + ".uid" + std::to_string(st.st_uid) +
+                       "\"), and the next save in place makes this user's own key";
+            }
+            // Once another may have read the key, he could write journals that it verifies: the stopped
+            // saves that only this key verifies are finished first, and then a new key ends what he learnt.
+            return what + ", and a key that others may read proves nothing; make it private (chmod 600 " +
+                   quoted +
+                   "); if another user could have read it, once it is private open the files of this "
+                   "account's stopped saves first, then move it out of the way, keeping it (mv -n " +
+                   quoted + " \"" + path + ".exposed\"), so that the next save in place makes a new key";
         }
         default:
-            return std::string("cannot be ") + (make ? "made or read" : "read") + " (" +
-                   std::strerror(error) + ")";
+            break;
     }
+    const std::string cannot = std::string("cannot be ") + (make ? "made or read" : "read");
+    struct stat folderSt {};
+    const std::string inTheWay =
+        error == EACCES ? folderInTheWay(place.top, folder, making ? W_OK | X_OK : X_OK, folderSt) : "";
+    if (inTheWay.empty()) {
+        return cannot + " (" + std::strerror(error) + ")";
+    }
+    const std::string quotedFolder = "\"" + inTheWay + "\"";
+    if (folderSt.st_uid == geteuid()) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(folderSt.st_mode & 07777));
+        return cannot + ": its folder " + quotedFolder + " cannot be entered or written by this user (mode " +
+               mode + "); make it usable again (chmod u+rwx " + quotedFolder + ")";
+    }
+    // A folder made for this user by another (a program run with sudo makes root's): only root can hand
+    // it over.
+    return cannot + ": its folder " + quotedFolder + " belongs to " + UserName(folderSt.st_uid) +
+           " and cannot be entered or written by this user; as root, give it to this user (chown " +
+           UserName(geteuid()) + " " + quotedFolder +
+           "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
 // Readies the cryptographic library once, without the clean-up that it would otherwise register to
@@ -198,7 +269,7 @@ struct MacContext {
 }  // namespace
 
 std::string JournalKeyPath() {
-    const std::string folder = dataFolder();
+    const std::string folder = dataPlace().folder;
     return folder.empty() ? folder : folder + "/" + kKeyName;
 }
 
@@ -209,7 +280,8 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing) {
     if (hmac() == nullptr) {
         return "the cryptographic library offers no keyed hash";
     }
-    const std::string folder = dataFolder();
+    const DataPlace place = dataPlace();
+    const std::string& folder = place.folder;
     if (folder.empty()) {
         return "this user has no home folder to keep the key of his journals in; set XDG_DATA_HOME to a "
                "folder of his on a local disk";
@@ -217,9 +289,11 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing) {
     const std::string path = folder + "/" + kKeyName;
     struct stat st {};
     int error = readKey(path, key, st);
+    bool making = false;
     if (error == ENOENT && make) {
         error = makeFolders(folder);
         error = error == 0 ? makeKey(folder, path) : error;
+        making = error != 0;
         error = error == 0 ? readKey(path, key, st) : error;
     }
     if (error == 0) {
@@ -228,7 +302,8 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing) {
     if (error == ENOENT && missing != nullptr) {
         *missing = true;
     }
-    return "the key of this user's journals, \"" + path + "\", " + keyProblem(folder, path, error, make, st);
+    return "the key of this user's journals, \"" + path + "\", " +
+           keyProblem(place, path, error, make, making, st);
 }
 
 JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts) {

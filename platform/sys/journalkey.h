@@ -11,6 +11,9 @@
 // It is taken only when it is a regular file of this user that no one else may read, of its length:
 // a key that others may read proves nothing, so a save in place is refused until it is private again,
 // and a folder that cannot keep a private file (a share that ignores a change of mode) keeps no key.
+// The folders made on the way to it are the user's alone (0700) whatever the umask, so that a strict
+// one does not leave them unusable to him; a folder on the way that he cannot use, or another user's
+// key at its name, is named with what to do.
 #include <array>
 #include <cstdint>
 #include <initializer_list>

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -332,6 +333,16 @@ TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
     }
 }
 
+namespace {
+
+// How chown names a user: by name where the system knows one, else by number.
+std::string chownName(uid_t user) {
+    const struct passwd* entry = ::getpwuid(user);
+    return entry != nullptr ? entry->pw_name : std::to_string(user);
+}
+
+}  // namespace
+
 // A Save or Save As that writes nothing says so on the first line of its box; one that failed gives the
 // save's own reason on the next, as the main program's pages show a failed save, and a cancelled Save As
 // has none to give. The file stays as it was.
@@ -360,7 +371,12 @@ TEST_F(GlossantWindow, ASaveThatFailsOrIsCancelledSaysSoAndWhyAndKeepsTheFile) {
         {"Save of a colleague's shared file without a key for its journal", &TFrmGlossant::Save1Click, "",
          true,
          notSaved + "\nCannot save \"" + file_.string() + "\": the key of this user's journals, \"" + noKey +
-             "/scorvane/journal.key\", cannot be made or read (Permission denied)\n"},
+             "/scorvane/journal.key\", cannot be made or read: its folder \"" + noKey +
+             "\" belongs to root and cannot be entered or written by this user; as root, give it to this "
+             "user "
+             "(chown " +
+             chownName(kOtherUserId) + " \"" + noKey +
+             "\"), or set XDG_DATA_HOME to a folder of this user's on a local disk\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

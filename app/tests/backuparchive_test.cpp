@@ -189,15 +189,16 @@ TEST_F(Backup, AFileWhoseSaveStoppedHalfWayIsArchivedWholeOrNotAtAll) {
         EXPECT_FALSE(WriteBackup(request({"DATA001B.ROL"}, kWhen)));
         trace = capture.text();
     }
-    // Root reads the saver's journal, which root's key does not verify: the save is kept, and the
-    // reason names the writer that the journal records.
+    // Root reads the saver's journal, which root's key does not verify: the journal is kept, and the
+    // reason names the writer that the journal claims and the owner the file system shows.
     EXPECT_NE(trace.find("Cannot back up \"" + file + "\": \"" + file +
-                         "\" is half saved: a save of it stopped, and its journal \""),
+                         "\" may be half saved: a save of it seems to have stopped, and its journal \""),
               std::string::npos)
         << trace;
     const passwd* saver = ::getpwuid(kSaver);
     const std::string saverName = saver != nullptr ? saver->pw_name : "user " + std::to_string(kSaver);
     EXPECT_NE(trace.find("(written, it says, by " + saverName + " on "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("; the file system shows it as " + saverName + "'s)"), std::string::npos) << trace;
     EXPECT_EQ(run("unzip -Z1 '" + (root_ / "backup.zip").string() + "'").find("DATA001B.ROL"),
               std::string::npos);
     EXPECT_EQ(bytesOf(file), halfCopied);

@@ -85,6 +85,12 @@ std::string folderInTheWay(const std::string& top, const std::string& folder, in
     return deepest;
 }
 
+// How chown names user: by his name, else by his number, which it takes as well.
+std::string chownName(uid_t user) {
+    const struct passwd* entry = getpwuid(user);
+    return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
+}
+
 // Whether st is a file that only this user may read: what a key must be.
 bool isPrivate(const struct stat& st) {
     return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
@@ -237,7 +243,7 @@ std::string keyProblem(const DataPlace& place, const std::string& path, int erro
     // it over.
     return cannot + ": its folder " + quotedFolder + " belongs to " + UserName(folderSt.st_uid) +
            " and cannot be entered or written by this user; as root, give it to this user (chown " +
-           UserName(geteuid()) + " " + quotedFolder +
+           chownName(geteuid()) + " " + quotedFolder +
            "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 

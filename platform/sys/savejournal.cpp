@@ -396,14 +396,18 @@ std::string anotherKeysRefusal(Purpose purpose, const std::string& file, const s
                                    quoted + " until then: " + finish);
 }
 
+// What a load or a save says of a file that a journal of this user fits in no way, where the journal
+// cannot be told to be another file's: the file may be half saved, or changed since by another
+// program. Nothing is to be lost by following it: the journal is moved aside, not removed.
 std::string undecidedRefusal(const std::string& file, const std::string& journal, Purpose purpose) {
-    const std::string refusal =
-        "\"" + file +
-        "\" may be half saved: it is neither as before nor as after the save that its journal \"" + journal +
-        "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
-        "file's; if the file is as it should be, remove \"" +
-        journal + "\", else put back a copy of the file from a backup and remove \"" + journal + "\"";
-    return purpose == Purpose::Load ? refusal : kNotMade + refusal;
+    return forPurpose(purpose, "\"" + file +
+                                   "\" may be half saved: it is neither as before nor as after the save that its "
+                                   "journal \"" +
+                                   journal +
+                                   "\" holds, nor a copy stopped between them, and the journal cannot be told "
+                                   "to be another file's; the journal still holds that save. If the file is as "
+                                   "it should be, move the journal aside, keeping it (mv -n \"" +
+                                   journal + "\" \"" + journal + ".kept\"), and open the file again");
 }
 
 JournalRefusal unfinished(const std::string& file, int error) {

@@ -130,7 +130,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         return "cannot be made or read: its folder \"" + folder +
                "\" belongs to root and cannot be entered or written by this user; as root, give it to this "
                "user (chown " +
-               userName(kSaver) + " \"" + folder +
+               chownName(kSaver) + " \"" + folder +
                "\"), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     };
     const std::vector<Folder> saversTree = {{".local", kSaver, 0700}, {".local/share", kSaver, 0700}};

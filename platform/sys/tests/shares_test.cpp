@@ -63,6 +63,15 @@ std::string plantJournalLink(const std::string& file, const std::string& journal
     return known && ::symlink(target.c_str(), hint.c_str()) == 0 ? "" : std::strerror(errno);
 }
 
+// Runs a command a message gives, as the operator of share: "" or what it said.
+std::string asOperatorRun(const MountedShare& share, const std::string& command) {
+    return AnswerAsUser(kOperator, share.groups(), [&] {
+        int status = 0;
+        const std::string said = CommandOutput(command + " 2>&1", &status);
+        return status == 0 ? std::string() : "(" + said + ")";
+    });
+}
+
 class Shares : public ::testing::TestWithParam<Kind> {};
 
 }  // namespace
@@ -140,17 +149,19 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
         return;
     }
     const std::string journal = JournalPathFor(path);
-    EXPECT_EQ(loaded,
-              "\"" + path +
-                  "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
-                  journal +
-                  "\" holds, nor a copy stopped between them, and the journal cannot be told to be another "
-                  "file's; if the file is as it should be, remove \"" +
-                  journal + "\", else put back a copy of the file from a backup and remove \"" + journal +
-                  "\"");
+    const std::string command = "mv -n \"" + journal + "\" \"" + journal + ".kept\"";
+    EXPECT_EQ(loaded, "\"" + path +
+                          "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+                          journal +
+                          "\" holds, nor a copy stopped between them, and the journal cannot be told to be "
+                          "another file's; the journal still holds that save. If the file is as it should be, "
+                          "move the journal aside, keeping it (" +
+                          command + "), and open the file again");
+    EXPECT_FALSE(stoppedsave::advisesLosingTheSave(loaded, journal));
     EXPECT_TRUE(fileContents(path) == kLater);
-    std::filesystem::remove(journal);
+    EXPECT_EQ(asOperatorRun(share, command), "");
     EXPECT_TRUE(AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); }) == kLater);
+    EXPECT_TRUE(std::filesystem::exists(journal + ".kept")) << "the save it holds is kept";
 }
 
 // B is a copy of A, not yet edited, and A's save in place stops half way; the link named after B's

@@ -36,6 +36,12 @@ inline std::string userName(uid_t id) {
     return user != nullptr ? user->pw_name : "user " + std::to_string(id);
 }
 
+// How chown names user: by name where the system knows one, else by number.
+inline std::string chownName(uid_t id) {
+    const struct passwd* user = ::getpwuid(id);
+    return user != nullptr ? user->pw_name : std::to_string(id);
+}
+
 // What a load or a save answers about a save that only saver can finish.
 inline std::string othersRefusal(const std::string& path, uid_t saver) {
     return "\"" + path + "\" was being saved by another user (" + userName(saver) +

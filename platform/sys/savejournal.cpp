@@ -351,9 +351,12 @@ std::string whereAnotherKeyFinishes() {
            "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" "
            "in its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key" +
            (keyPath.empty() ? std::string() : " \"" + keyPath + "\"") +
-           " as it is: with the copy at KEY, run\n"
-           "  D=$(mktemp -d) && mkdir -m 700 \"$D/scorvane\" && cp KEY \"$D/scorvane/journal.key\" && "
-           "chmod 600 \"$D/scorvane/journal.key\" && export XDG_DATA_HOME=\"$D\"\n"
+           " as it is: with the copy at KEY, run in a shell\n"
+           "  D=$(mktemp -d) &&\n"
+           "  mkdir -m 700 \"$D/scorvane\" &&\n"
+           "  cp KEY \"$D/scorvane/journal.key\" &&\n"
+           "  chmod 600 \"$D/scorvane/journal.key\" &&\n"
+           "  export XDG_DATA_HOME=\"$D\"\n"
            "and open the file once in the program started from that shell";
 }
 
@@ -400,14 +403,15 @@ std::string anotherKeysRefusal(Purpose purpose, const std::string& file, const s
 // cannot be told to be another file's: the file may be half saved, or changed since by another
 // program. Nothing is to be lost by following it: the journal is moved aside, not removed.
 std::string undecidedRefusal(const std::string& file, const std::string& journal, Purpose purpose) {
-    return forPurpose(purpose, "\"" + file +
-                                   "\" may be half saved: it is neither as before nor as after the save that its "
-                                   "journal \"" +
-                                   journal +
-                                   "\" holds, nor a copy stopped between them, and the journal cannot be told "
-                                   "to be another file's; the journal still holds that save. If the file is as "
-                                   "it should be, move the journal aside, keeping it (mv -n \"" +
-                                   journal + "\" \"" + journal + ".kept\"), and open the file again");
+    return forPurpose(purpose,
+                      "\"" + file +
+                          "\" may be half saved: it is neither as before nor as after the save that its "
+                          "journal \"" +
+                          journal +
+                          "\" holds, nor a copy stopped between them, and the journal cannot be told "
+                          "to be another file's; the journal still holds that save. If the file is as "
+                          "it should be, move the journal aside, keeping it (mv -n \"" +
+                          journal + "\" \"" + journal + ".kept\"), and open the file again");
 }
 
 JournalRefusal unfinished(const std::string& file, int error) {

@@ -83,11 +83,14 @@ inline std::string hostName() {
     return name;
 }
 
-// The first line of the command that a refusal of another key's journal gives to finish its save here
+// The command that a refusal of another key's journal gives to finish its save here
 // under a copy of that key, KEY standing for the copy.
 inline const std::string kCopiedKeyCommand =
-    "  D=$(mktemp -d) && mkdir -m 700 \"$D/scorvane\" && cp KEY \"$D/scorvane/journal.key\" && chmod 600 "
-    "\"$D/scorvane/journal.key\" && export XDG_DATA_HOME=\"$D\"";
+    "  D=$(mktemp -d) &&\n"
+    "  mkdir -m 700 \"$D/scorvane\" &&\n"
+    "  cp KEY \"$D/scorvane/journal.key\" &&\n"
+    "  chmod 600 \"$D/scorvane/journal.key\" &&\n"
+    "  export XDG_DATA_HOME=\"$D\"";
 
 // The writer a journal written by user on this machine names: "USER on HOST".
 inline std::string writtenHereBy(uid_t user) {
@@ -99,7 +102,7 @@ inline std::string whereAnotherKeyFinishes(const std::string& keyPath) {
     return "it is finished by opening the file on that computer as that user, or here with a copy of that "
            "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in "
            "its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key \"" +
-           keyPath + "\" as it is: with the copy at KEY, run\n" + kCopiedKeyCommand +
+           keyPath + "\" as it is: with the copy at KEY, run in a shell\n" + kCopiedKeyCommand +
            "\nand open the file once in the program started from that shell";
 }
 

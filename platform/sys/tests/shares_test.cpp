@@ -150,13 +150,14 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     }
     const std::string journal = JournalPathFor(path);
     const std::string command = "mv -n \"" + journal + "\" \"" + journal + ".kept\"";
-    EXPECT_EQ(loaded, "\"" + path +
-                          "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
-                          journal +
-                          "\" holds, nor a copy stopped between them, and the journal cannot be told to be "
-                          "another file's; the journal still holds that save. If the file is as it should be, "
-                          "move the journal aside, keeping it (" +
-                          command + "), and open the file again");
+    EXPECT_EQ(loaded,
+              "\"" + path +
+                  "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+                  journal +
+                  "\" holds, nor a copy stopped between them, and the journal cannot be told to be "
+                  "another file's; the journal still holds that save. If the file is as it should be, "
+                  "move the journal aside, keeping it (" +
+                  command + "), and open the file again");
     EXPECT_FALSE(stoppedsave::advisesLosingTheSave(loaded, journal));
     EXPECT_TRUE(fileContents(path) == kLater);
     EXPECT_EQ(asOperatorRun(share, command), "");

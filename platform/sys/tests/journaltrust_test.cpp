@@ -374,13 +374,7 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnotherKeyIsKeptUntilThatKeyFinishesIt) {
                   "");
         const std::string sparesKey = fileContents(keyIn(spare));
         if (test.copyFailed) {
-            savepause::gCommittedLimit = kNew.size() / 2;
-            ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
-                                   [&] {
-                                       SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
-                                       return withKeyIn(laptop, [&] { return save(path_); });
-                                   }),
-                      "(saved)");
+            ASSERT_EQ(saveWhoseCopyFails(path_, laptop), "(saved)");
         } else {
             ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, kStaffOnly,
                                    [&] { return withKeyIn(laptop, [&] { return save(path_); }); }),
@@ -523,13 +517,7 @@ TEST_F(StoppedSave, ARenamedHalfSavedFileKeepsItsJournalBesideARestoredBackup) {
         const auto with = [&](const std::string& dataHome, const std::function<std::string()>& ask) {
             return AnswerAsUser(kSaver, kStaffOnly, [&] { return withKeyIn(dataHome, ask); });
         };
-        savepause::gCommittedLimit = kNew.size() / 2;
-        ASSERT_EQ(AnswerAsUser(kSaver, kStaffOnly,
-                               [&] {
-                                   SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
-                                   return withKeyIn(laptop, [&] { return save(path_); });
-                               }),
-                  "(saved)");
+        ASSERT_EQ(saveWhoseCopyFails(path_, laptop), "(saved)");
         const std::vector<std::string> journal = journals();
         ASSERT_EQ(journal.size(), 1u);
         const std::string aside = root_.file("DATA001B.half");

@@ -16,6 +16,7 @@
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/savedbytes.h"
+#include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/tempfolder.h"
 
 namespace stoppedsave {
@@ -176,6 +177,16 @@ inline std::string saveAs(uid_t user, const std::string& path, const std::string
 
 inline std::string loadAt(const std::string& path, uid_t user) {
     return AnswerAsUser(user, kStaffOnly, [&] { return load(path); });
+}
+
+// The saver's save of path with the key of the data folder dataHome, made (its journal named) and then
+// failing its copy into the file half way, as a failing disk would: its answer, "(saved)".
+inline std::string saveWhoseCopyFails(const std::string& path, const std::string& dataHome) {
+    savepause::gCommittedLimit = kNew.size() / 2;
+    return AnswerAsUser(kSaver, kStaffOnly, [&] {
+        SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
+        return withKeyIn(dataHome, [&] { return save(path); });
+    });
 }
 
 // A group file of root in a folder of the group, which the saver writes in place. SetUp lays it out

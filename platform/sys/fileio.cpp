@@ -224,6 +224,17 @@ bool TrustedBeside(int found, const struct stat& foundStat, int file, const stru
     });
 }
 
+std::string FreeNameFor(const std::string& path, const std::string& suffix) {
+    for (int number = 0;; ++number) {
+        std::string name = path + suffix + (number == 0 ? std::string() : std::to_string(number));
+        // A name that cannot be looked at is no name held that mv would pass over without a word.
+        struct stat st {};
+        if (lstat(name.c_str(), &st) != 0) {
+            return name;
+        }
+    }
+}
+
 std::string UserName(uid_t id) {
     const struct passwd* user = getpwuid(id);
     return user != nullptr ? std::string(user->pw_name) : "user " + std::to_string(id);

@@ -173,7 +173,14 @@ void replaceWithNewCopy(const std::string& path, const std::string& target, cons
         removeOwnCopy(tempPath, copy);
         fail(path, error);
     }
-    FlushFolder(FolderOfPath(target));
+    // A new name that a power cut may still take back is no save done: the old file would come back.
+    error = InjectedSaveFault(SaveFault::NewCopyFolderFlush);
+    if (error == 0) {
+        error = FlushFolder(FolderOfPath(target));
+    }
+    if (error != 0) {
+        fail(path, error);
+    }
 }
 
 }  // namespace

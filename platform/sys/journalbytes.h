@@ -10,6 +10,7 @@
 
 #include "platform/sys/fileidentity.h"
 #include "platform/sys/journalkey.h"
+#include "platform/sys/savingprocess.h"
 
 // The unit in which a stopped copy is judged: a disk writes a sector whole or not at all, so a cache
 // written back in any order leaves each sector old or new, and a copy from the start that stops at
@@ -39,6 +40,9 @@ struct Journal {
     // nothing verifies them, they only tell the operator where the save may be finished.
     std::string writtenOn;
     std::string writtenBy;
+    // The process that wrote it (not known in the layouts before it): what tells a dead save on the
+    // computer that wrote it. Verified with the journal, or not at all.
+    SavingProcess writer;
 };
 
 // What a file at a journal's name holds: no whole journal; a whole one whose code this user's key

@@ -24,6 +24,8 @@ void ReachSaveStep(SaveStep step);
 enum class SaveFault {
     JournalFolderFlush,  // the flush of the folder that has just named the journal
     FileCopy,            // the copy into the file in place, once half of it is written
+    FileFlush,           // the flush of the file once every byte of a copy into it is written
+    NewCopyFolderFlush,  // the flush of the folder that has just given a new copy the file's name
 };
 
 using SaveFaultHook = int (*)(SaveFault);

@@ -35,7 +35,7 @@ using namespace stoppedsave;
 TEST_F(StoppedSave, AJournalOfAnotherUserNamesThatUserAndLeavesTheFile) {
     ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
     const std::string halfCopied = fileContents(path_);
-    const std::string refusal = othersRefusal(path_, kSaver);
+    const std::string refusal = othersRefusal(path_, kSaver, JournalPathFor(path_));
     EXPECT_EQ(loadAs(kSecond), refusal);
     EXPECT_EQ(fileContents(path_), halfCopied);
     // A save by the second operator is refused the same way: it cannot finish the first one.
@@ -111,7 +111,7 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
                       "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
                       journal + "\"" + earlier + "save, so keep \"" + journal +
                       "\" until then: it is finished by opening the file with that version"
-            : others ? othersRefusal(path_, test.owner)
+            : others ? othersRefusal(path_, test.owner, JournalPathFor(path_))
                      : anotherKeysRefusal(path_, journal, writtenHereBy(kSecond), saversKey, owner);
         const std::string saveRefusal =
             test.earlier
@@ -120,7 +120,7 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
                                   "\" may be half saved by a save of it that stopped: its journal \"" +
                                   journal + "\"" + earlier + "stopped save, so keep \"" + journal +
                                   "\" until then: it is finished by opening the file with that version")
-            : others ? refusedSave(path_, othersRefusal(path_, test.owner))
+            : others ? refusedSave(path_, othersRefusal(path_, test.owner, JournalPathFor(path_)))
                      : anotherKeysSaveRefusal(path_, journal, writtenHereBy(kSecond), saversKey, owner);
 
         EXPECT_EQ(loadAs(kSaver), loadRefusal);
@@ -133,8 +133,8 @@ TEST_F(StoppedSave, AJournalThatThisUsersKeyDoesNotVerifyIsNeverApplied) {
 
 // A journal that is not whole is passed over and kept (nothing proves whose it is), and it holds up
 // no later save. One that is whole but that no key verifies, beside a file that holds its old image
-// whole, is one the file has outgrown: the next save removes it (a load leaves it, since a save on a
-// computer whose lock it cannot see may have named it).
+// whole, is one the file has outgrown: the writer's own load on the computer where its save died
+// removes it, as any later save would.
 TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
     const struct {
         const char* what;
@@ -160,7 +160,7 @@ TEST_F(StoppedSave, ABrokenJournalIsPassedOverAndHoldsUpNoSave) {
         const std::vector<std::string> left =
             test.outgrown ? std::vector<std::string>{} : std::vector<std::string>{journal};
         EXPECT_TRUE(loadAs(kSaver) == kOld);
-        EXPECT_EQ(journals(), std::vector<std::string>{journal}) << "a load leaves it to a save";
+        EXPECT_EQ(journals(), left);
         EXPECT_EQ(saveAs(kSaver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);
         EXPECT_EQ(journals(), left);
@@ -551,8 +551,9 @@ TEST_F(StoppedSave, APlantedJournalNamesItsOwnerBesideTheWriterItClaims) {
     JournalPieces pieces =
         JournalOf(FileIdentity{}, {reinterpret_cast<const std::uint8_t*>(old.data()), old.size()},
                   {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, JournalKey{});
-    const std::size_t hints = pieces.header.size() - 2 * 64;
-    std::fill(pieces.header.begin() + std::ptrdiff_t(hints), pieces.header.end(), 0);
+    // The host and the user, 64 bytes each, come before the 40 bytes of the process that wrote it.
+    const std::size_t hints = pieces.header.size() - 40 - 2 * 64;
+    std::fill_n(pieces.header.begin() + std::ptrdiff_t(hints), 2 * 64, 0);
     for (const auto& [at, text] :
          {std::pair{hints, std::string("judge-laptop")}, std::pair{hints + 64, std::string("colleague")}}) {
         std::copy(text.begin(), text.end(), pieces.header.begin() + std::ptrdiff_t(at));
@@ -575,4 +576,48 @@ TEST_F(StoppedSave, APlantedJournalNamesItsOwnerBesideTheWriterItClaims) {
               anotherKeysSaveRefusal(path_, journal, "colleague on judge-laptop", key, userName(kSecond)));
     EXPECT_TRUE(fileContents(path_) == kOld);
     EXPECT_TRUE(fileContents(journal) == planted);
+}
+
+// In a group folder, an operator's save is killed once it has named its journal, before its copy. The
+// colleague cannot read that operator's journal and is refused, told who clears it; the writer opens
+// the file once on the computer where the save died, which takes the dead save's journal away. Then
+// the colleague loads and saves, and yesterday's backup put back over the file loads too.
+TEST_F(StoppedSave, TheWritersLoadWhereItsSaveDiedClearsTheGroupsRefusal) {
+    ASSERT_EQ(::chmod(root_.path().c_str(), 02775), 0);
+    ASSERT_EQ(SaveEndingAt(SaveStep::JournalNamed, kSaver, {kStaff}, [&] { return save(path_); }), "");
+    ASSERT_EQ(journals().size(), 1u);
+    const std::string refusal = othersRefusal(path_, kSaver, journals()[0]);
+    EXPECT_EQ(loadAs(kSecond), refusal);
+    EXPECT_EQ(saveAs(kSecond, path_, kLater), refusedSave(path_, refusal));
+
+    EXPECT_TRUE(loadAs(kSaver) == kOld);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+    EXPECT_TRUE(loadAs(kSecond) == kOld);
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << kLater;  // cp of the backup: the same inode
+    EXPECT_TRUE(loadAs(kSaver) == kLater);
+    EXPECT_EQ(saveAs(kSecond, path_, kNew), "(saved)");
+    EXPECT_TRUE(loadAs(kSaver) == kNew);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// An operator's save is killed half way through its copy; the half-saved file is moved aside and the
+// backup put back under its name. The colleague, who cannot read the journal, is told to have the
+// writer open the file moved aside, whose stopped save keeps the journal; once the writer has, the
+// colleague loads and saves the backup.
+TEST_F(StoppedSave, TheRefusalToTheGroupNamesTheHalfSavedFileMovedAside) {
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
+    ASSERT_EQ(journals().size(), 1u);
+    const std::string journal = journals()[0];
+    const std::string aside = root_.file("DATA001B.bad");
+    ASSERT_EQ(::rename(path_.c_str(), aside.c_str()), 0);
+    std::ofstream(path_, std::ios::binary) << kOld;
+    ASSERT_EQ(::chown(path_.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
+
+    EXPECT_EQ(loadAs(kSecond), othersRefusal(path_, kSaver, journal, aside));
+    EXPECT_TRUE(loadAt(aside, kSaver) == kNew);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+    EXPECT_TRUE(loadAs(kSecond) == kOld);
+    EXPECT_EQ(saveAs(kSecond, path_, kLater), "(saved)");
+    EXPECT_TRUE(loadAs(kSaver) == kLater);
 }

@@ -90,28 +90,27 @@ class HeldByAnotherProgram {
 
 }  // namespace
 
-// A journal whose save never touched the file is left by the load (a save on a computer whose lock this
-// one cannot see may still be making it) and taken away by the next save.
+// A journal whose save never touched the file goes at the writer's own load on the computer where the
+// save died, as at the next save.
 TEST_F(StoppedSave, TheNextLoadFindsTheOldOrTheNewFileWhole) {
     const struct {
         const char* what;
         SaveStep step;
         uid_t saver;
         const std::string& found;
-        std::size_t leftByTheLoad;  // journals
     } cases[] = {
-        {"a new copy written, not yet renamed", SaveStep::NewCopyWritten, 0, kOld, 0},
-        {"half of the journal written", SaveStep::JournalHalfWritten, kSaver, kOld, 0},
-        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kOld, 1},
-        {"the file half copied", SaveStep::FileHalfCopied, kSaver, kNew, 0},
-        {"the file copied, the journal not yet removed", SaveStep::FileCopied, kSaver, kNew, 0},
+        {"a new copy written, not yet renamed", SaveStep::NewCopyWritten, 0, kOld},
+        {"half of the journal written", SaveStep::JournalHalfWritten, kSaver, kOld},
+        {"the journal whole, the file untouched", SaveStep::JournalNamed, kSaver, kOld},
+        {"the file half copied", SaveStep::FileHalfCopied, kSaver, kNew},
+        {"the file copied, the journal not yet removed", SaveStep::FileCopied, kSaver, kNew},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
         EXPECT_EQ(SaveEndingAt(test.step, test.saver, {kStaff}, [&] { return save(path_); }), "");
         EXPECT_TRUE(loadAs(kSaver) == test.found) << "the load found " << loadAs(kSaver).size() << " bytes";
-        EXPECT_EQ(journals().size(), test.leftByTheLoad);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
         EXPECT_EQ(fileContents(path_), test.found);
         EXPECT_EQ(saveAs(test.saver == 0 ? kSaver : test.saver, path_, kLater), "(saved)");
         EXPECT_TRUE(loadAs(kSaver) == kLater);

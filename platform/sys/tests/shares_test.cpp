@@ -33,6 +33,7 @@
 #include "platform/sys/journalnames.h"
 #include "platform/sys/savejournal.h"
 #include "platform/sys/testing/asuser.h"
+#include "platform/sys/tests/anothercomputer.h"
 #include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/mountedshare.h"
 #include "platform/sys/tests/savedbytes.h"
@@ -123,46 +124,57 @@ TEST_P(Shares, AStoppedSaveIsFinishedOrTheOldFileKeptAndTheNextSaveSucceeds) {
 // A file removed and made anew under the name of one whose save stopped, with bytes that no save of the
 // journal leaves: where the file system keeps the file's identity the journal is another file's and
 // goes; on a share that keeps no inode numbers the load cannot tell, and says so, keeping the journal.
+// Its advice, followed as written, clears it the second time too: the journal goes to a name still free.
 TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
     MountedShare share(GetParam());
     if (!share.whyNot().empty()) {
         GTEST_SKIP() << nameOf(GetParam()) << ": " << share.whyNot();
     }
     const std::string path = share.file();
-    share.layOut(kOld);
-    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
-                           [&] { return SaveAnswer(path, kNew); }),
-              "");
-    if (share.keepsFilesAcrossRemount()) {
-        ASSERT_EQ(share.remount(), "");
-    }
-    std::filesystem::remove(path);
-    std::ofstream(path, std::ios::binary) << kLater;
-    if (share.keepsOwners()) {
-        ::chown(path.c_str(), 0, kStaff);
-        ::chmod(path.c_str(), 0664);
-    }
-    const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
-    if (share.keepsFileIdentity()) {
-        EXPECT_TRUE(loaded == kLater) << loaded.substr(0, 300);
-        EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
-        return;
-    }
     const std::string journal = JournalPathFor(path);
-    const std::string command = "mv -n \"" + journal + "\" \"" + journal + ".kept\"";
-    EXPECT_EQ(loaded,
-              "\"" + path +
-                  "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
-                  journal +
-                  "\" holds, nor a copy stopped between them, and the journal cannot be told to be "
-                  "another file's; the journal still holds that save. If the file is as it should be, "
-                  "move the journal aside, keeping it (" +
-                  command + "), and open the file again");
-    EXPECT_FALSE(stoppedsave::advisesLosingTheSave(loaded, journal));
-    EXPECT_TRUE(fileContents(path) == kLater);
-    EXPECT_EQ(asOperatorRun(share, command), "");
-    EXPECT_TRUE(AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); }) == kLater);
-    EXPECT_TRUE(std::filesystem::exists(journal + ".kept")) << "the save it holds is kept";
+    share.layOut(kOld);
+    const struct {
+        const std::string made;  // the bytes of the file made anew
+        const char* keptAs;      // where the advice moves the journal
+    } rounds[] = {{kLater, ".kept"}, {PatternedBytes(3000, 23), ".kept1"}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.keptAs);
+        ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kOperator, share.groups(),
+                               [&] { return SaveAnswer(path, kNew); }),
+                  "");
+        if (share.keepsFilesAcrossRemount()) {
+            ASSERT_EQ(share.remount(), "");
+        }
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << round.made;
+        if (share.keepsOwners()) {
+            ::chown(path.c_str(), 0, kStaff);
+            ::chmod(path.c_str(), 0664);
+        }
+        const std::string loaded = AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); });
+        if (share.keepsFileIdentity()) {
+            EXPECT_TRUE(loaded == round.made) << loaded.substr(0, 300);
+            EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+            continue;
+        }
+        const std::string kept = journal + round.keptAs;
+        const std::string held = fileContents(journal);
+        const std::string command = "mv -n \"" + journal + "\" \"" + kept + "\"";
+        EXPECT_EQ(
+            loaded,
+            "\"" + path +
+                "\" may be half saved: it is neither as before nor as after the save that its journal \"" +
+                journal +
+                "\" holds, nor a copy stopped between them, and the journal cannot be told to be "
+                "another file's; the journal still holds that save. If the file is as it should be, "
+                "move the journal aside, keeping it (" +
+                command + "), and open the file again");
+        EXPECT_FALSE(stoppedsave::advisesLosingTheSave(loaded, journal));
+        EXPECT_TRUE(fileContents(path) == round.made);
+        EXPECT_EQ(asOperatorRun(share, command), "");
+        EXPECT_TRUE(AnswerAsUser(kOperator, share.groups(), [&] { return LoadAnswer(path); }) == round.made);
+        EXPECT_TRUE(fileContents(kept) == held) << "the save it holds is kept";
+    }
 }
 
 // B is a copy of A, not yet edited, and A's save in place stops half way; the link named after B's
@@ -261,9 +273,9 @@ std::string writeOverStart(const std::string& path, const std::string& bytes) {
 // the operator's file, puts a journal of his own at the name of the file's journal: a genuine one,
 // from his own save in place of a file of that name with the operator's bytes, stopped once its journal
 // was named. Through the mount, which shows every file as the operator's, the operator's load never
-// gives the member's bytes: it finds the old file whole and keeps the journal, which the operator's next
-// save removes as one the file has outgrown, or, where a stopped save left the file as the member's
-// journal would have it half copied, refuses, names the member as the journal says and keeps the
+// gives the member's bytes: it finds the old file whole and, the member's save being dead on this very
+// computer, removes the journal as one the file has outgrown, or, where a stopped save left the file as the
+// member's journal would have it half copied, refuses, names the member as the journal says and keeps the
 // journal. The file keeps its bytes, and once the operator, who knows of no save of his, takes the
 // member's journal away, his next save succeeds.
 TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
@@ -354,8 +366,13 @@ TEST(FixedOwnerAndMode, AnotherMembersJournalNeverGivesTheOperatorHisBytes) {
             EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
         }
         EXPECT_TRUE(fileContents(backed) == before) << "the file keeps its bytes";
-        EXPECT_TRUE(fileContents(backedJournal) == hisJournal)
-            << "the member's journal is kept by a load, whatever it shows";
+        if (torn) {
+            EXPECT_TRUE(fileContents(backedJournal) == hisJournal)
+                << "the member's journal is kept by a load while it shows the file half copied";
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(backedJournal))
+                << "a dead save's journal the file has outgrown";
+        }
         if (torn) {
             ASSERT_EQ(asOperator([&] { return std::filesystem::remove(journal) ? "" : "nothing to remove"; }),
                       "");
@@ -464,6 +481,9 @@ TEST(FixedOwnerAndMode, AKeyFolderThatCannotKeepAPrivateFileIsNamedWithWhatToDo)
 
 namespace {
 
+// The boot id of a laptop that is not this computer.
+const std::string kLaptopBootId = "5b0e7c1a-2f4d-4c3e-9a8b-7d6e5f4a3b2c";
+
 // Holds a save once it has named its journal, as the save-pause hook does, then fails its copy into the
 // file half way, as a failing disk would.
 void holdThenFailTheCopy(SaveStep step) {
@@ -473,11 +493,11 @@ void holdThenFailTheCopy(SaveStep step) {
 
 }  // namespace
 
-// Two laptops mount one share, whose file locks neither sees of the other. The first laptop's save has
-// named its journal and not begun its copy when the second loads the file, under the same key or under
-// another: the load finds the old file and leaves the journal, which the first laptop's save still
-// needs when its copy then fails half way. That save is answered as done, and it is: the first laptop's
-// next load finishes it.
+// Two laptops mount one share, whose file locks neither sees of the other; the first has a host name and
+// a boot id of its own. The first laptop's save has named its journal and not begun its copy when the
+// second loads the file, under the same key or under another: the load finds the old file and leaves the
+// journal, which the first laptop's save still needs when its copy then fails half way. That save is
+// answered as done, and it is: the first laptop's next load finishes it.
 TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunning) {
     MountedShare share(Kind::FixedOwnerAndMode);
     if (!share.whyNot().empty()) {
@@ -491,8 +511,12 @@ TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunn
     TempFolder homes;
     const std::string first = stoppedsave::dataHomeFor(homes, "first", kOperator);
     const std::string other = stoppedsave::dataHomeFor(homes, "other", kOperator);
-    const auto on = [&](const std::string& laptop, const std::function<std::string()>& ask) {
-        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(laptop, ask); });
+    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), "judge-laptop", kLaptopBootId);
+    const auto onFirst = [&](const std::function<std::string()>& ask) {
+        return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(first, ask); });
+    };
+    const auto onSecond = [&](const std::string& key, const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
     };
     for (const bool sameKey : {true, false}) {
         SCOPED_TRACE(sameKey ? "the second laptop has the same key"
@@ -502,21 +526,62 @@ TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunn
         savepause::gCommittedLimit = kNew.size() / 2;
         std::string saved;
         const std::string loaded = LookWhileHeldAt(
-            SaveStep::JournalNamed, kOperator, {},
+            SaveStep::JournalNamed, 0, {},
             [&] {
-                SetSaveStepHook(holdThenFailTheCopy);
-                return stoppedsave::withKeyIn(first, [&] { return SaveAnswer(path, kNew); });
+                return onFirst([&] {
+                    SetSaveStepHook(holdThenFailTheCopy);
+                    return SaveAnswer(path, kNew);
+                });
             },
-            [&] { return on(second, [&] { return LoadAnswer(seen); }); }, saved);
+            [&] { return onSecond(second, [&] { return LoadAnswer(seen); }); }, saved);
         EXPECT_TRUE(loaded == kOld) << loaded.substr(0, 300);
         EXPECT_EQ(saved, "(saved)");
         const std::string halfCopied = fileContents(path);
         EXPECT_TRUE(halfCopied != kOld && halfCopied != kNew);
         EXPECT_EQ(share.names().size(), 3u) << "the file, its journal and the link to it";
-        EXPECT_TRUE(on(first, [&] { return LoadAnswer(path); }) == kNew);
-        EXPECT_TRUE(on(second, [&] { return LoadAnswer(seen); }) == kNew);
+        EXPECT_TRUE(onFirst([&] { return LoadAnswer(path); }) == kNew);
+        EXPECT_TRUE(onSecond(second, [&] { return LoadAnswer(seen); }) == kNew);
         EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
     }
+}
+
+// The first laptop's save is killed once it has named its journal, before its copy. The second laptop
+// cannot tell that save from one still running behind a lock it cannot see, so its load leaves the
+// journal. The first laptop's own load, with no save of it running any more, takes it away; the second
+// then loads and saves, and nothing is left behind.
+TEST(FixedOwnerAndMode, ASaveThatDiedLeavesItsJournalUntilItsOwnComputerLoads) {
+    MountedShare share(Kind::FixedOwnerAndMode);
+    if (!share.whyNot().empty()) {
+        GTEST_SKIP() << share.whyNot();
+    }
+    if (const std::string why = share.mountSecondView(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const std::string path = share.file();
+    const std::string seen = share.secondFile();
+    TempFolder homes;
+    const std::string key = stoppedsave::dataHomeFor(homes, "key", kOperator);
+    // The same host name as this computer's: two laptops may both carry the distribution's default one.
+    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), stoppedsave::hostName(), kLaptopBootId);
+    const auto onFirst = [&](const std::function<std::string()>& ask) {
+        return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
+    };
+    const auto onSecond = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
+    };
+    share.layOut(kOld);
+    savepause::gStep = SaveStep::JournalNamed;
+    EXPECT_EQ(onFirst([&] {
+                  SetSaveStepHook(savepause::endAtStep);
+                  return SaveAnswer(path, kNew);
+              }),
+              "");
+    EXPECT_TRUE(onSecond([&] { return LoadAnswer(seen); }) == kOld);
+    EXPECT_EQ(share.names().size(), 3u) << "the file, its journal and the link to it";
+    EXPECT_TRUE(onFirst([&] { return LoadAnswer(path); }) == kOld);
+    EXPECT_EQ(share.names(), std::vector<std::string>{"DATA001B.ROL"});
+    EXPECT_EQ(onSecond([&] { return SaveAnswer(seen, kLater); }), "(saved)");
+    EXPECT_TRUE(onFirst([&] { return LoadAnswer(path); }) == kLater);
 }
 
 // The share drops once the save has named its journal: the copy fails before its first byte and the

@@ -43,10 +43,25 @@ inline std::string chownName(uid_t id) {
     return user != nullptr ? user->pw_name : std::to_string(id);
 }
 
-// What a load or a save answers about a save that only saver can finish.
-inline std::string othersRefusal(const std::string& path, uid_t saver) {
-    return "\"" + path + "\" was being saved by another user (" + userName(saver) +
-           ") when the save stopped; open it once as that user";
+// What a load or a save of path answers about a save that only saver can finish, on the computer that
+// was saving it, by opening holder (path itself, or the half-saved file renamed). A saver that no
+// account here has (the test's users have none) may be gone: root's way with journal follows.
+inline std::string othersRefusal(const std::string& path, uid_t saver, const std::string& journal,
+                                 const std::string& holder = "") {
+    const std::string opened = holder.empty() ? path : holder;
+    std::string refusal = "\"" + path + "\" was being saved by another user (" + userName(saver) +
+                          ") when the save stopped; open \"" + opened + "\"" +
+                          (opened == path ? "" : ", the half-saved file that the journal belongs to,") +
+                          " once as that user, on the computer that was saving it";
+    if (::getpwuid(saver) == nullptr) {
+        refusal +=
+            ". No account on this computer has that number: if that account no longer exists, no one "
+            "can open it as that user, and the journal \"" +
+            journal + "\" stays, since it may hold that save; once \"" + opened +
+            "\" is as it should be, root can move the journal aside, keeping it (mv -n \"" + journal +
+            "\" \"" + journal + ".kept\"), and open the file again";
+    }
+    return refusal;
 }
 
 // What a save of path answers when a stopped save, for reason, stands in its way: first that this save

@@ -1,0 +1,111 @@
+#include "platform/sys/savingprocess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sys/fileio.h"
+
+namespace {
+
+// The first bytes of the file at path (at most size), or empty; errno tells why.
+std::string readShort(const char* path, std::size_t size) {
+    const OpenFile opened(open(path, O_RDONLY | O_CLOEXEC));
+    if (opened.fd < 0) {
+        return {};
+    }
+    std::string text(size, '\0');
+    const ssize_t got = read(opened.fd, text.data(), size);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
+}
+
+// The kernel's id of this boot, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", as 16 bytes; zeros when
+// unreadable.
+std::array<std::uint8_t, 16> bootId() {
+    std::array<std::uint8_t, 16> id{};
+    const std::string text = readShort("/proc/sys/kernel/random/boot_id", 64);
+    std::size_t filled = 0;
+    int half = -1;
+    for (const char c : text) {
+        const char* digits = "0123456789abcdef";
+        const char* at = c != '\0' ? std::strchr(digits, c) : nullptr;
+        if (at == nullptr || filled == id.size()) {
+            continue;
+        }
+        const int value = static_cast<int>(at - digits);
+        if (half < 0) {
+            half = value;
+        } else {
+            id[filled++] = static_cast<std::uint8_t>(half << 4 | value);
+            half = -1;
+        }
+    }
+    return filled == id.size() ? id : std::array<std::uint8_t, 16>{};
+}
+
+// The inode of this process's numbering of processes, which its containers do not share.
+std::uint64_t pidNamespace() {
+    struct stat st {};
+    return stat("/proc/self/ns/pid", &st) == 0 ? std::uint64_t(st.st_ino) : 0;
+}
+
+// When the process of statPath ("/proc/N/stat") started, in clock ticks after the boot: 0 with errno
+// when it cannot be read. A process that has ended and waits to be reaped (a zombie) answers ESRCH.
+std::uint64_t startTimeOf(const char* statPath) {
+    const std::string text = readShort(statPath, 1024);
+    // The name in parentheses may hold anything: the fields are counted from the last ')'.
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    const char* at = text.c_str() + end + 1;
+    for (int field = 3; field <= 22; ++field) {
+        while (*at == ' ') {
+            ++at;
+        }
+        if (field == 3 && *at == 'Z') {
+            errno = ESRCH;
+            return 0;
+        }
+        if (field == 22) {
+            return std::strtoull(at, nullptr, 10);
+        }
+        at = std::strchr(at, ' ');
+        if (at == nullptr) {
+            errno = EINVAL;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+SavingProcess ThisSavingProcess() {
+    SavingProcess process;
+    process.boot = bootId();
+    process.pidNamespace = pidNamespace();
+    process.pid = std::uint64_t(getpid());
+    process.startTime = startTimeOf("/proc/self/stat");
+    return process;
+}
+
+Liveness LivenessOf(const SavingProcess& process) {
+    if (!process.known() || process.boot != bootId() || process.pidNamespace != pidNamespace()) {
+        return Liveness::Unknown;
+    }
+    const std::string statPath = "/proc/" + std::to_string(process.pid) + "/stat";
+    errno = 0;
+    const std::uint64_t started = startTimeOf(statPath.c_str());
+    if (started != 0) {
+        return started == process.startTime ? Liveness::Running : Liveness::Ended;
+    }
+    return errno == ENOENT || errno == ESRCH ? Liveness::Ended : Liveness::Unknown;
+}

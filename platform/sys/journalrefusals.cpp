@@ -95,11 +95,12 @@ std::string OthersRefusal(const std::string& file, const std::string& holder, co
                           " once as that user, on the computer that was saving it";
     // An account removed since can open nothing: the journal is kept, and only moved out of the way.
     if (getpwuid(status.st_uid) == nullptr) {
-        refusal += ". No account on this computer has that number: if that account no longer exists, no one "
-                   "can open it as that user, and the journal \"" +
-                   journal + "\" stays, since it may hold that save; once " + quotedHolder +
-                   " is as it should be, root can move the journal aside, keeping it (mv -n \"" + journal +
-                   "\" \"" + FreeNameFor(journal, ".kept") + "\"), and open the file again";
+        refusal +=
+            ". No account on this computer has that number: if that account no longer exists, no one "
+            "can open it as that user, and the journal \"" +
+            journal + "\" stays, since it may hold that save; once " + quotedHolder +
+            " is as it should be, root can move the journal aside, keeping it (mv -n \"" + journal + "\" \"" +
+            FreeNameFor(journal, ".kept") + "\"), and open the file again";
     }
     return forPurpose(purpose, refusal);
 }

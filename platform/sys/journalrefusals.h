@@ -33,7 +33,8 @@ std::string OthersRefusal(const std::string& file, const std::string& holder, co
 // finished. keyProblem: why this account's own key cannot be used, or empty when the journal simply
 // was written under another key. status: the journal's status.
 std::string AnotherKeysRefusal(Purpose purpose, const std::string& file, const std::string& journal,
-                               const Journal& parsed, const struct stat& status, const std::string& keyProblem);
+                               const Journal& parsed, const struct stat& status,
+                               const std::string& keyProblem);
 
 // What a load or a save says of a file that a journal of this user fits in no way, where the journal
 // cannot be told to be another file's: the file may be half saved, or changed since by another

@@ -46,7 +46,8 @@ void removeIfStale(const LockedFile& file, const Place& place, const Journal& pa
 // fails, the journal stays; a load reads the file as it is, a save is refused. A new copy that replaces
 // the whole file, flushed, needs nothing of it.
 JournalRefusal removeOnceOnTheDisk(const LockedFile& file, const Place& place, const Journal& parsed,
-                                   const struct stat& journalStatus, Purpose purpose, const std::string& why) {
+                                   const struct stat& journalStatus, Purpose purpose,
+                                   const std::string& why) {
     const bool replaced = purpose == Purpose::NewCopy && !file.writable;
     const int error = replaced ? 0 : file.writable ? CopyInto(file.fd, parsed.image).error : EACCES;
     if (error == 0) {

@@ -24,6 +24,7 @@
 
 #include "platform/sys/fileio.h"
 #include "platform/sys/savejournal.h"
+#include "platform/sys/savesteps.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
 #include "platform/sys/testing/replacedfiles.h"
@@ -85,6 +86,30 @@ TEST(WriteFileReplacing, AFailedWriteKeepsTheEarlierFile) {
     EXPECT_GT(contents(path).size(), earlier.size());
     EXPECT_EQ(contents(path), std::string(bigger.begin(), bigger.end()));
     EXPECT_EQ(folder.names(), std::vector<std::string>{"Result.xls"});
+}
+
+namespace {
+
+int failTheNewCopysFolderFlush(SaveFault fault) {
+    return fault == SaveFault::NewCopyFolderFlush ? EIO : 0;
+}
+
+}  // namespace
+
+// A new copy renamed over the file is no save done until the folder that names it is flushed: a power
+// cut before that may bring the old file back, so a failed flush is answered, and the operator, who
+// still has his changes, saves again.
+TEST(WriteFileReplacing, ANewCopyWhoseNameIsNotFlushedIsNoSaveDone) {
+    TempFolder folder;
+    const std::string path = folder.file("Result.xls");
+    WriteFileReplacing(path, bytesOf(100));
+    const std::vector<std::uint8_t> later = bytesOf(200);
+    SetSaveFaultHook(failTheNewCopysFolderFlush);
+    const std::string answer = saveError(later, path);
+    SetSaveFaultHook(nullptr);
+    EXPECT_EQ(answer, "Cannot save \"" + path + "\": Input/output error");
+    EXPECT_EQ(saveError(later, path), "(saved)");
+    EXPECT_EQ(contents(path), std::string(later.begin(), later.end()));
 }
 
 TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {

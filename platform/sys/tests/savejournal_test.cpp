@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "platform/sys/tests/savepause.h"
 #include "platform/sys/tests/stoppedsave.h"
 #include "platform/sys/tests/tempfolder.h"
+#include "platform/sys/tests/thindisk.h"
 
 using namespace stoppedsave;
 
@@ -450,6 +452,128 @@ TEST_F(StoppedSave, ASaveIsAnsweredAsDoneOnlyWhenItsJournalOrTheFileHoldsIt) {
         }
         EXPECT_EQ(journals(), std::vector<std::string>{});
     }
+}
+
+namespace {
+
+// How many flushes of the file in place still fail, as a disk that cannot write back fails them.
+int gFlushFailures = 0;
+int failTheFilesFlush(SaveFault fault) {
+    if (fault != SaveFault::FileFlush || gFlushFailures == 0) {
+        return 0;
+    }
+    --gFlushFailures;
+    return EIO;
+}
+
+}  // namespace
+
+// After a failed flush the file reads as its new bytes, which the disk may have lost: the save writes
+// them again and is done once that flush succeeds; where it fails too, the save says so and its journal
+// stays, and the next load writes the new bytes again from it and flushes them before the journal goes.
+TEST_F(StoppedSave, ASaveWhoseFlushFailsIsDoneOnlyOnceAFlushSucceeds) {
+    const struct {
+        const char* what;
+        int failures;
+        bool done;
+    } cases[] = {
+        {"the first flush fails", 1, true},
+        {"every flush fails", 1000, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        gFlushFailures = test.failures;
+        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            SetSaveFaultHook(failTheFilesFlush);
+            return save(path_);
+        });
+        EXPECT_EQ(answer, test.done ? "(saved)" : "Cannot save \"" + path_ + "\": Input/output error");
+        EXPECT_EQ(journals().size(), test.done ? 0u : 1u);
+        EXPECT_TRUE(loadAs(kSaver) == kNew);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
+}
+
+// A journal whose new bytes the file reads as goes only once they are flushed after it was last
+// written: a load whose flush fails reads the file as it is and leaves the journal, a save is refused,
+// and the next load that flushes takes the journal away.
+TEST_F(StoppedSave, AJournalTheFileReadsAsNewGoesOnlyOnceThatIsOnTheDisk) {
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
+    ASSERT_EQ(journals().size(), 1u);
+    gFlushFailures = 1000;
+    const auto failingFlushes = [&](const std::function<std::string()>& ask) {
+        return AnswerAsUser(kSaver, kStaffOnly, [&] {
+            SetSaveFaultHook(failTheFilesFlush);
+            return ask();
+        });
+    };
+    EXPECT_TRUE(failingFlushes([&] { return load(path_); }) == kNew);
+    EXPECT_EQ(journals().size(), 1u);
+    EXPECT_EQ(failingFlushes([&] { return save(path_, kLater); }),
+              "Cannot save \"" + path_ + "\": the stopped save of \"" + path_ +
+                  "\" cannot be finished: Input/output error");
+    EXPECT_EQ(journals().size(), 1u);
+    EXPECT_TRUE(loadAs(kSaver) == kNew);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+namespace {
+
+// The file on the thin disk's tmpfs that fills it, open before the saver's child is made.
+int gFiller = -1;
+void fillTheDiskOnceTheSaveIsMade(SaveStep step) {
+    if (step == SaveStep::JournalNamed) {
+        ThinDisk::fill(gFiller);
+    }
+}
+
+}  // namespace
+
+// A thin disk runs full once the save has named its journal: the copy's new blocks are never written
+// back, while the page cache goes on showing them. The save says that it failed and keeps its journal;
+// after a reboot the file, new as far as its old blocks go and zeros after, is finished from the
+// journal rather than read torn, and the next save goes through.
+TEST_F(StoppedSave, ASaveThatADiskRunningFullLosesIsNeverAnsweredDone) {
+    ThinDisk disk(root_.file("thin"));
+    if (!disk.whyNot().empty()) {
+        GTEST_SKIP() << "no thin disk here: " << disk.whyNot();
+    }
+    const std::string folder = disk.folder();
+    ASSERT_EQ(::chown(folder.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);
+    const std::string path = folder + "/DATA001B.ROL";
+    std::ofstream(path, std::ios::binary) << kOld;
+    ASSERT_EQ(::chown(path.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ::sync();
+    const std::string bigger = PatternedBytes(2000000, 41);
+    gFiller = disk.filler();
+    ASSERT_GE(gFiller, 0);
+
+    const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+        SetSaveStepHook(fillTheDiskOnceTheSaveIsMade);
+        return save(path, bigger);
+    });
+    EXPECT_TRUE(answer.starts_with("Cannot save \"" + path + "\": ")) << answer.substr(0, 300);
+    const auto journalsThere = [&] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            count += entry.path().filename().string().starts_with(".scj") ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(journalsThere(), 1u);
+    ASSERT_EQ(disk.remount(), "");
+    const std::string reloaded = loadAt(path, kSaver);
+    EXPECT_TRUE(reloaded == bigger)
+        << "the file after the reboot is not the save: " << reloaded.size() << " first difference at "
+        << (std::mismatch(reloaded.begin(), reloaded.end(), bigger.begin(), bigger.end()).first -
+            reloaded.begin())
+        << " zeros " << std::count(reloaded.begin(), reloaded.end(), 0);
+    EXPECT_EQ(saveAs(kSaver, path, kLater), "(saved)");
+    EXPECT_TRUE(loadAt(path, kSaver) == kLater);
+    EXPECT_EQ(journalsThere(), 0u);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/sys/fileio.h"
 #include "platform/sys/journalkey.h"
@@ -43,21 +44,75 @@ std::string claimedWriter(const Journal& parsed, const struct stat& journal) {
            ", which only the journal claims" + (owner.empty() ? "" : "; " + owner) + ")";
 }
 
-// Where a stopped save of another key is finished: on its computer, or here under a copy of its key in
-// a data folder of its own, so that this account's own key, which its own stopped saves need, stays.
-std::string whereAnotherKeyFinishes() {
-    const std::string keyPath = JournalKeyPath();
-    return "it is finished by opening the file on that computer as that user, or here with a copy of that "
-           "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" "
-           "in its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key" +
-           (keyPath.empty() ? std::string() : " \"" + keyPath + "\"") +
-           " as it is: with the copy at KEY, run in a shell\n"
-           "  D=$(mktemp -d) &&\n"
+// The command that makes a data folder of its own holding a copy of the key at key (as the shell
+// reads it), so that a stopped save is finished under that key while this account's own key stays.
+std::string copiedKeyCommand(const std::string& key) {
+    return "  D=$(mktemp -d) &&\n"
            "  mkdir -m 700 \"$D/scorvane\" &&\n"
-           "  cp KEY \"$D/scorvane/journal.key\" &&\n"
+           "  cp " +
+           key +
+           " \"$D/scorvane/journal.key\" &&\n"
            "  chmod 600 \"$D/scorvane/journal.key\" &&\n"
            "  export XDG_DATA_HOME=\"$D\"\n"
            "and open the file once in the program started from that shell";
+}
+
+// path as one word of the shell, whatever it holds.
+std::string shellQuoted(const std::string& path) {
+    std::string quoted = "'";
+    for (const char c : path) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// This account's own key, named as the advice leaves it as it is.
+std::string ownKeyLeft() {
+    const std::string keyPath = JournalKeyPath();
+    return "leaving this account's own key" + (keyPath.empty() ? std::string() : " \"" + keyPath + "\"") +
+           " as it is";
+}
+
+// Where a stopped save of another key is finished: on its computer, or here under a copy of its key in
+// a data folder of its own, so that this account's own key, which its own stopped saves need, stays.
+std::string whereAnotherKeyFinishes() {
+    return "it is finished by opening the file on that computer as that user, or here with a copy of that "
+           "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" "
+           "in its XDG_DATA_HOME) in a data folder of its own, " +
+           ownKeyLeft() + ": with the copy at KEY, run in a shell\n" + copiedKeyCommand("KEY");
+}
+
+// Whether the journal claims to be this account's on this computer: written under a key of this account
+// that was moved aside since (exposed, or set aside for a team's key), unless another computer carries
+// the same host name and user.
+bool claimsThisAccountHere(const Journal& parsed) {
+    char host[256] = {};
+    return !parsed.writtenBy.empty() && parsed.writtenBy == UserName(geteuid()) &&
+           gethostname(host, sizeof host - 1) == 0 && parsed.writtenOn == host;
+}
+
+// Where a stopped save under an earlier key of this account is finished: here, under that key in a data
+// folder of its own, the command filled in for the first of the keys moved aside that are there.
+std::string whereAnEarlierKeyFinishes() {
+    const std::vector<EarlierKey> keys = EarlierKeysOfThisAccount();
+    std::string text = "it is finished here under the key it was written under, " + ownKeyLeft();
+    if (keys.empty()) {
+        text += ": with that key at KEY, run in a shell\n" + copiedKeyCommand("KEY");
+    } else {
+        text += ". The keys of this account moved aside that are here: ";
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            text += (i == 0 ? "\"" : ", \"") + keys[i].path + "\"" +
+                    (keys[i].exposed ? " (moved aside because others could read it: use it only if no one "
+                                       "else could have)"
+                                     : "");
+        }
+        text += ". With the first, run in a shell\n" + copiedKeyCommand(shellQuoted(keys.front().path));
+        if (keys.size() > 1) {
+            text += "; where it does not verify the journal, do the same with the next";
+        }
+    }
+    return text + "; where no key of this account verifies it, it was written on another computer with the "
+                  "same host name and user, and is finished there";
 }
 
 }  // namespace
@@ -122,6 +177,10 @@ std::string AnotherKeysRefusal(Purpose purpose, const std::string& file, const s
             "once this account's key is in order, open the file again; if the journal was written on "
             "another computer or under another account" +
             claimedWriter(parsed, status) + ", " + whereAnotherKeyFinishes();
+    } else if (claimsThisAccountHere(parsed)) {
+        why = " was written under an earlier key of this account, not under its key now" +
+              claimedWriter(parsed, status);
+        finish = whereAnEarlierKeyFinishes();
     } else {
         why =
             " was written under another key than this account's, that is, on another computer or under "

@@ -621,3 +621,86 @@ TEST_F(StoppedSave, TheRefusalToTheGroupNamesTheHalfSavedFileMovedAside) {
     EXPECT_EQ(saveAs(kSecond, path_, kLater), "(saved)");
     EXPECT_TRUE(loadAs(kSaver) == kLater);
 }
+
+// The saver's save stops half way under his key; then the key is moved aside, as a team's key asks
+// (into a data folder of its own) or because others could read it. His next load is refused: the
+// journal was written under an earlier key of his, never blamed on another computer, and the key moved
+// aside is named with the command filled in for it, which, run as written, finishes the save.
+TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
+    const struct {
+        const char* what;
+        const char* moveAside;  // run in the saver's home
+        bool exposed;
+    } cases[] = {
+        {"set aside for a team's key",
+         "D=$(mktemp -d ~/scorvane-own-key.XXXXXX) && mkdir -m 700 \"$D/scorvane\" && "
+         "mv -n ~/.local/share/scorvane/journal.key \"$D/scorvane/\" && echo \"$D/scorvane/journal.key\"",
+         false},
+        {"moved aside because others could read it",
+         "mv -n ~/.local/share/scorvane/journal.key ~/.local/share/scorvane/journal.key.exposed && "
+         "echo ~/.local/share/scorvane/journal.key.exposed",
+         true},
+    };
+    TempFolder homes;
+    ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        const std::string home = homes.file(test.exposed ? "exposed" : "team");
+        std::filesystem::create_directory(home);
+        ASSERT_EQ(::chown(home.c_str(), kSaver, kSaver), 0);
+        const auto asSaver = [&](const std::function<std::string()>& ask) {
+            return AnswerAsUser(kSaver, kStaffOnly, [&] {
+                ::setenv("HOME", home.c_str(), 1);
+                return ask();
+            });
+        };
+        const auto inShell = [&](const std::string& command) {
+            return asSaver([&] {
+                int status = 0;
+                std::string out = CommandOutput("{ " + command + "; } 2>&1", &status);
+                out.erase(out.find_last_not_of('\n') + 1);
+                return status == 0 ? out : "(failed: " + out + ")";
+            });
+        };
+        savepause::gStep = SaveStep::FileHalfCopied;
+        ASSERT_EQ(asSaver([&] {
+                      SetSaveStepHook(savepause::endAtStep);
+                      return save(path_);
+                  }),
+                  "");
+        const std::string journal = JournalPathFor(path_);
+        const std::string moved = inShell(test.moveAside);
+        ASSERT_TRUE(std::filesystem::is_regular_file(moved)) << moved;
+
+        const std::string refusal = asSaver([&] { return load(path_); });
+        const std::string command = "  D=$(mktemp -d) &&\n  mkdir -m 700 \"$D/scorvane\" &&\n  cp '" + moved +
+                                    "' \"$D/scorvane/journal.key\" &&\n  chmod 600 \"$D/scorvane/journal.key\" "
+                                    "&&\n  export XDG_DATA_HOME=\"$D\"";
+        EXPECT_EQ(refusal,
+                  "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
+                      journal +
+                      "\" was written under an earlier key of this account, not under its key now (written, it "
+                      "says, by " +
+                      writtenHereBy(kSaver) + ", which only the journal claims).\nThe journal may hold that save, "
+                      "so keep \"" +
+                      journal +
+                      "\" until then: it is finished here under the key it was written under, leaving this "
+                      "account's own key \"" +
+                      home + "/.local/share/scorvane/journal.key\" as it is. The keys of this account moved "
+                      "aside that are here: \"" +
+                      moved + "\"" +
+                      (test.exposed ? " (moved aside because others could read it: use it only if no one else "
+                                      "could have)"
+                                    : "") +
+                      ". With the first, run in a shell\n" + command +
+                      "\nand open the file once in the program started from that shell; where no key of this "
+                      "account verifies it, it was written on another computer with the same host name and "
+                      "user, and is finished there");
+        EXPECT_FALSE(advisesLosingTheSave(refusal, journal));
+        const std::string dataHome = inShell(command + " && echo \"$D\"");
+        EXPECT_TRUE(asSaver([&] { return withKeyIn(dataHome, [&] { return load(path_); }); }) == kNew);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+        EXPECT_TRUE(asSaver([&] { return load(path_); }) == kNew);
+    }
+}

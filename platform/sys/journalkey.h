@@ -13,12 +13,15 @@
 // and a folder that cannot keep a private file (a share that ignores a change of mode) keeps no key.
 // The folders made on the way to it are the user's alone (0700) whatever the umask, so that a strict
 // one does not leave them unusable to him; a folder on the way that he cannot use, or another user's
-// key at its name, is named with what to do.
+// key at its name, is named with what to do, one command for all the folders in the way: a key moved
+// aside goes to a name that is free, and another account's folders, and its key in them, stay its own
+// (this user's key goes to a folder of his own instead).
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 using JournalKey = std::array<std::uint8_t, 32>;
 using JournalCode = std::array<std::uint8_t, 32>;
@@ -30,6 +33,15 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing = nullptr);
 
 // Where this user's key is kept, or empty when this user has no home to keep it in.
 std::string JournalKeyPath();
+
+// A key of this account that this program's advice, or the README's, had it move aside: journals of
+// saves that stopped before the move are verified only by it.
+struct EarlierKey {
+    std::string path;
+    bool exposed;  // moved aside because others could read it: named, never tried on its own
+};
+// The earlier keys that are there now, the exposed ones last.
+std::vector<EarlierKey> EarlierKeysOfThisAccount();
 
 // The code of the bytes of parts, one after the other, under key (HMAC-SHA-256).
 JournalCode CodeOf(const JournalKey& key, std::initializer_list<std::span<const std::uint8_t>> parts);

@@ -82,9 +82,9 @@ std::string whereAnotherKeyFinishes() {
            ownKeyLeft() + ": with the copy at KEY, run in a shell\n" + copiedKeyCommand("KEY");
 }
 
-// Whether the journal claims to be this account's on this computer: written under a key of this account
-// that was moved aside since (exposed, or set aside for a team's key), unless another computer carries
-// the same host name and user.
+// Whether the journal claims to be this account's on this computer: where keys of this account were
+// moved aside since (exposed, or set aside for a team's key), it was most likely written under one of
+// them, unless another computer carries the same host name and user.
 bool claimsThisAccountHere(const Journal& parsed) {
     char host[256] = {};
     return !parsed.writtenBy.empty() && parsed.writtenBy == UserName(geteuid()) &&
@@ -92,27 +92,23 @@ bool claimsThisAccountHere(const Journal& parsed) {
 }
 
 // Where a stopped save under an earlier key of this account is finished: here, under that key in a data
-// folder of its own, the command filled in for the first of the keys moved aside that are there.
-std::string whereAnEarlierKeyFinishes() {
-    const std::vector<EarlierKey> keys = EarlierKeysOfThisAccount();
-    std::string text = "it is finished here under the key it was written under, " + ownKeyLeft();
-    if (keys.empty()) {
-        text += ": with that key at KEY, run in a shell\n" + copiedKeyCommand("KEY");
-    } else {
-        text += ". The keys of this account moved aside that are here: ";
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            text += (i == 0 ? "\"" : ", \"") + keys[i].path + "\"" +
-                    (keys[i].exposed ? " (moved aside because others could read it: use it only if no one "
-                                       "else could have)"
-                                     : "");
-        }
-        text += ". With the first, run in a shell\n" + copiedKeyCommand(shellQuoted(keys.front().path));
-        if (keys.size() > 1) {
-            text += "; where it does not verify the journal, do the same with the next";
-        }
+// folder of its own, the command filled in for the first of the keys moved aside (keys).
+std::string whereAnEarlierKeyFinishes(const std::vector<EarlierKey>& keys) {
+    std::string text = "it is finished here under the key it was written under, " + ownKeyLeft() +
+                       ". The keys of this account moved aside that are here: ";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        text += (i == 0 ? "\"" : ", \"") + keys[i].path + "\"" +
+                (keys[i].exposed ? " (moved aside because others could read it: use it only if no one else "
+                                   "could have)"
+                                 : "");
     }
-    return text + "; where no key of this account verifies it, it was written on another computer with the "
-                  "same host name and user, and is finished there";
+    text += ". With the first, run in a shell\n" + copiedKeyCommand(shellQuoted(keys.front().path));
+    if (keys.size() > 1) {
+        text += "; where it does not verify the journal, do the same with the next";
+    }
+    return text +
+           "; where no key of this account verifies it, it was written on another computer with the "
+           "same host name and user, and is finished there";
 }
 
 }  // namespace
@@ -177,10 +173,12 @@ std::string AnotherKeysRefusal(Purpose purpose, const std::string& file, const s
             "once this account's key is in order, open the file again; if the journal was written on "
             "another computer or under another account" +
             claimedWriter(parsed, status) + ", " + whereAnotherKeyFinishes();
-    } else if (claimsThisAccountHere(parsed)) {
+    } else if (const std::vector<EarlierKey> earlier =
+                   claimsThisAccountHere(parsed) ? EarlierKeysOfThisAccount() : std::vector<EarlierKey>();
+               !earlier.empty()) {
         why = " was written under an earlier key of this account, not under its key now" +
               claimedWriter(parsed, status);
-        finish = whereAnEarlierKeyFinishes();
+        finish = whereAnEarlierKeyFinishes(earlier);
     } else {
         why =
             " was written under another key than this account's, that is, on another computer or under "

@@ -674,29 +674,33 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
         ASSERT_TRUE(std::filesystem::is_regular_file(moved)) << moved;
 
         const std::string refusal = asSaver([&] { return load(path_); });
-        const std::string command = "  D=$(mktemp -d) &&\n  mkdir -m 700 \"$D/scorvane\" &&\n  cp '" + moved +
-                                    "' \"$D/scorvane/journal.key\" &&\n  chmod 600 \"$D/scorvane/journal.key\" "
-                                    "&&\n  export XDG_DATA_HOME=\"$D\"";
-        EXPECT_EQ(refusal,
-                  "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
-                      journal +
-                      "\" was written under an earlier key of this account, not under its key now (written, it "
-                      "says, by " +
-                      writtenHereBy(kSaver) + ", which only the journal claims).\nThe journal may hold that save, "
-                      "so keep \"" +
-                      journal +
-                      "\" until then: it is finished here under the key it was written under, leaving this "
-                      "account's own key \"" +
-                      home + "/.local/share/scorvane/journal.key\" as it is. The keys of this account moved "
-                      "aside that are here: \"" +
-                      moved + "\"" +
-                      (test.exposed ? " (moved aside because others could read it: use it only if no one else "
-                                      "could have)"
-                                    : "") +
-                      ". With the first, run in a shell\n" + command +
-                      "\nand open the file once in the program started from that shell; where no key of this "
-                      "account verifies it, it was written on another computer with the same host name and "
-                      "user, and is finished there");
+        const std::string command =
+            "  D=$(mktemp -d) &&\n  mkdir -m 700 \"$D/scorvane\" &&\n  cp '" + moved +
+            "' \"$D/scorvane/journal.key\" &&\n  chmod 600 \"$D/scorvane/journal.key\" "
+            "&&\n  export XDG_DATA_HOME=\"$D\"";
+        EXPECT_EQ(
+            refusal,
+            "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
+                journal +
+                "\" was written under an earlier key of this account, not under its key now (written, it "
+                "says, by " +
+                writtenHereBy(kSaver) +
+                ", which only the journal claims).\nThe journal may hold that save, "
+                "so keep \"" +
+                journal +
+                "\" until then: it is finished here under the key it was written under, leaving this "
+                "account's own key \"" +
+                home +
+                "/.local/share/scorvane/journal.key\" as it is. The keys of this account moved "
+                "aside that are here: \"" +
+                moved + "\"" +
+                (test.exposed ? " (moved aside because others could read it: use it only if no one else "
+                                "could have)"
+                              : "") +
+                ". With the first, run in a shell\n" + command +
+                "\nand open the file once in the program started from that shell; where no key of this "
+                "account verifies it, it was written on another computer with the same host name and "
+                "user, and is finished there");
         EXPECT_FALSE(advisesLosingTheSave(refusal, journal));
         const std::string dataHome = inShell(command + " && echo \"$D\"");
         EXPECT_TRUE(asSaver([&] { return withKeyIn(dataHome, [&] { return load(path_); }); }) == kNew);

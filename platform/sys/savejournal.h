@@ -8,17 +8,19 @@
 // verifies is applied, and only where the file's bytes show the copy that it stopped (journalbytes.h):
 // whatever inode the file has now, so a copied folder, a renamed file or a share that numbers its
 // inodes afresh is finished too. A file that holds the new image whole leaves the journal stale, whoever
-// wrote it; so does, to a save, a file that holds the old image whole, and, for a verified journal, a
-// file that the file system faithfully shows to be another file (fileidentity.h). A load keeps a journal
-// whose old image the file holds: a save on a computer whose lock this one cannot see may have named it
-// and not begun its copy yet. A stale journal is still kept while another file in the folder needs it
-// (a renamed half-saved file whose old name holds a backup put back). A verified journal that fits
-// nothing refuses the load. A journal of another key (another computer, another account) over a file
-// that it shows half copied refuses the load and is kept: its writer finishes it, or this user under a
-// copy of that key. Its hidden names (".scj" and 16 characters, then the same with a digit where that
-// is taken) come from the file's name in its folder; a symbolic link named after the inode (".sci" and
-// 16 characters) leads to it from every other name of the file while the inode holds (journalnames.h).
-// Only a stale journal at the file's own names is ever removed.
+// wrote it, once that image has been written again and flushed (after a failed flush the page cache shows
+// bytes the disk lost); a file that holds the old image whole leaves it stale to a save, and to a load on
+// the computer that wrote it once the saving process is gone (savingprocess.h): a save on another
+// computer, whose lock this one cannot see, may have named it and not begun its copy yet. For a verified
+// journal, so does a file that the file system faithfully shows to be another file (fileidentity.h). A
+// stale journal is still kept while another file in the folder needs it (a renamed half-saved file whose
+// old name holds a backup put back). A verified journal that fits nothing refuses the load. A journal of
+// another key (another computer, another account, an earlier key of this one) over a file that it shows
+// half copied refuses the load and is kept: its writer finishes it, or this user under a copy of that
+// key (journalrefusals.h). Its hidden names (".scj" and 16 characters, then the same with a digit where
+// that is taken) come from the file's name in its folder; a symbolic link named after the inode (".sci"
+// and 16 characters) leads to it from every other name of the file while the inode holds
+// (journalnames.h). Only a stale journal at the file's own names is ever removed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -41,10 +43,10 @@ struct JournalRefusal {
 // name, named only once it is whole and flushed, and the folder flushed: the point at which the save is
 // made), then the data into the file, which is cut to the new length and flushed; then the journal goes.
 // The file must be readable as well as writable. A failure before the journal is named, or of the
-// folder's flush, leaves the file as it was and is answered. A copy into the file that fails is answered
-// as done only where the file, read back, shows it stopped and the journal this save wrote is still at
-// its name (named again, where it was taken away meanwhile) or the file holds the data whole; otherwise
-// the failure is answered. Refused up front: another program holding the lock
+// folder's flush, leaves the file as it was and is answered. A copy into the file that fails is written
+// once more and is answered as done only where a flush of it succeeds, or where its writes stopped
+// before any flush failed and the journal this save wrote is still at its name (journalanswer.h);
+// otherwise the failure is answered and the journal stays. Refused up front: another program holding the lock
 // (EWOULDBLOCK), a stopped save of another user or key (EACCES, saying first that this save was not
 // made), a user without a key of his own (EACCES, naming the key), and every journal name taken (EEXIST).
 JournalRefusal WriteInPlaceUnderJournal(const std::string& file, std::span<const std::uint8_t> data);

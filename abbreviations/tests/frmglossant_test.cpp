@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -333,16 +332,6 @@ TEST_F(GlossantWindow, AFileThatWasNotReadIsNeverSavedOver) {
     }
 }
 
-namespace {
-
-// How chown names a user: by name where the system knows one, else by number.
-std::string chownName(uid_t user) {
-    const struct passwd* entry = ::getpwuid(user);
-    return entry != nullptr ? entry->pw_name : std::to_string(user);
-}
-
-}  // namespace
-
 // A Save or Save As that writes nothing says so on the first line of its box; one that failed gives the
 // save's own reason on the next, as the main program's pages show a failed save, and a cancelled Save As
 // has none to give. The file stays as it was.
@@ -372,11 +361,10 @@ TEST_F(GlossantWindow, ASaveThatFailsOrIsCancelledSaysSoAndWhyAndKeepsTheFile) {
          true,
          notSaved + "\nCannot save \"" + file_.string() + "\": the key of this user's journals, \"" + noKey +
              "/scorvane/journal.key\", cannot be made or read: its folder \"" + noKey +
-             "\" belongs to root and cannot be entered or written by this user; as root, give it to this "
-             "user "
-             "(chown " +
-             chownName(kOtherUserId) + " \"" + noKey +
-             "\"), or set XDG_DATA_HOME to a folder of this user's on a local disk\n"},
+             "\" belongs to root: XDG_DATA_HOME (\"" + noKey +
+             "\") leads into root's folders, not this user's, and they stay root's; in the shell that starts "
+             "the program, point XDG_DATA_HOME at a folder of this user's own (D=$(mktemp -d) && export "
+             "XDG_DATA_HOME=\"$D\")\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -535,10 +535,17 @@ void fillTheDiskOnceTheSaveIsMade(SaveStep step) {
 // after a reboot the file, new as far as its old blocks go and zeros after, is finished from the
 // journal rather than read torn, and the next save goes through.
 TEST_F(StoppedSave, ASaveThatADiskRunningFullLosesIsNeverAnsweredDone) {
-    ThinDisk disk(root_.file("thin"));
-    if (!disk.whyNot().empty()) {
-        GTEST_SKIP() << "no thin disk here: " << disk.whyNot();
+    {
+        ThinDisk probe(root_.file("probe"));
+        if (!probe.whyNot().empty()) {
+            GTEST_SKIP() << "no thin disk here: " << probe.whyNot();
+        }
+        if (!probe.reportsALostWriteBack()) {
+            GTEST_SKIP() << "this kernel does not report a write-back that a full thin disk lost";
+        }
     }
+    ThinDisk disk(root_.file("thin"));
+    ASSERT_EQ(disk.whyNot(), "");
     const std::string folder = disk.folder();
     ASSERT_EQ(::chown(folder.c_str(), 0, kStaff), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0775), 0);

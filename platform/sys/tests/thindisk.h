@@ -42,6 +42,9 @@ class ThinDisk {
         why_ = mount();
     }
     ~ThinDisk() {
+        if (filler_ >= 0) {
+            ::close(filler_);
+        }
         if (mounted_) {
             run("umount " + disk_);
         }
@@ -71,6 +74,24 @@ class ThinDisk {
         const std::string block(4096, 'f');
         while (::write(filler, block.data(), block.size()) > 0) {
         }
+    }
+
+    // Whether a flush of new blocks written once the disk has run full fails here, as it does when the
+    // kernel passes on the loop device's failed write-back: where it does not, nothing on this machine
+    // can tell such a write lost, and a test of it proves nothing. Fills the disk: probe a disk of its
+    // own.
+    bool reportsALostWriteBack() {
+        const std::string probe = disk_ + "/probe";
+        const int fd = ::open(probe.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || filler() < 0) {
+            return false;
+        }
+        fill(filler_);
+        const std::string bytes(2000000, 'p');
+        const bool failed =
+            ::pwrite(fd, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()) || ::fsync(fd) != 0;
+        ::close(fd);
+        return failed;
     }
 
     // Takes the disk down, frees the tmpfs and mounts the disk again: the page cache is gone, and the

@@ -349,11 +349,16 @@ std::string keyProblem(const DataPlace& place, const std::string& path, int erro
         " cannot keep a private file (its file system ignores a change of mode); set XDG_DATA_HOME to a "
         "folder on a local disk, where the key is private to this user";
     switch (error) {
+        // What stands at the key's name is kept, in case it is a damaged key or someone else's.
         case kNotRegular:
-            return "is not a regular file; move it away, and the next save in place makes a new key";
+            return "is not a regular file; move it out of the way, keeping it (mv -n " + quoted(path) + " " +
+                   quoted(FreeNameFor(path, ".bad")) + "), and the next save in place makes a new key";
         case kWrongLength:
-            return "is not a key of 32 bytes; put back this account's key from a backup, or move it away, "
-                   "and the next save in place makes a new one";
+            return "is not a key of 32 bytes; put back this account's key from a backup, or move it out of "
+                   "the "
+                   "way, keeping it (mv -n " +
+                   quoted(path) + " " + quoted(FreeNameFor(path, ".bad")) +
+                   "), and the next save in place makes a new one";
         case kFolderNotPrivate:
             return "cannot be made: " + cannotBePrivate;
         case kNotPrivate: {

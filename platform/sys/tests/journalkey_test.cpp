@@ -458,6 +458,52 @@ TEST_F(KeyOfASave, AKeyThatIsNotThisUsersOwnPrivateOneIsNamedWithWhatToDo) {
     }
 }
 
+// Something at the key's name that is no key (a folder, a key cut short) is moved out of the way, kept,
+// to a name that is free each time: done as written, the next save makes a new key, the second time too.
+TEST_F(KeyOfASave, WhatIsNoKeyAtItsNameGoesAsideToAFreeName) {
+    TempFolder homes;
+    const struct {
+        const char* what;
+        bool folder;  // else 5 bytes
+        const char* problem;
+    } cases[] = {
+        {"a folder", true, "is not a regular file; move it out of the way, keeping it"},
+        {"a key cut short", false,
+         "is not a key of 32 bytes; put back this account's key from a backup, or move it out of the way, "
+         "keeping it"},
+    };
+    int number = 0;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string home = dataHomeFor(homes, "home" + std::to_string(++number), kSaver);
+        makeFolder(home + "/.local", kSaver, 0700);
+        makeFolder(home + "/.local/share", kSaver, 0700);
+        makeFolder(home + "/.local/share/scorvane", kSaver, 0700);
+        const std::string key = keyIn(home + "/.local/share");
+        for (const std::string round : {"", "1"}) {
+            SCOPED_TRACE("round " + round);
+            SetUp();
+            if (test.folder) {
+                makeFolder(key, kSaver, 0700);
+            } else {
+                putFile(key, "short" + round, kSaver, 0600);
+            }
+            const std::string aside = key + ".bad" + round;
+            const std::string refused = saveWith(home, 022, kNew);
+            EXPECT_EQ(refused, refusal(key, std::string(test.problem) + " (mv -n \"" + key + "\" \"" + aside +
+                                                "\"), and the next save in place makes a new " +
+                                                (test.folder ? "key" : "one")));
+            Shell shell{home, "", home};
+            const std::string printed = follow(refused, shell);
+            EXPECT_EQ(saveWith(home, 022, kNew), "(saved)") << printed;
+            EXPECT_EQ(modeAndOwner(key), "0600 " + std::to_string(kSaver));
+            EXPECT_TRUE(test.folder ? std::filesystem::is_directory(aside)
+                                    : fileContents(aside) == "short" + round);
+            std::filesystem::remove(key);
+        }
+    }
+}
+
 // HOME or XDG_DATA_HOME that leads into another account's folders (sudo -E -u and su -m keep the
 // caller's HOME) meets folders and a key that are not the saver's: the refusal never hands them to him
 // nor moves that account's key, but has him keep his own key in a folder of his own. Done as written,

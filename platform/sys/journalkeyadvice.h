@@ -1,0 +1,35 @@
+#pragma once
+// Why this user's key cannot be used, and what to do, in words that, followed as written by the user
+// they address (or by root where they say so), clear the refusal and take nothing from anyone: no
+// other account's folder or key is handed over, nothing is moved onto a name that is taken, and one
+// command covers every folder in the key's way.
+#include <sys/stat.h>
+
+#include <string>
+
+// Where the user keeps his own data: top is $XDG_DATA_HOME, else his home; folder is the data folder
+// in it; named tells the advice what chose top. All empty when there is no home to find it in.
+struct DataPlace {
+    std::string top;
+    std::string folder;
+    std::string named;
+};
+
+// Why a key is not taken, beside the system's errors.
+inline constexpr int kNotRegular = -1;
+inline constexpr int kNotPrivate = -2;
+inline constexpr int kWrongLength = -3;
+inline constexpr int kFolderNotPrivate = -4;  // the folder cannot keep a private file
+
+// What follows the key's name where this user moves it aside because others could read it.
+inline constexpr const char* kExposedKey = ".exposed";
+
+inline std::string quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// What is wrong with the key at path in place's folder (error as reading, making its folders or making
+// it answered; making tells whether it came from making the key; st: what the key's name shows) and
+// what to do about it. keepsPrivate: whether the folder keeps a private file, where that matters.
+std::string KeyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
+                       const struct stat& st, bool keepsPrivate);

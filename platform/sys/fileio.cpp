@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -225,8 +226,11 @@ bool TrustedBeside(int found, const struct stat& foundStat, int file, const stru
 }
 
 std::string FreeNameFor(const std::string& path, const std::string& suffix) {
+    // A suffix that ends in a number (a user's) keeps it apart from the count: ".uid4243-1", not ".uid42431".
+    const std::string between =
+        !suffix.empty() && std::isdigit(static_cast<unsigned char>(suffix.back())) ? "-" : "";
     for (int number = 0;; ++number) {
-        std::string name = path + suffix + (number == 0 ? std::string() : std::to_string(number));
+        std::string name = path + suffix + (number == 0 ? std::string() : between + std::to_string(number));
         // A name that cannot be looked at is no name held that mv would pass over without a word.
         struct stat st {};
         if (lstat(name.c_str(), &st) != 0) {

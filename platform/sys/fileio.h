@@ -50,9 +50,9 @@ std::string NameTagOf(const std::string& file);
 // knows. The descriptor is open for writing, or -1 with errno.
 int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempPath, int lockedFile = -1);
 
-// The first name of path followed by suffix, then by suffix and 1, 2 and so on, that nothing holds
-// now: where an advice tells to move a thing aside (mv -n, which moves nothing onto a name that is
-// taken, and says nothing), so that following it moves the thing.
+// The first name of path followed by suffix, then by suffix and 1, 2 and so on (-1, -2 after a suffix
+// that ends in a digit), that nothing holds now: where an advice tells to move a thing aside (mv -n, which
+// moves nothing onto a name that is taken, and says nothing), so that following it moves the thing.
 std::string FreeNameFor(const std::string& path, const std::string& suffix);
 
 // The name of user id, or "user N" where the system knows none: how a message names a file's owner

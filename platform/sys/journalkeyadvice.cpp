@@ -73,7 +73,6 @@ std::string chownName(uid_t user) {
     return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
 }
 
-
 // The command that points XDG_DATA_HOME at a data home of this user's own, for a shell to start the
 // program from: the one in the home his account gives him, where that is his and does not lead into
 // avoid (the folder that is not his), so that he meets the very key that his own logins use; else a
@@ -215,4 +214,3 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
     }
     return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);
 }
-

@@ -399,12 +399,13 @@ TEST_F(KeyOfASave, AKeyThatIsNotThisUsersOwnPrivateOneIsNamedWithWhatToDo) {
         const char* what;
         uid_t owner;
         mode_t mode;
-        const char* aside;  // where the advice moves it the first time; a 1 follows the second time
+        const char* aside;  // where the advice moves it the first time
+        const char* then;   // and the second time
     } cases[] = {
-        {"another user's private key", kSecond, 0600, ".uid4243"},
-        {"another user's key that others may read", kSecond, 0644, ".uid4243"},
-        {"root's key, made through sudo", 0, 0600, ".uid0"},
-        {"the saver's key that others may read", kSaver, 0644, ".exposed"},
+        {"another user's private key", kSecond, 0600, ".uid4243", ".uid4243-1"},
+        {"another user's key that others may read", kSecond, 0644, ".uid4243", ".uid4243-1"},
+        {"root's key, made through sudo", 0, 0600, ".uid0", ".uid0-1"},
+        {"the saver's key that others may read", kSaver, 0644, ".exposed", ".exposed1"},
     };
     int number = 0;
     for (const auto& test : cases) {
@@ -416,9 +417,9 @@ TEST_F(KeyOfASave, AKeyThatIsNotThisUsersOwnPrivateOneIsNamedWithWhatToDo) {
         makeFolder(home + "/.local/share/scorvane", kSaver, 0700);
         const std::string key = keyIn(home + "/.local/share");
         std::vector<std::string> oldKeys;
-        for (const std::string round : {"", "1"}) {
+        for (const char* suffix : {test.aside, test.then}) {
             SCOPED_TRACE("moved aside before: " + std::to_string(oldKeys.size()));
-            const std::string aside = key + test.aside + round;
+            const std::string aside = key + suffix;
             if (test.owner == kSaver) {
                 // The key that this program made or took last comes to be readable by others.
                 ASSERT_EQ(saveWith(home, 022, kNew), "(saved)");

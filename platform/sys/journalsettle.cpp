@@ -65,14 +65,14 @@ JournalRefusal removeOnceOnTheDisk(const LockedFile& file, const Place& place, c
 
 // Settles what lies at one place of a journal of the locked file. Only a journal that this user's key
 // verifies is ever applied, and only where the file's bytes show the copy it stopped. One whose new
-// image the file holds whole is stale, whoever wrote it; so is one whose old image the file holds whole,
-// to a save, and, when verified, one the file system faithfully shows to be another file's: each is
-// removed from the file's own names unless another file in the folder still needs it. A load keeps one
-// whose old image the file holds (unless it is verified and faithfully another file's): a save on a
-// computer whose lock this one cannot see may have named it and not yet begun its copy. One that is verified
-// but cannot be told stale refuses; so does one not verified that shows the file half copied, keeping it and
-// saying where it may be finished (or naming its owner, when only the owner may read it). Anything else is
-// passed over, never removed.
+// image the file holds whole is stale, whoever wrote it, once that image is flushed again; so is one
+// whose old image the file holds whole, to a save, and to a load on the computer that wrote it once its
+// save is dead; and, when verified, one the file system faithfully shows to be another file's: each is
+// removed from the file's own names unless another file in the folder still needs it. A load elsewhere
+// keeps one whose old image the file holds: a save on a computer whose lock this one cannot see may have
+// named it and not yet begun its copy. One that is verified but cannot be told stale refuses; so does
+// one not verified that shows the file half copied, keeping it and saying where it may be finished (or,
+// when only its owner may read it, who opens which file). Anything else is passed over, never removed.
 JournalRefusal settle(const LockedFile& file, const Place& place, Purpose purpose) {
     const std::string& journal = place.path;
     struct stat st {};

@@ -496,11 +496,16 @@ TEST_F(StoppedSave, ASaveWhoseFlushFailsIsDoneOnlyOnceAFlushSucceeds) {
 }
 
 // A journal whose new bytes the file reads as goes only once they are flushed after it was last
-// written: a load whose flush fails reads the file as it is and leaves the journal, a save is refused,
-// and the next load that flushes takes the journal away.
+// written: a load that may not write the file, or whose flush fails, reads the file as it is and leaves
+// the journal, a save is refused, and the next load that flushes takes the journal away.
 TEST_F(StoppedSave, AJournalTheFileReadsAsNewGoesOnlyOnceThatIsOnTheDisk) {
     ASSERT_EQ(SaveEndingAt(SaveStep::FileCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
     ASSERT_EQ(journals().size(), 1u);
+    // A loader that may not write the file cannot flush it either.
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+    EXPECT_TRUE(loadAs(kSaver) == kNew);
+    EXPECT_EQ(journals().size(), 1u);
+    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
     gFlushFailures = 1000;
     const auto failingFlushes = [&](const std::function<std::string()>& ask) {
         return AnswerAsUser(kSaver, kStaffOnly, [&] {

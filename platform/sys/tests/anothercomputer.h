@@ -45,3 +45,8 @@ inline std::string AnswerOn(const AnotherComputer& computer, uid_t user, const s
         return AnswerAsUser(user, groups, ask);
     });
 }
+
+// Empty when a child can be computer here, else why not: the test is then skipped with the reason.
+inline std::string WhyNoComputerOfItsOwn(const AnotherComputer& computer) {
+    return AnswerOn(computer, 0, {}, [] { return std::string(); });
+}

@@ -512,6 +512,9 @@ TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunn
     const std::string first = stoppedsave::dataHomeFor(homes, "first", kOperator);
     const std::string other = stoppedsave::dataHomeFor(homes, "other", kOperator);
     const AnotherComputer laptop = MakeAnotherComputer(homes.path(), "judge-laptop", kLaptopBootId);
+    if (const std::string why = WhyNoComputerOfItsOwn(laptop); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const auto onFirst = [&](const std::function<std::string()>& ask) {
         return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(first, ask); });
     };
@@ -563,6 +566,9 @@ TEST(FixedOwnerAndMode, ASaveThatDiedLeavesItsJournalUntilItsOwnComputerLoads) {
     const std::string key = stoppedsave::dataHomeFor(homes, "key", kOperator);
     // The same host name as this computer's: two laptops may both carry the distribution's default one.
     const AnotherComputer laptop = MakeAnotherComputer(homes.path(), stoppedsave::hostName(), kLaptopBootId);
+    if (const std::string why = WhyNoComputerOfItsOwn(laptop); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     const auto onFirst = [&](const std::function<std::string()>& ask) {
         return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
     };

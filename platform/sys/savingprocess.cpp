@@ -1,6 +1,7 @@
 #include "platform/sys/savingprocess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -88,6 +89,11 @@ std::uint64_t startTimeOf(const char* statPath) {
 
 }  // namespace
 
+std::string HostName() {
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
+}
+
 SavingProcess ThisSavingProcess() {
     SavingProcess process;
     process.boot = bootId();
@@ -107,5 +113,10 @@ Liveness LivenessOf(const SavingProcess& process) {
     if (started != 0) {
         return started == process.startTime ? Liveness::Running : Liveness::Ended;
     }
-    return errno == ENOENT || errno == ESRCH ? Liveness::Ended : Liveness::Unknown;
+    if (errno == ESRCH) {
+        return Liveness::Ended;  // a zombie: its save ran to its end or was killed
+    }
+    // /proc mounted to hide other users' processes shows them as missing; a signal of 0 still finds them.
+    return errno == ENOENT && kill(pid_t(process.pid), 0) != 0 && errno == ESRCH ? Liveness::Ended
+                                                                                 : Liveness::Unknown;
 }

@@ -29,7 +29,6 @@ constexpr char kHintedMagic[4] = {'S', 'C', 'V', 'N'};
 constexpr char kUnhintedMagic[4] = {'S', 'C', 'V', 'M'};
 constexpr char kEarlierMagic[4] = {'S', 'C', 'V', 'K'};
 constexpr std::size_t kFactsSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
-constexpr std::size_t kHintField = 64;
 constexpr std::size_t kHintedHeaderSize = kFactsSize + 2 * kHintField;
 constexpr std::size_t kProcessSize = 16 + 8 + 8 + 8;
 constexpr std::size_t kHeaderSize = kHintedHeaderSize + kProcessSize;
@@ -48,12 +47,6 @@ void appendField(std::vector<std::uint8_t>& out, const std::string& text) {
 std::string fieldAt(const std::uint8_t* in) {
     const std::uint8_t* end = std::find(in, in + kHintField, 0);
     return {in, end};
-}
-
-// The host that writes.
-std::string hostName() {
-    char name[256] = {};
-    return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
 }
 
 std::uint64_t get(const std::uint8_t* in, int size) {
@@ -93,7 +86,7 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
     AppendLittleEndian(out, identity.generation, 4);
     AppendLittleEndian(out, old.size(), 8);
     AppendLittleEndian(out, data.size(), 8);
-    appendField(out, hostName());
+    appendField(out, HostName());
     appendField(out, UserName(geteuid()));
     const SavingProcess process = ThisSavingProcess();
     out.insert(out.end(), process.boot.begin(), process.boot.end());

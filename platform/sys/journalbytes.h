@@ -17,6 +17,9 @@
 // any byte leaves one sector that begins new and ends old.
 inline constexpr std::size_t kSector = 512;
 
+// How many bytes of the host's and of the user's name a journal keeps.
+inline constexpr std::size_t kHintField = 64;
+
 // The journal of a save of the file of identity from old to data, under this user's key, as the pieces
 // it is written in, one after the other: the images are not copied into one block first.
 struct JournalPieces {

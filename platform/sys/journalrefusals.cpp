@@ -9,6 +9,7 @@
 
 #include "platform/sys/fileio.h"
 #include "platform/sys/journalkey.h"
+#include "platform/sys/savingprocess.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ std::string whereAnotherKeyFinishes() {
 // moved aside since (exposed, or set aside for a team's key), it was most likely written under one of
 // them, unless another computer carries the same host name and user.
 bool claimsThisAccountHere(const Journal& parsed) {
-    char host[256] = {};
-    return !parsed.writtenBy.empty() && parsed.writtenBy == UserName(geteuid()) &&
-           gethostname(host, sizeof host - 1) == 0 && parsed.writtenOn == host;
+    // The journal keeps no more of either name than its field holds.
+    return !parsed.writtenBy.empty() && parsed.writtenBy == UserName(geteuid()).substr(0, kHintField) &&
+           parsed.writtenOn == HostName().substr(0, kHintField);
 }
 
 // Where a stopped save under an earlier key of this account is finished: here, under that key in a data

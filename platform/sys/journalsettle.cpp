@@ -192,6 +192,7 @@ bool JournalMayBeThere(const std::string& file, const FileIdentity& identity) {
         return lstat(place.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     });
 }
+
 JournalRefusal SettleJournals(const LockedFile& file, Purpose purpose, std::string* freeName) {
     const std::vector<Place> places = PlacesOf(file.path, file.identity);
     for (const Place& place : places) {

@@ -7,6 +7,7 @@
 // default one), and by its numbering of processes (a container on the same kernel numbers its own).
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct SavingProcess {
     std::array<std::uint8_t, 16> boot{};  // all zeros: not known
@@ -17,10 +18,15 @@ struct SavingProcess {
     bool known() const { return pid != 0 && boot != std::array<std::uint8_t, 16>{}; }
 };
 
+// The host name of this computer, as its journals give it to the operator (nothing tells a computer by
+// it: two laptops may carry the same).
+std::string HostName();
+
 // This process, as read now: a test may give a child process another boot id of its own.
 SavingProcess ThisSavingProcess();
 
 // Whether the save of process can still be running: Ended only where this computer shows for sure
-// that the process is gone, Unknown where it is another computer's (or nothing tells).
+// that the process is gone (a /proc that hides other users' processes hides no process from kill), Unknown
+// where it is another computer's (or nothing tells).
 enum class Liveness { Running, Ended, Unknown };
 Liveness LivenessOf(const SavingProcess& process);

@@ -484,6 +484,27 @@ namespace {
 // The boot id of a laptop that is not this computer.
 const std::string kLaptopBootId = "5b0e7c1a-2f4d-4c3e-9a8b-7d6e5f4a3b2c";
 
+// Why a second laptop cannot share share here, empty when it can: the share, its second view (whose
+// locks the first does not see), or a child that is laptop, a computer of its own.
+std::string whyNoSecondLaptop(MountedShare& share, const AnotherComputer& laptop) {
+    if (!share.whyNot().empty()) {
+        return share.whyNot();
+    }
+    if (std::string why = share.mountSecondView(); !why.empty()) {
+        return why;
+    }
+    return WhyNoComputerOfItsOwn(laptop);
+}
+
+// The answer of ask() as the operator with the key of the data folder key, on laptop or on this computer.
+std::string onLaptop(const AnotherComputer& laptop, const std::string& key,
+                     const std::function<std::string()>& ask) {
+    return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
+}
+std::string onThisComputer(const std::string& key, const std::function<std::string()>& ask) {
+    return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
+}
+
 // Holds a save once it has named its journal, as the save-pause hook does, then fails its copy into the
 // file half way, as a failing disk would.
 void holdThenFailTheCopy(SaveStep step) {
@@ -500,26 +521,20 @@ void holdThenFailTheCopy(SaveStep step) {
 // answered as done, and it is: the first laptop's next load finishes it.
 TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunning) {
     MountedShare share(Kind::FixedOwnerAndMode);
-    if (!share.whyNot().empty()) {
-        GTEST_SKIP() << share.whyNot();
-    }
-    if (const std::string why = share.mountSecondView(); !why.empty()) {
+    TempFolder homes;
+    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), "judge-laptop", kLaptopBootId);
+    if (const std::string why = whyNoSecondLaptop(share, laptop); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const std::string path = share.file();
     const std::string seen = share.secondFile();
-    TempFolder homes;
     const std::string first = stoppedsave::dataHomeFor(homes, "first", kOperator);
     const std::string other = stoppedsave::dataHomeFor(homes, "other", kOperator);
-    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), "judge-laptop", kLaptopBootId);
-    if (const std::string why = WhyNoComputerOfItsOwn(laptop); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
     const auto onFirst = [&](const std::function<std::string()>& ask) {
-        return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(first, ask); });
+        return onLaptop(laptop, first, ask);
     };
     const auto onSecond = [&](const std::string& key, const std::function<std::string()>& ask) {
-        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
+        return onThisComputer(key, ask);
     };
     for (const bool sameKey : {true, false}) {
         SCOPED_TRACE(sameKey ? "the second laptop has the same key"
@@ -554,27 +569,17 @@ TEST(FixedOwnerAndMode, ALoadFromAnotherComputerLeavesTheJournalOfASaveStillRunn
 // then loads and saves, and nothing is left behind.
 TEST(FixedOwnerAndMode, ASaveThatDiedLeavesItsJournalUntilItsOwnComputerLoads) {
     MountedShare share(Kind::FixedOwnerAndMode);
-    if (!share.whyNot().empty()) {
-        GTEST_SKIP() << share.whyNot();
-    }
-    if (const std::string why = share.mountSecondView(); !why.empty()) {
+    TempFolder homes;
+    // The same host name as this computer's: two laptops may both carry the distribution's default one.
+    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), stoppedsave::hostName(), kLaptopBootId);
+    if (const std::string why = whyNoSecondLaptop(share, laptop); !why.empty()) {
         GTEST_SKIP() << why;
     }
     const std::string path = share.file();
     const std::string seen = share.secondFile();
-    TempFolder homes;
     const std::string key = stoppedsave::dataHomeFor(homes, "key", kOperator);
-    // The same host name as this computer's: two laptops may both carry the distribution's default one.
-    const AnotherComputer laptop = MakeAnotherComputer(homes.path(), stoppedsave::hostName(), kLaptopBootId);
-    if (const std::string why = WhyNoComputerOfItsOwn(laptop); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
-    const auto onFirst = [&](const std::function<std::string()>& ask) {
-        return AnswerOn(laptop, kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
-    };
-    const auto onSecond = [&](const std::function<std::string()>& ask) {
-        return AnswerAsUser(kOperator, {}, [&] { return stoppedsave::withKeyIn(key, ask); });
-    };
+    const auto onFirst = [&](const std::function<std::string()>& ask) { return onLaptop(laptop, key, ask); };
+    const auto onSecond = [&](const std::function<std::string()>& ask) { return onThisComputer(key, ask); };
     share.layOut(kOld);
     savepause::gStep = SaveStep::JournalNamed;
     EXPECT_EQ(onFirst([&] {

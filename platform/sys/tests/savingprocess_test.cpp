@@ -75,7 +75,8 @@ class SaversProcess {
 // How another user, in a mount namespace whose /proc hides other users' processes, tells process.
 std::string toldBehindHiddenProc(const SavingProcess& process) {
     return AnswerAsUser(0, {}, [&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("proc", "/proc", "proc", 0, "hidepid=2") != 0) {
             return std::string("(no /proc of its own: ") + std::strerror(errno) + ")";
         }

@@ -25,7 +25,6 @@
 #include "model/file/filechange.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/savejournal.h"
 #include "platform/text/fixedfield.h"
 
@@ -194,13 +193,23 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& bytes) {
 }
 
 // The floor: the same bytes read whole and written back as a durable save must write them, to a new
-// file that is flushed to the disk and renamed over the old one, with the folder flushed after.
+// file that is flushed to the disk and renamed over the old one, with the folder flushed after. Plain
+// system calls, so that the floor stays where it is whatever the save adds.
 bool rawReadWrite(const std::string& path, std::vector<unsigned char>& bytes) {
     if (!readWhole(path, bytes)) {
         return false;
     }
-    WriteFileReplacing(path, bytes);
-    return true;
+    const std::string copy = path + ".floor";
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && ::fsync(fd) == 0;
+    if (fd < 0 || ::close(fd) != 0 || !written || ::rename(copy.c_str(), path.c_str()) != 0) {
+        return false;
+    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = dir >= 0 && ::fsync(dir) == 0;
+    return dir >= 0 && ::close(dir) == 0 && flushed;
 }
 
 void RawReadWrite(benchmark::State& state) {
@@ -209,7 +218,7 @@ void RawReadWrite(benchmark::State& state) {
     const double faults = pageFaults();
     for (auto _ : state) {
         if (!rawReadWrite(file.info().GetFullName(), bytes)) {
-            state.SkipWithError("raw read failed");
+            state.SkipWithError("raw read or durable write failed");
             break;
         }
         benchmark::DoNotOptimize(bytes.data());

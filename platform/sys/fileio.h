@@ -24,6 +24,13 @@ int ReadAll(int fd, std::span<std::uint8_t> into, off_t at);
 // durable before it goes on checks the answer.
 int FlushFolder(const std::string& folder);
 
+// Makes the name path durable: the flush of its folder, answered as FlushFolder answers it, then the
+// flush of the file by that name, 0 or that flush's error (traced too). A FUSE view (bindfs, sshfs)
+// answers a folder's flush with success when the file system under it implements none, and nothing
+// reaches the disk; the file's own flush does, and on a journaling file system it commits the names
+// given to the file with it. A file this user cannot open answers the folder's flush alone.
+int MakeNameDurable(const std::string& path);
+
 // A 64-bit checksum of bytes (FNV-1a): enough to tell a block, a journal or a name from another one
 // that was not made to collide with it.
 std::uint64_t ChecksumOf(std::span<const std::uint8_t> bytes);

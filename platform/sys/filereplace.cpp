@@ -176,7 +176,7 @@ void replaceWithNewCopy(const std::string& path, const std::string& target, cons
     // A new name that a power cut may still take back is no save done: the old file would come back.
     error = InjectedSaveFault(SaveFault::NewCopyFolderFlush);
     if (error == 0) {
-        error = FlushFolder(FolderOfPath(target));
+        error = MakeNameDurable(target);
     }
     if (error != 0) {
         fail(path, error);

@@ -33,12 +33,13 @@ inline constexpr const char* kNotARegularFile = "not a regular file";
 // (a sticky group folder as well as /tmp), owned neither by this process's user nor by the folder's
 // owner, fails the save with "Permission denied". The links stay links.
 //
-// Where a new copy can take the old file's owner and group (this process is root, or owns the file
-// and is in its group), the data goes into a private copy under a short hidden name beside the file
-// (tied to the file's name; under the file's lock, when it is free at once, a copy that a killed save
-// of the file left there is removed first), which is flushed, then given the old file's owner, group,
-// mode and exactly its extended attributes (the access control list and file capabilities among
-// them), renamed over the file, and the folder flushed. A new file takes the umask and the folder's defaults.
+// Where a new copy can take the old file's owner and group (this process is root, or owns the file and is in
+// its group), the data goes into a private copy under a short hidden name beside the file (tied to the file's
+// name; under the file's lock, when it is free at once, a copy that a killed save of the file left there is
+// removed first), which is flushed, then given the old file's owner, group, mode and exactly its extended
+// attributes (the access control list and file capabilities among them), renamed over the file, and its name
+// made durable (the folder flushed, then the file by its new name, which a FUSE view passes on where it drops
+// the folder's flush). A new file takes the umask and the folder's defaults.
 // Hard links to the old file keep the old bytes: a rename cannot carry them over. Where the rename
 // over the file is refused as busy (an SMB share refuses it while the file is open, our own locked
 // descriptor included), the copy moves to a name only this save knows, the lock goes, and the rename

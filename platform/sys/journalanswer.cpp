@@ -109,8 +109,21 @@ JournalRefusal AnswerTheCopy(const std::string& file, int fd, const FileIdentity
             file.c_str(), std::strerror(again.error), journal.path.c_str());
         return {copied.error, ""};
     }
-    // The writes stopped on the way (a full disk, say) and nothing was flushed that failed: on the disk
-    // each sector is old or new, and the journal, whole there, finishes the copy at the next look.
+    // The writes stopped on the way (a full disk, say) and nothing was flushed that failed: the journal,
+    // whole on the disk, finishes the copy at the next look, once the disk shows that the copy began.
+    // Unflushed, a power cut could leave the old image whole beside it, which reads as a save that never
+    // began: a later save would take the journal away, and this one with it.
+    int flushed = InjectedSaveFault(SaveFault::StoppedCopyFlush);
+    if (flushed == 0 && fsync(fd) != 0) {
+        flushed = errno;
+    }
+    if (flushed != 0) {
+        DebugPrintf(
+            "Copying the save of \"%s\" into the file failed (%s) and what it wrote cannot be flushed (%s); "
+            "its journal \"%s\" stays\n",
+            file.c_str(), std::strerror(copied.error), std::strerror(flushed), journal.path.c_str());
+        return {flushed, ""};
+    }
     DebugPrintf(
         "The save of \"%s\" is kept in \"%s\"; copying it into the file failed (%s), the next load "
         "or save of the file finishes it\n",

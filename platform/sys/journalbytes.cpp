@@ -13,25 +13,29 @@
 
 namespace {
 
-// The journal: "SCVO"; what the file system showed of the file it was written for (a byte telling
+// The journal: "SCVP"; what the file system showed of the file it was written for (a byte telling
 // which of the following it keeps faithfully, the inode number 8 bytes, the birth time's seconds 8 and
 // nanoseconds 4, the inode's generation 4); the old image's length 8 and the new image's 8; the host
 // name and the user name that wrote it, 64 bytes each, padded with zeros (a hint for the operator that
 // nothing verifies); the process that wrote it (the boot id 16 bytes, the inode of its numbering of
-// processes 8, its number 8 and its start time 8), by which a load on that computer tells a dead save;
+// processes 8, its number 8, its start time 8 and the inode of the time namespace that start time was
+// read in 8), by which a load on that computer tells a dead save;
 // the old image, so that a copy stopped at any byte is told from a file that no save of it left; the
 // new image; and the code of everything before it under the writer's key, 32 bytes. Numbers are
-// little-endian. The layouts before ("SCVN" without the process, "SCVM" without the hint either) are
+// little-endian. The layouts before ("SCVO" without the time namespace, "SCVN" without the process either,
+// "SCVM" without the hint either) are
 // verified alike. The earliest layout ("SCVK", no hint either) ended in a checksum of 8 bytes that
 // anyone could make: it is read to tell what it shows, never verified.
-constexpr char kMagic[4] = {'S', 'C', 'V', 'O'};
+constexpr char kMagic[4] = {'S', 'C', 'V', 'P'};
+constexpr char kProcessMagic[4] = {'S', 'C', 'V', 'O'};
 constexpr char kHintedMagic[4] = {'S', 'C', 'V', 'N'};
 constexpr char kUnhintedMagic[4] = {'S', 'C', 'V', 'M'};
 constexpr char kEarlierMagic[4] = {'S', 'C', 'V', 'K'};
 constexpr std::size_t kFactsSize = sizeof kMagic + 1 + 8 + 8 + 4 + 4 + 8 + 8;
 constexpr std::size_t kHintedHeaderSize = kFactsSize + 2 * kHintField;
 constexpr std::size_t kProcessSize = 16 + 8 + 8 + 8;
-constexpr std::size_t kHeaderSize = kHintedHeaderSize + kProcessSize;
+constexpr std::size_t kProcessHeaderSize = kHintedHeaderSize + kProcessSize;
+constexpr std::size_t kHeaderSize = kProcessHeaderSize + 8;
 constexpr std::size_t kCodeSize = std::tuple_size_v<JournalCode>;
 constexpr std::size_t kEarlierCheckSize = 8;
 static_assert(kEarlierCheckSize < kCodeSize);
@@ -93,6 +97,7 @@ JournalPieces JournalOf(const FileIdentity& identity, std::span<const std::uint8
     AppendLittleEndian(out, process.pidNamespace, 8);
     AppendLittleEndian(out, process.pid, 8);
     AppendLittleEndian(out, process.startTime, 8);
+    AppendLittleEndian(out, process.timeNamespace, 8);
     journal.old = old;
     journal.image = data;
     journal.code = CodeOf(key, {out, old, data});
@@ -118,12 +123,16 @@ Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& by
         return Reading::NotWhole;
     }
     const bool earlier = std::memcmp(bytes.data(), kEarlierMagic, sizeof kEarlierMagic) == 0;
-    const bool withProcess = std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+    const bool withTime = std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+    const bool withProcess = withTime || std::memcmp(bytes.data(), kProcessMagic, sizeof kProcessMagic) == 0;
     const bool hinted = withProcess || std::memcmp(bytes.data(), kHintedMagic, sizeof kHintedMagic) == 0;
     if (!earlier && !hinted && std::memcmp(bytes.data(), kUnhintedMagic, sizeof kUnhintedMagic) != 0) {
         return Reading::NotWhole;
     }
-    const std::size_t header = withProcess ? kHeaderSize : hinted ? kHintedHeaderSize : kFactsSize;
+    const std::size_t header = withTime      ? kHeaderSize
+                               : withProcess ? kProcessHeaderSize
+                               : hinted      ? kHintedHeaderSize
+                                             : kFactsSize;
     const std::size_t trailer = earlier ? kEarlierCheckSize : kCodeSize;
     if (bytes.size() < header + trailer) {
         return Reading::NotWhole;
@@ -150,6 +159,10 @@ Reading ReadJournal(int fd, const JournalKey* key, std::vector<std::uint8_t>& by
         journal.writer.pidNamespace = get(process + 16, 8);
         journal.writer.pid = get(process + 24, 8);
         journal.writer.startTime = get(process + 32, 8);
+    }
+    if (withTime) {
+        journal.writer.timeNamespace = get(bytes.data() + kProcessHeaderSize, 8);
+        journal.writer.timeNamespaceKnown = true;
     }
     const std::span<const std::uint8_t> body = std::span(bytes).first(bytes.size() - trailer);
     const std::span<const std::uint8_t> end = std::span(bytes).last(trailer);

@@ -159,7 +159,7 @@ int makeKey(const std::string& folder, const std::string& path) {
     }
     unlink(temporary.c_str());
     if (error == 0) {
-        FlushFolder(folder);
+        MakeNameDurable(path);
     }
     return error;
 }

@@ -7,13 +7,11 @@
 #include <cstdio>
 
 #include "platform/sys/fileio.h"
-#include "platform/sys/folders.h"
 #include "platform/sys/savesteps.h"
 
 int WriteJournal(const std::string& file, int locked, const std::string& journal, const JournalPieces& pieces,
                  struct stat& written) {
     std::string tempPath;
-    const std::string folder = FolderOfPath(journal);
     const int fd = OpenHiddenTemporary(file, 0600, tempPath, locked);
     if (fd < 0) {
         return errno;
@@ -59,7 +57,7 @@ int WriteJournal(const std::string& file, int locked, const std::string& journal
     // it, so that a file changed on the disk always has its journal there.
     error = InjectedSaveFault(SaveFault::JournalFolderFlush);
     if (error == 0) {
-        error = FlushFolder(folder);
+        error = MakeNameDurable(journal);
     }
     if (error != 0 && NameLeadsTo(journal, written)) {
         unlink(journal.c_str());

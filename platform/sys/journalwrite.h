@@ -10,9 +10,10 @@
 #include "platform/sys/journalbytes.h"
 
 // Writes the journal whole under the temporary name of file (open under its exclusive lock as locked),
-// then gives it its name, which must be free, and flushes the folder that names it: 0 or the error.
+// then gives it its name, which must be free, and makes that name durable (MakeNameDurable): 0 or the
+// error.
 // written gets the journal's status, by which the save later tells its own journal from another one
-// put at the name meanwhile. A journal named whose folder could not be flushed is taken away again.
+// put at the name meanwhile. A journal whose name could not be made durable is taken away again.
 int WriteJournal(const std::string& file, int locked, const std::string& journal, const JournalPieces& pieces,
                  struct stat& written);
 

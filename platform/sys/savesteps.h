@@ -25,7 +25,9 @@ enum class SaveFault {
     JournalFolderFlush,  // the flush of the folder that has just named the journal
     FileCopy,            // the copy into the file in place, once half of it is written
     FileFlush,           // the flush of the file once every byte of a copy into it is written
+    StoppedCopyFlush,    // the flush of a copy into the file that stopped on its writes
     NewCopyFolderFlush,  // the flush of the folder that has just given a new copy the file's name
+    NameFlush,           // the flush of a file by the name just given to it, after its folder's
 };
 
 using SaveFaultHook = int (*)(SaveFault);

@@ -51,10 +51,20 @@ std::array<std::uint8_t, 16> bootId() {
     return filled == id.size() ? id : std::array<std::uint8_t, 16>{};
 }
 
-// The inode of this process's numbering of processes, which its containers do not share.
-std::uint64_t pidNamespace() {
+// The inode of this process's namespace of kind ("pid", "time"): 0 where the kernel has none of it.
+std::uint64_t namespaceOf(const char* kind) {
     struct stat st {};
-    return stat("/proc/self/ns/pid", &st) == 0 ? std::uint64_t(st.st_ino) : 0;
+    const std::string link = std::string("/proc/self/ns/") + kind;
+    return stat(link.c_str(), &st) == 0 ? std::uint64_t(st.st_ino) : 0;
+}
+
+// Whether the /proc this process sees numbers processes as its own namespace does: one mounted for a
+// parent namespace shows this process, and every other, under the parent's numbers, so that a number
+// read from a journal there names another process.
+bool procNumbersAsThisNamespace() {
+    char self[32] = {};
+    const ssize_t length = readlink("/proc/self", self, sizeof self - 1);
+    return length > 0 && std::string(self, std::size_t(length)) == std::to_string(getpid());
 }
 
 // When the process of statPath ("/proc/N/stat") started, in clock ticks after the boot: 0 with errno
@@ -97,21 +107,29 @@ std::string HostName() {
 SavingProcess ThisSavingProcess() {
     SavingProcess process;
     process.boot = bootId();
-    process.pidNamespace = pidNamespace();
+    process.pidNamespace = namespaceOf("pid");
     process.pid = std::uint64_t(getpid());
     process.startTime = startTimeOf("/proc/self/stat");
+    process.timeNamespace = namespaceOf("time");
+    process.timeNamespaceKnown = true;
     return process;
 }
 
 Liveness LivenessOf(const SavingProcess& process) {
-    if (!process.known() || process.boot != bootId() || process.pidNamespace != pidNamespace()) {
+    if (!process.known() || process.boot != bootId() || process.pidNamespace != namespaceOf("pid") ||
+        !procNumbersAsThisNamespace()) {
         return Liveness::Unknown;
     }
     const std::string statPath = "/proc/" + std::to_string(process.pid) + "/stat";
     errno = 0;
     const std::uint64_t started = startTimeOf(statPath.c_str());
     if (started != 0) {
-        return started == process.startTime ? Liveness::Running : Liveness::Ended;
+        if (started == process.startTime) {
+            return Liveness::Running;
+        }
+        // Another start time tells a later process only where both were read with one offset.
+        const bool comparable = process.timeNamespaceKnown && process.timeNamespace == namespaceOf("time");
+        return comparable ? Liveness::Ended : Liveness::Unknown;
     }
     if (errno == ESRCH) {
         return Liveness::Ended;  // a zombie: its save ran to its end or was killed

@@ -551,8 +551,8 @@ TEST_F(StoppedSave, APlantedJournalNamesItsOwnerBesideTheWriterItClaims) {
     JournalPieces pieces =
         JournalOf(FileIdentity{}, {reinterpret_cast<const std::uint8_t*>(old.data()), old.size()},
                   {reinterpret_cast<const std::uint8_t*>(image.data()), image.size()}, JournalKey{});
-    // The host and the user, 64 bytes each, come before the 40 bytes of the process that wrote it.
-    const std::size_t hints = pieces.header.size() - 40 - 2 * 64;
+    // The host and the user, 64 bytes each, come before the 48 bytes of the process that wrote it.
+    const std::size_t hints = pieces.header.size() - 48 - 2 * 64;
     std::fill_n(pieces.header.begin() + std::ptrdiff_t(hints), 2 * 64, 0);
     for (const auto& [at, text] :
          {std::pair{hints, std::string("judge-laptop")}, std::pair{hints + 64, std::string("colleague")}}) {

@@ -364,21 +364,45 @@ TEST_F(StoppedSave, ASaveFromTheThreadThatReadsTheFileFailsAtOnce) {
     EXPECT_EQ(saveAs(kSaver, path_), "(saved)") << "once the reading is over";
 }
 
-// A copy that fails after the journal was named is a save that was made: it is answered as done, and
-// the next load finishes it.
+namespace {
+
+int failTheStoppedCopysFlush(SaveFault fault) {
+    return fault == SaveFault::StoppedCopyFlush ? EIO : 0;
+}
+
+}  // namespace
+
+// A copy that fails after the journal was named is a save that was made: once what it wrote is flushed,
+// so that the disk shows the copy begun, it is answered as done, and the next load finishes it. Where
+// that flush fails, the save says so and its journal stays, and the next load finishes it all the same.
 TEST_F(StoppedSave, ACopyThatFailsAfterTheSaveWasMadeIsFinishedByTheNextLoad) {
-    savepause::gCommittedLimit = kNew.size() / 2;
-    const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
-        TraceCapture trace;
-        SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
-        const std::string saved = save(path_);
-        return saved + "\n" + trace.text();
-    });
-    EXPECT_TRUE(answer.starts_with("(saved)\n")) << answer;
-    EXPECT_NE(answer.find("copying it into the file failed (File too large)"), std::string::npos) << answer;
-    EXPECT_EQ(journals().size(), 1u);
-    EXPECT_TRUE(loadAs(kSaver) == kNew);
-    EXPECT_EQ(journals(), std::vector<std::string>{});
+    const struct {
+        const char* what;
+        SaveFaultHook fault;
+        const char* answer;
+    } cases[] = {
+        {"the stopped copy flushed", nullptr, "(saved)"},
+        {"the stopped copy's flush fails", failTheStoppedCopysFlush, ": Input/output error"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        savepause::gCommittedLimit = kNew.size() / 2;
+        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
+            TraceCapture trace;
+            SetSaveStepHook(savepause::failTheCopyAfterTheCommit);
+            SetSaveFaultHook(test.fault);
+            const std::string saved = save(path_);
+            return saved + "\n" + trace.text();
+        });
+        const std::string expected =
+            test.fault == nullptr ? test.answer : "Cannot save \"" + path_ + "\"" + test.answer;
+        EXPECT_TRUE(answer.starts_with(expected + "\n")) << answer;
+        EXPECT_NE(answer.find("into the file failed (File too large)"), std::string::npos) << answer;
+        EXPECT_EQ(journals().size(), 1u);
+        EXPECT_TRUE(loadAs(kSaver) == kNew);
+        EXPECT_EQ(journals(), std::vector<std::string>{});
+    }
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // Whether a journal's saving process can still be running, as this computer tells it: a process that is
 // gone is Ended, one that runs is Running, and one that /proc hides from this user (mounted with
-// hidepid) is never taken for gone; another computer's process is Unknown.
+// hidepid) is never taken for gone; another computer's process is Unknown, and so is one that a /proc
+// of another pid namespace, or a start time read with another time offset, would misname.
 #include "platform/sys/savingprocess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
@@ -84,7 +86,81 @@ std::string toldBehindHiddenProc(const SavingProcess& process) {
     });
 }
 
+// How a process of the same namespaces tells a saver's process while it runs, then once it has ended:
+// "RUNNING, then ENDED", or "(no ...)" where the namespaces cannot be made here.
+std::string toldWhileRunningThenEnded() {
+    SaversProcess saver;
+    if (!saver.known()) {
+        return "(no saver's process)";
+    }
+    const std::string running = nameOf(LivenessOf(saver.process()));
+    saver.end();
+    return running + ", then " + nameOf(LivenessOf(saver.process()));
+}
+
+// The same, told by the first process of a pid namespace of its own, which has a /proc of its own
+// mounted or sees the parent's (a namespace made without --mount-proc).
+std::string toldInAPidNamespace(bool ownProc) {
+    return AnswerAsUser(0, {}, [&] {
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return std::string("(no pid namespace: ") + std::strerror(errno) + ")";
+        }
+        return AnswerAsUser(0, {}, [&] {
+            if (ownProc && ::mount("proc", "/proc", "proc", 0, nullptr) != 0) {
+                return std::string("(no /proc of its own: ") + std::strerror(errno) + ")";
+            }
+            return toldWhileRunningThenEnded();
+        });
+    });
+}
+
+// The same, told from outside the time namespace the saver runs in, whose boot time is a minute on.
+std::string toldAcrossATimeNamespace() {
+    return AnswerAsUser(0, {}, [&] {
+        if (::unshare(CLONE_NEWTIME) != 0) {
+            return std::string("(no time namespace: ") + std::strerror(errno) + ")";
+        }
+        const char offsets[] = "boottime 60 0\n";
+        const int fd = ::open("/proc/self/timens_offsets", O_WRONLY | O_CLOEXEC);
+        const bool set = fd >= 0 && ::write(fd, offsets, sizeof offsets - 1) == ssize_t(sizeof offsets - 1);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return set ? toldWhileRunningThenEnded()
+                   : std::string("(no boot time offset: ") + std::strerror(errno) + ")";
+    });
+}
+
 }  // namespace
+
+// A process numbered by a pid namespace whose /proc is its parent's is looked up there under another
+// process's number, and a start time read in another time namespace is shifted: neither tells that a
+// save has ended, so its journal is kept.
+TEST(SavingProcess, AProcessIsNeverTakenForEndedThroughAnotherNamespacesView) {
+    SKIP_WITHOUT_OTHER_USERS();
+    const struct {
+        const char* what;
+        std::string told;
+        const char* expected;
+    } cases[] = {
+        {"a pid namespace with a /proc of its own", toldInAPidNamespace(true), "running, then ended"},
+        {"a pid namespace that sees its parent's /proc", toldInAPidNamespace(false), "unknown, then unknown"},
+        {"a saver in a time namespace of its own", toldAcrossATimeNamespace(), "unknown, then ended"},
+    };
+    std::string skipped;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.told.starts_with("(no ")) {
+            skipped += std::string(test.what) + ": " + test.told + "; ";
+            continue;
+        }
+        EXPECT_EQ(test.told, test.expected);
+    }
+    if (!skipped.empty()) {
+        GTEST_SKIP() << skipped;
+    }
+}
 
 TEST(SavingProcess, AProcessIsEndedOnlyWhereThisComputerShowsItGone) {
     SKIP_WITHOUT_OTHER_USERS();

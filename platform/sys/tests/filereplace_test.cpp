@@ -93,23 +93,37 @@ namespace {
 int failTheNewCopysFolderFlush(SaveFault fault) {
     return fault == SaveFault::NewCopyFolderFlush ? EIO : 0;
 }
+int failTheFlushByTheNewName(SaveFault fault) {
+    return fault == SaveFault::NameFlush ? EIO : 0;
+}
 
 }  // namespace
 
-// A new copy renamed over the file is no save done until the folder that names it is flushed: a power
-// cut before that may bring the old file back, so a failed flush is answered, and the operator, who
-// still has his changes, saves again.
+// A new copy renamed over the file is no save done until its name is durable: the folder that names it
+// flushed, then the file by that name (a share may drop the folder's flush and pass on the file's). A
+// power cut before that may bring the old file back, so a failed flush is answered, and the operator,
+// who still has his changes, saves again.
 TEST(WriteFileReplacing, ANewCopyWhoseNameIsNotFlushedIsNoSaveDone) {
-    TempFolder folder;
-    const std::string path = folder.file("Result.xls");
-    WriteFileReplacing(path, bytesOf(100));
-    const std::vector<std::uint8_t> later = bytesOf(200);
-    SetSaveFaultHook(failTheNewCopysFolderFlush);
-    const std::string answer = saveError(later, path);
-    SetSaveFaultHook(nullptr);
-    EXPECT_EQ(answer, "Cannot save \"" + path + "\": Input/output error");
-    EXPECT_EQ(saveError(later, path), "(saved)");
-    EXPECT_EQ(contents(path), std::string(later.begin(), later.end()));
+    const struct {
+        const char* what;
+        SaveFaultHook fault;
+    } cases[] = {
+        {"the folder's flush fails", failTheNewCopysFolderFlush},
+        {"the flush by the new name fails", failTheFlushByTheNewName},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TempFolder folder;
+        const std::string path = folder.file("Result.xls");
+        WriteFileReplacing(path, bytesOf(100));
+        const std::vector<std::uint8_t> later = bytesOf(200);
+        SetSaveFaultHook(test.fault);
+        const std::string answer = saveError(later, path);
+        SetSaveFaultHook(nullptr);
+        EXPECT_EQ(answer, "Cannot save \"" + path + "\": Input/output error");
+        EXPECT_EQ(saveError(later, path), "(saved)");
+        EXPECT_EQ(contents(path), std::string(later.begin(), later.end()));
+    }
 }
 
 TEST(WriteFileReplacing, TheNewFileTakesTheOldOnesPlaceWhole) {

@@ -58,8 +58,8 @@ std::string layOut(const PowerCutDisk& disk, mode_t folderMode, mode_t fileMode)
 void writeBackTheData(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(::sync_file_range(fd, 0, 0,
-                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER),
+    EXPECT_EQ(::sync_file_range(
+                  fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER),
               0);
     ::close(fd);
 }

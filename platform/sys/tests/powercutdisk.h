@@ -90,7 +90,8 @@ class PowerCutDisk {
         if (status != 0 || loop.empty()) {
             return "no loop device can be set up here: " + loop;
         }
-        if (std::string why = mountedshare::run("mount -o " + options + " " + loop + " " + at); !why.empty()) {
+        if (std::string why = mountedshare::run("mount -o " + options + " " + loop + " " + at);
+            !why.empty()) {
             mountedshare::run("losetup -d " + loop);
             return why;
         }

@@ -414,6 +414,9 @@ bool gCopyFailed = false;
 int faultTheFolderFlush(SaveFault fault) {
     return fault == SaveFault::JournalFolderFlush ? EIO : 0;
 }
+int faultTheJournalsNameFlush(SaveFault fault) {
+    return fault == SaveFault::NameFlush ? EIO : 0;
+}
 // The copy fails half way after the journal was taken away meanwhile (by a program on a computer whose
 // lock this one cannot see), or replaced by a folder with every other journal name taken too.
 int takeTheJournalAndFailTheCopy(SaveFault fault) {
@@ -449,6 +452,7 @@ TEST_F(StoppedSave, ASaveIsAnsweredAsDoneOnlyWhenItsJournalOrTheFileHoldsIt) {
         bool done;
     } cases[] = {
         {"the folder's flush after the journal is named fails", faultTheFolderFlush, false},
+        {"the journal's flush by its name fails", faultTheJournalsNameFlush, false},
         {"the journal taken away, the copy failed half way", takeTheJournalAndFailTheCopy, true},
         {"every journal name taken, the copy failed half way", takeEveryJournalNameAndFailTheCopy, false},
     };

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save/filereplace.h"
 #include "platform/sys/debug.h"
-#include "platform/sys/filereplace.h"
 
 namespace {
 

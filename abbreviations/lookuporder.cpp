@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/save/filereplace.h"
 #include "platform/sys/datafiles.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
 
 namespace fs = std::filesystem;

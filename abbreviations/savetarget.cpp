@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/save/filereplace.h"
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <ctime>
 #include <list>
 
+#include "platform/save/savejournal.h"
 #include "platform/sys/datafiles.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/savejournal.h"
 
 namespace {
 

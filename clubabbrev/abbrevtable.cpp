@@ -12,10 +12,10 @@
 #include <memory>
 #include <utility>
 
+#include "platform/save/savejournal.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 #include "platform/text/fixedfield.h"
 

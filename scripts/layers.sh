@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 FLOORS=(
     "platform/text"
     "platform/sys"
+    "platform/save"
     "platform/net platform/xls"
     "model/text model/records"
     "model/file model/scoring model/draw model/registers"

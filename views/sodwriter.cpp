@@ -18,8 +18,8 @@
 
 #include "model/competition/competition.h"
 #include "model/draw/orderutil.h"
+#include "platform/save/filereplace.h"
 #include "platform/sys/debug.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/text/fixedfield.h"
 #include "platform/text/textformat.h"

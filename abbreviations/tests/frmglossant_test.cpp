@@ -20,6 +20,7 @@
 #include <string>
 
 #include "abbreviations/tests/glossantwindow.h"
+#include "platform/save/filelock.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
 #include "platform/sys/testing/asuser.h"

@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "clubabbrev/testing/heldbytes.h"
+#include "platform/save/filelock.h"
+#include "platform/save/testing/replacedfiles.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
-#include "platform/sys/testing/replacedfiles.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/text/codepage.h"
 

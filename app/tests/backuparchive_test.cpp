@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/filereplace.h"
+#include "platform/save/filereplace.h"
+#include "platform/save/tests/savepause.h"
 #include "platform/sys/process.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/timezone.h"
 #include "platform/sys/testing/tracecapture.h"
 #include "platform/sys/tests/commandoutput.h"
-#include "platform/sys/tests/savepause.h"
 
 namespace fs = std::filesystem;
 

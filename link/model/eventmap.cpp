@@ -11,8 +11,8 @@
 #include "clubabbrev/abbrevtable.h"
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
+#include "platform/save/filereplace.h"
 #include "platform/sys/debug.h"
-#include "platform/sys/filereplace.h"
 #include "platform/text/codepage.h"
 
 namespace {

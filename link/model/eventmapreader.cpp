@@ -13,9 +13,9 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/remotenames.h"
+#include "platform/save/savejournal.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/savejournal.h"
 #include "platform/text/codepage.h"
 
 namespace {

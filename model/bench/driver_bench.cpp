@@ -25,7 +25,7 @@
 #include "model/file/filechange.h"
 #include "model/scoring/calc.h"
 #include "model/scoring/calcutil.h"
-#include "platform/sys/savejournal.h"
+#include "platform/save/savejournal.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

@@ -15,11 +15,11 @@
 
 #include "model/file/crc.h"
 #include "model/file/driver_blocks.h"
+#include "platform/save/filereplace.h"
+#include "platform/save/savejournal.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/filereplace.h"
 #include "platform/sys/folders.h"
-#include "platform/sys/savejournal.h"
 
 // A competition file may be written in place under a journal, which holds two images of it at most of
 // the platform's bound.

@@ -15,9 +15,10 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/save/filelock.h"
+#include "platform/save/linkrule.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/linkrule.h"
 #include "platform/sys/notifier.h"
 
 namespace {

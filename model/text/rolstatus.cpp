@@ -7,9 +7,9 @@
 #include <exception>
 #include <span>
 
+#include "platform/save/filereplace.h"
 #include "platform/sys/debug.h"
 #include "platform/sys/fatal.h"
-#include "platform/sys/filereplace.h"
 #include "platform/text/fixedfield.h"
 
 namespace {

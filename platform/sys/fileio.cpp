@@ -10,23 +10,15 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/sys/debug.h"
 #include "platform/sys/folders.h"
-#include "platform/sys/savesteps.h"
-
-namespace {
-constexpr std::chrono::milliseconds kLockWaitBound{5000};
-std::atomic<std::chrono::milliseconds::rep> gLockWaitBound{kLockWaitBound.count()};
-}  // namespace
 
 namespace {
 
@@ -74,32 +66,6 @@ int FlushFolder(const std::string& folder) {
     }
     if (error != 0) {
         DebugPrintf("Cannot flush folder \"%s\": %s\n", folder.c_str(), std::strerror(error));
-    }
-    close(fd);
-    return error;
-}
-
-int MakeNameDurable(const std::string& path) {
-    if (const int error = FlushFolder(FolderOfPath(path)); error != 0) {
-        return error;
-    }
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) {
-        fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        DebugPrintf("Cannot open \"%s\" to flush its name: %s\n", path.c_str(), std::strerror(errno));
-        return 0;
-    }
-    int error = InjectedSaveFault(SaveFault::NameFlush);
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
-    if (error == EINVAL || error == ENOTSUP || error == ENOSYS) {
-        error = 0;
-    }
-    if (error != 0) {
-        DebugPrintf("Cannot flush \"%s\" by its name: %s\n", path.c_str(), std::strerror(error));
     }
     close(fd);
     return error;
@@ -317,50 +283,6 @@ int OpenHiddenTemporary(const std::string& file, mode_t mode, std::string& tempP
         if (errno != EEXIST) {
             return -1;
         }
-    }
-}
-
-std::chrono::milliseconds LockWaitBound() {
-    return std::chrono::milliseconds(gLockWaitBound.load());
-}
-
-void SetLockWaitBound(std::chrono::milliseconds bound) {
-    gLockWaitBound = (bound.count() > 0 ? bound : kLockWaitBound).count();
-}
-
-int LockFileWithin(int fd, int operation) {
-    const int error = TryLockWithin(fd, operation, flock);
-    if (error != 0 && error != EWOULDBLOCK) {
-        DebugPrintf("Cannot lock a file (%s); going on without the lock\n", std::strerror(error));
-        return 0;
-    }
-    return error;
-}
-
-int TryLockWithin(int fd, int operation, LockCall lock) {
-    // The lock is asked for without blocking and asked again until the deadline: a blocking wait
-    // could not be given up, and a reader that never lets go must not hold a writer for ever.
-    const auto deadline = std::chrono::steady_clock::now() + LockWaitBound();
-    std::chrono::milliseconds pause{1};
-    for (bool first = true;; first = false) {
-        if (lock(fd, operation | LOCK_NB) == 0) {
-            return 0;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EWOULDBLOCK) {
-            return errno;
-        }
-        if (first) {
-            ReachSaveStep(SaveStep::LockBusy);
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
-            return EWOULDBLOCK;
-        }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
 

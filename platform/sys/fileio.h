@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,13 +22,6 @@ int ReadAll(int fd, std::span<std::uint8_t> into, off_t at);
 // written their files whole already and only trace it. A save that must know its new name is
 // durable before it goes on checks the answer.
 int FlushFolder(const std::string& folder);
-
-// Makes the name path durable: the flush of its folder, answered as FlushFolder answers it, then the
-// flush of the file by that name, 0 or that flush's error (traced too). A FUSE view (bindfs, sshfs)
-// answers a folder's flush with success when the file system under it implements none, and nothing
-// reaches the disk; the file's own flush does, and on a journaling file system it commits the names
-// given to the file with it. A file this user cannot open answers the folder's flush alone.
-int MakeNameDurable(const std::string& path);
 
 // A 64-bit checksum of bytes (FNV-1a): enough to tell a block, a journal or a name from another one
 // that was not made to collide with it.
@@ -98,22 +90,6 @@ struct FileForReading {
 // put a FIFO there, whose open would wait for a writer for ever. Anything that is not a regular file is
 // refused at once.
 FileForReading OpenRegularFileForReading(const std::string& path);
-
-// Takes (LOCK_EX or LOCK_SH) the whole-file lock of fd, waiting for another program's at most
-// LockWaitBound(): 0, or EWOULDBLOCK when it is still held then. A file system without such locks is
-// traced and taken as locked: the caller goes on as it would alone.
-int LockFileWithin(int fd, int operation);
-
-// The same wait, with lock as the call that takes it (flock(2) above; a test may put in one that fails
-// as a file system without locks does) and every other failure answered: 0, EWOULDBLOCK past the
-// bound, or the call's error (ENOLCK and the like where the file system takes no lock).
-using LockCall = int (*)(int fd, int operation);
-int TryLockWithin(int fd, int operation, LockCall lock);
-
-// How long a save or a load waits for another program's lock on a file: 5 seconds, unless a test
-// set another bound (a zero bound sets the 5 seconds again).
-std::chrono::milliseconds LockWaitBound();
-void SetLockWaitBound(std::chrono::milliseconds bound);
 
 // Whether this process, with its effective ids (as an open asks), may save a file at path in folder
 // (the folder where a replacement writes): a file already at path may be written, and the folder

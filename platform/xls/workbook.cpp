@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/sys/filereplace.h"
+#include "platform/save/filereplace.h"
 #include "platform/text/codepage.h"
 #include "platform/xls/biffstream.h"
 #include "platform/xls/compoundfile.h"

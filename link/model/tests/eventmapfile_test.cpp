@@ -15,6 +15,7 @@
 
 #include "link/model/eventmap.h"
 #include "link/model/tests/championshipfixture.h"
+#include "platform/save/filelock.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/process.h"
 #include "platform/text/codepage.h"

@@ -18,6 +18,7 @@
 #include "model/file/driver.h"
 #include "model/text/rolstores.h"
 #include "model/text/vocabulary.h"
+#include "platform/save/filelock.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/filesizelimit.h"

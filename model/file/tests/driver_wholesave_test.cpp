@@ -13,10 +13,10 @@
 
 #include "model/file/driver.h"
 #include "model/file/tests/driver_testutil.h"
+#include "platform/save/testing/replacedfiles.h"
+#include "platform/save/tests/savepause.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
-#include "platform/sys/testing/replacedfiles.h"
-#include "platform/sys/tests/savepause.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include "model/registers/tests/timelog_fixture.h"
 #include "model/registers/timelog.h"
-#include "platform/sys/filereplace.h"
+#include "platform/save/filereplace.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/tests/tempfolder.h"
 

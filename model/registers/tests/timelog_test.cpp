@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "model/registers/tests/timelog_fixture.h"
+#include "platform/save/filelock.h"
+#include "platform/save/linkrule.h"
+#include "platform/save/testing/plantedlink.h"
 #include "platform/sys/fileio.h"
-#include "platform/sys/linkrule.h"
 #include "platform/sys/notifier.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
-#include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/testing/tracecapture.h"
 
 namespace {

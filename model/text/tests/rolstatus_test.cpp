@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "model/text/strstore.h"
+#include "platform/save/testing/plantedlink.h"
 #include "platform/sys/fatal.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/testing/filesizelimit.h"
-#include "platform/sys/testing/plantedlink.h"
 #include "platform/sys/testing/timezone.h"
 #include "platform/sys/testing/tracecapture.h"
 

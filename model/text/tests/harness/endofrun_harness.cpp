@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "model/text/rolstatus.h"
+#include "platform/save/filereplace.h"
 #include "platform/sys/fatal.h"
-#include "platform/sys/filereplace.h"
 
 namespace {
 

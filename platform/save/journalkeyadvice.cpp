@@ -1,0 +1,216 @@
+#include "platform/save/journalkeyadvice.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/sys/fileio.h"
+
+namespace {
+
+// The folders that stand in the key's way: the deepest folder from top down to folder that this user
+// can look into, when he cannot use it as the key needs (enter it: access X_OK; and, where a folder or
+// the key is to be made in it, write into it: W_OK | X_OK), and, when he cannot even enter it, the
+// folders below it down to folder: he cannot see them, and a program that left him one such folder
+// (one run through sudo) may well have left him the others, so a single command puts them all right.
+// Empty when there is none such: nothing above top, and never the root folder, is this user's to put
+// right. st gets what the first folder shows.
+std::vector<std::string> foldersInTheWay(const std::string& top, const std::string& folder, int access,
+                                         struct stat& st) {
+    std::string deepest;
+    for (std::size_t at = top.size();; at = folder.find('/', at + 1)) {
+        const std::string part = folder.substr(0, at);
+        struct stat seen {};
+        if (stat(part.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode)) {
+            break;
+        }
+        deepest = part;
+        st = seen;
+        if (at == std::string::npos) {
+            break;
+        }
+    }
+    if (deepest.find_first_not_of('/') == std::string::npos ||
+        faccessat(AT_FDCWD, deepest.c_str(), access, AT_EACCESS) == 0) {
+        return {};
+    }
+    std::vector<std::string> folders = {deepest};
+    if (deepest.size() < folder.size() && faccessat(AT_FDCWD, deepest.c_str(), X_OK, AT_EACCESS) != 0) {
+        for (std::size_t at = deepest.size(); at != std::string::npos;) {
+            at = folder.find('/', at + 1);
+            folders.push_back(folder.substr(0, at));
+        }
+    }
+    return folders;
+}
+
+// Whether root's folder at path lies in a folder of this user's: the nearest folder above it that is
+// not root's is his own (his home, where a program run through sudo made root's folders). Up to the
+// root folder every folder being root's, it lies in none of his.
+bool inThisUsersFolder(std::string path) {
+    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = path.rfind('/')) {
+        path.resize(slash);
+        struct stat st {};
+        if (stat(path.c_str(), &st) != 0) {
+            return false;
+        }
+        if (st.st_uid != 0) {
+            return st.st_uid == geteuid();
+        }
+    }
+    return false;
+}
+
+// How chown names user: by his name, else by his number, which it takes as well.
+std::string chownName(uid_t user) {
+    const struct passwd* entry = getpwuid(user);
+    return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
+}
+
+// The command that points XDG_DATA_HOME at a data home of this user's own, for a shell to start the
+// program from: the one in the home his account gives him, where that is his and does not lead into
+// avoid (the folder that is not his), so that he meets the very key that his own logins use; else a
+// new private folder, which a user without a home of his own has nowhere else.
+std::string ownDataHomeCommand(const std::string& avoid) {
+    const struct passwd* user = getpwuid(geteuid());
+    struct stat st {};
+    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' &&
+        stat(user->pw_dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+        const std::string dataHome = std::string(user->pw_dir) + "/.local/share";
+        const std::string folder = dataHome + "/scorvane";
+        if (folder != avoid && !folder.starts_with(avoid + "/")) {
+            return "export XDG_DATA_HOME=" + quoted(dataHome);
+        }
+    }
+    return "D=$(mktemp -d) && export XDG_DATA_HOME=\"$D\"";
+}
+
+// Where the key's way leads through folder of owner, another account (root's too, outside this user's
+// own folders): handing it to this user, or moving its key aside, would lock its owner out of his own
+// key and stopped saves, so it stays his, and this user keeps his key in a folder of his own instead.
+std::string leadsElsewhere(const DataPlace& place, const std::string& folder, uid_t owner) {
+    const std::string name = UserName(owner);
+    return "its folder " + quoted(folder) + " belongs to " + name + ": " + place.named + " leads into " +
+           name + "'s folders, not this user's, and they stay " + name +
+           "'s; in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
+           ownDataHomeCommand(folder) + ")";
+}
+
+// The paths, each quoted, one after another: what a command names them by.
+std::string quotedList(const std::vector<std::string>& paths) {
+    std::string listed;
+    for (const std::string& path : paths) {
+        listed += (listed.empty() ? "" : " ") + quoted(path);
+    }
+    return listed;
+}
+
+// What to do about the folders in the key's way (foldersInTheWay; st: what the first shows), all of
+// them in one command. Where it names folders that this user cannot see, one of them may not be there:
+// the command reports it, and the next save in place makes it.
+std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
+                           const struct stat& st) {
+    const bool hidden = folders.size() > 1;
+    const std::string first = "its folder " + quoted(folders.front());
+    const std::string hides = hidden ? ", nor can the folders below it on the key's way be reached" : "";
+    const std::string them = hidden ? "them" : "it";
+    const auto command = [&](const std::string& tool, const std::string& what) {
+        return "(" + tool + " " + what + " " + quotedList(folders) + ")" +
+               (hidden ? ", where " + tool +
+                             " reports any that is not there yet, which the next save in place makes"
+                       : "");
+    };
+    if (st.st_uid == geteuid()) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        return first + " cannot be entered or written by this user (mode " + mode + ")" + hides + "; make " +
+               them + " usable again " + command("chmod", "u+rwx");
+    }
+    // Root's folders in a folder of this user's were made for him by a program run through sudo: only
+    // root can hand them over.
+    if (st.st_uid == 0 && inThisUsersFolder(folders.front())) {
+        return first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" +
+               hides + "; as root, give " + them + " to this user " + command("chown", chownName(geteuid())) +
+               ", or set XDG_DATA_HOME to a folder of this user's on a local disk";
+    }
+    return leadsElsewhere(place, folders.front(), st.st_uid);
+}
+
+// What to do about a key of another user (whose) at path, in place's folder. Only root could give this
+// user a key of another's, and it would take that user's away: in this user's own data folder the key
+// is moved aside under its owner's number instead, where he finds it, to a name that is free (mv -n
+// moves nothing onto a name that is taken, and says nothing). A data folder that is not this user's
+// is not his to move things out of.
+std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, uid_t whose) {
+    struct stat folderSt {};
+    if (stat(place.folder.c_str(), &folderSt) == 0 && folderSt.st_uid != geteuid()) {
+        return inTheWayAdvice(place, {place.folder}, folderSt);
+    }
+    return "move it out of the way, keeping it for its owner (mv -n " + quoted(path) + " " +
+           quoted(FreeNameFor(path, ".uid" + std::to_string(whose))) +
+           "), and the next save in place makes this user's own key";
+}
+
+// What to do about this user's own key at path that others may read. Once another may have read it,
+// he could write journals that it verifies: the stopped saves that only this key verifies are finished
+// first, and then a new key ends what he learnt. The key goes aside to a name that is free, so that
+// moving it cannot leave it in use.
+std::string exposedKeyAdvice(const std::string& path) {
+    return "a key that others may read proves nothing; make it private (chmod 600 " + quoted(path) +
+           "); if another user could have read it, once it is private open the files of this account's "
+           "stopped saves first, then move it out of the way, keeping it (mv -n " +
+           quoted(path) + " " + quoted(FreeNameFor(path, kExposedKey)) +
+           "), so that the next save in place makes a new key";
+}
+
+}  // namespace
+
+std::string KeyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
+                       const struct stat& st, bool keepsPrivate) {
+    const std::string& folder = place.folder;
+    const std::string cannotBePrivate =
+        "its folder " + quoted(folder) +
+        " cannot keep a private file (its file system ignores a change of mode); set XDG_DATA_HOME to a "
+        "folder on a local disk, where the key is private to this user";
+    switch (error) {
+        // What stands at the key's name is kept, in case it is a damaged key or someone else's.
+        case kNotRegular:
+            return "is not a regular file; move it out of the way, keeping it (mv -n " + quoted(path) + " " +
+                   quoted(FreeNameFor(path, ".bad")) + "), and the next save in place makes a new key";
+        case kWrongLength:
+            return "is not a key of 32 bytes; put back this account's key from a backup, or move it out of "
+                   "the "
+                   "way, keeping it (mv -n " +
+                   quoted(path) + " " + quoted(FreeNameFor(path, ".bad")) +
+                   "), and the next save in place makes a new one";
+        case kFolderNotPrivate:
+            return "cannot be made: " + cannotBePrivate;
+        case kNotPrivate: {
+            const bool others = st.st_uid != geteuid();
+            const std::string what =
+                others ? "belongs to " + UserName(st.st_uid) + ", not to this user" : "may be read by others";
+            if (!keepsPrivate) {
+                return what + ", and " + cannotBePrivate;
+            }
+            return others ? what + "; " + keyOfAnotherAdvice(place, path, st.st_uid)
+                          : what + ", and " + exposedKeyAdvice(path);
+        }
+        default:
+            break;
+    }
+    const std::string cannot = std::string("cannot be ") + (make ? "made or read" : "read");
+    struct stat folderSt {};
+    const std::vector<std::string> inTheWay =
+        error == EACCES ? foldersInTheWay(place.top, folder, making ? W_OK | X_OK : X_OK, folderSt)
+                        : std::vector<std::string>{};
+    if (inTheWay.empty()) {
+        return cannot + " (" + std::strerror(error) + ")";
+    }
+    return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);
+}

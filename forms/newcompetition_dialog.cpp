@@ -257,7 +257,7 @@ void TFormNewCompetition::BitBtnOkClick() {
     const std::vector<NewCompetitionFailure> failures = CreateNewCompetitions(
         home, toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()), toAnsi(EditDate->text()), rows());
     if (!failures.empty()) {
-        showErrorBox(fromAnsi(DescribeNewCompetitionFailures(failures)));
+        showErrorBox(QString::fromStdString(DescribeNewCompetitionFailures(failures)));
     }
     changed_ = false;
     accept();

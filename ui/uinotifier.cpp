@@ -6,11 +6,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QString>
 #include <QThread>
 
 #include "platform/sys/debug.h"
 #include "ui/lifecycle.h"
-#include "ui/qtext.h"
 #include "ui/uiservices.h"
 
 namespace {
@@ -28,9 +28,10 @@ MsgIcon iconOfCaption(const std::string& caption) {
     return MsgIcon::None;
 }
 
+// The seam hands every text over in UTF-8, whichever code page its caller wrote it in.
 MsgAnswer askOnThisThread(const std::string& caption, const std::string& text, MsgButtons buttons) {
-    return msgAnswerOf(
-        uiServices().messageBox(fromAnsi(text), fromAnsi(caption), buttons, iconOfCaption(caption)));
+    return msgAnswerOf(uiServices().messageBox(QString::fromStdString(text), QString::fromStdString(caption),
+                                               buttons, iconOfCaption(caption)));
 }
 
 // The box that stands for the messages the queue did not keep. Without the debug option nothing was

@@ -3,6 +3,9 @@
 // like every other box and tests see them in the scripted double. The program installs one for its run:
 //     TUiNotifier notifier;   // installs itself while it lives
 //
+// Texts come in UTF-8 (platform/sys/notifier.h): a path in a message shows as the file system spells
+// it, a record's name as the records hold it, and the trace lines of worker messages read the same.
+//
 // On the GUI thread a box is shown and its answer returned, as ever. A worker thread (a remote
 // controller's connection, the data-interface server, any thread of our own) never waits for a person:
 // a judging server's answer, and every later command on its connection, would wait behind the box.

@@ -10,6 +10,7 @@
 #include "model/competition/championship.h"
 #include "model/competition/competition.h"
 #include "platform/sys/debug.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ std::string DescribeNewCompetitionFailures(const std::vector<NewCompetitionFailu
     for (const NewCompetitionFailure& failure : failures) {
         char line[64];
         std::snprintf(line, sizeof line, "\nRow %d ", failure.row);
-        text += line + failure.competition + ": " + failure.reason;
+        text += line + cp1252ToUtf8(failure.competition) + ": " + failure.reason;
     }
     return text;
 }

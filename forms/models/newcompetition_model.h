@@ -18,9 +18,9 @@ bool NewCompetitionFormComplete(const std::string& championship, const std::stri
                                 const std::string& date, const std::vector<NewCompetitionRow>& rows);
 
 struct NewCompetitionFailure {
-    int row;  // 1-based grid row
-    std::string competition;
-    std::string reason;
+    int row;                  // 1-based grid row
+    std::string competition;  // Windows-1252, as the row has it
+    std::string reason;       // UTF-8: it may name a file
 };
 
 // Creates a file "DATA%03dB.ROL" in the folder for every complete row, in row order, numbered on from
@@ -32,5 +32,6 @@ std::vector<NewCompetitionFailure> CreateNewCompetitions(const std::string& fold
                                                          const std::string& venue, const std::string& date,
                                                          const std::vector<NewCompetitionRow>& rows);
 
-// One line per failure for the "Error" box.
+// One line per failure for the "Error" box, in UTF-8: a reason names a file as the file system spells
+// it, and no Windows-1252 text could hold every such name.
 std::string DescribeNewCompetitionFailures(const std::vector<NewCompetitionFailure>& failures);

@@ -221,9 +221,9 @@ int _Competition::save() {
         // it would damage what is there.
         noteSaveStatus(ROLDRV_BAD_FORMAT, "");
         DebugPrintf("_Competition::save: refused, the file was not loaded %s\n", compFileName_);
-        Notify("Error",
-               std::string("Can't save this competition, its file could not be loaded: ") + compFileName_,
-               MsgButtons::Ok);
+        NotifyUtf8("Error",
+                   std::string("Can't save this competition, its file could not be loaded: ") + compFileName_,
+                   MsgButtons::Ok);
         return ROLDRV_BAD_FORMAT;
     }
     const int rc = SaveCompetition(pFileInformation_, pToc_, pKDA_, pCompetitors_);

@@ -432,10 +432,12 @@ void reportResultsNotSaved(_Competition* pComp, int status) {
     char name[_Competition::kNameSize] = {};
     pComp->getCompFileName(name, sizeof name);
     DebugPrintf("reportResultsNotSaved: %s [rc=%d]\n", name, status);
-    Notify("Error",
-           std::string("The results could not be saved to ") + name + " (status " +
-               pComp->saveStatusText(status) + ").\rThe lists show the results the file holds.",
-           MsgButtons::Ok);
+    // The file's name and the save's reason (a refusal's command among them) are spelled as the system
+    // spells them, in UTF-8.
+    NotifyUtf8("Error",
+               std::string("The results could not be saved to ") + name + " (status " +
+                   pComp->saveStatusText(status) + ").\rThe lists show the results the file holds.",
+               MsgButtons::Ok);
 }
 
 // ---- Time log ---------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace {
 class StderrNotifier : public Notifier {
   public:
     MsgAnswer show(const std::string& caption, const std::string& text, MsgButtons buttons) override {
-        const std::string line = cp1252ToUtf8(caption) + ": " + cp1252ToUtf8(text) + "\n";
+        const std::string line = caption + ": " + text + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
         return SafeAnswer(buttons);
     }
@@ -26,6 +26,10 @@ Notifier* SetNotifier(Notifier* notifier) {
 }
 
 MsgAnswer Notify(const std::string& caption, const std::string& text, MsgButtons buttons) {
+    return NotifyUtf8(cp1252ToUtf8(caption), cp1252ToUtf8(text), buttons);
+}
+
+MsgAnswer NotifyUtf8(const std::string& caption, const std::string& text, MsgButtons buttons) {
     Notifier* notifier = g_notifier.load();
     return (notifier != nullptr ? notifier : &g_default)->show(caption, text, buttons);
 }

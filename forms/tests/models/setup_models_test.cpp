@@ -205,6 +205,20 @@ TEST(NewCompetition, ARowTheDriverCannotCreateIsReportedAndTheRestGoOn) {
     EXPECT_NE(failures[0].reason.find("DATA001B.ROL"), std::string::npos);
 }
 
+// The box names the competition as the row holds it (Windows-1252) and the file as the file system spells
+// it (UTF-8): the text is UTF-8 throughout, so a folder outside ASCII reads right beside the name.
+TEST(NewCompetition, TheFailuresNameTheCompetitionAndItsFileAsSpelled) {
+    TempFolder folder;
+    const std::string missing = folder.file(
+        "F\xC3\xBCnf St\xC3\xA4"
+        "dte");
+    const auto failures =
+        CreateNewCompetitions(missing, "Cup", "Town", "May", {{"K\xFCr Damen", "Singles", "International"}});
+    EXPECT_EQ(DescribeNewCompetitionFailures(failures),
+              "These competitions were not created:\nRow 1 K\xC3\xBCr Damen: cannot create " + missing +
+                  "/DATA001B.ROL");
+}
+
 // ---- Competition details ----------------------------------------------------------------------------
 
 class SetupCompetition : public ::testing::Test {

@@ -439,13 +439,13 @@ TEST_F(StoppedSave, AKeyThatOthersMayReadIsNamedWithWhatToDo) {
 
     const std::string problem = "the key of this user's journals, \"" + key +
                                 "\", may be read by others, and a key that others may read proves nothing; "
-                                "make it private (chmod 600 \"" +
+                                "make it private (chmod 600 '" +
                                 key +
-                                "\"); if another user could have read it, once it is private open the files "
+                                "'); if another user could have read it, once it is private open the files "
                                 "of this account's stopped "
-                                "saves first, then move it out of the way, keeping it (mv -n \"" +
-                                key + "\" \"" + key +
-                                ".exposed\"), so that the next save in place makes a new key";
+                                "saves first, then move it out of the way, keeping it (mv -n '" +
+                                key + "' '" + key +
+                                ".exposed'), so that the next save in place makes a new key";
     const std::string loaded = asSaver([&] { return load(path_); });
     EXPECT_TRUE(loaded.starts_with(
         "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
@@ -625,7 +625,8 @@ TEST_F(StoppedSave, TheRefusalToTheGroupNamesTheHalfSavedFileMovedAside) {
 // The saver's save stops half way under his key; then the key is moved aside, as a team's key asks
 // (into a data folder of its own) or because others could read it. His next load is refused: the
 // journal was written under an earlier key of his, never blamed on another computer, and the key moved
-// aside is named with the command filled in for it, which, run as written, finishes the save.
+// aside is named with the command filled in for it, which, run as written, finishes the save. No key is
+// at this account's key's name meanwhile, and the refusal names none there.
 TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
     const struct {
         const char* what;
@@ -688,17 +689,18 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
                 ", which only the journal claims).\nThe journal may hold that save, "
                 "so keep \"" +
                 journal +
-                "\" until then: it is finished here under the key it was written under, leaving this "
-                "account's own key \"" +
+                "\" until then: it is finished here under the key it was written under, putting no key "
+                "at \"" +
                 home +
-                "/.local/share/scorvane/journal.key\" as it is. The keys of this account moved "
+                "/.local/share/scorvane/journal.key\", where this account's own key belongs (none is "
+                "there now; its next save in place makes one). The keys of this account moved "
                 "aside that are here: \"" +
                 moved + "\"" +
                 (test.exposed ? " (moved aside because others could read it: use it only if no one else "
                                 "could have)"
                               : "") +
-                ". With the first, run in a shell\n" + command +
-                "\nand open the file once in the program started from that shell; where no key of this "
+                ". With the first, run in a shell\n" + command + kThenOpen +
+                "; where no key of this "
                 "account verifies it, it was written on another computer with the same host name and "
                 "user, and is finished there");
         EXPECT_FALSE(advisesLosingTheSave(refusal, journal));

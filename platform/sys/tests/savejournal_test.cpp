@@ -517,7 +517,8 @@ TEST_F(StoppedSave, AJournalTheFileReadsAsNewGoesOnlyOnceThatIsOnTheDisk) {
     EXPECT_EQ(journals().size(), 1u);
     EXPECT_EQ(failingFlushes([&] { return save(path_, kLater); }),
               "Cannot save \"" + path_ + "\": the stopped save of \"" + path_ +
-                  "\" cannot be finished: Input/output error");
+                  "\" cannot be finished: Input/output error; its journal keeps that save, and opening the "
+                  "file again once that is put right finishes it");
     EXPECT_EQ(journals().size(), 1u);
     EXPECT_TRUE(loadAs(kSaver) == kNew);
     EXPECT_EQ(journals(), std::vector<std::string>{});

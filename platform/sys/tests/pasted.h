@@ -24,11 +24,7 @@ namespace pasted {
 // Folder names that are legal on Linux and that a command naming them in double quotes would run
 // (touching X in the home or the folder it is pasted in), expand, end early or take for history.
 inline const std::vector<std::string> kAwkwardNames = {
-    "Finals $(cd;touch X) `cd;touch X`",
-    "Ann \"data\" $HOME",
-    "Roll!n Stars",
-    "Fünf Städte",
-    "O'Neil's\nCup",
+    "Finals $(cd;touch X) `cd;touch X`", "Ann \"data\" $HOME", "Roll!n Stars", "Fünf Städte", "O'Neil's\nCup",
 };
 
 // Whether something a name held ran: the file X it touches, in any of folders.

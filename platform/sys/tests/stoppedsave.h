@@ -122,11 +122,10 @@ inline std::string writtenHereBy(uid_t user) {
 // is named as left as it is only where it is there (keyThere).
 inline std::string whereAnotherKeyFinishes(const std::string& keyPath, bool keyThere) {
     const std::string ownKey =
-        keyThere
-            ? "leaving this account's own key \"" + keyPath + "\" as it is"
-            : "putting no key at \"" + keyPath +
-                  "\", where this account's own key belongs (none is there now; its next save in place "
-                  "makes one)";
+        keyThere ? "leaving this account's own key \"" + keyPath + "\" as it is"
+                 : "putting no key at \"" + keyPath +
+                       "\", where this account's own key belongs (none is there now; its next save in place "
+                       "makes one)";
     return "it is finished by opening the file on that computer as that user, or here with a copy of that "
            "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in "
            "its XDG_DATA_HOME) in a data folder of its own, " +

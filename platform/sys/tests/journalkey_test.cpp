@@ -122,21 +122,14 @@ struct Shell {
 std::string follow(const std::string& advice, Shell& shell) {
     std::string printed;
     for (const pasted::Command& command : pasted::CommandsIn(advice)) {
-        const std::string answer = AnswerAsUser(
-            command.asRoot ? 0 : kSaver, command.asRoot ? std::vector<gid_t>{} : kStaffOnly, [&] {
-                ::setenv("HOME", shell.home.c_str(), 1);
-                ::setenv("TMPDIR", shell.tmp.c_str(), 1);
-                if (!shell.dataHome.empty()) {
-                    ::setenv("XDG_DATA_HOME", shell.dataHome.c_str(), 1);
-                }
-                const pasted::Paste paste = pasted::PasteIntoBash(command.text, shell.tmp);
-                return paste.dataHome + '\0' + paste.said;
-            });
-        const std::size_t end = answer.find('\0');
+        const pasted::Paste paste =
+            command.asRoot
+                ? pasted::PasteAs(0, {}, command.text, shell.home, shell.tmp)
+                : pasted::PasteAs(kSaver, kStaffOnly, command.text, shell.home, shell.tmp, shell.dataHome);
         if (!command.asRoot) {
-            shell.dataHome = answer.substr(0, end);
+            shell.dataHome = paste.dataHome;
         }
-        printed += answer.substr(end + 1);
+        printed += paste.said;
     }
     return printed;
 }
@@ -557,6 +550,123 @@ TEST_F(KeyOfASave, AnotherAccountsFoldersOnTheKeysWayStayItsOwn) {
         EXPECT_EQ(saveAsWith(test.owner, ownersHome, 022, kLater), "(saved)");
         EXPECT_TRUE(loadAt(path_, test.owner) == kLater);
         EXPECT_TRUE(treeOf(ownersHome) == ownersTree) << "the owner's folders or key changed";
+    }
+}
+
+// Root is told to give this user only a folder of root's that lies in his own home and is reached
+// through no link: chown follows a link, so a HOME that is a link to a folder of root's (a stand-in for
+// /etc), a ~/.local that leads there, or a data home outside his home stays root's, and the saver is
+// pointed at a folder of his own, as he is where his data home cannot be made. Done as written, his
+// save goes through and root's folder is as it was.
+TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHome) {
+    const struct {
+        const char* what;
+        const char* link;      // under the saver's own folder, leading to root's folder; or none
+        const char* home;      // HOME, under the saver's own folder
+        const char* dataHome;  // XDG_DATA_HOME under root's folder, or none
+        const char* named;     // the folder named as root's: under the saver's folder, or "/" + under root's
+    } cases[] = {
+        {"HOME a link of the saver's to a folder of root's", "link", "link", nullptr, "link"},
+        {"~/.local a link of the saver's to a folder of root's", ".local", "", nullptr, ".local"},
+        {"XDG_DATA_HOME a folder of root's outside the home", nullptr, "", "", "/"},
+        {"XDG_DATA_HOME not there, in a folder of root's", nullptr, "", "/data", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        const std::string saversOwn = dataHomeFor(homes, "saver", kSaver);
+        const std::string roots = homes.file("etc");
+        makeFolder(roots, 0, 0755);
+        putFile(roots + "/passwd", "root's own", 0, 0644);
+        const std::string rootsTree = treeOf(roots);
+        if (test.link != nullptr) {
+            const std::string link = saversOwn + "/" + test.link;
+            ASSERT_EQ(::symlink(roots.c_str(), link.c_str()), 0);
+            ASSERT_EQ(::lchown(link.c_str(), kSaver, kSaver), 0);
+        }
+        const std::string home = saversOwn + (*test.home != 0 ? "/" + std::string(test.home) : "");
+        const std::string dataHome = test.dataHome != nullptr ? roots + test.dataHome : "";
+        const std::string key = keyIn(dataHome.empty() ? home + "/.local/share" : dataHome);
+        const std::string named =
+            dataHome.empty() ? "HOME (\"" + home + "\")" : "XDG_DATA_HOME (\"" + dataHome + "\")";
+        const std::string folder = test.named == nullptr ? ""
+                                   : *test.named == '/'  ? roots
+                                                         : saversOwn + "/" + test.named;
+        const std::string refused = saveWith(home, 022, kNew, dataHome);
+        EXPECT_EQ(refused,
+                  refusal(key, folder.empty() ? "cannot be made or read (Permission denied); in the "
+                                                "shell that starts the program, point XDG_DATA_HOME "
+                                                "at a folder of this user's own (" +
+                                                    kNewDataHome + ")"
+                                              : "cannot be made or read: " + leadsInto(folder, 0, named)));
+
+        Shell shell{home, dataHome, saversOwn};
+        const std::string printed = follow(refused, shell);
+        EXPECT_TRUE(shell.dataHome.starts_with(saversOwn + "/")) << shell.dataHome << printed;
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_EQ(modeAndOwner(keyIn(shell.dataHome)), "0600 " + std::to_string(kSaver));
+        EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folder changed";
+    }
+}
+
+// Every command that the key's refusals give, pasted at a bash prompt by the user it addresses (root
+// where it says so) in a home of each awkward name, runs nothing of the name, clears the refusal, and
+// keeps what it moves aside.
+TEST_F(KeyOfASave, TheKeysCommandsRunNothingOfAFoldersName) {
+    // One of each command: root's chown, the saver's chmod of a folder and of a key, his mv -n.
+    enum Layout { RootsDataFolder, DataFolderLeft0500, KeyOthersMayRead, AnothersKey };
+    const struct {
+        const char* what;
+        Layout layout;
+        const char* aside;  // where the advice moves what stood at the key's name, if anywhere
+    } refusals[] = {
+        {"a data folder made by root", RootsDataFolder, nullptr},
+        {"a data folder of the saver's left 0500", DataFolderLeft0500, nullptr},
+        {"the saver's key that others may read", KeyOthersMayRead, ".exposed"},
+        {"another user's key", AnothersKey, ".uid4243"},
+    };
+    TempFolder homes;
+    ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+    int number = 0;
+    for (const std::string& name : pasted::kAwkwardNames) {
+        for (const auto& test : refusals) {
+            SCOPED_TRACE(name + ": " + test.what);
+            SetUp();
+            const std::string parent = homes.file(std::to_string(++number));
+            makeFolder(parent, 0, 0755);
+            const std::string home = parent + "/" + name;
+            makeFolder(home, kSaver, 0700);
+            makeFolder(home + "/.local", kSaver, 0700);
+            makeFolder(home + "/.local/share", kSaver, 0700);
+            const std::string data = home + "/.local/share/scorvane";
+            makeFolder(data, test.layout == RootsDataFolder ? 0 : kSaver,
+                       test.layout == DataFolderLeft0500 ? 0500
+                       : test.layout == RootsDataFolder  ? 0755
+                                                         : 0700);
+            const std::string key = keyIn(home + "/.local/share");
+            if (test.layout == KeyOthersMayRead) {
+                ASSERT_EQ(saveWith(home, 022, kNew), "(saved)");
+                SetUp();
+                ASSERT_EQ(::chmod(key.c_str(), 0644), 0);
+            } else if (test.layout == AnothersKey) {
+                putFile(key, PatternedBytes(32, 29), kSecond, 0600);
+            }
+            const std::string before = fileContents(key);
+
+            const std::string refused = saveWith(home, 022, kNew);
+            ASSERT_TRUE(refused.starts_with(refusal(key, ""))) << refused;
+            ASSERT_FALSE(pasted::CommandsIn(refused).empty()) << refused;
+            Shell shell{home, "", home};
+            const std::string printed = follow(refused, shell);
+            EXPECT_FALSE(pasted::somethingRan({home, parent})) << refused;
+            EXPECT_EQ(saveWith(home, 022, kNew), "(saved)") << refused << "\n" << printed;
+            EXPECT_TRUE(fileContents(path_) == kNew);
+            EXPECT_EQ(modeAndOwner(key), "0600 " + std::to_string(kSaver));
+            if (test.aside != nullptr) {
+                EXPECT_TRUE(fileContents(key + test.aside) == before);
+            }
+        }
     }
 }
 

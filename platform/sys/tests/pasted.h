@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/tempfolder.h"
 
 extern char** environ;
@@ -129,6 +130,27 @@ inline Paste PasteIntoBash(const std::string& command, const std::string& cwd) {
         paste.dataHome = paste.said.substr(bar + 1, close - bar - 1);
     }
     return paste;
+}
+
+// The paste of command as user (root too) in groups, in a shell whose HOME is home, whose TMPDIR (where
+// mktemp makes its folders) is tmp, which is the folder it is pasted in, and whose XDG_DATA_HOME is
+// dataHome where one is given.
+inline Paste PasteAs(uid_t user, const std::vector<gid_t>& groups, const std::string& command,
+                     const std::string& home, const std::string& tmp, const std::string& dataHome = "") {
+    const std::string answer = AnswerAsUser(user, groups, [&] {
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        if (!dataHome.empty()) {
+            ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        }
+        const Paste paste = PasteIntoBash(command, tmp);
+        return (paste.succeeded ? "1" : "0") + paste.dataHome + '\0' + paste.said;
+    });
+    const std::size_t end = answer.find('\0');
+    if (answer.empty() || end == std::string::npos) {
+        return {false, answer, ""};
+    }
+    return {answer[0] == '1', answer.substr(end + 1), answer.substr(1, end - 1)};
 }
 
 }  // namespace pasted

@@ -52,10 +52,12 @@ std::string homeFolder(std::string* named = nullptr) {
 
 DataPlace dataPlace() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return {data, std::string(data) + "/scorvane", "XDG_DATA_HOME (\"" + std::string(data) + "\")"};
+        return {data, std::string(data) + "/scorvane", "XDG_DATA_HOME (\"" + std::string(data) + "\")",
+                homeFolder()};
     }
     DataPlace place;
     place.top = homeFolder(&place.named);
+    place.home = place.top;
     if (!place.top.empty()) {
         place.folder = place.top + "/.local/share/scorvane";
     }

@@ -6,10 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/sys/fileio.h"
+#include "platform/sys/shellword.h"
 
 namespace {
 
@@ -49,22 +52,28 @@ std::vector<std::string> foldersInTheWay(const std::string& top, const std::stri
     return folders;
 }
 
-// Whether root's folder at path lies in a folder of this user's: the nearest folder above it that is
-// not root's is his own (his home, where a program run through sudo made root's folders). Up to the
-// root folder every folder being root's, it lies in none of his.
-bool inThisUsersFolder(std::string path) {
-    for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
-         slash = path.rfind('/')) {
-        path.resize(slash);
-        struct stat st {};
-        if (stat(path.c_str(), &st) != 0) {
-            return false;
-        }
-        if (st.st_uid != 0) {
-            return st.st_uid == geteuid();
-        }
+// The path that path finally leads to, with no link on its way; empty when it leads nowhere.
+std::string realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// How root names root's folder at path when he gives it to this user: its real path, where that is a
+// folder of root's (as lstat shows it, not a link) inside this user's own home (the real path of his
+// home, a folder of his). Empty where it is not his to be given: a chown follows a link, so a folder
+// reached through one (a HOME that is a link to /etc, say) could hand anything to him, and a folder
+// outside his home is not his place whoever made it.
+std::string rootsFolderInThisUsersHome(const DataPlace& place, const std::string& path) {
+    const std::string real = realPath(path);
+    const std::string home = place.home.empty() ? place.home : realPath(place.home);
+    struct stat folder {};
+    struct stat homeSt {};
+    if (real.empty() || home.empty() || !real.starts_with(home + "/") || lstat(real.c_str(), &folder) != 0 ||
+        !S_ISDIR(folder.st_mode) || folder.st_uid != 0 || lstat(home.c_str(), &homeSt) != 0 ||
+        !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
+        return {};
     }
-    return false;
+    return real;
 }
 
 // How chown names user: by his name, else by his number, which it takes as well.
@@ -85,58 +94,72 @@ std::string ownDataHomeCommand(const std::string& avoid) {
         const std::string dataHome = std::string(user->pw_dir) + "/.local/share";
         const std::string folder = dataHome + "/scorvane";
         if (folder != avoid && !folder.starts_with(avoid + "/")) {
-            return "export XDG_DATA_HOME=" + quoted(dataHome);
+            return "export XDG_DATA_HOME=" + ShellWord(dataHome);
         }
     }
     return "D=$(mktemp -d) && export XDG_DATA_HOME=\"$D\"";
 }
 
+// Where this user keeps his key when his data place cannot hold it: a folder of his own, pointed at in
+// the shell that starts the program (avoid: the folder that cannot).
+std::string pointElsewhere(const std::string& avoid) {
+    return "in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
+           ownDataHomeCommand(avoid) + ")";
+}
+
 // Where the key's way leads through folder of owner, another account (root's too, outside this user's
-// own folders): handing it to this user, or moving its key aside, would lock its owner out of his own
-// key and stopped saves, so it stays his, and this user keeps his key in a folder of his own instead.
+// own home or reached through a link): handing it to this user, or moving its key aside, would lock
+// its owner out of his own key and stopped saves, so it stays his, and this user keeps his key in a
+// folder of his own instead.
 std::string leadsElsewhere(const DataPlace& place, const std::string& folder, uid_t owner) {
     const std::string name = UserName(owner);
     return "its folder " + quoted(folder) + " belongs to " + name + ": " + place.named + " leads into " +
-           name + "'s folders, not this user's, and they stay " + name +
-           "'s; in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
-           ownDataHomeCommand(folder) + ")";
+           name + "'s folders, not this user's, and they stay " + name + "'s; " + pointElsewhere(folder);
 }
 
-// The paths, each quoted, one after another: what a command names them by.
-std::string quotedList(const std::vector<std::string>& paths) {
+// The paths, each one word of the shell, one after another: what a command names them by.
+std::string shellWords(const std::vector<std::string>& paths) {
     std::string listed;
     for (const std::string& path : paths) {
-        listed += (listed.empty() ? "" : " ") + quoted(path);
+        listed += (listed.empty() ? "" : " ") + ShellWord(path);
     }
     return listed;
 }
 
-// What to do about the folders in the key's way (foldersInTheWay; st: what the first shows), all of
-// them in one command. Where it names folders that this user cannot see, one of them may not be there:
-// the command reports it, and the next save in place makes it.
+// The mode of st as the messages show it: "0700".
+std::string modeOf(const struct stat& st) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return mode;
+}
+
+// What to do about the folders in the key's way (foldersInTheWay; st: what the first shows). This
+// user's own are made usable in one command, the ones that he cannot see with them: a chmod of his
+// acts on nothing but his own, and where one of them is not there, the command reports it and the next
+// save in place makes it. Root gives him only the first, which is seen to be there and is judged: the
+// folders below it may be links, which a chown would follow, and the next save names them once he can
+// see them.
 std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
                            const struct stat& st) {
     const bool hidden = folders.size() > 1;
     const std::string first = "its folder " + quoted(folders.front());
     const std::string hides = hidden ? ", nor can the folders below it on the key's way be reached" : "";
-    const std::string them = hidden ? "them" : "it";
-    const auto command = [&](const std::string& tool, const std::string& what) {
-        return "(" + tool + " " + what + " " + quotedList(folders) + ")" +
-               (hidden ? ", where " + tool +
-                             " reports any that is not there yet, which the next save in place makes"
-                       : "");
-    };
     if (st.st_uid == geteuid()) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        return first + " cannot be entered or written by this user (mode " + mode + ")" + hides + "; make " +
-               them + " usable again " + command("chmod", "u+rwx");
+        return first + " cannot be entered or written by this user (mode " + modeOf(st) + ")" + hides +
+               "; make " + (hidden ? "them" : "it") + " usable again (chmod u+rwx " + shellWords(folders) +
+               ")" +
+               (hidden ? ", where chmod reports any that is not there yet, which the next save in place makes"
+                       : "");
     }
-    // Root's folders in a folder of this user's were made for him by a program run through sudo: only
-    // root can hand them over.
-    if (st.st_uid == 0 && inThisUsersFolder(folders.front())) {
+    // Root's folders in this user's home were made for him by a program run through sudo: only root
+    // can hand them over.
+    if (const std::string real = st.st_uid == 0 ? rootsFolderInThisUsersHome(place, folders.front()) : "";
+        !real.empty()) {
         return first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" +
-               hides + "; as root, give " + them + " to this user " + command("chown", chownName(geteuid())) +
+               hides + "; as root, give it to this user (chown " + chownName(geteuid()) + " " +
+               ShellWord(real) + ")" +
+               (hidden ? ", and then any folder of root's below it, which the next save in place names"
+                       : "") +
                ", or set XDG_DATA_HOME to a folder of this user's on a local disk";
     }
     return leadsElsewhere(place, folders.front(), st.st_uid);
@@ -152,8 +175,8 @@ std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, 
     if (stat(place.folder.c_str(), &folderSt) == 0 && folderSt.st_uid != geteuid()) {
         return inTheWayAdvice(place, {place.folder}, folderSt);
     }
-    return "move it out of the way, keeping it for its owner (mv -n " + quoted(path) + " " +
-           quoted(FreeNameFor(path, ".uid" + std::to_string(whose))) +
+    return "move it out of the way, keeping it for its owner (" +
+           MoveAsideCommand(path, ".uid" + std::to_string(whose)) +
            "), and the next save in place makes this user's own key";
 }
 
@@ -162,11 +185,10 @@ std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, 
 // first, and then a new key ends what he learnt. The key goes aside to a name that is free, so that
 // moving it cannot leave it in use.
 std::string exposedKeyAdvice(const std::string& path) {
-    return "a key that others may read proves nothing; make it private (chmod 600 " + quoted(path) +
+    return "a key that others may read proves nothing; make it private (chmod 600 " + ShellWord(path) +
            "); if another user could have read it, once it is private open the files of this account's "
-           "stopped saves first, then move it out of the way, keeping it (mv -n " +
-           quoted(path) + " " + quoted(FreeNameFor(path, kExposedKey)) +
-           "), so that the next save in place makes a new key";
+           "stopped saves first, then move it out of the way, keeping it (" +
+           MoveAsideCommand(path, kExposedKey) + "), so that the next save in place makes a new key";
 }
 
 }  // namespace
@@ -181,14 +203,12 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
     switch (error) {
         // What stands at the key's name is kept, in case it is a damaged key or someone else's.
         case kNotRegular:
-            return "is not a regular file; move it out of the way, keeping it (mv -n " + quoted(path) + " " +
-                   quoted(FreeNameFor(path, ".bad")) + "), and the next save in place makes a new key";
+            return "is not a regular file; move it out of the way, keeping it (" +
+                   MoveAsideCommand(path, ".bad") + "), and the next save in place makes a new key";
         case kWrongLength:
             return "is not a key of 32 bytes; put back this account's key from a backup, or move it out of "
-                   "the "
-                   "way, keeping it (mv -n " +
-                   quoted(path) + " " + quoted(FreeNameFor(path, ".bad")) +
-                   "), and the next save in place makes a new one";
+                   "the way, keeping it (" +
+                   MoveAsideCommand(path, ".bad") + "), and the next save in place makes a new one";
         case kFolderNotPrivate:
             return "cannot be made: " + cannotBePrivate;
         case kNotPrivate: {
@@ -209,8 +229,21 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
     const std::vector<std::string> inTheWay =
         error == EACCES ? foldersInTheWay(place.top, folder, making ? W_OK | X_OK : X_OK, folderSt)
                         : std::vector<std::string>{};
-    if (inTheWay.empty()) {
-        return cannot + " (" + std::strerror(error) + ")";
+    if (!inTheWay.empty()) {
+        return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);
     }
-    return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);
+    // His own key that he may not read (left 0200, say) is his to put right.
+    struct stat keySt {};
+    if (error == EACCES && lstat(path.c_str(), &keySt) == 0 && S_ISREG(keySt.st_mode) &&
+        keySt.st_uid == geteuid()) {
+        return cannot + ": this user may not read it (mode " + modeOf(keySt) +
+               "); make it his alone to read and write (chmod 600 " + ShellWord(path) + ")";
+    }
+    // Nothing here is his to put right (a data folder that he may not make, a disk that fails): the key
+    // is kept elsewhere.
+    return cannot + " (" + std::strerror(error) + "); " + pointElsewhere(folder);
+}
+
+std::string MoveAsideCommand(const std::string& path, const std::string& suffix) {
+    return "mv -n " + ShellWord(path) + " " + ShellWord(FreeNameFor(path, suffix));
 }

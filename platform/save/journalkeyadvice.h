@@ -2,17 +2,20 @@
 // Why this user's key cannot be used, and what to do, in words that, followed as written by the user
 // they address (or by root where they say so), clear the refusal and take nothing from anyone: no
 // other account's folder or key is handed over, nothing is moved onto a name that is taken, and one
-// command covers every folder in the key's way.
+// command covers every folder of his own in the key's way. Every path in a command is one word of the
+// shell (ShellWord), so no name runs anything.
 #include <sys/stat.h>
 
 #include <string>
 
 // Where the user keeps his own data: top is $XDG_DATA_HOME, else his home; folder is the data folder
-// in it; named tells the advice what chose top. All empty when there is no home to find it in.
+// in it; named tells the advice what chose top; home is his home, the one place where root's folders
+// may be his to be given. All empty when there is no home to find it in.
 struct DataPlace {
     std::string top;
     std::string folder;
     std::string named;
+    std::string home;
 };
 
 // Why a key is not taken, beside the system's errors.
@@ -24,6 +27,7 @@ inline constexpr int kFolderNotPrivate = -4;  // the folder cannot keep a privat
 // What follows the key's name where this user moves it aside because others could read it.
 inline constexpr const char* kExposedKey = ".exposed";
 
+// A path as the prose of a message names it; a command names it as ShellWord does.
 inline std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
@@ -33,3 +37,8 @@ inline std::string quoted(const std::string& path) {
 // what to do about it. keepsPrivate: whether the folder keeps a private file, where that matters.
 std::string KeyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
                        const struct stat& st, bool keepsPrivate);
+
+// The command that moves what stands at path aside, keeping it, to the first free name that suffix
+// begins (mv -n moves nothing onto a name that is taken, and says nothing, so the name given is one
+// that is free now).
+std::string MoveAsideCommand(const std::string& path, const std::string& suffix);

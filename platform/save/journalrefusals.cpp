@@ -3,13 +3,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/save/journalkey.h"
+#include "platform/save/journalkeyadvice.h"
 #include "platform/save/savingprocess.h"
 #include "platform/sys/fileio.h"
+#include "platform/sys/shellword.h"
 
 namespace {
 
@@ -45,33 +48,36 @@ std::string claimedWriter(const Journal& parsed, const struct stat& journal) {
            ", which only the journal claims" + (owner.empty() ? "" : "; " + owner) + ")";
 }
 
-// The command that makes a data folder of its own holding a copy of the key at key (as the shell
-// reads it), so that a stopped save is finished under that key while this account's own key stays.
+// The command that makes a data folder of its own holding a copy of the key at key, so that a stopped
+// save is finished under that key while this account's own key stays. The program started from that
+// shell would go on signing its saves with the copy, which may be a key that others could read: it is
+// quit once the file is open, and started again as usual.
 std::string copiedKeyCommand(const std::string& key) {
     return "  D=$(mktemp -d) &&\n"
            "  mkdir -m 700 \"$D/scorvane\" &&\n"
            "  cp " +
-           key +
+           ShellWord(key) +
            " \"$D/scorvane/journal.key\" &&\n"
            "  chmod 600 \"$D/scorvane/journal.key\" &&\n"
            "  export XDG_DATA_HOME=\"$D\"\n"
-           "and open the file once in the program started from that shell";
+           "and open the file once in the program started from that shell; then quit that program and "
+           "start it again as usual";
 }
 
-// path as one word of the shell, whatever it holds.
-std::string shellQuoted(const std::string& path) {
-    std::string quoted = "'";
-    for (const char c : path) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// This account's own key, named as the advice leaves it as it is.
+// This account's own key, named as the advice leaves it as it is: only where it is there, since one
+// moved aside (because others could read it) is not made again until the next save in place.
 std::string ownKeyLeft() {
     const std::string keyPath = JournalKeyPath();
-    return "leaving this account's own key" + (keyPath.empty() ? std::string() : " \"" + keyPath + "\"") +
-           " as it is";
+    struct stat st {};
+    if (keyPath.empty()) {
+        return "leaving this account's own key as it is";
+    }
+    if (lstat(keyPath.c_str(), &st) != 0) {
+        return "putting no key at \"" + keyPath +
+               "\", where this account's own key belongs (none is there "
+               "now; its next save in place makes one)";
+    }
+    return "leaving this account's own key \"" + keyPath + "\" as it is";
 }
 
 // Where a stopped save of another key is finished: on its computer, or here under a copy of its key in
@@ -103,7 +109,7 @@ std::string whereAnEarlierKeyFinishes(const std::vector<EarlierKey>& keys) {
                                    "could have)"
                                  : "");
     }
-    text += ". With the first, run in a shell\n" + copiedKeyCommand(shellQuoted(keys.front().path));
+    text += ". With the first, run in a shell\n" + copiedKeyCommand(keys.front().path);
     if (keys.size() > 1) {
         text += "; where it does not verify the journal, do the same with the next";
     }
@@ -135,7 +141,14 @@ std::string WhatIs(const struct stat& st) {
 }
 
 std::string NameTaken(const std::string& journal, const struct stat& st) {
-    return "the name of its journal, \"" + journal + "\", is taken by " + WhatIs(st);
+    // The save never moves what another left there; who may move it is told, and to a free name.
+    const std::string who = st.st_uid == geteuid() ? "move it aside"
+                            : getpwuid(st.st_uid) == nullptr
+                                ? "root can move it aside"
+                                : UserName(st.st_uid) + ", or root, can move it aside";
+    return "the name of its journal, \"" + journal + "\", is taken by " + WhatIs(st) +
+           ", and so are its other names; " + who + ", keeping it (" + MoveAsideCommand(journal, ".kept") +
+           "), and then save again";
 }
 
 std::string OthersRefusal(const std::string& file, const std::string& holder, const std::string& journal,
@@ -151,8 +164,8 @@ std::string OthersRefusal(const std::string& file, const std::string& holder, co
             ". No account on this computer has that number: if that account no longer exists, no one "
             "can open it as that user, and the journal \"" +
             journal + "\" stays, since it may hold that save; once " + quotedHolder +
-            " is as it should be, root can move the journal aside, keeping it (mv -n \"" + journal + "\" \"" +
-            FreeNameFor(journal, ".kept") + "\"), and open the file again";
+            " is as it should be, root can move the journal aside, keeping it (" +
+            MoveAsideCommand(journal, ".kept") + "), and open the file again";
     }
     return forPurpose(purpose, refusal);
 }
@@ -206,10 +219,22 @@ std::string UndecidedRefusal(const std::string& file, const std::string& journal
                           journal +
                           "\" holds, nor a copy stopped between them, and the journal cannot be told "
                           "to be another file's; the journal still holds that save. If the file is as "
-                          "it should be, move the journal aside, keeping it (mv -n \"" +
-                          journal + "\" \"" + FreeNameFor(journal, ".kept") + "\"), and open the file again");
+                          "it should be, move the journal aside, keeping it (" +
+                          MoveAsideCommand(journal, ".kept") + "), and open the file again");
 }
 
 JournalRefusal Unfinished(const std::string& file, int error) {
-    return {error, "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error)};
+    const std::string refusal =
+        "the stopped save of \"" + file + "\" cannot be finished: " + std::strerror(error);
+    // The journal stays and keeps the save: whoever may write the file finishes it under this key.
+    struct stat st {};
+    if (error == EACCES && stat(file.c_str(), &st) == 0) {
+        return {error, refusal + "; this user may not write it (" + WhatIs(st) +
+                           "): it is finished by opening it once, under this account's key, as a user who "
+                           "may write it, or here once its owner or root has put back a mode that lets "
+                           "this user write it"};
+    }
+    return {error, refusal +
+                       "; its journal keeps that save, and opening the file again once that is put "
+                       "right finishes it"};
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save/tests/pasted.h"
 #include "platform/save/tests/savedbytes.h"
 #include "platform/save/tests/stoppedsave.h"
 #include "platform/sys/testing/asuser.h"
@@ -115,58 +116,20 @@ struct Shell {
     std::string tmp;
 };
 
-// A command that an advice gives in its parentheses, and whether root is to run it (the advice says so
-// before it), else the user it is given to.
-struct Command {
-    std::string text;
-    bool asRoot;
-};
-
-// The commands of advice, in order: what stands in each pair of parentheses that opens with one.
-std::vector<Command> commandsIn(const std::string& advice) {
-    static const char* const kCommands[] = {"chmod ", "chown ", "mv ", "export ", "D=$(mktemp"};
-    std::vector<Command> commands;
-    for (std::size_t open = advice.find('('); open != std::string::npos; open = advice.find('(', open + 1)) {
-        const std::string_view inside = std::string_view(advice).substr(open + 1);
-        if (std::none_of(std::begin(kCommands), std::end(kCommands),
-                         [&](const char* command) { return inside.starts_with(command); })) {
-            continue;
-        }
-        std::size_t close = open + 1;
-        for (int depth = 1; close < advice.size(); ++close) {
-            depth += advice[close] == '(' ? 1 : advice[close] == ')' ? -1 : 0;
-            if (depth == 0) {
-                break;
-            }
-        }
-        const std::size_t clause = advice.find_last_of(";:", open);
-        const std::size_t root = advice.find("as root", clause == std::string::npos ? 0 : clause);
-        commands.push_back({advice.substr(open + 1, close - open - 1), root < open});
-        open = close;
-    }
-    return commands;
-}
-
-// Runs the commands of advice as written, each as the user it addresses: root, or the saver in shell,
-// whose XDG_DATA_HOME then holds what they exported. Answers what they printed, for a failure's message.
+// Pastes the commands of advice as written, each as the user it addresses: root, or the saver in
+// shell, whose XDG_DATA_HOME then holds what they exported. Answers what the shell printed, for a
+// failure's message.
 std::string follow(const std::string& advice, Shell& shell) {
     std::string printed;
-    for (const Command& command : commandsIn(advice)) {
-        if (command.asRoot) {
-            printed += CommandOutput("{ " + command.text + "; } 2>&1");
-            continue;
+    for (const pasted::Command& command : pasted::CommandsIn(advice)) {
+        const pasted::Paste paste =
+            command.asRoot
+                ? pasted::PasteAs(0, {}, command.text, shell.home, shell.tmp)
+                : pasted::PasteAs(kSaver, kStaffOnly, command.text, shell.home, shell.tmp, shell.dataHome);
+        if (!command.asRoot) {
+            shell.dataHome = paste.dataHome;
         }
-        const std::string answer = AnswerAsUser(kSaver, kStaffOnly, [&] {
-            ::setenv("HOME", shell.home.c_str(), 1);
-            ::setenv("TMPDIR", shell.tmp.c_str(), 1);
-            if (!shell.dataHome.empty()) {
-                ::setenv("XDG_DATA_HOME", shell.dataHome.c_str(), 1);
-            }
-            return CommandOutput("{ " + command.text + "; } 2>&1; echo; printf %s \"$XDG_DATA_HOME\"");
-        });
-        const std::size_t last = answer.rfind('\n');
-        shell.dataHome = last == std::string::npos ? std::string() : answer.substr(last + 1);
-        printed += answer.substr(0, last);
+        printed += paste.said;
     }
     return printed;
 }
@@ -224,9 +187,10 @@ TEST_F(KeyOfASave, TheFoldersMadeForTheKeyAreUsableUnderAStrictUmask) {
 
 // A folder on the key's way that the saver cannot enter or write is named, with what to do: his own
 // folder's chmod, or root's chown where root (a program run through sudo) made it in his home; where he
-// cannot enter it, the folders below it that he cannot see go in the same command. Doing that once, as
-// written, lets the next save through. A folder above the home is not this user's to put right, and is
-// not named.
+// cannot enter his own, the folders below it that he cannot see go in the same command, while root
+// gives only the one seen to be there and the next save names the next. Doing that, as written, lets a
+// save through. A folder above the home is not this user's to put right: he is pointed elsewhere, as
+// he is where his own key cannot be read until he makes it readable again.
 TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     struct Folder {
         std::string path;  // under the home
@@ -240,36 +204,41 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     const auto saversOwn = [](const std::string& folder, const char* mode) {
         return "cannot be made or read: its folder \"" + folder +
                "\" cannot be entered or written by this user (mode " + mode +
-               "); make it usable again (chmod u+rwx \"" + folder + "\")";
+               "); make it usable again (chmod u+rwx '" + folder + "')";
     };
     const auto roots = [](const std::string& folder) {
         return "cannot be made or read: its folder \"" + folder +
                "\" belongs to root and cannot be entered or written by this user; as root, give it to this "
                "user (chown " +
-               chownName(kSaver) + " \"" + folder +
-               "\"), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+               chownName(kSaver) + " '" + folder +
+               "'), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     };
     // The folders from ~/.local down to the data folder, quoted for a command.
     const auto localDown = [&](const char* home) {
         const std::string local = under(home, ".local");
-        return " \"" + local + "\" \"" + local + "/share\" \"" + local + "/share/scorvane\"";
+        return " '" + local + "' '" + local + "/share' '" + local + "/share/scorvane'";
     };
     const std::string hidden = ", nor can the folders below it on the key's way be reached";
     const auto notThereYet = [](const std::string& command) {
         return ", where " + command +
                " reports any that is not there yet, which the next save in place makes";
     };
+    // Root gives only the folder that is seen to be there: the next save names the next one.
     const auto rootsDown = [&](const char* home) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
                "\" belongs to root and cannot be entered or written by this user" + hidden +
-               "; as root, give them to this user (chown " + chownName(kSaver) + localDown(home) + ")" +
-               notThereYet("chown") + ", or set XDG_DATA_HOME to a folder of this user's on a local disk";
+               "; as root, give it to this user (chown " + chownName(kSaver) + " '" + under(home, ".local") +
+               "'), and then any folder of root's below it, which the next save in place names, or set "
+               "XDG_DATA_HOME to a folder of this user's on a local disk";
     };
     const auto saversOwnDown = [&](const char* home, const char* mode) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
                "\" cannot be entered or written by this user (mode " + mode + ")" + hidden +
                "; make them usable again (chmod u+rwx" + localDown(home) + ")" + notThereYet("chmod");
     };
+    const std::string elsewhere =
+        "in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
+        kNewDataHome + ")";
     const std::vector<Folder> saversTree = {{".local", kSaver, 0700}, {".local/share", kSaver, 0700}};
     const struct {
         const char* what;
@@ -321,7 +290,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          false,
          false,
          {},
-         "cannot be made or read (Permission denied)",
+         "cannot be made or read (Permission denied); " + elsewhere,
          nullptr},
         // Only a key to be made needs its folder written: the folder is not what is in the way.
         {"a key of the saver's that he may not read, in his data folder left 0500",
@@ -329,7 +298,9 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          false,
          {saversTree[0], saversTree[1], {".local/share/scorvane", kSaver, 0500}},
-         "cannot be made or read (Permission denied)",
+         "cannot be made or read: this user may not read it (mode 0200); make it his alone to read and "
+         "write (chmod 600 '" +
+             under("home7", ".local/share/scorvane/journal.key") + "')",
          nullptr,
          0200},
         {"~/.local and ~/.local/share made root's and private by a program run through sudo",
@@ -373,17 +344,23 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         EXPECT_EQ(refused, refusal(key, test.problem));
         EXPECT_TRUE(fileContents(path_) == kOld);
         EXPECT_EQ(journals(), std::vector<std::string>{});
-        if (test.named == nullptr) {
-            continue;
-        }
 
-        const std::string named = home + "/" + test.named;
-        Shell shell{home, dataHome, home};
-        const std::string printed = follow(refused, shell);
-        EXPECT_EQ(asSaver([&] { return ::access(named.c_str(), W_OK | X_OK); }), "");
-        EXPECT_EQ(saveWith(home, 022, kNew, dataHome), "(saved)") << printed;
+        // Root gives one folder a time, so the refusal may come again, naming the next.
+        Shell shell{home, dataHome, test.homeThere ? home : dataHomeFor(homes, "tmp", kSaver)};
+        std::string printed;
+        std::string saved = refused;
+        for (int round = 0; round < 3 && saved != "(saved)"; ++round) {
+            printed += follow(saved, shell);
+            saved = saveWith(home, 022, kNew, shell.dataHome);
+        }
+        EXPECT_EQ(saved, "(saved)") << printed;
         EXPECT_TRUE(fileContents(path_) == kNew);
-        EXPECT_EQ(modeAndOwner(key), "0600 " + std::to_string(kSaver));
+        EXPECT_EQ(modeAndOwner(keyIn(shell.dataHome.empty() ? home + "/.local/share" : shell.dataHome)),
+                  "0600 " + std::to_string(kSaver));
+        if (test.named != nullptr) {
+            const std::string named = home + "/" + test.named;
+            EXPECT_EQ(asSaver([&] { return ::access(named.c_str(), W_OK | X_OK); }), "");
+        }
     }
 }
 
@@ -430,16 +407,16 @@ TEST_F(KeyOfASave, AKeyThatIsNotThisUsersOwnPrivateOneIsNamedWithWhatToDo) {
                 oldKeys.push_back(PatternedBytes(32, 29 + 2 * static_cast<unsigned>(oldKeys.size())));
                 putFile(key, oldKeys.back(), test.owner, test.mode);
             }
-            const std::string moveAside = "(mv -n \"" + key + "\" \"" + aside + "\")";
+            const std::string moveAside = "(mv -n '" + key + "' '" + aside + "')";
             const std::string problem =
                 test.owner != kSaver
                     ? "belongs to " + userName(test.owner) +
                           ", not to this user; move it out of the way, keeping it for its owner " +
                           moveAside + ", and the next save in place makes this user's own key"
                     : "may be read by others, and a key that others may read proves nothing; make it private "
-                      "(chmod 600 \"" +
+                      "(chmod 600 '" +
                           key +
-                          "\"); if another user could have read it, once it is private open the files of "
+                          "'); if another user could have read it, once it is private open the files of "
                           "this account's stopped saves first, then move it out of the way, keeping it " +
                           moveAside + ", so that the next save in place makes a new key";
             const std::string refused = saveWith(home, 022, kNew);
@@ -491,8 +468,8 @@ TEST_F(KeyOfASave, WhatIsNoKeyAtItsNameGoesAsideToAFreeName) {
             }
             const std::string aside = key + ".bad" + round;
             const std::string refused = saveWith(home, 022, kNew);
-            EXPECT_EQ(refused, refusal(key, std::string(test.problem) + " (mv -n \"" + key + "\" \"" + aside +
-                                                "\"), and the next save in place makes a new " +
+            EXPECT_EQ(refused, refusal(key, std::string(test.problem) + " (mv -n '" + key + "' '" + aside +
+                                                "'), and the next save in place makes a new " +
                                                 (test.folder ? "key" : "one")));
             Shell shell{home, "", home};
             const std::string printed = follow(refused, shell);
@@ -576,6 +553,123 @@ TEST_F(KeyOfASave, AnotherAccountsFoldersOnTheKeysWayStayItsOwn) {
     }
 }
 
+// Root is told to give this user only a folder of root's that lies in his own home and is reached
+// through no link: chown follows a link, so a HOME that is a link to a folder of root's (a stand-in for
+// /etc), a ~/.local that leads there, or a data home outside his home stays root's, and the saver is
+// pointed at a folder of his own, as he is where his data home cannot be made. Done as written, his
+// save goes through and root's folder is as it was.
+TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHome) {
+    const struct {
+        const char* what;
+        const char* link;      // under the saver's own folder, leading to root's folder; or none
+        const char* home;      // HOME, under the saver's own folder
+        const char* dataHome;  // XDG_DATA_HOME under root's folder, or none
+        const char* named;     // the folder named as root's: under the saver's folder, or "/" + under root's
+    } cases[] = {
+        {"HOME a link of the saver's to a folder of root's", "link", "link", nullptr, "link"},
+        {"~/.local a link of the saver's to a folder of root's", ".local", "", nullptr, ".local"},
+        {"XDG_DATA_HOME a folder of root's outside the home", nullptr, "", "", "/"},
+        {"XDG_DATA_HOME not there, in a folder of root's", nullptr, "", "/data", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        const std::string saversOwn = dataHomeFor(homes, "saver", kSaver);
+        const std::string roots = homes.file("etc");
+        makeFolder(roots, 0, 0755);
+        putFile(roots + "/passwd", "root's own", 0, 0644);
+        const std::string rootsTree = treeOf(roots);
+        if (test.link != nullptr) {
+            const std::string link = saversOwn + "/" + test.link;
+            ASSERT_EQ(::symlink(roots.c_str(), link.c_str()), 0);
+            ASSERT_EQ(::lchown(link.c_str(), kSaver, kSaver), 0);
+        }
+        const std::string home = saversOwn + (*test.home != 0 ? "/" + std::string(test.home) : "");
+        const std::string dataHome = test.dataHome != nullptr ? roots + test.dataHome : "";
+        const std::string key = keyIn(dataHome.empty() ? home + "/.local/share" : dataHome);
+        const std::string named =
+            dataHome.empty() ? "HOME (\"" + home + "\")" : "XDG_DATA_HOME (\"" + dataHome + "\")";
+        const std::string folder = test.named == nullptr ? ""
+                                   : *test.named == '/'  ? roots
+                                                         : saversOwn + "/" + test.named;
+        const std::string refused = saveWith(home, 022, kNew, dataHome);
+        EXPECT_EQ(refused,
+                  refusal(key, folder.empty() ? "cannot be made or read (Permission denied); in the "
+                                                "shell that starts the program, point XDG_DATA_HOME "
+                                                "at a folder of this user's own (" +
+                                                    kNewDataHome + ")"
+                                              : "cannot be made or read: " + leadsInto(folder, 0, named)));
+
+        Shell shell{home, dataHome, saversOwn};
+        const std::string printed = follow(refused, shell);
+        EXPECT_TRUE(shell.dataHome.starts_with(saversOwn + "/")) << shell.dataHome << printed;
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_EQ(modeAndOwner(keyIn(shell.dataHome)), "0600 " + std::to_string(kSaver));
+        EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folder changed";
+    }
+}
+
+// Every command that the key's refusals give, pasted at a bash prompt by the user it addresses (root
+// where it says so) in a home of each awkward name, runs nothing of the name, clears the refusal, and
+// keeps what it moves aside.
+TEST_F(KeyOfASave, TheKeysCommandsRunNothingOfAFoldersName) {
+    // One of each command: root's chown, the saver's chmod of a folder and of a key, his mv -n.
+    enum Layout { RootsDataFolder, DataFolderLeft0500, KeyOthersMayRead, AnothersKey };
+    const struct {
+        const char* what;
+        Layout layout;
+        const char* aside;  // where the advice moves what stood at the key's name, if anywhere
+    } refusals[] = {
+        {"a data folder made by root", RootsDataFolder, nullptr},
+        {"a data folder of the saver's left 0500", DataFolderLeft0500, nullptr},
+        {"the saver's key that others may read", KeyOthersMayRead, ".exposed"},
+        {"another user's key", AnothersKey, ".uid4243"},
+    };
+    TempFolder homes;
+    ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+    int number = 0;
+    for (const std::string& name : pasted::kAwkwardNames) {
+        for (const auto& test : refusals) {
+            SCOPED_TRACE(name + ": " + test.what);
+            SetUp();
+            const std::string parent = homes.file(std::to_string(++number));
+            makeFolder(parent, 0, 0755);
+            const std::string home = parent + "/" + name;
+            makeFolder(home, kSaver, 0700);
+            makeFolder(home + "/.local", kSaver, 0700);
+            makeFolder(home + "/.local/share", kSaver, 0700);
+            const std::string data = home + "/.local/share/scorvane";
+            makeFolder(data, test.layout == RootsDataFolder ? 0 : kSaver,
+                       test.layout == DataFolderLeft0500 ? 0500
+                       : test.layout == RootsDataFolder  ? 0755
+                                                         : 0700);
+            const std::string key = keyIn(home + "/.local/share");
+            if (test.layout == KeyOthersMayRead) {
+                ASSERT_EQ(saveWith(home, 022, kNew), "(saved)");
+                SetUp();
+                ASSERT_EQ(::chmod(key.c_str(), 0644), 0);
+            } else if (test.layout == AnothersKey) {
+                putFile(key, PatternedBytes(32, 29), kSecond, 0600);
+            }
+            const std::string before = fileContents(key);
+
+            const std::string refused = saveWith(home, 022, kNew);
+            ASSERT_TRUE(refused.starts_with(refusal(key, ""))) << refused;
+            ASSERT_FALSE(pasted::CommandsIn(refused).empty()) << refused;
+            Shell shell{home, "", home};
+            const std::string printed = follow(refused, shell);
+            EXPECT_FALSE(pasted::somethingRan({home, parent})) << refused;
+            EXPECT_EQ(saveWith(home, 022, kNew), "(saved)") << refused << "\n" << printed;
+            EXPECT_TRUE(fileContents(path_) == kNew);
+            EXPECT_EQ(modeAndOwner(key), "0600 " + std::to_string(kSaver));
+            if (test.aside != nullptr) {
+                EXPECT_TRUE(fileContents(key + test.aside) == before);
+            }
+        }
+    }
+}
+
 // Root with another account's HOME (sudo -E keeps it) meets that account's key: the key and its folder
 // stay that account's, and root is pointed at the data folder of its own home, where its logins keep
 // its key.
@@ -600,7 +694,7 @@ TEST_F(KeyOfASave, RootWithAnotherAccountsHomeLeavesThatAccountsKeyToIt) {
               "the key of this user's journals, \"" + key + "\", belongs to " + userName(kSecond) +
                   ", not to this user; " +
                   leadsInto(ownersHome + "/.local/share/scorvane", kSecond, "HOME (\"" + ownersHome + "\")",
-                            "export XDG_DATA_HOME=\"" + std::string(root->pw_dir) + "/.local/share\""));
+                            "export XDG_DATA_HOME='" + std::string(root->pw_dir) + "/.local/share'"));
     EXPECT_TRUE(treeOf(ownersHome) == ownersTree) << "the owner's folders or key changed";
 }
 

@@ -23,6 +23,8 @@
 
 #include "platform/save/journalbytes.h"
 #include "platform/save/journalkey.h"
+#include "platform/save/journalnames.h"
+#include "platform/save/tests/pasted.h"
 #include "platform/save/tests/savepause.h"
 #include "platform/save/tests/stoppedsave.h"
 #include "platform/sys/fileio.h"
@@ -439,13 +441,13 @@ TEST_F(StoppedSave, AKeyThatOthersMayReadIsNamedWithWhatToDo) {
 
     const std::string problem = "the key of this user's journals, \"" + key +
                                 "\", may be read by others, and a key that others may read proves nothing; "
-                                "make it private (chmod 600 \"" +
+                                "make it private (chmod 600 '" +
                                 key +
-                                "\"); if another user could have read it, once it is private open the files "
+                                "'); if another user could have read it, once it is private open the files "
                                 "of this account's stopped "
-                                "saves first, then move it out of the way, keeping it (mv -n \"" +
-                                key + "\" \"" + key +
-                                ".exposed\"), so that the next save in place makes a new key";
+                                "saves first, then move it out of the way, keeping it (mv -n '" +
+                                key + "' '" + key +
+                                ".exposed'), so that the next save in place makes a new key";
     const std::string loaded = asSaver([&] { return load(path_); });
     EXPECT_TRUE(loaded.starts_with(
         "\"" + path_ + "\" may be half saved: a save of it seems to have stopped, and its journal \"" +
@@ -625,7 +627,8 @@ TEST_F(StoppedSave, TheRefusalToTheGroupNamesTheHalfSavedFileMovedAside) {
 // The saver's save stops half way under his key; then the key is moved aside, as a team's key asks
 // (into a data folder of its own) or because others could read it. His next load is refused: the
 // journal was written under an earlier key of his, never blamed on another computer, and the key moved
-// aside is named with the command filled in for it, which, run as written, finishes the save.
+// aside is named with the command filled in for it, which, run as written, finishes the save. No key is
+// at this account's key's name meanwhile, and the refusal names none there.
 TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
     const struct {
         const char* what;
@@ -688,17 +691,18 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
                 ", which only the journal claims).\nThe journal may hold that save, "
                 "so keep \"" +
                 journal +
-                "\" until then: it is finished here under the key it was written under, leaving this "
-                "account's own key \"" +
+                "\" until then: it is finished here under the key it was written under, putting no key "
+                "at \"" +
                 home +
-                "/.local/share/scorvane/journal.key\" as it is. The keys of this account moved "
+                "/.local/share/scorvane/journal.key\", where this account's own key belongs (none is "
+                "there now; its next save in place makes one). The keys of this account moved "
                 "aside that are here: \"" +
                 moved + "\"" +
                 (test.exposed ? " (moved aside because others could read it: use it only if no one else "
                                 "could have)"
                               : "") +
-                ". With the first, run in a shell\n" + command +
-                "\nand open the file once in the program started from that shell; where no key of this "
+                ". With the first, run in a shell\n" + command + kThenOpen +
+                "; where no key of this "
                 "account verifies it, it was written on another computer with the same host name and "
                 "user, and is finished there");
         EXPECT_FALSE(advisesLosingTheSave(refusal, journal));
@@ -706,5 +710,115 @@ TEST_F(StoppedSave, AStoppedSaveUnderAnEarlierKeyOfThisAccountNamesThatKey) {
         EXPECT_TRUE(asSaver([&] { return withKeyIn(dataHome, [&] { return load(path_); }); }) == kNew);
         EXPECT_EQ(journals(), std::vector<std::string>{});
         EXPECT_TRUE(asSaver([&] { return load(path_); }) == kNew);
+    }
+}
+
+// Every command that a stopped save's refusals give, pasted at a bash prompt by the user it addresses
+// (root where it says so) in a folder of each awkward name, runs nothing of the name, clears the
+// refusal, and keeps what it moves aside: a journal that fits nothing, moved aside by the reader; one of
+// an account that is gone, and a colleague's folder at every journal's name, moved aside by root; and
+// the copy of an earlier key of this account, in a home of that name.
+TEST_F(StoppedSave, TheCommandsOfAStoppedSavesRefusalsRunNothingOfAFoldersName) {
+    enum Refusal { FitsNothing, AccountGone, NamesTaken, EarlierKey };
+    const struct {
+        const char* what;
+        Refusal refusal;
+    } refusals[] = {
+        {"a journal that fits nothing", FitsNothing},
+        {"the stopped save of an account that is gone", AccountGone},
+        {"every journal name taken by a colleague's folder", NamesTaken},
+        {"a stopped save under an earlier key of this account", EarlierKey},
+    };
+    TempFolder pasteHomes;
+    ASSERT_EQ(::chmod(pasteHomes.path().c_str(), 0755), 0);
+    int number = 0;
+    for (const std::string& name : pasted::kAwkwardNames) {
+        for (const auto& test : refusals) {
+            SCOPED_TRACE(name + ": " + test.what);
+            SetUp();
+            // The folder of that name holds the file, or, for an earlier key, is the saver's home.
+            const std::string folder = root_.file(name);
+            std::filesystem::create_directory(folder);
+            const bool home = test.refusal == EarlierKey;
+            ASSERT_EQ(::chown(folder.c_str(), home ? kSaver : 0, home ? kSaver : kStaff), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), home ? 0700 : test.refusal == NamesTaken ? 03775 : 0775), 0);
+            const std::string path = home ? path_ : folder + "/DATA001B.ROL";
+            if (!home) {
+                ASSERT_EQ(::rename(path_.c_str(), path.c_str()), 0);
+            }
+            const std::string journal = JournalPathFor(path);
+            const std::string pasteHome = dataHomeFor(pasteHomes, std::to_string(++number), kSaver);
+            const auto asSaver = [&](const std::function<std::string()>& ask) {
+                return AnswerAsUser(kSaver, kStaffOnly, [&] {
+                    if (home) {
+                        ::setenv("HOME", folder.c_str(), 1);
+                    }
+                    return ask();
+                });
+            };
+            if (test.refusal == NamesTaken) {
+                for (const std::string& taken : JournalNamesOf(path)) {
+                    ASSERT_EQ(
+                        AnswerAsUser(kSecond, kStaffOnly,
+                                     [&] { return ::mkdir(taken.c_str(), 0755) == 0 ? "" : "not made"; }),
+                        "");
+                }
+            } else {
+                savepause::gStep = SaveStep::FileHalfCopied;
+                ASSERT_EQ(asSaver([&] {
+                              SetSaveStepHook(savepause::endAtStep);
+                              return save(path);
+                          }),
+                          "");
+            }
+            if (test.refusal == FitsNothing) {
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << kLater;  // the same inode
+            }
+            if (home) {
+                ASSERT_TRUE(pasted::PasteAs(kSaver, kStaffOnly,
+                                            "D=$(mktemp -d ~/scorvane-own-key.XXXXXX) && mkdir -m 700 "
+                                            "\"$D/scorvane\" && mv -n ~/.local/share/scorvane/journal.key "
+                                            "\"$D/scorvane/\"",
+                                            folder, pasteHome)
+                                .succeeded);
+            }
+            const std::string held = fileContents(path);
+            const std::string kept = journal + ".kept";
+            const std::string heldJournal = test.refusal == NamesTaken ? "" : fileContents(journal);
+
+            const std::string refused = test.refusal == NamesTaken    ? saveAs(kSaver, path, kNew)
+                                        : test.refusal == AccountGone ? loadAt(path, kSecond)
+                                                                      : asSaver([&] { return load(path); });
+            const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
+            const std::string lines = pasted::ShellLinesIn(refused);
+            ASSERT_EQ(commands.size() + (lines.empty() ? 0 : 1), 1u) << refused;
+            const bool asRoot =
+                !commands.empty() && (commands[0].asRoot || refused.find("root can") != std::string::npos);
+            const pasted::Paste paste = pasted::PasteAs(
+                asRoot ? 0 : kSaver, asRoot ? std::vector<gid_t>{} : kStaffOnly,
+                lines.empty() ? commands[0].text : lines, pasteHome, home ? folder : pasteHome);
+            EXPECT_TRUE(paste.succeeded) << refused << "\n" << paste.said;
+            EXPECT_FALSE(pasted::somethingRan({folder, pasteHome})) << refused;
+
+            switch (test.refusal) {
+                case FitsNothing:
+                    EXPECT_TRUE(asSaver([&] { return load(path); }) == kLater);
+                    EXPECT_TRUE(fileContents(kept) == heldJournal);
+                    break;
+                case AccountGone:
+                    EXPECT_TRUE(loadAt(path, kSecond) == held);
+                    EXPECT_TRUE(fileContents(kept) == heldJournal);
+                    break;
+                case NamesTaken:
+                    EXPECT_EQ(saveAs(kSaver, path, kNew), "(saved)");
+                    EXPECT_TRUE(std::filesystem::is_directory(kept));
+                    break;
+                case EarlierKey:
+                    EXPECT_TRUE(asSaver([&] {
+                                    return withKeyIn(paste.dataHome, [&] { return load(path); });
+                                }) == kNew);
+                    break;
+            }
+        }
     }
 }

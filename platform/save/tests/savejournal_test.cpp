@@ -546,8 +546,29 @@ TEST_F(StoppedSave, AJournalTheFileReadsAsNewGoesOnlyOnceThatIsOnTheDisk) {
     EXPECT_EQ(journals().size(), 1u);
     EXPECT_EQ(failingFlushes([&] { return save(path_, kLater); }),
               "Cannot save \"" + path_ + "\": the stopped save of \"" + path_ +
-                  "\" cannot be finished: Input/output error");
+                  "\" cannot be finished: Input/output error; its journal keeps that save, and opening the "
+                  "file again once that is put right finishes it");
     EXPECT_EQ(journals().size(), 1u);
+    EXPECT_TRUE(loadAs(kSaver) == kNew);
+    EXPECT_EQ(journals(), std::vector<std::string>{});
+}
+
+// A stopped save of the saver's key over a file whose mode no longer lets him write it cannot be
+// finished: the refusal says who can, and once the file's mode is put back as it says, his load
+// finishes it.
+TEST_F(StoppedSave, AStoppedSaveThisUserMayNotFinishSaysWhoCan) {
+    ASSERT_EQ(SaveEndingAt(SaveStep::FileHalfCopied, kSaver, {kStaff}, [&] { return save(path_); }), "");
+    const std::string halfCopied = fileContents(path_);
+    ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+    EXPECT_EQ(loadAs(kSaver), "the stopped save of \"" + path_ +
+                                  "\" cannot be finished: Permission denied; this user may not write it (a "
+                                  "file of mode 0644 of root): it is finished by opening it once, under this "
+                                  "account's key, as a user who may write it, or here once its owner or root "
+                                  "has put back a mode that lets this user write it");
+    EXPECT_TRUE(fileContents(path_) == halfCopied);
+    EXPECT_EQ(journals().size(), 1u);
+
+    ASSERT_EQ(::chmod(path_.c_str(), 0664), 0);
     EXPECT_TRUE(loadAs(kSaver) == kNew);
     EXPECT_EQ(journals(), std::vector<std::string>{});
 }

@@ -159,7 +159,7 @@ TEST_P(Shares, AFileMadeAnewUnderTheNameTakesNoOldJournal) {
         }
         const std::string kept = journal + round.keptAs;
         const std::string held = fileContents(journal);
-        const std::string command = "mv -n \"" + journal + "\" \"" + kept + "\"";
+        const std::string command = "mv -n '" + journal + "' '" + kept + "'";
         EXPECT_EQ(
             loaded,
             "\"" + path +

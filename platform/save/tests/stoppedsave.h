@@ -58,8 +58,8 @@ inline std::string othersRefusal(const std::string& path, uid_t saver, const std
             ". No account on this computer has that number: if that account no longer exists, no one "
             "can open it as that user, and the journal \"" +
             journal + "\" stays, since it may hold that save; once \"" + opened +
-            "\" is as it should be, root can move the journal aside, keeping it (mv -n \"" + journal +
-            "\" \"" + journal + ".kept\"), and open the file again";
+            "\" is as it should be, root can move the journal aside, keeping it (mv -n '" + journal + "' '" +
+            journal + ".kept'), and open the file again";
     }
     return refusal;
 }
@@ -104,22 +104,32 @@ inline std::string hostName() {
 inline const std::string kCopiedKeyCommand =
     "  D=$(mktemp -d) &&\n"
     "  mkdir -m 700 \"$D/scorvane\" &&\n"
-    "  cp KEY \"$D/scorvane/journal.key\" &&\n"
+    "  cp 'KEY' \"$D/scorvane/journal.key\" &&\n"
     "  chmod 600 \"$D/scorvane/journal.key\" &&\n"
     "  export XDG_DATA_HOME=\"$D\"";
+
+// What a refusal says to do once the command that copies a key has run.
+inline const std::string kThenOpen =
+    "\nand open the file once in the program started from that shell; then quit that program and start it "
+    "again as usual";
 
 // The writer a journal written by user on this machine names: "USER on HOST".
 inline std::string writtenHereBy(uid_t user) {
     return userName(user) + " on " + hostName();
 }
 
-// Where a refusal says a stopped save of another key is finished; keyPath: the loader's own key.
-inline std::string whereAnotherKeyFinishes(const std::string& keyPath) {
+// Where a refusal says a stopped save of another key is finished; keyPath: the loader's own key, which
+// is named as left as it is only where it is there (keyThere).
+inline std::string whereAnotherKeyFinishes(const std::string& keyPath, bool keyThere) {
+    const std::string ownKey =
+        keyThere ? "leaving this account's own key \"" + keyPath + "\" as it is"
+                 : "putting no key at \"" + keyPath +
+                       "\", where this account's own key belongs (none is there now; its next save in place "
+                       "makes one)";
     return "it is finished by opening the file on that computer as that user, or here with a copy of that "
            "computer's key file (its \"~/.local/share/scorvane/journal.key\", or \"scorvane/journal.key\" in "
-           "its XDG_DATA_HOME) in a data folder of its own, leaving this account's own key \"" +
-           keyPath + "\" as it is: with the copy at KEY, run in a shell\n" + kCopiedKeyCommand +
-           "\nand open the file once in the program started from that shell";
+           "its XDG_DATA_HOME) in a data folder of its own, " +
+           ownKey + ": with the copy at KEY, run in a shell\n" + kCopiedKeyCommand + kThenOpen;
 }
 
 // What a load of path says of a stopped save whose journal writer ("USER on HOST", as the journal
@@ -135,10 +145,11 @@ inline std::string anotherKeysRefusal(const std::string& path, const std::string
            writer + ", which only the journal claims" +
            (owner.empty() ? "" : "; the file system shows it as " + owner + "'s") +
            ").\nThe journal may hold that save, so keep \"" + journal +
-           "\" until then: " + whereAnotherKeyFinishes(keyPath);
+           "\" until then: " + whereAnotherKeyFinishes(keyPath, std::filesystem::exists(keyPath));
 }
 
-// What a save of path answers in the same case.
+// What a save of path answers in the same case: a save in place reads or makes this account's key
+// before it looks at a journal, so the key is there by then.
 inline std::string anotherKeysSaveRefusal(const std::string& path, const std::string& journal,
                                           const std::string& writer, const std::string& keyPath,
                                           const std::string& owner = "") {
@@ -149,7 +160,7 @@ inline std::string anotherKeysSaveRefusal(const std::string& path, const std::st
                   writer + ", which only the journal claims" +
                   (owner.empty() ? "" : "; the file system shows it as " + owner + "'s") +
                   ").\nThe journal may hold that stopped save, so keep \"" + journal +
-                  "\" until then: " + whereAnotherKeyFinishes(keyPath));
+                  "\" until then: " + whereAnotherKeyFinishes(keyPath, true));
 }
 
 // Whether a refusal advises anything that would lose a save or a key: removing the journal, putting
@@ -159,7 +170,7 @@ inline bool advisesLosingTheSave(const std::string& refusal, const std::string& 
     return refusal.find("remove \"" + journal) != std::string::npos ||
            refusal.find("from a backup") != std::string::npos ||
            (!keyPath.empty() && (refusal.find("copied to \"" + keyPath) != std::string::npos ||
-                                 refusal.find("cp KEY \"" + keyPath) != std::string::npos));
+                                 refusal.find("cp 'KEY' \"" + keyPath) != std::string::npos));
 }
 
 // Runs the refusal's command to finish another key's stopped save here, with keyCopy for KEY, as the
@@ -171,7 +182,7 @@ inline std::string followTheCopiedKeyAdvice(const std::string& refusal, const st
         return "(the refusal gives no command)";
     }
     std::string command = kCopiedKeyCommand;
-    command.replace(command.find("KEY"), 3, "'" + keyCopy + "'");
+    command.replace(command.find("'KEY'"), 5, "'" + keyCopy + "'");
     int status = 0;
     std::string folder = CommandOutput("{ " + command + " && echo \"$D\"; } 2>&1", &status);
     folder.erase(folder.find_last_not_of('\n') + 1);

@@ -364,8 +364,10 @@ TEST_F(GlossantWindow, ASaveThatFailsOrIsCancelledSaysSoAndWhyAndKeepsTheFile) {
              "/scorvane/journal.key\", cannot be made or read: its folder \"" + noKey +
              "\" belongs to root: XDG_DATA_HOME (\"" + noKey +
              "\") leads into root's folders, not this user's, and they stay root's; in the shell that starts "
-             "the program, point XDG_DATA_HOME at a folder of this user's own (D=$(mktemp -d) && export "
-             "XDG_DATA_HOME=\"$D\")\n"},
+             "the program, point XDG_DATA_HOME at one lasting folder of this user's own on a local disk, the "
+             "same at every start (export XDG_DATA_HOME='FOLDER'), FOLDER being that folder: a stopped save "
+             "is finished only under the key kept there, which a folder that a restart clears (in /tmp) or a "
+             "new one for each shell would lose\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -237,8 +237,10 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing) {
     const DataPlace place = dataPlace();
     const std::string& folder = place.folder;
     if (folder.empty()) {
-        return "this user has no home folder to keep the key of his journals in; set XDG_DATA_HOME to a "
-               "folder of his on a local disk";
+        return std::string(
+                   "this user has no home folder to keep the key of his journals in; set "
+                   "XDG_DATA_HOME to ") +
+               kLastingFolder;
     }
     const std::string path = folder + "/" + kKeyName;
     struct stat st {};

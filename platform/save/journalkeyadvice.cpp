@@ -58,12 +58,34 @@ std::string realPath(const std::string& path) {
     return real ? std::string(real.get()) : std::string();
 }
 
-// How root names root's folder at path when he gives it to this user: its real path, where that is a
-// folder of root's (as lstat shows it, not a link) inside this user's own home (the real path of his
-// home, a folder of his). Empty where it is not his to be given: a chown follows a link, so a folder
-// reached through one (a HOME that is a link to /etc, say) could hand anything to him, and a folder
-// outside his home is not his place whoever made it.
-std::string rootsFolderInThisUsersHome(const DataPlace& place, const std::string& path) {
+// The folder that holds path, "/" for a path in the root folder.
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Whether this user could rename what stands at path, or put something else in its place: he may
+// write the folder that holds it, and that folder is not sticky, or it or the thing itself is his.
+// Where either cannot be looked at, he is taken to be able to.
+bool userMayReplace(const std::string& path) {
+    const std::string parent = parentOf(path);
+    struct stat entry {};
+    struct stat folder {};
+    if (lstat(path.c_str(), &entry) != 0 || stat(parent.c_str(), &folder) != 0) {
+        return true;
+    }
+    if (faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    return (folder.st_mode & S_ISVTX) == 0 || entry.st_uid == geteuid() || folder.st_uid == geteuid();
+}
+
+// Where root starts when he gives this user the folders of root's that stand in the key's way at path:
+// the folder on that way that lies directly in this user's home (the real path of his home, a folder of
+// his), named by its real path. Empty where path leads to no folder of root's in his home: a folder
+// outside his home is not his place whoever made it. Below the home he may swap any folder of his for
+// a link between the message and root's paste: the command follows none (see giveRootsFolders).
+std::string whereRootGivesFolders(const DataPlace& place, const std::string& path) {
     const std::string real = realPath(path);
     const std::string home = place.home.empty() ? place.home : realPath(place.home);
     struct stat folder {};
@@ -73,7 +95,19 @@ std::string rootsFolderInThisUsersHome(const DataPlace& place, const std::string
         !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
-    return real;
+    return real.substr(0, real.find('/', home.size() + 1));
+}
+
+// Whether this user could rename his home (the folder start lies in) or a folder above it, and so send
+// a command of root's that starts there into folders that are not his, between the message and the
+// paste: a home in /tmp, say.
+bool userMayMoveTheHomeOf(const std::string& start) {
+    for (std::string above = parentOf(start); above != "/"; above = parentOf(above)) {
+        if (userMayReplace(above)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // How chown names user: by his name, else by his number, which it takes as well.
@@ -82,11 +116,20 @@ std::string chownName(uid_t user) {
     return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
 }
 
-// The command that points XDG_DATA_HOME at a data home of this user's own, for a shell to start the
-// program from: the one in the home his account gives him, where that is his and does not lead into
-// avoid (the folder that is not his), so that he meets the very key that his own logins use; else a
-// new private folder, which a user without a home of his own has nowhere else.
-std::string ownDataHomeCommand(const std::string& avoid) {
+// The command with which root gives this user every folder of root's at and below start, in one run,
+// whatever the user does meanwhile: find follows no link, neither start nor any below it, and never
+// leaves start's file system; it gives folders only (a hard link of a file of root's may stand among
+// them); and -execdir runs chown from inside the folder that holds each one, on ./NAME, with -h, so a
+// folder swapped for a link after find looked at it gives away only that link, which is the user's.
+std::string giveRootsFolders(const std::string& start) {
+    return "find " + ShellWord(start) + " -xdev -depth -uid 0 -type d -execdir chown -h " +
+           chownName(geteuid()) + " '{}' +";
+}
+
+// The data home of this user's own that XDG_DATA_HOME is to point at: the one in the home his account
+// gives him, where that is his and does not lead into avoid (the folder that is not his), so that he
+// meets the very key that his own logins use; else empty.
+std::string ownDataHome(const std::string& avoid) {
     const struct passwd* user = getpwuid(geteuid());
     struct stat st {};
     if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' &&
@@ -94,17 +137,25 @@ std::string ownDataHomeCommand(const std::string& avoid) {
         const std::string dataHome = std::string(user->pw_dir) + "/.local/share";
         const std::string folder = dataHome + "/scorvane";
         if (folder != avoid && !folder.starts_with(avoid + "/")) {
-            return "export XDG_DATA_HOME=" + ShellWord(dataHome);
+            return dataHome;
         }
     }
-    return "D=$(mktemp -d) && export XDG_DATA_HOME=\"$D\"";
+    return {};
 }
 
 // Where this user keeps his key when his data place cannot hold it: a folder of his own, pointed at in
-// the shell that starts the program (avoid: the folder that cannot).
+// the shell that starts the program (avoid: the folder that cannot). A user without a home of his own
+// names one: it must last and be the same at every start, since a stopped save is finished only under
+// the key that wrote it, and a folder that a restart clears or a new one for each shell loses that key.
 std::string pointElsewhere(const std::string& avoid) {
-    return "in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
-           ownDataHomeCommand(avoid) + ")";
+    const std::string point = "in the shell that starts the program, point XDG_DATA_HOME at ";
+    if (const std::string dataHome = ownDataHome(avoid); !dataHome.empty()) {
+        return point + "a folder of this user's own (export XDG_DATA_HOME=" + ShellWord(dataHome) + ")";
+    }
+    return point + std::string(kLastingFolder) +
+           " (export XDG_DATA_HOME='FOLDER'), FOLDER being that folder: " +
+           "a stopped save is finished only under the key kept there, which a folder that a restart clears " +
+           "(in /tmp) or a new one for each shell would lose";
 }
 
 // Where the key's way leads through folder of owner, another account (root's too, outside this user's
@@ -136,9 +187,8 @@ std::string modeOf(const struct stat& st) {
 // What to do about the folders in the key's way (foldersInTheWay; st: what the first shows). This
 // user's own are made usable in one command, the ones that he cannot see with them: a chmod of his
 // acts on nothing but his own, and where one of them is not there, the command reports it and the next
-// save in place makes it. Root gives him only the first, which is seen to be there and is judged: the
-// folders below it may be links, which a chown would follow, and the next save names them once he can
-// see them.
+// save in place makes it. Root's in his home are given to him in one command too, with every folder of
+// root's below them, which he cannot see (see giveRootsFolders).
 std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
                            const struct stat& st) {
     const bool hidden = folders.size() > 1;
@@ -153,14 +203,20 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     }
     // Root's folders in this user's home were made for him by a program run through sudo: only root
     // can hand them over.
-    if (const std::string real = st.st_uid == 0 ? rootsFolderInThisUsersHome(place, folders.front()) : "";
-        !real.empty()) {
-        return first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" +
-               hides + "; as root, give it to this user (chown " + chownName(geteuid()) + " " +
-               ShellWord(real) + ")" +
-               (hidden ? ", and then any folder of root's below it, which the next save in place names"
-                       : "") +
-               ", or set XDG_DATA_HOME to a folder of this user's on a local disk";
+    if (const std::string start = st.st_uid == 0 ? whereRootGivesFolders(place, folders.front()) : "";
+        !start.empty()) {
+        const std::string rootsFolder =
+            first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
+        if (userMayMoveTheHomeOf(start)) {
+            return rootsFolder +
+                   "; root is given no command for it, since this user may rename his home or a folder above "
+                   "it and so send one elsewhere; " +
+                   pointElsewhere(folders.front());
+        }
+        return rootsFolder +
+               "; as root, give this user every folder of root's at and below the folder of his home on the "
+               "key's way, and nothing else (" +
+               giveRootsFolders(start) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     }
     return leadsElsewhere(place, folders.front(), st.st_uid);
 }

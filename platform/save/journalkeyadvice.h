@@ -27,6 +27,10 @@ inline constexpr int kFolderNotPrivate = -4;  // the folder cannot keep a privat
 // What follows the key's name where this user moves it aside because others could read it.
 inline constexpr const char* kExposedKey = ".exposed";
 
+// Where a user without a home of his own is to keep his key.
+inline constexpr const char* kLastingFolder =
+    "one lasting folder of this user's own on a local disk, the same at every start";
+
 // A path as the prose of a message names it; a command names it as ShellWord does.
 inline std::string quoted(const std::string& path) {
     return "\"" + path + "\"";

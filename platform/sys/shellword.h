@@ -5,12 +5,54 @@
 // Inside single quotes nothing is special but the quote itself, which is written '\'' (end the word,
 // a quoted quote, go on). A relative path that begins with a dash would be taken for an option, so it
 // is written from "./".
+//
+// The command reaches the shell through a message box and a copy: a byte that is part of no UTF-8
+// character (a name in Latin-1, as unzip leaves a Windows archive's names) would come out of the box
+// as a replacement character, and a control character (a line break, a tab, an escape) would end the
+// command early or not show at all. Such bytes are written $'\xNN' beside the quoted parts, which
+// bash turns back into exactly those bytes, so the pasted command names the very file.
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "platform/text/codepage.h"
+
+namespace shellword_detail {
+
+// The length of the character at text[at] that may stand in single quotes as it is: 0 for a byte
+// of no UTF-8 character and for a control character, C0, DEL or C1 (U+0080 to U+009F).
+inline std::size_t plainCharacterAt(std::string_view text, std::size_t at) {
+    const std::size_t length = utf8SequenceAt(text, at);
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const bool control = lead < 0x20 || lead == 0x7f ||
+                         (lead == 0xc2 && length == 2 && static_cast<unsigned char>(text[at + 1]) < 0xa0);
+    return control ? 0 : length;
+}
+
+}  // namespace shellword_detail
 
 inline std::string ShellWord(const std::string& path) {
-    std::string word = path.starts_with('-') ? "'./" : "'";
-    for (const char c : path) {
-        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    static const char kHex[] = "0123456789abcdef";
+    const std::string_view text = path;
+    std::string word = path.starts_with('-') ? "'./" : "";
+    bool inQuotes = !word.empty();
+    bool inEscapes = false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t length = shellword_detail::plainCharacterAt(text, at); length != 0) {
+            word += inEscapes ? "''" : inQuotes ? "" : "'";
+            inEscapes = false;
+            inQuotes = true;
+            word += text[at] == '\'' ? std::string_view("'\\''") : text.substr(at, length);
+            at += length;
+            continue;
+        }
+        word += inQuotes ? "'$'" : inEscapes ? "" : "$'";
+        inQuotes = false;
+        inEscapes = true;
+        const auto byte = static_cast<unsigned char>(text[at++]);
+        word += "\\x";
+        word += kHex[byte >> 4];
+        word += kHex[byte & 0x0f];
     }
-    return word + "'";
+    return word.empty() ? "''" : word + "'";
 }

@@ -204,6 +204,59 @@ std::string utf8ToCp1252(std::string_view text) {
     return utf16ToCp1252(utf8ToUtf16(text));
 }
 
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        return 1;
+    }
+    // The lead byte gives the length and the range of the byte after it, which rules out the overlong
+    // forms, the surrogates and what lies past U+10FFFF; every later byte is 0x80 to 0xBF.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() - at < length || byte(at + 1) < low || byte(at + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::string utf8WithStrayBytesShown(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t length = utf8SequenceAt(text, at); length != 0) {
+            shown.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        const auto stray = static_cast<unsigned char>(text[at++]);
+        shown += "\\x";
+        shown += kHex[stray >> 4];
+        shown += kHex[stray & 0x0F];
+    }
+    return shown;
+}
+
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -3,6 +3,7 @@
 // competition files store them; Qt, XML and JSON want UTF-8 or UTF-16, old files and result codes use
 // code page 850. Every conversion here is table driven and total: a character without a counterpart
 // becomes '?', an invalid UTF-8 sequence becomes U+FFFD.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,17 @@ std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 // Appends one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
+
+// The length of the well-formed UTF-8 sequence that begins at text[at] (1 to 4), or 0 where the byte
+// there begins none: a stray continuation byte, an overlong form, a surrogate, a code point past
+// U+10FFFF, a sequence cut short. A file name in Latin-1 (as unzip leaves a Windows archive's names)
+// holds such bytes.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at);
+
+// Text of UTF-8 as a message box is to show it: what is well-formed as it is, and each byte that is
+// part of no well-formed sequence written \xNN (two lower-case hex digits), where a decoder would show
+// a replacement character that names no byte.
+std::string utf8WithStrayBytesShown(std::string_view text);
 
 // Code page 850 (OEM) <-> Windows-1252, byte by byte.
 unsigned char cp850ToCp1252(unsigned char c);

@@ -117,70 +117,90 @@ TEST(UiNotifier, OnTheGuiThreadTheBoxAsksAndItsAnswerIsReturned) {
 // A competition's folder named as operators name them; the file system spells the name in UTF-8, and
 // Windows-1252 has no spelling for many such names. The model's messages that name the file show it as
 // spelled, in the box and in a worker message's trace line, while a message of record text (Windows-1252)
-// still reads as the records hold it. A judging link's worker raises them as the GUI thread does.
+// still reads as the records hold it. A folder named in Latin-1 (as unzip leaves a Windows archive's
+// names) shows its byte as \xNN in the box, not as a replacement character, and as it is in the trace.
+// A judging link's worker raises them as the GUI thread does.
 TEST(UiNotifier, APathShowsAsTheFileSystemSpellsItAndARecordTextAsTheRecordsHoldIt) {
-    TempFolder root;
-    const std::string folder = root.file(
-        "F\xC3\xBCnf St\xC3\xA4"
-        "dte");
-    ASSERT_TRUE(std::filesystem::create_directory(folder));
-    const std::string path = folder + "/DATA001B.ROL";
-    ASSERT_TRUE(
-        createCompetitionFile(path.c_str(), "Spring Cup", "Venue", "Date", "Free Skating", 1, CK_Single, 6));
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    ASSERT_EQ(comp.load(), ROLDRV_OK);
-    int failed = ROLDRV_OK;
-    {
-        FileSizeLimit fullDisk(1024);
-        failed = comp.save();
-    }
-    ASSERT_EQ(comp.saveStatusText(failed), "3: File too large");
-    const std::string gone = folder + "/DATA002B.ROL";
-    _Competition unloaded;
-    unloaded.setCompFileName(gone.c_str());
-    ASSERT_NE(unloaded.load(), ROLDRV_OK);
-
     const struct {
-        const char* what;
-        std::function<void()> raise;
-        std::string shown;  // UTF-8
-    } cases[] = {
-        {"results not saved", [&] { reportResultsNotSaved(&comp, failed); },
-         "The results could not be saved to " + path +
-             " (status 3: File too large).\rThe lists show the results the file holds."},
-        {"a file not loaded", [&] { unloaded.save(); },
-         "Can't save this competition, its file could not be loaded: " + gone},
-        {"record text", [] { Notify("Error", "The marks of J\xFCrgen M\xFCller are incomplete"); },
-         "The marks of J\xC3\xBCrgen M\xC3\xBCller are incomplete"},
+        const char* spelled;  // the folder's name as the file system holds it
+        const char* shownAs;  // as the box shows it
+    } folders[] = {
+        {"F\xC3\xBCnf St\xC3\xA4"
+         "dte",
+         "F\xC3\xBCnf St\xC3\xA4"
+         "dte"},
+        {"Meisterschaft M\xFCnchen", "Meisterschaft M\\xfcnchen"},
     };
-    for (const bool fromWorker : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.what << (fromWorker ? " from a worker" : ""));
-            FILE* trace = std::tmpfile();
-            ASSERT_NE(trace, nullptr);
-            EnableDebugOutput();
-            SetDebugOutputFd(fileno(trace));
-            ThreadRecordingUi ui;
-            TUiNotifier notifier;
-            if (fromWorker) {
-                std::thread(c.raise).join();
-                EXPECT_TRUE(takeEventsUntil([&] { return !ui.shown().empty(); }));
-            } else {
-                c.raise();
-            }
-            ResetDebugOutputForTests();
-            std::string traced(1 << 16, '\0');
-            std::rewind(trace);
-            traced.resize(std::fread(traced.data(), 1, traced.size(), trace));
-            std::fclose(trace);
-            ASSERT_EQ(ui.shown().size(), 1u);
-            EXPECT_EQ(ui.shown()[0].caption, "Error");
-            EXPECT_EQ(ui.shown()[0].text.toStdString(), c.shown);
-            if (fromWorker) {
-                EXPECT_NE(traced.find("TUiNotifier: from a worker: Error: " + c.shown + "\n"),
-                          std::string::npos)
-                    << traced;
+    for (const auto& named : folders) {
+        SCOPED_TRACE(named.shownAs);
+        TempFolder root;
+        const std::string folder = root.file(named.spelled);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::string path = folder + "/DATA001B.ROL";
+        const std::string shownPath = root.file(named.shownAs) + "/DATA001B.ROL";
+        ASSERT_TRUE(createCompetitionFile(path.c_str(), "Spring Cup", "Venue", "Date", "Free Skating", 1,
+                                          CK_Single, 6));
+        _Competition comp;
+        comp.setCompFileName(path.c_str());
+        ASSERT_EQ(comp.load(), ROLDRV_OK);
+        int failed = ROLDRV_OK;
+        {
+            FileSizeLimit fullDisk(1024);
+            failed = comp.save();
+        }
+        ASSERT_EQ(comp.saveStatusText(failed), "3: File too large");
+        const std::string gone = folder + "/DATA002B.ROL";
+        _Competition unloaded;
+        unloaded.setCompFileName(gone.c_str());
+        ASSERT_NE(unloaded.load(), ROLDRV_OK);
+
+        const struct {
+            const char* what;
+            std::function<void()> raise;
+            std::string traced;  // UTF-8 where the path is, the path's own bytes
+            std::string shown;   // as the box shows it
+        } cases[] = {
+            {"results not saved", [&] { reportResultsNotSaved(&comp, failed); },
+             "The results could not be saved to " + path +
+                 " (status 3: File too large).\rThe lists show the results the file holds.",
+             "The results could not be saved to " + shownPath +
+                 " (status 3: File too large).\rThe lists show the results the file holds."},
+            {"a file not loaded", [&] { unloaded.save(); },
+             "Can't save this competition, its file could not be loaded: " + gone,
+             "Can't save this competition, its file could not be loaded: " + root.file(named.shownAs) +
+                 "/DATA002B.ROL"},
+            {"record text", [] { Notify("Error", "The marks of J\xFCrgen M\xFCller are incomplete"); },
+             "The marks of J\xC3\xBCrgen M\xC3\xBCller are incomplete",
+             "The marks of J\xC3\xBCrgen M\xC3\xBCller are incomplete"},
+        };
+        for (const bool fromWorker : {false, true}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << (fromWorker ? " from a worker" : ""));
+                FILE* trace = std::tmpfile();
+                ASSERT_NE(trace, nullptr);
+                EnableDebugOutput();
+                SetDebugOutputFd(fileno(trace));
+                ThreadRecordingUi ui;
+                TUiNotifier notifier;
+                if (fromWorker) {
+                    std::thread(c.raise).join();
+                    EXPECT_TRUE(takeEventsUntil([&] { return !ui.shown().empty(); }));
+                } else {
+                    c.raise();
+                }
+                ResetDebugOutputForTests();
+                std::string traced(1 << 16, '\0');
+                std::rewind(trace);
+                traced.resize(std::fread(traced.data(), 1, traced.size(), trace));
+                std::fclose(trace);
+                ASSERT_EQ(ui.shown().size(), 1u);
+                EXPECT_EQ(ui.shown()[0].caption, "Error");
+                EXPECT_EQ(ui.shown()[0].text.toStdString(), c.shown);
+                if (fromWorker) {
+                    EXPECT_NE(traced.find("TUiNotifier: from a worker: Error: " + c.traced + "\n"),
+                              std::string::npos)
+                        << traced;
+                }
             }
         }
     }

@@ -26,6 +26,7 @@
 #include "platform/save/tests/pasted.h"
 #include "platform/save/tests/savedbytes.h"
 #include "platform/save/tests/stoppedsave.h"
+#include "platform/sys/shellword.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/tempfolder.h"
@@ -116,12 +117,22 @@ struct Shell {
     std::string tmp;
 };
 
+// What a command names the lasting folder by that a user without a home of his own is to choose.
+const std::string kChosenFolder = "'FOLDER'";
+
 // Pastes the commands of advice as written, each as the user it addresses: root, or the saver in
-// shell, whose XDG_DATA_HOME then holds what they exported. Answers what the shell printed, for a
+// shell, whose XDG_DATA_HOME then holds what they exported. Where the saver is to choose a lasting
+// folder of his own, he makes "lasting" in tmp and names it. Answers what the shell printed, for a
 // failure's message.
 std::string follow(const std::string& advice, Shell& shell) {
     std::string printed;
-    for (const pasted::Command& command : pasted::CommandsIn(advice)) {
+    for (pasted::Command command : pasted::CommandsIn(advice)) {
+        if (const std::size_t chosen = command.text.find(kChosenFolder); chosen != std::string::npos) {
+            const std::string lasting = shell.tmp + "/lasting";
+            std::filesystem::create_directory(lasting);
+            EXPECT_EQ(::chown(lasting.c_str(), kSaver, kSaver), 0);
+            command.text.replace(chosen, kChosenFolder.size(), ShellWord(lasting));
+        }
         const pasted::Paste paste =
             command.asRoot
                 ? pasted::PasteAs(0, {}, command.text, shell.home, shell.tmp)
@@ -134,19 +145,31 @@ std::string follow(const std::string& advice, Shell& shell) {
     return printed;
 }
 
-// The command that points XDG_DATA_HOME at a new private folder: what a user without a home of his own
-// (as the test's users are) is told to keep his key in.
-const std::string kNewDataHome = "D=$(mktemp -d) && export XDG_DATA_HOME=\"$D\"";
+const std::string kPointElsewhere = "in the shell that starts the program, point XDG_DATA_HOME at ";
+
+// Where a user without a home of his own (as the test's users are) is told to keep his key: one folder
+// that lasts, never a new one in /tmp, which would lose the key that his stopped saves need.
+const std::string kLastingElsewhere =
+    kPointElsewhere +
+    "one lasting folder of this user's own on a local disk, the same at every start (export "
+    "XDG_DATA_HOME='FOLDER'), FOLDER being that folder: a stopped save is finished only under the key "
+    "kept there, which a folder that a restart clears (in /tmp) or a new one for each shell would lose";
 
 // What the refusals say where the key's way leads through folder, of owner, another account, chosen by
-// named (HOME or XDG_DATA_HOME with its value): command points XDG_DATA_HOME elsewhere.
+// named (HOME or XDG_DATA_HOME with its value): elsewhere points XDG_DATA_HOME at a folder of his own.
 std::string leadsInto(const std::string& folder, uid_t owner, const std::string& named,
-                      const std::string& command = kNewDataHome) {
+                      const std::string& elsewhere = kLastingElsewhere) {
     const std::string name = userName(owner);
     return "its folder \"" + folder + "\" belongs to " + name + ": " + named + " leads into " + name +
-           "'s folders, not this user's, and they stay " + name +
-           "'s; in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
-           command + ")";
+           "'s folders, not this user's, and they stay " + name + "'s; " + elsewhere;
+}
+
+// What root is told to run to give the saver every folder of root's at and below start.
+std::string givenByRoot(const std::string& start) {
+    return "as root, give this user every folder of root's at and below the folder of his home on the key's "
+           "way, and nothing else (find '" +
+           start + "' -xdev -depth -uid 0 -type d -execdir chown -h " + chownName(kSaver) +
+           " '{}' +), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
 }  // namespace
@@ -186,11 +209,10 @@ TEST_F(KeyOfASave, TheFoldersMadeForTheKeyAreUsableUnderAStrictUmask) {
 }
 
 // A folder on the key's way that the saver cannot enter or write is named, with what to do: his own
-// folder's chmod, or root's chown where root (a program run through sudo) made it in his home; where he
-// cannot enter his own, the folders below it that he cannot see go in the same command, while root
-// gives only the one seen to be there and the next save names the next. Doing that, as written, lets a
-// save through. A folder above the home is not this user's to put right: he is pointed elsewhere, as
-// he is where his own key cannot be read until he makes it readable again.
+// folder's chmod, or root's command where root (a program run through sudo) made it in his home; where
+// he cannot enter it, the folders below it that he cannot see go in the same command. Doing that, as
+// written, once, lets a save through. A folder above the home is not this user's to put right: he is pointed
+// elsewhere, as he is where his own key cannot be read until he makes it readable again.
 TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     struct Folder {
         std::string path;  // under the home
@@ -206,12 +228,10 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
                "\" cannot be entered or written by this user (mode " + mode +
                "); make it usable again (chmod u+rwx '" + folder + "')";
     };
-    const auto roots = [](const std::string& folder) {
+    // Root starts from the folder on the key's way that lies directly in the home.
+    const auto roots = [](const std::string& folder, const std::string& start) {
         return "cannot be made or read: its folder \"" + folder +
-               "\" belongs to root and cannot be entered or written by this user; as root, give it to this "
-               "user (chown " +
-               chownName(kSaver) + " '" + folder +
-               "'), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+               "\" belongs to root and cannot be entered or written by this user; " + givenByRoot(start);
     };
     // The folders from ~/.local down to the data folder, quoted for a command.
     const auto localDown = [&](const char* home) {
@@ -223,22 +243,17 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         return ", where " + command +
                " reports any that is not there yet, which the next save in place makes";
     };
-    // Root gives only the folder that is seen to be there: the next save names the next one.
     const auto rootsDown = [&](const char* home) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
-               "\" belongs to root and cannot be entered or written by this user" + hidden +
-               "; as root, give it to this user (chown " + chownName(kSaver) + " '" + under(home, ".local") +
-               "'), and then any folder of root's below it, which the next save in place names, or set "
-               "XDG_DATA_HOME to a folder of this user's on a local disk";
+               "\" belongs to root and cannot be entered or written by this user" + hidden + "; " +
+               givenByRoot(under(home, ".local"));
     };
     const auto saversOwnDown = [&](const char* home, const char* mode) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
                "\" cannot be entered or written by this user (mode " + mode + ")" + hidden +
                "; make them usable again (chmod u+rwx" + localDown(home) + ")" + notThereYet("chmod");
     };
-    const std::string elsewhere =
-        "in the shell that starts the program, point XDG_DATA_HOME at a folder of this user's own (" +
-        kNewDataHome + ")";
+    const std::string& elsewhere = kLastingElsewhere;
     const std::vector<Folder> saversTree = {{".local", kSaver, 0700}, {".local/share", kSaver, 0700}};
     const struct {
         const char* what;
@@ -255,7 +270,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          false,
          {{".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0755}},
-         roots(under("home1", ".local/share/scorvane")),
+         roots(under("home1", ".local/share/scorvane"), under("home1", ".local")),
          ".local/share/scorvane"},
         {"~/.local left 0500",
          "home2",
@@ -283,7 +298,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          true,
          {{"data", 0, 0755}},
-         roots(under("home5", "data")),
+         roots(under("home5", "data"), under("home5", "data")),
          "data"},
         {"a home that is not there, in a folder of root's",
          "home6",
@@ -345,15 +360,9 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         EXPECT_TRUE(fileContents(path_) == kOld);
         EXPECT_EQ(journals(), std::vector<std::string>{});
 
-        // Root gives one folder a time, so the refusal may come again, naming the next.
         Shell shell{home, dataHome, test.homeThere ? home : dataHomeFor(homes, "tmp", kSaver)};
-        std::string printed;
-        std::string saved = refused;
-        for (int round = 0; round < 3 && saved != "(saved)"; ++round) {
-            printed += follow(saved, shell);
-            saved = saveWith(home, 022, kNew, shell.dataHome);
-        }
-        EXPECT_EQ(saved, "(saved)") << printed;
+        const std::string printed = follow(refused, shell);
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
         EXPECT_TRUE(fileContents(path_) == kNew);
         EXPECT_EQ(modeAndOwner(keyIn(shell.dataHome.empty() ? home + "/.local/share" : shell.dataHome)),
                   "0600 " + std::to_string(kSaver));
@@ -594,12 +603,10 @@ TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHo
                                    : *test.named == '/'  ? roots
                                                          : saversOwn + "/" + test.named;
         const std::string refused = saveWith(home, 022, kNew, dataHome);
-        EXPECT_EQ(refused,
-                  refusal(key, folder.empty() ? "cannot be made or read (Permission denied); in the "
-                                                "shell that starts the program, point XDG_DATA_HOME "
-                                                "at a folder of this user's own (" +
-                                                    kNewDataHome + ")"
-                                              : "cannot be made or read: " + leadsInto(folder, 0, named)));
+        EXPECT_EQ(
+            refused,
+            refusal(key, folder.empty() ? "cannot be made or read (Permission denied); " + kLastingElsewhere
+                                        : "cannot be made or read: " + leadsInto(folder, 0, named)));
 
         Shell shell{home, dataHome, saversOwn};
         const std::string printed = follow(refused, shell);
@@ -607,6 +614,98 @@ TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHo
         EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
         EXPECT_EQ(modeAndOwner(keyIn(shell.dataHome)), "0600 " + std::to_string(kSaver));
         EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folder changed";
+    }
+}
+
+// Root's one command, pasted once, gives the saver every folder of root's on the key's way and below
+// the first of them (as a program run through sudo leaves ~/.local and ~/.local/share), and the save
+// goes through; a file of root's among them (a hard link of one of root's files) stays root's. Where the
+// saver swaps a folder on the way, or one above it, for a link to root's folders between the message
+// and root's paste, the command gives nothing outside his home. Where he could rename his home itself
+// (a home in a folder that anyone may write, as /tmp), root is given no command and the saver keeps his
+// key in a folder of his own.
+TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
+    struct Folder {
+        std::string path;  // under the home
+        uid_t owner;
+    };
+    const std::vector<Folder> bySudo = {{".local", 0}, {".local/share", 0}};
+    const std::vector<Folder> bySudoUnderHisOwn = {{".local", kSaver}, {".local/share", 0}};
+    const std::vector<Folder> byThisProgramUnderSudo = {
+        {".local", 0}, {".local/share", 0}, {".local/share/scorvane", 0}};
+    const struct {
+        const char* what;
+        std::vector<Folder> folders;  // made as root, 0700, before the save
+        const char* swapped;          // under the home: what the saver swaps for a link after the message
+        bool homeInAStickyFolder;
+    } cases[] = {
+        {"~/.local and ~/.local/share root's", bySudo, nullptr, false},
+        {"root's down to the data folder", byThisProgramUnderSudo, nullptr, false},
+        {"~/.local the saver's, ~/.local/share root's", bySudoUnderHisOwn, nullptr, false},
+        {"root's ~/.local swapped for a link", bySudo, ".local", false},
+        {"the saver's ~/.local above root's folder swapped for a link", bySudoUnderHisOwn, ".local", false},
+        {"root's ~/.local/share swapped for a link", bySudoUnderHisOwn, ".local/share", false},
+        {"a home in a folder that anyone may write", bySudo, nullptr, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+        // Root's folders that a link could lead a command to: one on the key's way, and a file.
+        const std::string roots = homes.file("etc");
+        makeFolder(roots, 0, 0755);
+        makeFolder(roots + "/share", 0, 0700);
+        makeFolder(roots + "/share/scorvane", 0, 0700);
+        putFile(roots + "/passwd", "root's own", 0, 0644);
+        std::string parent = homes.path();
+        if (test.homeInAStickyFolder) {
+            parent = homes.file("tmp");
+            makeFolder(parent, 0, 01777);
+        }
+        const std::string home = parent + "/saver";
+        makeFolder(home, kSaver, 0700);
+        for (const Folder& folder : test.folders) {
+            makeFolder(home + "/" + folder.path, folder.owner, 0700);
+        }
+        const std::string hardLink = home + "/.local/share/passwd";
+        ASSERT_EQ(::link((roots + "/passwd").c_str(), hardLink.c_str()), 0);
+        const std::string rootsTree = treeOf(roots);
+        const std::string key = keyIn(home + "/.local/share");
+
+        const std::string refused = saveWith(home, 022, kNew);
+        const std::string first = test.folders.front().owner == 0 ? ".local" : ".local/share";
+        const std::string rootsFolder = "cannot be made or read: its folder \"" + home + "/" + first +
+                                        "\" belongs to root and cannot be entered or written by this user";
+        const std::string hidden = ", nor can the folders below it on the key's way be reached";
+        EXPECT_EQ(refused, refusal(key, rootsFolder + hidden + "; " +
+                                            (test.homeInAStickyFolder
+                                                 ? "root is given no command for it, since this user may "
+                                                   "rename his home or a folder above it and so send one "
+                                                   "elsewhere; " +
+                                                       kLastingElsewhere
+                                                 : givenByRoot(home + "/.local"))));
+        if (test.swapped != nullptr) {
+            const std::string swapped = home + "/" + test.swapped;
+            ASSERT_EQ(asSaver([&] {
+                          return ::rename(swapped.c_str(), (swapped + ".x").c_str()) == 0
+                                     ? ::symlink(roots.c_str(), swapped.c_str())
+                                     : -1;
+                      }),
+                      "");
+        }
+        Shell shell{home, "", home};
+        const std::string printed = follow(refused, shell);
+        EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folders or file changed\n" << printed;
+        EXPECT_EQ(modeAndOwner(roots + "/passwd"), "0644 0");
+        if (test.swapped == nullptr) {
+            EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+            EXPECT_TRUE(fileContents(path_) == kNew);
+        }
+        if (test.homeInAStickyFolder) {
+            EXPECT_EQ(modeAndOwner(home + "/.local"), "0700 0") << "root's folder was given";
+            EXPECT_TRUE(shell.dataHome.starts_with(home + "/")) << shell.dataHome;
+        }
     }
 }
 
@@ -694,7 +793,8 @@ TEST_F(KeyOfASave, RootWithAnotherAccountsHomeLeavesThatAccountsKeyToIt) {
               "the key of this user's journals, \"" + key + "\", belongs to " + userName(kSecond) +
                   ", not to this user; " +
                   leadsInto(ownersHome + "/.local/share/scorvane", kSecond, "HOME (\"" + ownersHome + "\")",
-                            "export XDG_DATA_HOME='" + std::string(root->pw_dir) + "/.local/share'"));
+                            kPointElsewhere + "a folder of this user's own (export XDG_DATA_HOME='" +
+                                std::string(root->pw_dir) + "/.local/share')"));
     EXPECT_TRUE(treeOf(ownersHome) == ownersTree) << "the owner's folders or key changed";
 }
 

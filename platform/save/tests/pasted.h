@@ -15,18 +15,35 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/tempfolder.h"
+#include "platform/text/codepage.h"
 
 extern char** environ;
 
 namespace pasted {
 
 // Folder names that are legal on Linux and that a command naming them in double quotes would run
-// (touching X in the home or the folder it is pasted in), expand, end early or take for history.
+// (touching X in the home or the folder it is pasted in), expand, end early or take for history, or
+// that a message box would show as other characters than the name's own: a name in Latin-1 (as unzip
+// leaves a Windows archive's names) and control characters.
 inline const std::vector<std::string> kAwkwardNames = {
-    "Finals $(cd;touch X) `cd;touch X`", "Ann \"data\" $HOME", "Roll!n Stars", "Fünf Städte", "O'Neil's\nCup",
+    "Finals $(cd;touch X) `cd;touch X`",
+    "Ann \"data\" $HOME",
+    "Roll!n Stars",
+    "Fünf Städte",
+    "O'Neil's\nCup",
+    "Meisterschaft M\xFCnchen",
+    "Tab\there \x1b[1mBold\x1b[0m",
 };
+
+// A message as the operator copies it out of the box that shows it: the box shows a byte of no UTF-8
+// character as \xNN, and its text goes through Qt's strings and back as the copy is made.
+inline std::string CopiedFromTheBox(const std::string& message) {
+    return QString::fromStdString(utf8WithStrayBytesShown(message)).toStdString();
+}
 
 // Whether something a name held ran: the file X it touches, in any of folders.
 inline bool somethingRan(const std::vector<std::string>& folders) {
@@ -41,10 +58,11 @@ struct Command {
     bool asRoot;
 };
 
-// The commands of advice, in order: what stands in each pair of parentheses that opens with one. A
-// parenthesis in a single-quoted word is part of a name.
-inline std::vector<Command> CommandsIn(const std::string& advice) {
-    static const char* const kCommands[] = {"chmod ", "chown ", "mv ", "export ", "D=$(mktemp"};
+// The commands of advice, in order, as copied from the box that shows it: what stands in each pair of
+// parentheses that opens with one. A parenthesis in a single-quoted word is part of a name.
+inline std::vector<Command> CommandsIn(const std::string& message) {
+    static const char* const kCommands[] = {"chmod ", "chown ", "find ", "mv ", "export ", "D=$(mktemp"};
+    const std::string advice = CopiedFromTheBox(message);
     std::vector<Command> commands;
     for (std::size_t open = advice.find('('); open != std::string::npos; open = advice.find('(', open + 1)) {
         const std::string_view inside = std::string_view(advice).substr(open + 1);
@@ -70,8 +88,9 @@ inline std::vector<Command> CommandsIn(const std::string& advice) {
 }
 
 // The command a refusal gives to run in a shell on lines of its own, from "run in a shell" to the
-// line that says what to do next; empty when it gives none.
-inline std::string ShellLinesIn(const std::string& refusal) {
+// line that says what to do next, as copied from the box that shows it; empty when it gives none.
+inline std::string ShellLinesIn(const std::string& message) {
+    const std::string refusal = CopiedFromTheBox(message);
     const std::string opening = "run in a shell\n";
     const std::size_t begin = refusal.find(opening);
     const std::size_t end = refusal.find("\nand open", begin);

@@ -44,6 +44,33 @@ TEST(CodePage, Utf8Utf16SurrogatePairsAndInvalidInput) {
     EXPECT_EQ(utf8ToUtf16("\x80x"), u"\uFFFDx");
 }
 
+// A box shows each byte that is part of no UTF-8 character as \xNN and leaves every well-formed
+// character as it is, the longest and the highest included: what it shows names every byte.
+TEST(CodePage, AStrayByteShowsAsItsValueAndEveryCharacterAsItIs) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"a name in Latin-1", "M\xFCnchen", "M\\xfcnchen"},
+        {"characters of two, three and four bytes", "\xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"the highest of each length", "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+         "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},
+        {"a sequence cut short at the end", "a\xE2\x82", "a\\xe2\\x82"},
+        {"a sequence cut short by a plain byte", "\xE2\x82z", "\\xe2\\x82z"},
+        {"overlong forms", "\xC0\xAF\xE0\x80\xAF", "\\xc0\\xaf\\xe0\\x80\\xaf"},
+        {"a surrogate", "\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"a stray continuation byte, then a character", "\x80\xC3\xA4", "\\x80\xC3\xA4"},
+        {"control characters stay", "a\tb\nc", "a\tb\nc"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8WithStrayBytesShown(c.text), c.shown) << c.what;
+    }
+}
+
 TEST(CodePage, Cp850AndCp1252) {
     struct Case {
         unsigned char cp850;

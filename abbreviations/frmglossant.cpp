@@ -20,6 +20,7 @@
 #include "platform/sys/datafiles.h"
 #include "platform/sys/folders.h"
 #include "ui/griddelegate.h"
+#include "ui/qtext.h"
 #include "ui/slotguard.h"
 #include "ui/uiservices.h"
 
@@ -297,15 +298,14 @@ void TFrmGlossant::Open1Click() {
     const AbbreviationLoad load = ReadAbbreviations(&store_, loadedPath_, loadedFound_);
     leftOut_ = load.leftOut;
     unread_ = load.unread;
-    statusBar()->showMessage(loadedFound_ ? QString::fromStdString(loadedPath_)
+    statusBar()->showMessage(loadedFound_ ? shownUtf8(loadedPath_)
                                           : QStringLiteral("No abbreviation file found"));
-    const QString file = QString::fromStdString(loadedPath_);
+    const QString file = shownUtf8(loadedPath_);
     const QString keep =
         QStringLiteral("\nSave will not write this list; Save As writes it to another file.");
     if (!unread_.empty()) {
-        uiServices().messageBox(
-            QString("%1 was not read: %2.").arg(file, QString::fromStdString(unread_)) + keep, "Load",
-            MsgButtons::Ok, MsgIcon::Warning);
+        uiServices().messageBox(QString("%1 was not read: %2.").arg(file, shownUtf8(unread_)) + keep, "Load",
+                                MsgButtons::Ok, MsgIcon::Warning);
     } else if (leftOut_ > 0) {
         uiServices().messageBox(QString("%1 holds more entries than the list takes (%2): %3 of them were "
                                         "not loaded.")
@@ -341,9 +341,9 @@ std::string TFrmGlossant::saveTarget() const {
 }
 
 QString TFrmGlossant::fileLackingEntries() const {
-    const QString file = QString::fromStdString(loadedPath_);
+    const QString file = shownUtf8(loadedPath_);
     if (!unread_.empty()) {
-        return QString("%1 was not read (%2)").arg(file, QString::fromStdString(unread_));
+        return QString("%1 was not read (%2)").arg(file, shownUtf8(unread_));
     }
     if (leftOut_ > 0) {
         return QString("%1 was loaded only in part (%2 of its entries are not in the list)")
@@ -354,7 +354,7 @@ QString TFrmGlossant::fileLackingEntries() const {
 }
 
 QString TFrmGlossant::entriesNotInTheList() const {
-    const QString file = QString::fromStdString(loadedPath_);
+    const QString file = shownUtf8(loadedPath_);
     if (!unread_.empty()) {
         return fileLackingEntries() + ": its entries are not in the list and would be lost.";
     }
@@ -395,7 +395,7 @@ bool TFrmGlossant::refusesCoverOfIncompleteFile(const std::string& path) {
         return false;
     }
     const CoverOfFile cover = JudgeCover(path, loadedPath_);
-    const QString written = QString::fromStdString(path);
+    const QString written = shownUtf8(path);
     switch (cover.how) {
         case FoundInstead::No:
             return false;
@@ -409,7 +409,7 @@ bool TFrmGlossant::refusesCoverOfIncompleteFile(const std::string& path) {
             // A link the operator may have set up on purpose: the operator decides.
             return uiServices().messageBox(lacking + ".\nOnce written, " + written +
                                                " will be found instead of it by every later load, through " +
-                                               QString::fromStdString(cover.link) + ".\nWrite " + written +
+                                               shownUtf8(cover.link) + ".\nWrite " + written +
                                                " all the same?",
                                            kSaveCaption, MsgButtons::YesNo, MsgIcon::Warning) != mrYes;
     }
@@ -420,7 +420,7 @@ bool TFrmGlossant::mayWriteOver(const std::string& path) {
     if (!known_.changedAt(path)) {
         return true;
     }
-    const QString file = QString::fromStdString(path);
+    const QString file = shownUtf8(path);
     const QString what = loaded_ ? QString("%1 was made or changed since the Load").arg(file)
                                  : QString("%1 is already there, and no Load has read it").arg(file);
     return uiServices().messageBox(what +
@@ -446,13 +446,13 @@ void TFrmGlossant::saveTo(const std::string& path) {
         // What Glossant wrote itself is no other program's: the next Save writes over it unasked.
         known_.remember(path);
         unsaved_ = false;
-        statusBar()->showMessage(QString::fromStdString(path));
-        uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(QString::fromStdString(path)),
-                                kSaveCaption, MsgButtons::Ok, MsgIcon::Information);
+        statusBar()->showMessage(shownUtf8(path));
+        uiServices().messageBox(QString("Datei %1 wurde gespeichert").arg(shownUtf8(path)), kSaveCaption,
+                                MsgButtons::Ok, MsgIcon::Information);
     } else {
         // The save's own reason under the line that says nothing was saved, as the main program's
         // pages show a failed save: the operator learns what to put right (another account, a folder).
-        const QString why = saved.failure.empty() ? QString() : "\n" + QString::fromStdString(saved.failure);
+        const QString why = saved.failure.empty() ? QString() : "\n" + shownUtf8(saved.failure);
         uiServices().messageBox(kNotSaved + why, kSaveCaption, MsgButtons::Ok, MsgIcon::Warning);
     }
 }

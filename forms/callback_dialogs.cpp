@@ -41,9 +41,8 @@ QString competitorName(const tsKda* pKda, const tsTeilnehmer& tn) {
 void showCompetitionSaveError(_Competition* pComp, int rc, const QString& what) {
     char file[_Competition::kNameSize] = {};
     pComp->getCompFileName(file, sizeof file);
-    showErrorBox(
-        QStringLiteral("%1: can't write to file %2 (error %3)!")
-            .arg(what, QString::fromLocal8Bit(file), QString::fromStdString(pComp->saveStatusText(rc))));
+    showErrorBox(QStringLiteral("%1: can't write to file %2 (error %3)!")
+                     .arg(what, shownUtf8(file), shownUtf8(pComp->saveStatusText(rc))));
 }
 
 bool callBackCompetitor(_Competition* pComp, int competitor) {

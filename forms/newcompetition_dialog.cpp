@@ -257,7 +257,7 @@ void TFormNewCompetition::BitBtnOkClick() {
     const std::vector<NewCompetitionFailure> failures = CreateNewCompetitions(
         home, toAnsi(EditChampionship->text()), toAnsi(EditVenue->text()), toAnsi(EditDate->text()), rows());
     if (!failures.empty()) {
-        showErrorBox(QString::fromStdString(DescribeNewCompetitionFailures(failures)));
+        showErrorBox(shownUtf8(DescribeNewCompetitionFailures(failures)));
     }
     changed_ = false;
     accept();

@@ -6,6 +6,7 @@
 #include "model/competition/competition.h"
 #include "model/file/driver.h"
 #include "platform/sys/debug.h"
+#include "ui/qtext.h"
 #include "ui/uiservices.h"
 
 bool SaveStatusOrReport(_Competition* pComp, int status) {
@@ -20,7 +21,7 @@ bool SaveStatusOrReport(_Competition* pComp, int status) {
     DebugPrintf("SaveStatusOrReport: %s not saved, status %d\n", name, status);
     showErrorBox(
         QString("The competition could not be saved to %1 (status %2).\rThe changes are kept on the page.")
-            .arg(QString::fromLocal8Bit(name), QString::fromStdString(pComp->saveStatusText(status))));
+            .arg(shownUtf8(name), shownUtf8(pComp->saveStatusText(status))));
     return false;
 }
 

@@ -10,8 +10,8 @@
 #include <QThread>
 
 #include "platform/sys/debug.h"
-#include "platform/text/codepage.h"
 #include "ui/lifecycle.h"
+#include "ui/qtext.h"
 #include "ui/uiservices.h"
 
 namespace {
@@ -29,16 +29,11 @@ MsgIcon iconOfCaption(const std::string& caption) {
     return MsgIcon::None;
 }
 
-// The seam hands every text over in UTF-8, whichever code page its caller wrote it in. A path that the
-// file system spells in another code page holds bytes of no UTF-8 character: the box shows each as
-// \xNN, the byte it is, rather than a replacement character that names none.
-QString boxText(const std::string& text) {
-    return QString::fromStdString(utf8WithStrayBytesShown(text));
-}
-
+// The seam hands every text over in UTF-8, whichever code page its caller wrote it in; a path that the
+// file system spells in another code page shows its stray bytes as \xNN.
 MsgAnswer askOnThisThread(const std::string& caption, const std::string& text, MsgButtons buttons) {
     return msgAnswerOf(
-        uiServices().messageBox(boxText(text), boxText(caption), buttons, iconOfCaption(caption)));
+        uiServices().messageBox(shownUtf8(text), shownUtf8(caption), buttons, iconOfCaption(caption)));
 }
 
 // The box that stands for the messages the queue did not keep. Without the debug option nothing was

@@ -23,3 +23,13 @@ TEST(QtText, FieldsAreReadAndWrittenWithinTheirWidth) {
     EXPECT_EQ(field[1], '\0');
     EXPECT_EQ(field[3], '\0');
 }
+
+// A path or a reason of the system is shown as the file system spells it, and a byte of no UTF-8
+// character in it (a folder named in Latin-1) as \xNN, never as a replacement character.
+TEST(QtText, ASystemTextShowsEveryByteItCannotDecodeAsItsValue) {
+    EXPECT_EQ(shownUtf8("/srv/F\xC3\xBCnf St\xC3\xA4"
+                        "dte"),
+              QString::fromUtf8("/srv/F\xC3\xBCnf St\xC3\xA4"
+                                "dte"));
+    EXPECT_EQ(shownUtf8("/srv/Meisterschaft M\xFCnchen"), QStringLiteral("/srv/Meisterschaft M\\xfcnchen"));
+}

@@ -41,14 +41,21 @@ TEST(ShellWord, BashGivesBackExactlyThePathsBytesFromAWordThatShowsAsItIs) {
         {"a plain path", "/home/ann/Spring Cup", "'/home/ann/Spring Cup'"},
         {"what a shell would run or expand", "Finals $(touch X) `touch X` \"$HOME\" Roll!n", ""},
         {"a quote", "O'Neil's", "'O'\\''Neil'\\''s'"},
-        {"UTF-8 as it is", "F\xC3\xBCnf St\xC3\xA4" "dte", "'F\xC3\xBCnf St\xC3\xA4" "dte'"},
+        {"UTF-8 as it is",
+         "F\xC3\xBCnf St\xC3\xA4"
+         "dte",
+         "'F\xC3\xBCnf St\xC3\xA4"
+         "dte'"},
         {"a name in Latin-1", "Meisterschaft M\xFCnchen", "'Meisterschaft M'$'\\xfc''nchen'"},
         {"stray bytes together, at the ends", "\xFC\xE4x\xFC", "$'\\xfc\\xe4''x'$'\\xfc'"},
         {"control characters", "a\nb\tc\x1b[1m\x7f", "'a'$'\\x0a''b'$'\\x09''c'$'\\x1b''[1m'$'\\x7f'"},
         {"a C1 control in UTF-8", "a\xC2\x85z", "'a'$'\\xc2\\x85''z'"},
         {"a quote beside a stray byte", "'\xFC'", "''\\'''$'\\xfc'''\\'''"},
         {"a leading dash", "-rf \xFC", "'./-rf '$'\\xfc'"},
-        {"a hex digit after an escaped byte", "\xFC" "ab", "$'\\xfc''ab'"},
+        {"a hex digit after an escaped byte",
+         "\xFC"
+         "ab",
+         "$'\\xfc''ab'"},
     };
     TempFolder io;
     const std::string script = io.file("pasted");

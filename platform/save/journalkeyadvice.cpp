@@ -64,9 +64,10 @@ std::string parentOf(const std::string& path) {
     return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
-// Whether this user could rename what stands at path, or put something else in its place: he may
-// write the folder that holds it, and that folder is not sticky, or it or the thing itself is his.
-// Where either cannot be looked at, he is taken to be able to.
+// Whether this user could rename what stands at path, or put something else in its place: the folder
+// that holds it is his (he may give himself the right to write it whenever he likes), or he may write
+// it, and it is not sticky or the thing itself is his. Where either cannot be looked at, he is taken to
+// be able to.
 bool userMayReplace(const std::string& path) {
     const std::string parent = parentOf(path);
     struct stat entry {};
@@ -74,18 +75,28 @@ bool userMayReplace(const std::string& path) {
     if (lstat(path.c_str(), &entry) != 0 || stat(parent.c_str(), &folder) != 0) {
         return true;
     }
+    if (folder.st_uid == geteuid()) {
+        return true;
+    }
     if (faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         return false;
     }
-    return (folder.st_mode & S_ISVTX) == 0 || entry.st_uid == geteuid() || folder.st_uid == geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || entry.st_uid == geteuid();
 }
 
-// Where root starts when he gives this user the folders of root's that stand in the key's way at path:
-// the folder on that way that lies directly in this user's home (the real path of his home, a folder of
-// his), named by its real path. Empty where path leads to no folder of root's in his home: a folder
-// outside his home is not his place whoever made it. Below the home he may swap any folder of his for
-// a link between the message and root's paste: the command follows none (see giveRootsFolders).
-std::string whereRootGivesFolders(const DataPlace& place, const std::string& path) {
+// The way by which root reaches the first folder of root's in the key's way, to give it to this user:
+// start, the folder on that way that lies directly in this user's home (the real path of his home, a
+// folder of his), and the names of the folders below it down to root's folder. Below the home he may
+// swap any folder of his for a link or a file between the message and root's paste, and while it runs:
+// the command follows none (see giveRootsFolders).
+struct RootsWay {
+    std::string start;
+    std::vector<std::string> names;
+};
+
+// The way to the folder of root's at path; no start where path leads to no folder of root's in his
+// home: a folder outside his home is not his place whoever made it.
+RootsWay wayToRootsFolder(const DataPlace& place, const std::string& path) {
     const std::string real = realPath(path);
     const std::string home = place.home.empty() ? place.home : realPath(place.home);
     struct stat folder {};
@@ -95,7 +106,14 @@ std::string whereRootGivesFolders(const DataPlace& place, const std::string& pat
         !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
-    return real.substr(0, real.find('/', home.size() + 1));
+    const std::size_t startEnd = real.find('/', home.size() + 1);
+    RootsWay way{real.substr(0, startEnd), {}};
+    for (std::size_t slash = startEnd; slash != std::string::npos;) {
+        const std::size_t next = real.find('/', slash + 1);
+        way.names.push_back(real.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+        slash = next;
+    }
+    return way;
 }
 
 // Whether this user could rename his home (the folder start lies in) or a folder above it, and so send
@@ -110,20 +128,29 @@ bool userMayMoveTheHomeOf(const std::string& start) {
     return false;
 }
 
-// How chown names user: by his name, else by his number, which it takes as well.
-std::string chownName(uid_t user) {
-    const struct passwd* entry = getpwuid(user);
-    return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : std::to_string(user);
-}
-
-// The command with which root gives this user every folder of root's at and below start, in one run,
-// whatever the user does meanwhile: find follows no link, neither start nor any below it, and never
-// leaves start's file system; it gives folders only (a hard link of a file of root's may stand among
-// them); and -execdir runs chown from inside the folder that holds each one, on ./NAME, with -h, so a
-// folder swapped for a link after find looked at it gives away only that link, which is the user's.
-std::string giveRootsFolders(const std::string& start) {
-    return "find " + ShellWord(start) + " -xdev -depth -uid 0 -type d -execdir chown -h " +
-           chownName(geteuid()) + " '{}' +";
+// The command with which root gives this user, in one run, the folder of root's at the end of way and
+// every folder of root's below it, and nothing else, whatever the user does meanwhile. A command that
+// looks at a name and then acts on it by that name again (find's -execdir with chown) can be sent to a
+// file or through a link that the user puts in the name's place in between: he may rename what stands
+// in his home and his own folders at any time. So each folder is opened once, by one name relative to
+// the folder that holds it and never through a link (O_NOFOLLOW), as a folder only (O_DIRECTORY: a
+// hard link of a file of root's is never taken), and is looked at and given through that handle
+// (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and leaves no file
+// system that start is on (a mount point below it stays its own). The user is named by his number,
+// which no account name can be mistaken for. Perl is part of every Debian system.
+std::string giveRootsFolders(const RootsWay& way) {
+    std::string command =
+        "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} "
+        "sub give{my $h=shift;my @s=stat $h;return if $s[0]!=$dev||!chdir $h;opendir my $l,\".\" or return;"
+        "for(grep!/^\\.\\.?$/,readdir $l){my $c=dir($_);if($c){give($c);chdir $h}}"
+        "chown $uid,-1,$h if !$s[4]} "
+        "($uid,$top,@way)=@ARGV;$h=dir($top) or die \"$top: $!\\n\";$dev=(stat $h)[0];"
+        "for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give($h)' " +
+        std::to_string(geteuid()) + " " + ShellWord(way.start);
+    for (const std::string& name : way.names) {
+        command += " " + ShellWord(name);
+    }
+    return command;
 }
 
 // The data home of this user's own that XDG_DATA_HOME is to point at: the one in the home his account
@@ -203,11 +230,11 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     }
     // Root's folders in this user's home were made for him by a program run through sudo: only root
     // can hand them over.
-    if (const std::string start = st.st_uid == 0 ? whereRootGivesFolders(place, folders.front()) : "";
-        !start.empty()) {
+    if (const RootsWay way = st.st_uid == 0 ? wayToRootsFolder(place, folders.front()) : RootsWay();
+        !way.start.empty()) {
         const std::string rootsFolder =
             first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
-        if (userMayMoveTheHomeOf(start)) {
+        if (userMayMoveTheHomeOf(way.start)) {
             return rootsFolder +
                    "; root is given no command for it, since this user may rename his home or a folder above "
                    "it and so send one elsewhere; " +
@@ -216,7 +243,7 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
         return rootsFolder +
                "; as root, give this user every folder of root's at and below the folder of his home on the "
                "key's way, and nothing else (" +
-               giveRootsFolders(start) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+               giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     }
     return leadsElsewhere(place, folders.front(), st.st_uid);
 }

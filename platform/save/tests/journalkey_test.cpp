@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -164,12 +167,22 @@ std::string leadsInto(const std::string& folder, uid_t owner, const std::string&
            "'s folders, not this user's, and they stay " + name + "'s; " + elsewhere;
 }
 
-// What root is told to run to give the saver every folder of root's at and below start.
-std::string givenByRoot(const std::string& start) {
+// What root is told to run to give the saver the folder of root's that the names below start lead to,
+// and every folder of root's below it.
+std::string givenByRoot(const std::string& start, const std::vector<std::string>& names = {}) {
+    std::string command =
+        "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} sub "
+        "give{my $h=shift;my @s=stat $h;return if $s[0]!=$dev||!chdir $h;opendir my $l,\".\" or return;for("
+        "grep!/^\\.\\.?$/,readdir $l){my $c=dir($_);if($c){give($c);chdir $h}}chown $uid,-1,$h if !$s[4]} "
+        "($uid,$top,@way)=@ARGV;$h=dir($top) or die \"$top: $!\\n\";$dev=(stat $h)[0];for(@way){chdir $h and "
+        "$h=dir($_) or die \"$_: $!\\n\"}give($h)' " +
+        std::to_string(kSaver) + " '" + start + "'";
+    for (const std::string& name : names) {
+        command += " '" + name + "'";
+    }
     return "as root, give this user every folder of root's at and below the folder of his home on the key's "
-           "way, and nothing else (find '" +
-           start + "' -xdev -depth -uid 0 -type d -execdir chown -h " + chownName(kSaver) +
-           " '{}' +), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+           "way, and nothing else (" +
+           command + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
 }  // namespace
@@ -229,9 +242,11 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
                "); make it usable again (chmod u+rwx '" + folder + "')";
     };
     // Root starts from the folder on the key's way that lies directly in the home.
-    const auto roots = [](const std::string& folder, const std::string& start) {
+    const auto roots = [](const std::string& folder, const std::string& start,
+                          const std::vector<std::string>& names) {
         return "cannot be made or read: its folder \"" + folder +
-               "\" belongs to root and cannot be entered or written by this user; " + givenByRoot(start);
+               "\" belongs to root and cannot be entered or written by this user; " +
+               givenByRoot(start, names);
     };
     // The folders from ~/.local down to the data folder, quoted for a command.
     const auto localDown = [&](const char* home) {
@@ -270,7 +285,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          false,
          {{".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0755}},
-         roots(under("home1", ".local/share/scorvane"), under("home1", ".local")),
+         roots(under("home1", ".local/share/scorvane"), under("home1", ".local"), {"share", "scorvane"}),
          ".local/share/scorvane"},
         {"~/.local left 0500",
          "home2",
@@ -298,7 +313,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          true,
          {{"data", 0, 0755}},
-         roots(under("home5", "data"), under("home5", "data")),
+         roots(under("home5", "data"), under("home5", "data"), {}),
          "data"},
         {"a home that is not there, in a folder of root's",
          "home6",
@@ -617,41 +632,98 @@ TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHo
     }
 }
 
+namespace {
+
+// Whether this file system swaps two names in one step (renameat2's RENAME_EXCHANGE), which the user
+// needs to race root's command; tried on two names in folder.
+bool swapsNames(const std::string& folder) {
+    const std::string a = folder + "/swap-a";
+    const std::string b = folder + "/swap-b";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    const bool swapped = ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+    return swapped;
+}
+
+// The saver swapping the names a and b, again and again, while it lives.
+class Swapping {
+  public:
+    Swapping(const std::string& a, const std::string& b) : child_(::fork()) {
+        if (child_ == 0) {
+            if (!BecomeUser(kSaver, {})) {
+                ::_exit(1);
+            }
+            for (;;) {
+                ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+            }
+        }
+    }
+    ~Swapping() {
+        ::kill(child_, SIGKILL);
+        ::waitpid(child_, nullptr, 0);
+    }
+    Swapping(const Swapping&) = delete;
+    Swapping& operator=(const Swapping&) = delete;
+
+  private:
+    pid_t child_;
+};
+
+}  // namespace
+
 // Root's one command, pasted once, gives the saver every folder of root's on the key's way and below
 // the first of them (as a program run through sudo leaves ~/.local and ~/.local/share), and the save
-// goes through; a file of root's among them (a hard link of one of root's files) stays root's. Where the
-// saver swaps a folder on the way, or one above it, for a link to root's folders between the message
-// and root's paste, the command gives nothing outside his home. Where he could rename his home itself
-// (a home in a folder that anyone may write, as /tmp), root is given no command and the saver keeps his
-// key in a folder of his own.
+// goes through; a file of root's among them (a hard link of one of root's files) stays root's, and so
+// do root's folders beside the key's way. Where the saver swaps a folder on the way, or one above it,
+// for a link to root's folders, before root's paste or again and again while it runs (for a link or a
+// hard link of root's file), the command gives nothing outside his home and no file. Where he could
+// rename his home itself (a home in a folder that anyone may write, as /tmp, or in a folder of his own
+// that he may not write but may make writable), root is given no command and the saver keeps his key
+// in a folder of his own.
 TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
     struct Folder {
         std::string path;  // under the home
         uid_t owner;
     };
-    const std::vector<Folder> bySudo = {{".local", 0}, {".local/share", 0}};
-    const std::vector<Folder> bySudoUnderHisOwn = {{".local", kSaver}, {".local/share", 0}};
+    const std::vector<Folder> bySudo = {{".local", 0}, {".local/share", 0}, {".local/lib", 0}};
+    const std::vector<Folder> bySudoUnderHisOwn = {
+        {".local", kSaver}, {".local/share", 0}, {".local/lib", 0}};
     const std::vector<Folder> byThisProgramUnderSudo = {
         {".local", 0}, {".local/share", 0}, {".local/share/scorvane", 0}};
+    enum Twist { None, SwappedBefore, SwappedWhileItRuns, HomeInAStickyFolder, HomeInAFolderOfHis };
     const struct {
         const char* what;
         std::vector<Folder> folders;  // made as root, 0700, before the save
-        const char* swapped;          // under the home: what the saver swaps for a link after the message
-        bool homeInAStickyFolder;
+        Twist twist;
+        const char* swapped = nullptr;  // under the home: what the saver swaps
+        const char* with = nullptr;     // under the home: what he swaps it with, a link to root's folders
+                                        // or a hard link of root's file; else a new link to root's folders
     } cases[] = {
-        {"~/.local and ~/.local/share root's", bySudo, nullptr, false},
-        {"root's down to the data folder", byThisProgramUnderSudo, nullptr, false},
-        {"~/.local the saver's, ~/.local/share root's", bySudoUnderHisOwn, nullptr, false},
-        {"root's ~/.local swapped for a link", bySudo, ".local", false},
-        {"the saver's ~/.local above root's folder swapped for a link", bySudoUnderHisOwn, ".local", false},
-        {"root's ~/.local/share swapped for a link", bySudoUnderHisOwn, ".local/share", false},
-        {"a home in a folder that anyone may write", bySudo, nullptr, true},
+        {"~/.local and ~/.local/share root's", bySudo, None},
+        {"root's down to the data folder", byThisProgramUnderSudo, None},
+        {"~/.local the saver's, ~/.local/share root's", bySudoUnderHisOwn, None},
+        {"root's ~/.local swapped for a link", bySudo, SwappedBefore, ".local"},
+        {"the saver's ~/.local above root's folder swapped for a link", bySudoUnderHisOwn, SwappedBefore,
+         ".local"},
+        {"root's ~/.local/share swapped for a link", bySudoUnderHisOwn, SwappedBefore, ".local/share"},
+        {"root's ~/.local swapped with a hard link of root's file while it runs", bySudo, SwappedWhileItRuns,
+         ".local", "hard"},
+        {"root's ~/.local/share swapped with a link to root's folders while it runs", bySudoUnderHisOwn,
+         SwappedWhileItRuns, ".local/share", ".local/soft"},
+        {"a home in a folder that anyone may write", bySudo, HomeInAStickyFolder},
+        {"a home in a folder of the saver's that he may not write", bySudo, HomeInAFolderOfHis},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         SetUp();
         TempFolder homes;
         ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+        if (test.twist == SwappedWhileItRuns && !swapsNames(homes.path())) {
+            std::cout << "Not tried here, this file system swaps no names in one step: " << test.what << "\n";
+            continue;
+        }
         // Root's folders that a link could lead a command to: one on the key's way, and a file.
         const std::string roots = homes.file("etc");
         makeFolder(roots, 0, 0755);
@@ -659,33 +731,41 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         makeFolder(roots + "/share/scorvane", 0, 0700);
         putFile(roots + "/passwd", "root's own", 0, 0644);
         std::string parent = homes.path();
-        if (test.homeInAStickyFolder) {
-            parent = homes.file("tmp");
-            makeFolder(parent, 0, 01777);
+        if (test.twist == HomeInAStickyFolder || test.twist == HomeInAFolderOfHis) {
+            parent = homes.file("parent");
+            makeFolder(parent, test.twist == HomeInAStickyFolder ? 0 : kSaver,
+                       test.twist == HomeInAStickyFolder ? 01777 : 0555);
         }
         const std::string home = parent + "/saver";
         makeFolder(home, kSaver, 0700);
         for (const Folder& folder : test.folders) {
             makeFolder(home + "/" + folder.path, folder.owner, 0700);
         }
-        const std::string hardLink = home + "/.local/share/passwd";
-        ASSERT_EQ(::link((roots + "/passwd").c_str(), hardLink.c_str()), 0);
+        ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
+        ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
+        ASSERT_EQ(::symlink(roots.c_str(), (home + "/.local/soft").c_str()), 0);
         const std::string rootsTree = treeOf(roots);
         const std::string key = keyIn(home + "/.local/share");
 
         const std::string refused = saveWith(home, 022, kNew);
-        const std::string first = test.folders.front().owner == 0 ? ".local" : ".local/share";
-        const std::string rootsFolder = "cannot be made or read: its folder \"" + home + "/" + first +
+        const bool underHisOwn = test.folders.front().owner != 0;
+        const std::string rootsFolder = "cannot be made or read: its folder \"" + home +
+                                        (underHisOwn ? "/.local/share" : "/.local") +
                                         "\" belongs to root and cannot be entered or written by this user";
         const std::string hidden = ", nor can the folders below it on the key's way be reached";
-        EXPECT_EQ(refused, refusal(key, rootsFolder + hidden + "; " +
-                                            (test.homeInAStickyFolder
-                                                 ? "root is given no command for it, since this user may "
-                                                   "rename his home or a folder above it and so send one "
-                                                   "elsewhere; " +
-                                                       kLastingElsewhere
-                                                 : givenByRoot(home + "/.local"))));
-        if (test.swapped != nullptr) {
+        const bool movable = test.twist == HomeInAStickyFolder || test.twist == HomeInAFolderOfHis;
+        EXPECT_EQ(
+            refused,
+            refusal(key, rootsFolder + hidden + "; " +
+                             (movable ? "root is given no command for it, since this user may rename his "
+                                        "home or a folder above it and so send one elsewhere; " +
+                                            kLastingElsewhere
+                                      : givenByRoot(home + "/.local", underHisOwn
+                                                                          ? std::vector<std::string>{"share"}
+                                                                          : std::vector<std::string>{}))));
+        Shell shell{home, "", home};
+        std::string printed;
+        if (test.twist == SwappedBefore) {
             const std::string swapped = home + "/" + test.swapped;
             ASSERT_EQ(asSaver([&] {
                           return ::rename(swapped.c_str(), (swapped + ".x").c_str()) == 0
@@ -693,16 +773,38 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
                                      : -1;
                       }),
                       "");
+            printed = follow(refused, shell);
+        } else if (test.twist == SwappedWhileItRuns) {
+            // A race may take many tries: each starts again from root's folder at its name.
+            const std::string swapped = home + "/" + test.swapped;
+            const std::string with = home + "/" + test.with;
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                {
+                    Swapping swapping(swapped, with);
+                    printed += follow(refused, shell);
+                }
+                struct stat st {};
+                if (::lstat(swapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                    ASSERT_EQ(::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
+                              0);
+                }
+                ASSERT_EQ(::lchown(swapped.c_str(), 0, 0), 0);
+                ASSERT_TRUE(treeOf(roots) == rootsTree) << "attempt " << attempt << "\n" << printed;
+            }
+        } else {
+            printed = follow(refused, shell);
         }
-        Shell shell{home, "", home};
-        const std::string printed = follow(refused, shell);
         EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folders or file changed\n" << printed;
         EXPECT_EQ(modeAndOwner(roots + "/passwd"), "0644 0");
-        if (test.swapped == nullptr) {
+        if (test.twist == None) {
             EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
             EXPECT_TRUE(fileContents(path_) == kNew);
         }
-        if (test.homeInAStickyFolder) {
+        if (test.twist == None && underHisOwn) {
+            EXPECT_EQ(modeAndOwner(home + "/.local/lib"), "0700 0")
+                << "a folder beside the key's way was given";
+        }
+        if (movable) {
             EXPECT_EQ(modeAndOwner(home + "/.local"), "0700 0") << "root's folder was given";
             EXPECT_TRUE(shell.dataHome.starts_with(home + "/")) << shell.dataHome;
         }

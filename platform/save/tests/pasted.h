@@ -15,11 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include <QString>
-
 #include "platform/sys/testing/asuser.h"
+#include "platform/sys/tests/boxcopy.h"
 #include "platform/sys/tests/tempfolder.h"
-#include "platform/text/codepage.h"
 
 extern char** environ;
 
@@ -27,8 +25,9 @@ namespace pasted {
 
 // Folder names that are legal on Linux and that a command naming them in double quotes would run
 // (touching X in the home or the folder it is pasted in), expand, end early or take for history, or
-// that a message box would show as other characters than the name's own: a name in Latin-1 (as unzip
-// leaves a Windows archive's names) and control characters.
+// that a message box would show, or its copy give back, as other characters than the name's own: a name
+// in Latin-1 (as unzip leaves a Windows archive's names), control characters, and a no-break space and a
+// line separator.
 inline const std::vector<std::string> kAwkwardNames = {
     "Finals $(cd;touch X) `cd;touch X`",
     "Ann \"data\" $HOME",
@@ -37,13 +36,10 @@ inline const std::vector<std::string> kAwkwardNames = {
     "O'Neil's\nCup",
     "Meisterschaft M\xFCnchen",
     "Tab\there \x1b[1mBold\x1b[0m",
+    "No\xC2\xA0"
+    "break\xE2\x80\xA8"
+    "Cup",
 };
-
-// A message as the operator copies it out of the box that shows it: the box shows a byte of no UTF-8
-// character as \xNN, and its text goes through Qt's strings and back as the copy is made.
-inline std::string CopiedFromTheBox(const std::string& message) {
-    return QString::fromStdString(utf8WithStrayBytesShown(message)).toStdString();
-}
 
 // Whether something a name held ran: the file X it touches, in any of folders.
 inline bool somethingRan(const std::vector<std::string>& folders) {
@@ -61,7 +57,7 @@ struct Command {
 // The commands of advice, in order, as copied from the box that shows it: what stands in each pair of
 // parentheses that opens with one. A parenthesis in a single-quoted word is part of a name.
 inline std::vector<Command> CommandsIn(const std::string& message) {
-    static const char* const kCommands[] = {"chmod ", "chown ", "find ", "mv ", "export ", "D=$(mktemp"};
+    static const char* const kCommands[] = {"chmod ", "chown ", "perl ", "mv ", "export ", "D=$(mktemp"};
     const std::string advice = CopiedFromTheBox(message);
     std::vector<Command> commands;
     for (std::size_t open = advice.find('('); open != std::string::npos; open = advice.find('(', open + 1)) {

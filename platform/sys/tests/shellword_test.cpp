@@ -1,6 +1,6 @@
 // A path as one word of a pasted command: bash turns the word back into exactly the path's bytes,
-// whatever they are, and the word itself is text that a message box shows and a copy gives back as it
-// is, so that what is pasted from the box names the very file.
+// whatever they are, and the word itself is text that a message box shows and a copy out of it gives
+// back as it is, so that what is pasted from the box names the very file.
 #include "platform/sys/shellword.h"
 
 #include <gtest/gtest.h>
@@ -8,26 +8,22 @@
 #include <fstream>
 #include <string>
 
+#include "platform/sys/tests/boxcopy.h"
 #include "platform/sys/tests/commandoutput.h"
 #include "platform/sys/tests/tempfolder.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
-// Whether a box shows text as it is and a copy from it gives it back: well-formed UTF-8 with no
-// control character (which would end the line or not show).
-bool showsAsItIs(const std::string& text) {
-    if (utf8WithStrayBytesShown(text) != text) {
-        return false;
-    }
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x20 || byte == 0x7f ||
-            (byte == 0xc2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xa0)) {
+// Whether a word shows as it is, and stands on one line of its own: no control character (which would
+// end the line or not show) even where a copy would keep it.
+bool showsAsItIs(const std::string& word) {
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
             return false;
         }
     }
-    return true;
+    return CopiedFromTheBox(word) == word;
 }
 
 }  // namespace
@@ -50,6 +46,12 @@ TEST(ShellWord, BashGivesBackExactlyThePathsBytesFromAWordThatShowsAsItIs) {
         {"stray bytes together, at the ends", "\xFC\xE4x\xFC", "$'\\xfc\\xe4''x'$'\\xfc'"},
         {"control characters", "a\nb\tc\x1b[1m\x7f", "'a'$'\\x0a''b'$'\\x09''c'$'\\x1b''[1m'$'\\x7f'"},
         {"a C1 control in UTF-8", "a\xC2\x85z", "'a'$'\\xc2\\x85''z'"},
+        {"what a copy out of the box changes",
+         "a\xC2\xA0"
+         "b\xE2\x80\xA8"
+         "c\xE2\x80\xA9"
+         "d\xEF\xB7\x90",
+         "'a'$'\\xc2\\xa0''b'$'\\xe2\\x80\\xa8''c'$'\\xe2\\x80\\xa9''d'$'\\xef\\xb7\\x90'"},
         {"a quote beside a stray byte", "'\xFC'", "''\\'''$'\\xfc'''\\'''"},
         {"a leading dash", "-rf \xFC", "'./-rf '$'\\xfc'"},
         {"a hex digit after an escaped byte",

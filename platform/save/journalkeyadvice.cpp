@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/fileio.h"
@@ -84,18 +88,31 @@ bool userMayReplace(const std::string& path) {
     return (folder.st_mode & S_ISVTX) == 0 || entry.st_uid == geteuid();
 }
 
-// The way by which root reaches the first folder of root's in the key's way, to give it to this user:
-// start, the folder on that way that lies directly in this user's home (the real path of his home, a
-// folder of his), and the names of the folders below it down to root's folder. Below the home he may
-// swap any folder of his for a link or a file between the message and root's paste, and while it runs:
-// the command follows none (see giveRootsFolders).
+// The mount that path itself lies on (a link is not followed): its device, and the mount's own number
+// where the system tells it, which also tells a bind mount of a folder of the same disk apart.
+std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
+    struct statx seen {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &seen) != 0) {
+        return {0, 0};
+    }
+    return {makedev(seen.stx_dev_major, seen.stx_dev_minor),
+            (seen.stx_mask & STATX_MNT_ID) != 0 ? seen.stx_mnt_id : 0};
+}
+
+// The way by which root reaches the first folder of root's on the key's way, to give it to this user
+// with every folder of root's below it: this user's home (its real path, a folder of his, which he may
+// not rename) and the names of the folders from there down to that folder of root's, the first of them
+// the folder on the way that lies directly in the home. He may swap any folder of his on it for a link
+// or a file between the message and root's paste, and while it runs: the command follows none (see
+// giveRootsFolders).
 struct RootsWay {
-    std::string start;
+    std::string home;
     std::vector<std::string> names;
 };
 
-// The way to the folder of root's at path; no start where path leads to no folder of root's in his
-// home: a folder outside his home is not his place whoever made it.
+// The way to the first folder of root's on the way to path, a folder of root's; no home where path
+// leads to no folder of root's in his home (a folder outside his home is not his place whoever made
+// it), or where the way leaves the home's mount (a disk or a folder mounted in the home is not his).
 RootsWay wayToRootsFolder(const DataPlace& place, const std::string& path) {
     const std::string real = realPath(path);
     const std::string home = place.home.empty() ? place.home : realPath(place.home);
@@ -106,21 +123,28 @@ RootsWay wayToRootsFolder(const DataPlace& place, const std::string& path) {
         !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
-    const std::size_t startEnd = real.find('/', home.size() + 1);
-    RootsWay way{real.substr(0, startEnd), {}};
-    for (std::size_t slash = startEnd; slash != std::string::npos;) {
+    const auto homeMount = mountOf(home);
+    RootsWay way{home, {}};
+    for (std::size_t slash = home.size(); slash != std::string::npos;) {
         const std::size_t next = real.find('/', slash + 1);
         way.names.push_back(real.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
+        const std::string reached = real.substr(0, next);
+        struct stat seen {};
+        if (lstat(reached.c_str(), &seen) != 0 || mountOf(reached) != homeMount) {
+            return {};
+        }
+        if (seen.st_uid == 0) {
+            break;
+        }
         slash = next;
     }
     return way;
 }
 
-// Whether this user could rename his home (the folder start lies in) or a folder above it, and so send
-// a command of root's that starts there into folders that are not his, between the message and the
-// paste: a home in /tmp, say.
-bool userMayMoveTheHomeOf(const std::string& start) {
-    for (std::string above = parentOf(start); above != "/"; above = parentOf(above)) {
+// Whether this user could rename his home or a folder above it, and so send a command of root's that
+// starts there into folders that are not his, between the message and the paste: a home in /tmp, say.
+bool userMayMoveTheHome(const std::string& home) {
+    for (std::string above = home; above != "/"; above = parentOf(above)) {
         if (userMayReplace(above)) {
             return true;
         }
@@ -135,18 +159,22 @@ bool userMayMoveTheHomeOf(const std::string& start) {
 // in his home and his own folders at any time. So each folder is opened once, by one name relative to
 // the folder that holds it and never through a link (O_NOFOLLOW), as a folder only (O_DIRECTORY: a
 // hard link of a file of root's is never taken), and is looked at and given through that handle
-// (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and leaves no file
-// system that start is on (a mount point below it stays its own). The user is named by his number,
-// which no account name can be mistaken for. Perl is part of every Debian system.
+// (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and gives nothing on
+// another disk than the home's (a mount point below stays as it is). A name that is a file or a link,
+// or went meanwhile, is passed over; any other failure is reported, and the command then fails. The
+// user is named by his number, which no account name can be mistaken for. Perl is part of every Debian
+// system.
 std::string giveRootsFolders(const RootsWay& way) {
     std::string command =
         "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} "
-        "sub give{my $h=shift;my @s=stat $h;return if $s[0]!=$dev||!chdir $h;opendir my $l,\".\" or return;"
-        "for(grep!/^\\.\\.?$/,readdir $l){my $c=dir($_);if($c){give($c);chdir $h}}"
-        "chown $uid,-1,$h if !$s[4]} "
-        "($uid,$top,@way)=@ARGV;$h=dir($top) or die \"$top: $!\\n\";$dev=(stat $h)[0];"
-        "for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give($h)' " +
-        std::to_string(geteuid()) + " " + ShellWord(way.start);
+        "sub fail{warn \"$_[0]: $!\\n\";$bad=1} "
+        "sub give{my($h,$n)=@_;my @s=stat $h;return if $s[0]!=$dev;chdir $h or return fail($n);"
+        "opendir my $l,\".\" or return fail($n);my @in=grep!/^\\.\\.?\\z/,readdir $l;closedir $l;"
+        "for(@in){my $c=dir($_);if($c){give($c,$_);chdir $h}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{ENOENT})"
+        "{fail($_)}}chown($uid,-1,$h) or fail($n) if !$s[4]} "
+        "($uid,$home,@way)=@ARGV;$h=dir($home) or die \"$home: $!\\n\";$dev=(stat $h)[0];"
+        "for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give($h,$way[-1]);exit $bad' " +
+        std::to_string(geteuid()) + " " + ShellWord(way.home);
     for (const std::string& name : way.names) {
         command += " " + ShellWord(name);
     }
@@ -231,18 +259,18 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     // Root's folders in this user's home were made for him by a program run through sudo: only root
     // can hand them over.
     if (const RootsWay way = st.st_uid == 0 ? wayToRootsFolder(place, folders.front()) : RootsWay();
-        !way.start.empty()) {
+        !way.home.empty()) {
         const std::string rootsFolder =
             first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
-        if (userMayMoveTheHomeOf(way.start)) {
+        if (userMayMoveTheHome(way.home)) {
             return rootsFolder +
                    "; root is given no command for it, since this user may rename his home or a folder above "
                    "it and so send one elsewhere; " +
                    pointElsewhere(folders.front());
         }
         return rootsFolder +
-               "; as root, give this user every folder of root's at and below the folder of his home on the "
-               "key's way, and nothing else (" +
+               "; as root, give this user the first folder of root's on the key's way and every folder of "
+               "root's below it, and nothing else (" +
                giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     }
     return leadsElsewhere(place, folders.front(), st.st_uid);

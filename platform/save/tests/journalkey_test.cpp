@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -22,6 +23,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,21 +169,25 @@ std::string leadsInto(const std::string& folder, uid_t owner, const std::string&
            "'s folders, not this user's, and they stay " + name + "'s; " + elsewhere;
 }
 
-// What root is told to run to give the saver the folder of root's that the names below start lead to,
-// and every folder of root's below it.
-std::string givenByRoot(const std::string& start, const std::vector<std::string>& names = {}) {
+// What root is told to run to give the saver the folder of root's that names lead to from his home, and
+// every folder of root's below it.
+std::string givenByRoot(const std::string& home, const std::vector<std::string>& names) {
     std::string command =
         "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} sub "
-        "give{my $h=shift;my @s=stat $h;return if $s[0]!=$dev||!chdir $h;opendir my $l,\".\" or return;for("
-        "grep!/^\\.\\.?$/,readdir $l){my $c=dir($_);if($c){give($c);chdir $h}}chown $uid,-1,$h if !$s[4]} "
-        "($uid,$top,@way)=@ARGV;$h=dir($top) or die \"$top: $!\\n\";$dev=(stat $h)[0];for(@way){chdir $h and "
-        "$h=dir($_) or die \"$_: $!\\n\"}give($h)' " +
-        std::to_string(kSaver) + " '" + start + "'";
+        "fail{warn \"$_[0]: $!\\n\";$bad=1} sub give{my($h,$n)=@_;my @s=stat $h;return if $s[0]!=$dev;chdir "
+        "$h "
+        "or return fail($n);opendir my $l,\".\" or return fail($n);my @in=grep!/^\\.\\.?\\z/,readdir $l;"
+        "closedir $l;for(@in){my $c=dir($_);if($c){give($c,$_);chdir $h}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{"
+        "ENOENT}){fail($_)}}chown($uid,-1,$h) or fail($n) if !$s[4]} ($uid,$home,@way)=@ARGV;$h=dir($home) "
+        "or "
+        "die \"$home: $!\\n\";$dev=(stat $h)[0];for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give("
+        "$h,$way[-1]);exit $bad' " +
+        std::to_string(kSaver) + " '" + home + "'";
     for (const std::string& name : names) {
         command += " '" + name + "'";
     }
-    return "as root, give this user every folder of root's at and below the folder of his home on the key's "
-           "way, and nothing else (" +
+    return "as root, give this user the first folder of root's on the key's way and every folder of root's "
+           "below it, and nothing else (" +
            command + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
@@ -241,12 +247,12 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
                "\" cannot be entered or written by this user (mode " + mode +
                "); make it usable again (chmod u+rwx '" + folder + "')";
     };
-    // Root starts from the folder on the key's way that lies directly in the home.
-    const auto roots = [](const std::string& folder, const std::string& start,
-                          const std::vector<std::string>& names) {
-        return "cannot be made or read: its folder \"" + folder +
+    // Root reaches root's folder from the home.
+    const auto roots = [&](const char* home, const std::string& folder,
+                           const std::vector<std::string>& names) {
+        return "cannot be made or read: its folder \"" + under(home, folder) +
                "\" belongs to root and cannot be entered or written by this user; " +
-               givenByRoot(start, names);
+               givenByRoot(homes.file(home), names);
     };
     // The folders from ~/.local down to the data folder, quoted for a command.
     const auto localDown = [&](const char* home) {
@@ -261,7 +267,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     const auto rootsDown = [&](const char* home) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
                "\" belongs to root and cannot be entered or written by this user" + hidden + "; " +
-               givenByRoot(under(home, ".local"));
+               givenByRoot(homes.file(home), {".local"});
     };
     const auto saversOwnDown = [&](const char* home, const char* mode) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
@@ -285,7 +291,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          false,
          {{".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0755}},
-         roots(under("home1", ".local/share/scorvane"), under("home1", ".local"), {"share", "scorvane"}),
+         roots("home1", ".local/share/scorvane", {".local"}),
          ".local/share/scorvane"},
         {"~/.local left 0500",
          "home2",
@@ -313,7 +319,7 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          true,
          {{"data", 0, 0755}},
-         roots(under("home5", "data"), under("home5", "data"), {}),
+         roots("home5", "data", {"data"}),
          "data"},
         {"a home that is not there, in a folder of root's",
          "home6",
@@ -673,47 +679,154 @@ class Swapping {
 
 }  // namespace
 
-// Root's one command, pasted once, gives the saver every folder of root's on the key's way and below
-// the first of them (as a program run through sudo leaves ~/.local and ~/.local/share), and the save
-// goes through; a file of root's among them (a hard link of one of root's files) stays root's, and so
-// do root's folders beside the key's way. Where the saver swaps a folder on the way, or one above it,
-// for a link to root's folders, before root's paste or again and again while it runs (for a link or a
-// hard link of root's file), the command gives nothing outside his home and no file. Where he could
-// rename his home itself (a home in a folder that anyone may write, as /tmp, or in a folder of his own
-// that he may not write but may make writable), root is given no command and the saver keeps his key
-// in a folder of his own.
+// A disk mounted at a folder while it lives, where this machine lets the test mount one.
+class MountedDisk {
+  public:
+    explicit MountedDisk(const std::string& at)
+        : at_(at), mounted_(::mount("tmpfs", at.c_str(), "tmpfs", 0, "mode=0700") == 0) {}
+    ~MountedDisk() {
+        if (mounted_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    MountedDisk(const MountedDisk&) = delete;
+    MountedDisk& operator=(const MountedDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string at_;
+    bool mounted_;
+};
+
+// Root's one command, pasted once, gives the saver the first folder of root's on the key's way and
+// every folder of root's below it (as a program run through sudo leaves ~/.local and ~/.local/share,
+// private or open to all), and the save goes through; a file of root's among them (a hard link of one
+// of root's files) stays root's, and so do root's folders beside the key's way above the first of them,
+// and a disk mounted below. Where the saver swaps a folder on the way, or one above it, for a link to
+// root's folders before root's paste, or again and again while it runs (for a link or a hard link of
+// root's file), the command gives nothing outside his home and no file. Where he could rename his home
+// or a folder above it (a home in a folder that anyone may write, as /tmp, or below a folder of his own
+// that he may make writable), or where the way leads onto a disk mounted in his home, root is given no
+// command and the saver keeps his key in a folder of his own.
 TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
     struct Folder {
         std::string path;  // under the home
         uid_t owner;
+        mode_t mode;
     };
-    const std::vector<Folder> bySudo = {{".local", 0}, {".local/share", 0}, {".local/lib", 0}};
-    const std::vector<Folder> bySudoUnderHisOwn = {
-        {".local", kSaver}, {".local/share", 0}, {".local/lib", 0}};
+    const std::vector<Folder> bySudo = {
+        {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}};
+    const std::vector<Folder> bySudoOpen = {
+        {".local", 0, 0755}, {".local/share", 0, 0755}, {".local/lib", 0, 0755}};
     const std::vector<Folder> byThisProgramUnderSudo = {
-        {".local", 0}, {".local/share", 0}, {".local/share/scorvane", 0}};
-    enum Twist { None, SwappedBefore, SwappedWhileItRuns, HomeInAStickyFolder, HomeInAFolderOfHis };
+        {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}};
+    const std::vector<Folder> underHisOwn = {
+        {".local", kSaver, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}};
+    enum Twist {
+        None,
+        SwappedBefore,
+        SwappedWhileItRuns,
+        DiskBelow,
+        DiskAtTheStart,
+        HomeInAStickyFolder,
+        HomeInAFolderOfHis,
+        HomeBelowAFolderOfHis,
+    };
+    const std::vector<std::string> local = {".local"};
+    const std::vector<std::string> localShare = {".local", "share"};
     const struct {
         const char* what;
-        std::vector<Folder> folders;  // made as root, 0700, before the save
-        Twist twist;
+        std::vector<Folder> folders;     // made as root before the save
+        const char* named;               // the folder the refusal names, under the home
+        bool hides;                      // the folders below it cannot be seen
+        std::vector<std::string> names;  // of root's command, from the home
+        std::vector<std::string> kept;   // root's folders that stay root's, under the home
+        Twist twist = None;
         const char* swapped = nullptr;  // under the home: what the saver swaps
-        const char* with = nullptr;     // under the home: what he swaps it with, a link to root's folders
-                                        // or a hard link of root's file; else a new link to root's folders
+        const char* with = nullptr;     // under the home: what he swaps it with while it runs
     } cases[] = {
-        {"~/.local and ~/.local/share root's", bySudo, None},
-        {"root's down to the data folder", byThisProgramUnderSudo, None},
-        {"~/.local the saver's, ~/.local/share root's", bySudoUnderHisOwn, None},
-        {"root's ~/.local swapped for a link", bySudo, SwappedBefore, ".local"},
-        {"the saver's ~/.local above root's folder swapped for a link", bySudoUnderHisOwn, SwappedBefore,
+        {"~/.local and ~/.local/share private, root's", bySudo, ".local", true, local, {}},
+        {"~/.local and ~/.local/share open to all, root's", bySudoOpen, ".local/share", false, local, {}},
+        {"root's down to the data folder", byThisProgramUnderSudo, ".local", true, local, {}},
+        {"~/.local the saver's, ~/.local/share root's",
+         underHisOwn,
+         ".local/share",
+         true,
+         localShare,
+         {".local/lib"}},
+        {"a disk mounted below root's folders",
+         bySudo,
+         ".local",
+         true,
+         local,
+         {".local/share/disk", ".local/share/disk/inner"},
+         DiskBelow},
+        {"root's ~/.local swapped for a link", bySudo, ".local", true, local, {}, SwappedBefore, ".local"},
+        {"the saver's ~/.local swapped for a link",
+         underHisOwn,
+         ".local/share",
+         true,
+         localShare,
+         {},
+         SwappedBefore,
          ".local"},
-        {"root's ~/.local/share swapped for a link", bySudoUnderHisOwn, SwappedBefore, ".local/share"},
-        {"root's ~/.local swapped with a hard link of root's file while it runs", bySudo, SwappedWhileItRuns,
-         ".local", "hard"},
-        {"root's ~/.local/share swapped with a link to root's folders while it runs", bySudoUnderHisOwn,
-         SwappedWhileItRuns, ".local/share", ".local/soft"},
-        {"a home in a folder that anyone may write", bySudo, HomeInAStickyFolder},
-        {"a home in a folder of the saver's that he may not write", bySudo, HomeInAFolderOfHis},
+        {"root's ~/.local/share swapped for a link",
+         underHisOwn,
+         ".local/share",
+         true,
+         localShare,
+         {},
+         SwappedBefore,
+         ".local/share"},
+        {"root's ~/.local swapped with a hard link of root's file while it runs",
+         bySudo,
+         ".local",
+         true,
+         local,
+         {},
+         SwappedWhileItRuns,
+         ".local",
+         "hard"},
+        {"the saver's ~/.local swapped with a link to root's folders while it runs",
+         underHisOwn,
+         ".local/share",
+         true,
+         localShare,
+         {},
+         SwappedWhileItRuns,
+         ".local",
+         "soft"},
+        {"root's ~/.local/share swapped with a link to root's folders while it runs",
+         underHisOwn,
+         ".local/share",
+         true,
+         localShare,
+         {},
+         SwappedWhileItRuns,
+         ".local/share",
+         ".local/soft"},
+        {"a disk of root's mounted at ~/.local", bySudo, ".local", true, {}, {".local"}, DiskAtTheStart},
+        {"a home in a folder that anyone may write",
+         bySudo,
+         ".local",
+         true,
+         {},
+         {".local"},
+         HomeInAStickyFolder},
+        {"a home in a folder of the saver's that he may not write",
+         bySudo,
+         ".local",
+         true,
+         {},
+         {".local"},
+         HomeInAFolderOfHis},
+        {"a home below a folder of the saver's",
+         bySudo,
+         ".local",
+         true,
+         {},
+         {".local"},
+         HomeBelowAFolderOfHis},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -731,38 +844,64 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         makeFolder(roots + "/share/scorvane", 0, 0700);
         putFile(roots + "/passwd", "root's own", 0, 0644);
         std::string parent = homes.path();
-        if (test.twist == HomeInAStickyFolder || test.twist == HomeInAFolderOfHis) {
-            parent = homes.file("parent");
-            makeFolder(parent, test.twist == HomeInAStickyFolder ? 0 : kSaver,
-                       test.twist == HomeInAStickyFolder ? 01777 : 0555);
+        if (test.twist == HomeInAStickyFolder) {
+            parent = homes.file("tmp");
+            makeFolder(parent, 0, 01777);
+        } else if (test.twist == HomeInAFolderOfHis) {
+            parent = homes.file("his");
+            makeFolder(parent, kSaver, 0555);
+        } else if (test.twist == HomeBelowAFolderOfHis) {
+            makeFolder(homes.file("his"), kSaver, 0755);
+            parent = homes.file("his/roots");
+            makeFolder(parent, 0, 0755);
         }
         const std::string home = parent + "/saver";
         makeFolder(home, kSaver, 0700);
+        std::optional<MountedDisk> disk;
         for (const Folder& folder : test.folders) {
-            makeFolder(home + "/" + folder.path, folder.owner, 0700);
+            makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
+            if (test.twist == DiskAtTheStart && folder.path == ".local") {
+                disk.emplace(home + "/.local");
+            }
         }
-        ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
+        if (test.twist == DiskBelow) {
+            makeFolder(home + "/.local/share/disk", 0, 0700);
+            disk.emplace(home + "/.local/share/disk");
+            if (disk->mounted()) {
+                makeFolder(home + "/.local/share/disk/inner", 0, 0700);
+            }
+        }
+        if (disk && !disk->mounted()) {
+            std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what << "\n";
+            continue;
+        }
+        // A hard link stays on its own disk.
+        if (test.twist != DiskAtTheStart) {
+            ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
+        }
         ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
+        ASSERT_EQ(::symlink(roots.c_str(), (home + "/soft").c_str()), 0);
         ASSERT_EQ(::symlink(roots.c_str(), (home + "/.local/soft").c_str()), 0);
         const std::string rootsTree = treeOf(roots);
         const std::string key = keyIn(home + "/.local/share");
 
         const std::string refused = saveWith(home, 022, kNew);
-        const bool underHisOwn = test.folders.front().owner != 0;
-        const std::string rootsFolder = "cannot be made or read: its folder \"" + home +
-                                        (underHisOwn ? "/.local/share" : "/.local") +
-                                        "\" belongs to root and cannot be entered or written by this user";
-        const std::string hidden = ", nor can the folders below it on the key's way be reached";
-        const bool movable = test.twist == HomeInAStickyFolder || test.twist == HomeInAFolderOfHis;
-        EXPECT_EQ(
-            refused,
-            refusal(key, rootsFolder + hidden + "; " +
-                             (movable ? "root is given no command for it, since this user may rename his "
-                                        "home or a folder above it and so send one elsewhere; " +
-                                            kLastingElsewhere
-                                      : givenByRoot(home + "/.local", underHisOwn
-                                                                          ? std::vector<std::string>{"share"}
-                                                                          : std::vector<std::string>{}))));
+        const std::string named = home + "/" + test.named;
+        const std::string rootsFolder =
+            "cannot be made or read: its folder \"" + named +
+            "\" belongs to root and cannot be entered or written by this user" +
+            (test.hides ? ", nor can the folders below it on the key's way be reached" : "");
+        const std::string advice =
+            test.twist == DiskAtTheStart
+                ? "cannot be made or read: " + leadsInto(named, 0, "HOME (\"" + home + "\")")
+            : test.names.empty()
+                ? rootsFolder +
+                      "; root is given no command for it, since this user may rename his home "
+                      "or a folder above it and so send one elsewhere; " +
+                      kLastingElsewhere
+                : rootsFolder + "; " + givenByRoot(home, test.names);
+        EXPECT_EQ(refused, refusal(key, advice));
+
         Shell shell{home, "", home};
         std::string printed;
         if (test.twist == SwappedBefore) {
@@ -775,9 +914,11 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
                       "");
             printed = follow(refused, shell);
         } else if (test.twist == SwappedWhileItRuns) {
-            // A race may take many tries: each starts again from root's folder at its name.
+            // A race may take many tries: each starts again from the folder at its name, as it was.
             const std::string swapped = home + "/" + test.swapped;
             const std::string with = home + "/" + test.with;
+            struct stat before {};
+            ASSERT_EQ(::lstat(swapped.c_str(), &before), 0);
             for (int attempt = 0; attempt < 20; ++attempt) {
                 {
                     Swapping swapping(swapped, with);
@@ -788,7 +929,7 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
                     ASSERT_EQ(::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
                               0);
                 }
-                ASSERT_EQ(::lchown(swapped.c_str(), 0, 0), 0);
+                ASSERT_EQ(::lchown(swapped.c_str(), before.st_uid, before.st_gid), 0);
                 ASSERT_TRUE(treeOf(roots) == rootsTree) << "attempt " << attempt << "\n" << printed;
             }
         } else {
@@ -796,16 +937,23 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         }
         EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folders or file changed\n" << printed;
         EXPECT_EQ(modeAndOwner(roots + "/passwd"), "0644 0");
-        if (test.twist == None) {
-            EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
-            EXPECT_TRUE(fileContents(path_) == kNew);
+        for (const std::string& kept : test.kept) {
+            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
         }
-        if (test.twist == None && underHisOwn) {
-            EXPECT_EQ(modeAndOwner(home + "/.local/lib"), "0700 0")
-                << "a folder beside the key's way was given";
+        if (test.twist == SwappedBefore || test.twist == SwappedWhileItRuns) {
+            continue;
         }
-        if (movable) {
-            EXPECT_EQ(modeAndOwner(home + "/.local"), "0700 0") << "root's folder was given";
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_TRUE(fileContents(path_) == kNew);
+        if (!test.names.empty()) {
+            for (const Folder& folder : test.folders) {
+                const bool kept =
+                    std::find(test.kept.begin(), test.kept.end(), folder.path) != test.kept.end();
+                EXPECT_EQ(modeAndOwner(home + "/" + folder.path).substr(5),
+                          std::to_string(kept || folder.owner != 0 ? folder.owner : kSaver))
+                    << folder.path;
+            }
+        } else {
             EXPECT_TRUE(shell.dataHome.starts_with(home + "/")) << shell.dataHome;
         }
     }

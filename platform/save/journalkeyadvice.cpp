@@ -160,21 +160,14 @@ bool userMayMoveTheHome(const std::string& home) {
 // the folder that holds it and never through a link (O_NOFOLLOW), as a folder only (O_DIRECTORY: a
 // hard link of a file of root's is never taken), and is looked at and given through that handle
 // (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and gives nothing on
-// another disk than the home's (a mount point below stays as it is). A name that is a file or a link,
-// or went meanwhile, is passed over; any other failure is reported, and the command then fails. The
-// user is named by his number, which no account name can be mistaken for. Perl is part of every Debian
-// system.
+// another mount than the home's (a disk or a bind mount below stays as it is: the handle's mount is
+// read from /proc/self/fdinfo). A name that is a file or a link, or went meanwhile, is passed over; any
+// other failure is reported, with the name's unprintable characters as '?', and the command then
+// fails. The user is named by his number, which no account name can be mistaken for. Perl is part of
+// every Debian system.
 std::string giveRootsFolders(const RootsWay& way) {
-    std::string command =
-        "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} "
-        "sub fail{warn \"$_[0]: $!\\n\";$bad=1} "
-        "sub give{my($h,$n)=@_;my @s=stat $h;return if $s[0]!=$dev;chdir $h or return fail($n);"
-        "opendir my $l,\".\" or return fail($n);my @in=grep!/^\\.\\.?\\z/,readdir $l;closedir $l;"
-        "for(@in){my $c=dir($_);if($c){give($c,$_);chdir $h}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{ENOENT})"
-        "{fail($_)}}chown($uid,-1,$h) or fail($n) if !$s[4]} "
-        "($uid,$home,@way)=@ARGV;$h=dir($home) or die \"$home: $!\\n\";$dev=(stat $h)[0];"
-        "for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give($h,$way[-1]);exit $bad' " +
-        std::to_string(geteuid()) + " " + ShellWord(way.home);
+    std::string command = std::string("perl -MFcntl -MErrno -e '") + kGiveRootsFolders + "' " +
+                          std::to_string(geteuid()) + " " + ShellWord(way.home);
     for (const std::string& name : way.names) {
         command += " " + ShellWord(name);
     }

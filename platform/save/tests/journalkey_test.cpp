@@ -3,6 +3,7 @@
 // private one, are named with what to do, and doing it, as written, lets the next save through without
 // losing a key or taking anyone's folders; the keys this account moved aside are found again.
 #include "platform/save/journalkey.h"
+#include "platform/save/journalkeyadvice.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -128,9 +129,12 @@ const std::string kChosenFolder = "'FOLDER'";
 // Pastes the commands of advice as written, each as the user it addresses: root, or the saver in
 // shell, whose XDG_DATA_HOME then holds what they exported. Where the saver is to choose a lasting
 // folder of his own, he makes "lasting" in tmp and names it. Answers what the shell printed, for a
-// failure's message.
-std::string follow(const std::string& advice, Shell& shell) {
+// failure's message, and tells in succeeded whether every command succeeded.
+std::string follow(const std::string& advice, Shell& shell, bool* succeeded = nullptr) {
     std::string printed;
+    if (succeeded != nullptr) {
+        *succeeded = true;
+    }
     for (pasted::Command command : pasted::CommandsIn(advice)) {
         if (const std::size_t chosen = command.text.find(kChosenFolder); chosen != std::string::npos) {
             const std::string lasting = shell.tmp + "/lasting";
@@ -144,6 +148,9 @@ std::string follow(const std::string& advice, Shell& shell) {
                 : pasted::PasteAs(kSaver, kStaffOnly, command.text, shell.home, shell.tmp, shell.dataHome);
         if (!command.asRoot) {
             shell.dataHome = paste.dataHome;
+        }
+        if (succeeded != nullptr) {
+            *succeeded = *succeeded && paste.succeeded;
         }
         printed += paste.said;
     }
@@ -172,17 +179,8 @@ std::string leadsInto(const std::string& folder, uid_t owner, const std::string&
 // What root is told to run to give the saver the folder of root's that names lead to from his home, and
 // every folder of root's below it.
 std::string givenByRoot(const std::string& home, const std::vector<std::string>& names) {
-    std::string command =
-        "perl -MFcntl -e 'sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} sub "
-        "fail{warn \"$_[0]: $!\\n\";$bad=1} sub give{my($h,$n)=@_;my @s=stat $h;return if $s[0]!=$dev;chdir "
-        "$h "
-        "or return fail($n);opendir my $l,\".\" or return fail($n);my @in=grep!/^\\.\\.?\\z/,readdir $l;"
-        "closedir $l;for(@in){my $c=dir($_);if($c){give($c,$_);chdir $h}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{"
-        "ENOENT}){fail($_)}}chown($uid,-1,$h) or fail($n) if !$s[4]} ($uid,$home,@way)=@ARGV;$h=dir($home) "
-        "or "
-        "die \"$home: $!\\n\";$dev=(stat $h)[0];for(@way){chdir $h and $h=dir($_) or die \"$_: $!\\n\"}give("
-        "$h,$way[-1]);exit $bad' " +
-        std::to_string(kSaver) + " '" + home + "'";
+    std::string command = std::string("perl -MFcntl -MErrno -e '") + kGiveRootsFolders + "' " +
+                          std::to_string(kSaver) + " '" + home + "'";
     for (const std::string& name : names) {
         command += " '" + name + "'";
     }
@@ -679,11 +677,14 @@ class Swapping {
 
 }  // namespace
 
-// A disk mounted at a folder while it lives, where this machine lets the test mount one.
+// A disk, or the folder bound (a bind mount of a folder of the same disk), mounted at a folder while it
+// lives, where this machine lets the test mount one.
 class MountedDisk {
   public:
-    explicit MountedDisk(const std::string& at)
-        : at_(at), mounted_(::mount("tmpfs", at.c_str(), "tmpfs", 0, "mode=0700") == 0) {}
+    explicit MountedDisk(const std::string& at, const std::string& bound = "")
+        : at_(at),
+          mounted_(bound.empty() ? ::mount("tmpfs", at.c_str(), "tmpfs", 0, "mode=0700") == 0
+                                 : ::mount(bound.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0) {}
     ~MountedDisk() {
         if (mounted_) {
             ::umount2(at_.c_str(), MNT_DETACH);
@@ -727,7 +728,10 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         SwappedBefore,
         SwappedWhileItRuns,
         DiskBelow,
+        BoundBelow,
+        TooDeep,
         DiskAtTheStart,
+        BoundAtTheStart,
         HomeInAStickyFolder,
         HomeInAFolderOfHis,
         HomeBelowAFolderOfHis,
@@ -761,6 +765,21 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
          local,
          {".local/share/disk", ".local/share/disk/inner"},
          DiskBelow},
+        {"a folder of root's outside the home bound below root's folders",
+         bySudo,
+         ".local",
+         true,
+         local,
+         {".local/share/bound"},
+         BoundBelow},
+        {"a tree deeper than root's command may open", bySudo, ".local", true, local, {}, TooDeep},
+        {"a folder of root's outside the home bound at ~/.local",
+         bySudo,
+         ".local/share",
+         true,
+         {},
+         {".local"},
+         BoundAtTheStart},
         {"root's ~/.local swapped for a link", bySudo, ".local", true, local, {}, SwappedBefore, ".local"},
         {"the saver's ~/.local swapped for a link",
          underHisOwn,
@@ -860,8 +879,8 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         std::optional<MountedDisk> disk;
         for (const Folder& folder : test.folders) {
             makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
-            if (test.twist == DiskAtTheStart && folder.path == ".local") {
-                disk.emplace(home + "/.local");
+            if (folder.path == ".local" && (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart)) {
+                disk.emplace(home + "/.local", test.twist == BoundAtTheStart ? roots : "");
             }
         }
         if (test.twist == DiskBelow) {
@@ -871,12 +890,23 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
                 makeFolder(home + "/.local/share/disk/inner", 0, 0700);
             }
         }
+        if (test.twist == BoundBelow) {
+            makeFolder(home + "/.local/share/bound", 0, 0700);
+            disk.emplace(home + "/.local/share/bound", roots + "/share");
+        }
         if (disk && !disk->mounted()) {
             std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what << "\n";
             continue;
         }
+        if (test.twist == TooDeep) {
+            std::string deep = home + "/.local/share";
+            for (int level = 0; level < 60; ++level) {
+                deep += "/d";
+                makeFolder(deep, 0, 0700);
+            }
+        }
         // A hard link stays on its own disk.
-        if (test.twist != DiskAtTheStart) {
+        if (test.twist != DiskAtTheStart && test.twist != BoundAtTheStart) {
             ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
         }
         ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
@@ -892,7 +922,7 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
             "\" belongs to root and cannot be entered or written by this user" +
             (test.hides ? ", nor can the folders below it on the key's way be reached" : "");
         const std::string advice =
-            test.twist == DiskAtTheStart
+            test.twist == DiskAtTheStart || test.twist == BoundAtTheStart
                 ? "cannot be made or read: " + leadsInto(named, 0, "HOME (\"" + home + "\")")
             : test.names.empty()
                 ? rootsFolder +
@@ -932,11 +962,21 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
                 ASSERT_EQ(::lchown(swapped.c_str(), before.st_uid, before.st_gid), 0);
                 ASSERT_TRUE(treeOf(roots) == rootsTree) << "attempt " << attempt << "\n" << printed;
             }
+        } else if (test.twist == TooDeep) {
+            // Root's command fails where it cannot open a folder, and says so.
+            const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
+            ASSERT_EQ(commands.size(), 1u) << refused;
+            const pasted::Paste paste =
+                pasted::PasteAs(0, {}, "ulimit -n 30; " + commands[0].text, home, home);
+            EXPECT_FALSE(paste.succeeded) << paste.said;
+            EXPECT_NE(paste.said.find("d: Too many open files"), std::string::npos) << paste.said;
+            continue;
         } else {
-            printed = follow(refused, shell);
+            bool succeeded = false;
+            printed = follow(refused, shell, &succeeded);
+            EXPECT_TRUE(succeeded) << printed;
         }
         EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folders or file changed\n" << printed;
-        EXPECT_EQ(modeAndOwner(roots + "/passwd"), "0644 0");
         for (const std::string& kept : test.kept) {
             EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
         }

@@ -161,10 +161,10 @@ bool userMayMoveTheHome(const std::string& home) {
 // hard link of a file of root's is never taken), and is looked at and given through that handle
 // (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and gives nothing on
 // another mount than the home's (a disk or a bind mount below stays as it is: the handle's mount is
-// read from /proc/self/fdinfo). A name that is a file or a link, or went meanwhile, is passed over; any
-// other failure is reported, with the name's unprintable characters as '?', and the command then
-// fails. The user is named by his number, which no account name can be mistaken for. Perl is part of
-// every Debian system.
+// read from /proc/self/fdinfo, which tells a bind mount of the same disk apart). A name that is a file or a
+// link, or went meanwhile, is passed over; any other failure is reported, with the name's unprintable
+// characters as '?', and the command then fails. The user is named by his number, which no account name can
+// be mistaken for. Perl is part of every Debian system.
 std::string giveRootsFolders(const RootsWay& way) {
     std::string command = std::string("perl -MFcntl -MErrno -e '") + kGiveRootsFolders + "' " +
                           std::to_string(geteuid()) + " " + ShellWord(way.home);

@@ -35,17 +35,17 @@ inline constexpr const char* kLastingFolder =
 // way (arguments: his number, his home, the names from there down to the first folder of root's).
 inline constexpr const char* kGiveRootsFolders =
     "sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} "
-    "sub mnt{open(my $f,\"<\",\"/proc/self/fdinfo/\".fileno $_[0]) or return;local $/;"
-    "<$f>=~/^mnt_id:\\s*(\\d+)/m?$1:undef} "
+    "sub mnt{open(my $f,\"<\",\"/proc/self/fdinfo/\".fileno $_[0]) or do{fail(\"/proc/self/fdinfo\");return};"
+    "local $/;my($m)=<$f>=~/^mnt_id:\\s*(\\d+)/m;"
+    "defined $m or warn \"/proc/self/fdinfo gives no mount number\\n\";$m} "
     "sub fail{my $e=\"$!\";(my $n=$_[0])=~s/[^ -~]/?/g;warn \"$n: $e\\n\";$bad=1} "
-    "sub give{my($h,$n)=@_;my @s=stat $h or return fail($n);my $m=mnt($h);defined $m or return fail($n);"
-    "return if $s[0]!=$dev||$m!=$mnt;chdir $h or return fail($n);opendir my $l,\".\" or return fail($n);"
+    "sub give{my($h,$n)=@_;my @s=stat $h or return fail($n);my $m=mnt($h);defined $m or return $bad=1;"
+    "return if $m!=$mnt;chdir $h or return fail($n);opendir my $l,\".\" or return fail($n);"
     "my @in=grep!/^\\.\\.?\\z/,readdir $l;closedir $l;for(@in){my $c=dir($_);"
     "if($c){give($c,$_);chdir $h or return fail($n)}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{ENOENT}){fail($_)}}"
     "chown($uid,-1,$h) or fail($n) if !$s[4]} "
-    "($uid,$home,@way)=@ARGV;$h=dir($home) or fail($home),exit 1;$dev=(stat $h)[0];$mnt=mnt($h);"
-    "defined $mnt or fail($home),exit 1;for(@way){chdir $h and $h=dir($_) or fail($_),exit 1}"
-    "give($h,$way[-1]);exit $bad";
+    "($uid,$home,@way)=@ARGV;$h=dir($home) or fail($home),exit 1;$mnt=mnt($h);defined $mnt or exit 1;"
+    "for(@way){chdir $h and $h=dir($_) or fail($_),exit 1}give($h,$way[-1]);exit $bad";
 
 // A path as the prose of a message names it; a command names it as ShellWord does.
 inline std::string quoted(const std::string& path) {

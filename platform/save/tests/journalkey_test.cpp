@@ -969,7 +969,7 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
             const pasted::Paste paste =
                 pasted::PasteAs(0, {}, "ulimit -n 30; " + commands[0].text, home, home);
             EXPECT_FALSE(paste.succeeded) << paste.said;
-            EXPECT_NE(paste.said.find("d: Too many open files"), std::string::npos) << paste.said;
+            EXPECT_NE(paste.said.find(": Too many open files\n"), std::string::npos) << paste.said;
             continue;
         } else {
             bool succeeded = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sys/fileio.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/shellword.h"
 
 namespace {
@@ -62,18 +63,12 @@ std::string realPath(const std::string& path) {
     return real ? std::string(real.get()) : std::string();
 }
 
-// The folder that holds path, "/" for a path in the root folder.
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-}
-
 // Whether this user could rename what stands at path, or put something else in its place: the folder
 // that holds it is his (he may give himself the right to write it whenever he likes), or he may write
 // it, and it is not sticky or the thing itself is his. Where either cannot be looked at, he is taken to
 // be able to.
 bool userMayReplace(const std::string& path) {
-    const std::string parent = parentOf(path);
+    const std::string parent = FolderOfPath(path);
     struct stat entry {};
     struct stat folder {};
     if (lstat(path.c_str(), &entry) != 0 || stat(parent.c_str(), &folder) != 0) {
@@ -144,7 +139,7 @@ RootsWay wayToRootsFolder(const DataPlace& place, const std::string& path) {
 // Whether this user could rename his home or a folder above it, and so send a command of root's that
 // starts there into folders that are not his, between the message and the paste: a home in /tmp, say.
 bool userMayMoveTheHome(const std::string& home) {
-    for (std::string above = home; above != "/"; above = parentOf(above)) {
+    for (std::string above = home; above != "/"; above = FolderOfPath(above)) {
         if (userMayReplace(above)) {
             return true;
         }

@@ -40,7 +40,6 @@ inline std::size_t plainCharacterAt(std::string_view text, std::size_t at) {
 }  // namespace shellword_detail
 
 inline std::string ShellWord(const std::string& path) {
-    static const char kHex[] = "0123456789abcdef";
     const std::string_view text = path;
     std::string word = path.starts_with('-') ? "'./" : "";
     bool inQuotes = !word.empty();
@@ -57,10 +56,7 @@ inline std::string ShellWord(const std::string& path) {
         word += inQuotes ? "'$'" : inEscapes ? "" : "$'";
         inQuotes = false;
         inEscapes = true;
-        const auto byte = static_cast<unsigned char>(text[at++]);
-        word += "\\x";
-        word += kHex[byte >> 4];
-        word += kHex[byte & 0x0f];
+        appendByteEscape(word, static_cast<unsigned char>(text[at++]));
     }
     return word.empty() ? "''" : word + "'";
 }

@@ -239,8 +239,14 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
     return length;
 }
 
-std::string utf8WithStrayBytesShown(std::string_view text) {
+void appendByteEscape(std::string& out, unsigned char byte) {
     static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0f];
+}
+
+std::string utf8WithStrayBytesShown(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -249,10 +255,7 @@ std::string utf8WithStrayBytesShown(std::string_view text) {
             at += length;
             continue;
         }
-        const auto stray = static_cast<unsigned char>(text[at++]);
-        shown += "\\x";
-        shown += kHex[stray >> 4];
-        shown += kHex[stray & 0x0F];
+        appendByteEscape(shown, static_cast<unsigned char>(text[at++]));
     }
     return shown;
 }

@@ -31,6 +31,9 @@ void appendUtf8(std::string& out, char32_t cp);
 // holds such bytes.
 std::size_t utf8SequenceAt(std::string_view text, std::size_t at);
 
+// Appends byte as \xNN (two lower-case hex digits): how a byte of no character is written out.
+void appendByteEscape(std::string& out, unsigned char byte);
+
 // Text of UTF-8 as a message box is to show it: what is well-formed as it is, and each byte that is
 // part of no well-formed sequence written \xNN (two lower-case hex digits), where a decoder would show
 // a replacement character that names no byte.

@@ -57,7 +57,7 @@ struct Command {
 // The commands of advice, in order, as copied from the box that shows it: what stands in each pair of
 // parentheses that opens with one. A parenthesis in a single-quoted word is part of a name.
 inline std::vector<Command> CommandsIn(const std::string& message) {
-    static const char* const kCommands[] = {"chmod ", "chown ", "perl ", "mv ", "export ", "D=$(mktemp"};
+    static const char* const kCommands[] = {"chmod ", "perl ", "mv ", "export ", "D=$(mktemp"};
     const std::string advice = CopiedFromTheBox(message);
     std::vector<Command> commands;
     for (std::size_t open = advice.find('('); open != std::string::npos; open = advice.find('(', open + 1)) {

@@ -37,12 +37,6 @@ inline std::string userName(uid_t id) {
     return user != nullptr ? user->pw_name : "user " + std::to_string(id);
 }
 
-// How chown names user: by name where the system knows one, else by number.
-inline std::string chownName(uid_t id) {
-    const struct passwd* user = ::getpwuid(id);
-    return user != nullptr ? user->pw_name : std::to_string(id);
-}
-
 // What a load or a save of path answers about a save that only saver can finish, on the computer that
 // was saving it, by opening holder (path itself, or the half-saved file renamed). A saver that no
 // account here has (the test's users have none) may be gone: root's way with journal follows.

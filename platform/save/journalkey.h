@@ -34,7 +34,7 @@ std::string ReadJournalKey(bool make, JournalKey& key, bool* missing = nullptr);
 // Where this user's key is kept, or empty when this user has no home to keep it in.
 std::string JournalKeyPath();
 
-// A key of this account that this program's advice, or the README's, had it move aside: journals of
+// A key of this account that this program's advice, or docs/SAVING.md, had it move aside: journals of
 // saves that stopped before the move are verified only by it.
 struct EarlierKey {
     std::string path;

@@ -1088,7 +1088,7 @@ TEST_F(KeyOfASave, RootWithAnotherAccountsHomeLeavesThatAccountsKeyToIt) {
     EXPECT_TRUE(treeOf(ownersHome) == ownersTree) << "the owner's folders or key changed";
 }
 
-// The keys this account moved aside, as this program's advice and the README have it do, are found
+// The keys this account moved aside, as this program's advice and docs/SAVING.md have it do, are found
 // where they went: its own key kept aside while a laptop takes a team's (the older fixed folder and
 // the folders mktemp names), then the keys that others could read, in the order they went aside. Only
 // those names, only regular files of this user's: never another user's key moved aside for him, a

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/save/accounthome.h"
 #include "platform/save/durablename.h"
 #include "platform/save/journalkeyadvice.h"
 #include "platform/sys/fileio.h"
@@ -40,14 +40,11 @@ std::string homeFolder(std::string* named = nullptr) {
         }
         return home;
     }
-    const struct passwd* user = getpwuid(geteuid());
-    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
-        return {};
+    const std::string home = AccountHome();
+    if (!home.empty() && named != nullptr) {
+        *named = "this account's home (\"" + home + "\")";
     }
-    if (named != nullptr) {
-        *named = "this account's home (\"" + std::string(user->pw_dir) + "\")";
-    }
-    return user->pw_dir;
+    return home;
 }
 
 DataPlace dataPlace() {

@@ -1,7 +1,6 @@
 #include "platform/save/journalkeyadvice.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/save/accounthome.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/shellword.h"
@@ -94,43 +94,56 @@ std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
             (seen.stx_mask & STATX_MNT_ID) != 0 ? seen.stx_mnt_id : 0};
 }
 
-// The way by which root reaches the first folder of root's on the key's way, to give it to this user
-// with every folder of root's below it: this user's home (its real path, a folder of his, which he may
-// not rename) and the names of the folders from there down to that folder of root's, the first of them
-// the folder on the way that lies directly in the home. He may swap any folder of his on it for a link
-// or a file between the message and root's paste, and while it runs: the command follows none (see
-// giveRootsFolders).
+// The way by which root reaches the folders of root's on the key's way, to give them to this user: the
+// home his account has (its real path, a folder of his, which he may not rename) and DEV:INO of it, then
+// each name from there down to the key's folder with DEV:INO of the folder that this user sees at it, or
+// "-" where he sees none (below a folder of root's that he cannot enter, or not there).
 struct RootsWay {
     std::string home;
-    std::vector<std::string> names;
+    std::string homeSeen;
+    std::vector<std::pair<std::string, std::string>> steps;
 };
 
-// The way to the first folder of root's on the way to path, a folder of root's; no home where path
-// leads to no folder of root's in his home (a folder outside his home is not his place whoever made
-// it), or where the way leaves the home's mount (a disk or a folder mounted in the home is not his).
-RootsWay wayToRootsFolder(const DataPlace& place, const std::string& path) {
-    const std::string real = realPath(path);
-    const std::string home = place.home.empty() ? place.home : realPath(place.home);
-    struct stat folder {};
+// DEV:INO of what st shows: the very folder, which a name may not stay.
+std::string seenAs(const struct stat& st) {
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The way to the folders of root's on the way to place's folder, the first that stands in the way being
+// inTheWay, a folder of root's that this user sees. No home where root is to give nothing: where HOME
+// leads elsewhere than the home his account has, or the folder lies outside that home (a folder outside
+// his home is not his place, whoever made it), or where a folder that he sees on the way leaves the
+// home's disk or mount (a disk or a folder mounted in his home is not his), belongs to another user, or
+// is root's and others may write it (it may come from outside the home: a team's folder that a member
+// of the team may move).
+RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) {
+    const std::string home = realPath(AccountHome());
+    const std::string real = realPath(inTheWay);
     struct stat homeSt {};
-    if (real.empty() || home.empty() || !real.starts_with(home + "/") || lstat(real.c_str(), &folder) != 0 ||
-        !S_ISDIR(folder.st_mode) || folder.st_uid != 0 || lstat(home.c_str(), &homeSt) != 0 ||
-        !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
+    if (home.empty() || place.home.empty() || realPath(place.home) != home || real.empty() ||
+        !real.starts_with(home + "/") || !place.folder.starts_with(inTheWay) ||
+        lstat(home.c_str(), &homeSt) != 0 || !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
     const auto homeMount = mountOf(home);
-    RootsWay way{home, {}};
+    RootsWay way{home, seenAs(homeSt), {}};
     for (std::size_t slash = home.size(); slash != std::string::npos;) {
         const std::size_t next = real.find('/', slash + 1);
-        way.names.push_back(real.substr(slash + 1, next == std::string::npos ? next : next - slash - 1));
         const std::string reached = real.substr(0, next);
         struct stat seen {};
-        if (lstat(reached.c_str(), &seen) != 0 || mountOf(reached) != homeMount) {
+        if (lstat(reached.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode) || mountOf(reached) != homeMount ||
+            (seen.st_uid == 0 ? (seen.st_mode & (S_IWGRP | S_IWOTH)) != 0 : seen.st_uid != geteuid())) {
             return {};
         }
-        if (seen.st_uid == 0) {
-            break;
-        }
+        way.steps.emplace_back(real.substr(slash + 1, next == std::string::npos ? next : next - slash - 1),
+                               seenAs(seen));
+        slash = next;
+    }
+    // Below it, down to the key's folder, this user sees nothing.
+    for (std::size_t slash = inTheWay.size(); slash < place.folder.size();) {
+        const std::size_t next = place.folder.find('/', slash + 1);
+        way.steps.emplace_back(
+            place.folder.substr(slash + 1, next == std::string::npos ? next : next - slash - 1), "-");
         slash = next;
     }
     return way;
@@ -147,24 +160,20 @@ bool userMayMoveTheHome(const std::string& home) {
     return false;
 }
 
-// The command with which root gives this user, in one run, the folder of root's at the end of way and
-// every folder of root's below it, and nothing else, whatever the user does meanwhile. A command that
-// looks at a name and then acts on it by that name again (find's -execdir with chown) can be sent to a
-// file or through a link that the user puts in the name's place in between: he may rename what stands
-// in his home and his own folders at any time. So each folder is opened once, by one name relative to
-// the folder that holds it and never through a link (O_NOFOLLOW), as a folder only (O_DIRECTORY: a
-// hard link of a file of root's is never taken), and is looked at and given through that handle
-// (fstat, fchown); the walk moves from folder to folder by their handles (fchdir), and gives nothing on
-// another mount than the home's (a disk or a bind mount below stays as it is: the handle's mount is
-// read from /proc/self/fdinfo, which tells a bind mount of the same disk apart). A name that is a file or a
-// link, or went meanwhile, is passed over; any other failure is reported, with the name's unprintable
-// characters as '?', and the command then fails. The user is named by his number, which no account name can
-// be mistaken for. Perl is part of every Debian system.
+// The command with which root gives this user the folders of root's on way, and nothing else, whatever
+// the user does meanwhile: he may rename anything in his home and his own folders at any time. A
+// command that looks at a name and then acts on it by that name again (find's -execdir with chown) can
+// be sent elsewhere by such a swap, and one that gives what it finds below a folder gives whatever he
+// moved there. So the program (kGiveRootsFolders, Perl, which is part of every Debian system) follows
+// the way alone, opens each folder once by its one name and through no link, checks it is the folder
+// that this user saw there (or, where he saw none, that only root can have put it there), and gives
+// nothing unless every step holds. The user is named by his number, which no account name can be
+// mistaken for.
 std::string giveRootsFolders(const RootsWay& way) {
-    std::string command = std::string("perl -MFcntl -MErrno -e '") + kGiveRootsFolders + "' " +
-                          std::to_string(geteuid()) + " " + ShellWord(way.home);
-    for (const std::string& name : way.names) {
-        command += " " + ShellWord(name);
+    std::string command = "perl -e " + ShellWord(kGiveRootsFolders) + " " + std::to_string(geteuid()) + " " +
+                          ShellWord(way.home) + " " + way.homeSeen;
+    for (const auto& [name, seen] : way.steps) {
+        command += " " + ShellWord(name) + " " + seen;
     }
     return command;
 }
@@ -173,11 +182,10 @@ std::string giveRootsFolders(const RootsWay& way) {
 // gives him, where that is his and does not lead into avoid (the folder that is not his), so that he
 // meets the very key that his own logins use; else empty.
 std::string ownDataHome(const std::string& avoid) {
-    const struct passwd* user = getpwuid(geteuid());
+    const std::string home = AccountHome();
     struct stat st {};
-    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/' &&
-        stat(user->pw_dir, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
-        const std::string dataHome = std::string(user->pw_dir) + "/.local/share";
+    if (!home.empty() && stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+        const std::string dataHome = home + "/.local/share";
         const std::string folder = dataHome + "/scorvane";
         if (folder != avoid && !folder.starts_with(avoid + "/")) {
             return dataHome;
@@ -230,8 +238,8 @@ std::string modeOf(const struct stat& st) {
 // What to do about the folders in the key's way (foldersInTheWay; st: what the first shows). This
 // user's own are made usable in one command, the ones that he cannot see with them: a chmod of his
 // acts on nothing but his own, and where one of them is not there, the command reports it and the next
-// save in place makes it. Root's in his home are given to him in one command too, with every folder of
-// root's below them, which he cannot see (see giveRootsFolders).
+// save in place makes it. Root's on the way in his home are given to him in one command too, the ones
+// below them that he cannot see with them (see giveRootsFolders).
 std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
                            const struct stat& st) {
     const bool hidden = folders.size() > 1;
@@ -246,7 +254,7 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     }
     // Root's folders in this user's home were made for him by a program run through sudo: only root
     // can hand them over.
-    if (const RootsWay way = st.st_uid == 0 ? wayToRootsFolder(place, folders.front()) : RootsWay();
+    if (const RootsWay way = st.st_uid == 0 ? wayToRootsFolders(place, folders.front()) : RootsWay();
         !way.home.empty()) {
         const std::string rootsFolder =
             first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
@@ -257,8 +265,7 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
                    pointElsewhere(folders.front());
         }
         return rootsFolder +
-               "; as root, give this user the first folder of root's on the key's way and every folder of "
-               "root's below it, and nothing else (" +
+               "; as root, give this user the folders of root's on the key's way, and nothing else (" +
                giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
     }
     return leadsElsewhere(place, folders.front(), st.st_uid);
@@ -291,6 +298,10 @@ std::string exposedKeyAdvice(const std::string& path) {
 }
 
 }  // namespace
+
+const char* const kGiveRootsFolders =
+#include "giverootsfolders.inc"
+    ;
 
 std::string KeyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
                        const struct stat& st, bool keepsPrivate) {

@@ -31,21 +31,12 @@ inline constexpr const char* kExposedKey = ".exposed";
 inline constexpr const char* kLastingFolder =
     "one lasting folder of this user's own on a local disk, the same at every start";
 
-// The Perl program of the command with which root gives this user the folders of root's on his key's
-// way (arguments: his number, his home, the names from there down to the first folder of root's).
-inline constexpr const char* kGiveRootsFolders =
-    "sub dir{my $h;sysopen($h,$_[0],O_RDONLY|O_DIRECTORY|O_NOFOLLOW)?$h:undef} "
-    "sub mnt{open(my $f,\"<\",\"/proc/self/fdinfo/\".fileno $_[0]) or do{fail(\"/proc/self/fdinfo\");return};"
-    "local $/;my($m)=<$f>=~/^mnt_id:\\s*(\\d+)/m;"
-    "defined $m or warn \"/proc/self/fdinfo gives no mount number\\n\";$m} "
-    "sub fail{my $e=\"$!\";(my $n=$_[0])=~s/[^ -~]/?/g;warn \"$n: $e\\n\";$bad=1} "
-    "sub give{my($h,$n)=@_;my @s=stat $h or return fail($n);my $m=mnt($h);defined $m or return $bad=1;"
-    "return if $m!=$mnt;chdir $h or return fail($n);opendir my $l,\".\" or return fail($n);"
-    "my @in=grep!/^\\.\\.?\\z/,readdir $l;closedir $l;for(@in){my $c=dir($_);"
-    "if($c){give($c,$_);chdir $h or return fail($n)}elsif(!$!{ENOTDIR}&&!$!{ELOOP}&&!$!{ENOENT}){fail($_)}}"
-    "chown($uid,-1,$h) or fail($n) if !$s[4]} "
-    "($uid,$home,@way)=@ARGV;$h=dir($home) or fail($home),exit 1;$mnt=mnt($h);defined $mnt or exit 1;"
-    "for(@way){chdir $h and $h=dir($_) or fail($_),exit 1}give($h,$way[-1]);exit $bad";
+// The Perl program, on one line, of the command with which root gives this user the folders of root's
+// on his key's way, and nothing else: what it checks is told beside its readable source,
+// giverootsfolders.pl. Its arguments: his number, his home and DEV:INO of it, and each name of the way
+// from there down to the key's folder, followed by DEV:INO of the folder this user saw at it, or by "-"
+// where he saw none.
+extern const char* const kGiveRootsFolders;
 
 // A path as the prose of a message names it; a command names it as ShellWord does.
 inline std::string quoted(const std::string& path) {

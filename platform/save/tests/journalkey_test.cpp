@@ -3,6 +3,7 @@
 // private one, are named with what to do, and doing it, as written, lets the next save through without
 // losing a key or taking anyone's folders; the keys this account moved aside are found again.
 #include "platform/save/journalkey.h"
+#include "platform/save/accounthome.h"
 #include "platform/save/journalkeyadvice.h"
 
 #include <gtest/gtest.h>
@@ -176,18 +177,44 @@ std::string leadsInto(const std::string& folder, uid_t owner, const std::string&
            "'s folders, not this user's, and they stay " + name + "'s; " + elsewhere;
 }
 
-// What root is told to run to give the saver the folder of root's that names lead to from his home, and
-// every folder of root's below it.
-std::string givenByRoot(const std::string& home, const std::vector<std::string>& names) {
-    std::string command = std::string("perl -MFcntl -MErrno -e '") + kGiveRootsFolders + "' " +
-                          std::to_string(kSaver) + " '" + home + "'";
-    for (const std::string& name : names) {
-        command += " '" + name + "'";
-    }
-    return "as root, give this user the first folder of root's on the key's way and every folder of root's "
-           "below it, and nothing else (" +
-           command + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+// DEV:INO of the folder at path, as root's command names the folder that the saver saw there.
+std::string seenAt(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
+
+// What root is told to run to give the saver the folders of root's on the way that names take from his
+// home down to the key's folder, of which he saw the first seen as they are now, and none below them.
+std::string givenByRoot(const std::string& home, const std::vector<std::string>& names, std::size_t seen) {
+    std::string command = "perl -e '" + std::string(kGiveRootsFolders) + "' " + std::to_string(kSaver) +
+                          " '" + home + "' " + seenAt(home);
+    std::string path = home;
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        path += "/" + names[at];
+        command += " '" + names[at] + "' " + (at < seen ? seenAt(path) : "-");
+    }
+    return "as root, give this user the folders of root's on the key's way, and nothing else (" + command +
+           "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+}
+
+// Gives the saver an account whose home is home, while it lives: the test's users have none.
+class SaversAccount {
+  public:
+    explicit SaversAccount(const std::string& home) {
+        homeOfTheAccount() = home;
+        SetAccountHomeHook([] { return homeOfTheAccount(); });
+    }
+    ~SaversAccount() { SetAccountHomeHook(nullptr); }
+    SaversAccount(const SaversAccount&) = delete;
+    SaversAccount& operator=(const SaversAccount&) = delete;
+
+  private:
+    static std::string& homeOfTheAccount() {
+        static std::string home;
+        return home;
+    }
+};
 
 }  // namespace
 
@@ -245,12 +272,10 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
                "\" cannot be entered or written by this user (mode " + mode +
                "); make it usable again (chmod u+rwx '" + folder + "')";
     };
-    // Root reaches root's folder from the home.
-    const auto roots = [&](const char* home, const std::string& folder,
-                           const std::vector<std::string>& names) {
+    // Root's folder, which root gives (givenByRoot, once the folders are there).
+    const auto roots = [&](const char* home, const std::string& folder) {
         return "cannot be made or read: its folder \"" + under(home, folder) +
-               "\" belongs to root and cannot be entered or written by this user; " +
-               givenByRoot(homes.file(home), names);
+               "\" belongs to root and cannot be entered or written by this user; ";
     };
     // The folders from ~/.local down to the data folder, quoted for a command.
     const auto localDown = [&](const char* home) {
@@ -264,9 +289,9 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     };
     const auto rootsDown = [&](const char* home) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
-               "\" belongs to root and cannot be entered or written by this user" + hidden + "; " +
-               givenByRoot(homes.file(home), {".local"});
+               "\" belongs to root and cannot be entered or written by this user" + hidden + "; ";
     };
+    const std::vector<std::string> toTheDataFolder = {".local", "share", "scorvane"};
     const auto saversOwnDown = [&](const char* home, const char* mode) {
         return "cannot be made or read: its folder \"" + under(home, ".local") +
                "\" cannot be entered or written by this user (mode " + mode + ")" + hidden +
@@ -283,14 +308,19 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         std::string problem;
         const char* named;  // the folder named, under the home, which the advice puts right
         int keyMode = -1;   // of a key of the saver's in the data folder; -1: none
+        std::vector<std::string> rootsWay = {};  // the names of root's command, from the home
+        std::size_t seen = 0;                    // how many of them the saver sees
     } cases[] = {
         {"a data folder made by root",
          "home1",
          true,
          false,
          {{".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0755}},
-         roots("home1", ".local/share/scorvane", {".local"}),
-         ".local/share/scorvane"},
+         roots("home1", ".local/share/scorvane"),
+         ".local/share/scorvane",
+         -1,
+         toTheDataFolder,
+         3},
         {"~/.local left 0500",
          "home2",
          true,
@@ -317,8 +347,11 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          true,
          {{"data", 0, 0755}},
-         roots("home5", "data", {"data"}),
-         "data"},
+         roots("home5", "data"),
+         "data",
+         -1,
+         {"data", "scorvane"},
+         1},
         {"a home that is not there, in a folder of root's",
          "home6",
          false,
@@ -343,14 +376,20 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          false,
          {{".local", 0, 0700}, {".local/share", 0, 0700}},
          rootsDown("home8"),
-         ".local"},
+         ".local",
+         -1,
+         toTheDataFolder,
+         1},
         {"root's folders down to the data folder, made by this program run through sudo",
          "home9",
          true,
          false,
          {{".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}},
          rootsDown("home9"),
-         ".local"},
+         ".local",
+         -1,
+         toTheDataFolder,
+         1},
         {"~/.local and ~/.local/share of the saver's left 0600",
          "home10",
          true,
@@ -374,8 +413,11 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
             ASSERT_EQ(::chown(key.c_str(), kSaver, kSaver), 0);
             ASSERT_EQ(::chmod(key.c_str(), static_cast<mode_t>(test.keyMode)), 0);
         }
+        const SaversAccount account(home);
         const std::string refused = saveWith(home, 022, kNew, dataHome);
-        EXPECT_EQ(refused, refusal(key, test.problem));
+        EXPECT_EQ(refused, refusal(key, test.problem + (test.rootsWay.empty()
+                                                            ? ""
+                                                            : givenByRoot(home, test.rootsWay, test.seen))));
         EXPECT_TRUE(fileContents(path_) == kOld);
         EXPECT_EQ(journals(), std::vector<std::string>{});
 
@@ -593,11 +635,12 @@ TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHo
         const char* home;      // HOME, under the saver's own folder
         const char* dataHome;  // XDG_DATA_HOME under root's folder, or none
         const char* named;     // the folder named as root's: under the saver's folder, or "/" + under root's
+        bool ownDataHome;      // he is pointed at the data home of his account, which the way avoids
     } cases[] = {
-        {"HOME a link of the saver's to a folder of root's", "link", "link", nullptr, "link"},
-        {"~/.local a link of the saver's to a folder of root's", ".local", "", nullptr, ".local"},
-        {"XDG_DATA_HOME a folder of root's outside the home", nullptr, "", "", "/"},
-        {"XDG_DATA_HOME not there, in a folder of root's", nullptr, "", "/data", nullptr},
+        {"HOME a link of the saver's to a folder of root's", "link", "link", nullptr, "link", true},
+        {"~/.local a link of the saver's to a folder of root's", ".local", "", nullptr, ".local", false},
+        {"XDG_DATA_HOME a folder of root's outside the home", nullptr, "", "", "/", true},
+        {"XDG_DATA_HOME not there, in a folder of root's", nullptr, "", "/data", nullptr, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -621,11 +664,16 @@ TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHo
         const std::string folder = test.named == nullptr ? ""
                                    : *test.named == '/'  ? roots
                                                          : saversOwn + "/" + test.named;
+        const SaversAccount account(saversOwn);
+        const std::string elsewhere =
+            test.ownDataHome ? kPointElsewhere + "a folder of this user's own (export XDG_DATA_HOME='" +
+                                   saversOwn + "/.local/share')"
+                             : kLastingElsewhere;
         const std::string refused = saveWith(home, 022, kNew, dataHome);
-        EXPECT_EQ(
-            refused,
-            refusal(key, folder.empty() ? "cannot be made or read (Permission denied); " + kLastingElsewhere
-                                        : "cannot be made or read: " + leadsInto(folder, 0, named)));
+        EXPECT_EQ(refused,
+                  refusal(key, folder.empty()
+                                   ? "cannot be made or read (Permission denied); " + elsewhere
+                                   : "cannot be made or read: " + leadsInto(folder, 0, named, elsewhere)));
 
         Shell shell{home, dataHome, saversOwn};
         const std::string printed = follow(refused, shell);
@@ -699,17 +747,58 @@ class MountedDisk {
     bool mounted_;
 };
 
-// Root's one command, pasted once, gives the saver the first folder of root's on the key's way and
-// every folder of root's below it (as a program run through sudo leaves ~/.local and ~/.local/share,
-// private or open to all), and the save goes through; a file of root's among them (a hard link of one
-// of root's files) stays root's, and so do root's folders beside the key's way above the first of them,
-// and a disk mounted below. Where the saver swaps a folder on the way, or one above it, for a link to
-// root's folders before root's paste, or again and again while it runs (for a link or a hard link of
-// root's file), the command gives nothing outside his home and no file. Where he could rename his home
-// or a folder above it (a home in a folder that anyone may write, as /tmp, or below a folder of his own
-// that he may make writable), or where the way leads onto a disk mounted in his home, root is given no
-// command and the saver keeps his key in a folder of his own.
-TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
+namespace {
+
+// Makes the folder at path as root, a team's folder: root's, the staff's, 2775, which a member of the
+// staff, the saver among them, may write and move.
+void makeTeamFolder(const std::string& path) {
+    std::filesystem::create_directory(path);
+    ASSERT_EQ(::chown(path.c_str(), 0, kStaff), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 02775), 0);
+}
+
+// Folders of root's outside the saver's home, which a command sent elsewhere would give him: roots, a
+// folder that a link may lead to, with a folder on a way like the key's and a file in it; and team, a
+// team's folder in the team's group folder, on the home's disk, holding root's private folder.
+struct FoldersOfOthers {
+    explicit FoldersOfOthers(const TempFolder& homes)
+        : roots(homes.file("etc")), team(homes.file("group/team")) {
+        makeFolder(roots, 0, 0755);
+        makeFolder(roots + "/share", 0, 0700);
+        makeFolder(roots + "/share/scorvane", 0, 0700);
+        putFile(roots + "/passwd", "root's own", 0, 0644);
+        makeTeamFolder(homes.file("group"));
+        makeTeamFolder(team);
+        makeFolder(team + "/private", 0, 0700);
+        rootsTree = treeOf(roots);
+    }
+    std::string roots;
+    std::string team;
+    std::string rootsTree;
+};
+
+// The names of the key's way from the home, ~/.local/share/scorvane, with depth folders "d" of root's
+// between ~/.local/share and the data folder.
+std::vector<std::string> keysWay(int depth) {
+    std::vector<std::string> names = {".local", "share"};
+    names.insert(names.end(), static_cast<std::size_t>(depth), "d");
+    names.emplace_back("scorvane");
+    return names;
+}
+
+}  // namespace
+
+// Root's one command, pasted once, gives the saver the folders of root's on his key's way, from the home
+// his account has down to the key's folder, and the save goes through: as a program run through sudo
+// leaves ~/.local and ~/.local/share root's, private or open to all, or only the data folder root's in
+// folders of his own. Root's folders beside the way stay root's, and so does whatever he moves into a
+// folder of his on the way (a team's folder of root's that he may move, with root's private folder in
+// it). Each folder that he saw is named with DEV:INO, and the command checks the whole way before it
+// gives anything: where he swaps a folder on the way for a link, for another folder (a team's folder, or
+// a folder of his holding one under the next name of the way) before the paste, or again and again while
+// it runs, or where a disk or a folder bound from elsewhere lies on the way below root's folders, or the
+// way is deeper than the command may open, it gives nothing, says which step failed and why, and fails.
+TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNothingElse) {
     struct Folder {
         std::string path;  // under the home
         uid_t owner;
@@ -723,129 +812,157 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
         {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}};
     const std::vector<Folder> underHisOwn = {
         {".local", kSaver, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}};
+    const std::vector<Folder> onlyTheDataFolder = {
+        {".local", kSaver, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
+    const std::vector<Folder> hisBetweenRoots = {
+        {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     enum Twist {
         None,
-        SwappedBefore,
-        SwappedWhileItRuns,
-        DiskBelow,
-        BoundBelow,
-        TooDeep,
-        DiskAtTheStart,
-        BoundAtTheStart,
-        HomeInAStickyFolder,
-        HomeInAFolderOfHis,
-        HomeBelowAFolderOfHis,
+        TeamFolderMovedBeside,    // into his ~/.local/share, before the paste
+        TeamFolderSwappedIn,      // for root's ~/.local, before the paste
+        OwnFolderSwappedIn,       // his ~/.local/share for a folder of his holding a team's folder "scorvane"
+        LinkSwappedIn,            // for swapped, before the paste
+        SwappedWhileItRuns,       // swapped with with, again and again
+        DiskOnTheWay,             // at ~/.local/share
+        BoundOnTheWay,            // root's folder outside the home, at ~/.local/share
+        TooDeep,                  // the key's way, for a command that may open 30 files
+        BelowAFolderOfHisUnseen,  // the save is refused again, for the folder of root's in it
     };
-    const std::vector<std::string> local = {".local"};
-    const std::vector<std::string> localShare = {".local", "share"};
     const struct {
         const char* what;
-        std::vector<Folder> folders;     // made as root before the save
-        const char* named;               // the folder the refusal names, under the home
-        bool hides;                      // the folders below it cannot be seen
-        std::vector<std::string> names;  // of root's command, from the home
-        std::vector<std::string> kept;   // root's folders that stay root's, under the home
+        std::vector<Folder> folders;    // made as root before the save
+        const char* named;              // the folder the refusal names, under the home
+        bool hides;                     // the folders below it cannot be seen
+        std::size_t seen;               // how many names of the key's way the saver sees
+        std::vector<std::string> kept;  // folders of root's that stay root's, under the home
         Twist twist = None;
-        const char* swapped = nullptr;  // under the home: what the saver swaps
-        const char* with = nullptr;     // under the home: what he swaps it with while it runs
+        const char* refusedWith = nullptr;  // what root's failed paste says; none: it succeeds
+        const char* swapped = nullptr;      // under the home
+        const char* with = nullptr;         // under the home
     } cases[] = {
-        {"~/.local and ~/.local/share private, root's", bySudo, ".local", true, local, {}},
-        {"~/.local and ~/.local/share open to all, root's", bySudoOpen, ".local/share", false, local, {}},
-        {"root's down to the data folder", byThisProgramUnderSudo, ".local", true, local, {}},
-        {"~/.local the saver's, ~/.local/share root's",
-         underHisOwn,
+        {"~/.local and ~/.local/share private, root's", bySudo, ".local", true, 1, {".local/lib"}},
+        {"~/.local and ~/.local/share open to all, root's",
+         bySudoOpen,
          ".local/share",
-         true,
-         localShare,
+         false,
+         2,
          {".local/lib"}},
-        {"a disk mounted below root's folders",
+        {"root's down to the data folder", byThisProgramUnderSudo, ".local", true, 1, {}},
+        {"~/.local the saver's, ~/.local/share root's", underHisOwn, ".local/share", true, 2, {".local/lib"}},
+        {"only the data folder root's", onlyTheDataFolder, ".local/share/scorvane", false, 3, {}},
+        {"a team's folder moved into a folder of his below root's first",
+         hisBetweenRoots,
+         ".local/share/scorvane",
+         false,
+         3,
+         {".local/share/team", ".local/share/team/private"},
+         TeamFolderMovedBeside},
+        {"a team's folder swapped in for root's ~/.local",
+         byThisProgramUnderSudo,
+         ".local",
+         true,
+         1,
+         {".local", ".local/private", ".local.x", ".local.x/share", ".local.x/share/scorvane"},
+         TeamFolderSwappedIn,
+         ".local: is not the folder that the message saw"},
+        {"his ~/.local/share swapped for a folder of his holding a team's folder named scorvane",
+         onlyTheDataFolder,
+         ".local/share/scorvane",
+         false,
+         3,
+         {".local/share/scorvane", ".local/share/scorvane/private", ".local/share.x/scorvane"},
+         OwnFolderSwappedIn,
+         "share: is not the folder that the message saw"},
+        {"root's ~/.local swapped for a link",
          bySudo,
          ".local",
          true,
-         local,
-         {".local/share/disk", ".local/share/disk/inner"},
-         DiskBelow},
-        {"a folder of root's outside the home bound below root's folders",
-         bySudo,
-         ".local",
-         true,
-         local,
-         {".local/share/bound"},
-         BoundBelow},
-        {"a tree deeper than root's command may open", bySudo, ".local", true, local, {}, TooDeep},
-        {"a folder of root's outside the home bound at ~/.local",
-         bySudo,
-         ".local/share",
-         true,
-         {},
-         {".local"},
-         BoundAtTheStart},
-        {"root's ~/.local swapped for a link", bySudo, ".local", true, local, {}, SwappedBefore, ".local"},
+         1,
+         {".local.x", ".local.x/share"},
+         LinkSwappedIn,
+         ".local: Not a directory",
+         ".local"},
         {"the saver's ~/.local swapped for a link",
          underHisOwn,
          ".local/share",
          true,
-         localShare,
-         {},
-         SwappedBefore,
+         2,
+         {".local.x/share"},
+         LinkSwappedIn,
+         ".local: Not a directory",
          ".local"},
         {"root's ~/.local/share swapped for a link",
          underHisOwn,
          ".local/share",
          true,
-         localShare,
-         {},
-         SwappedBefore,
+         2,
+         {".local/share.x"},
+         LinkSwappedIn,
+         "share: Not a directory",
          ".local/share"},
         {"root's ~/.local swapped with a hard link of root's file while it runs",
          bySudo,
          ".local",
          true,
-         local,
+         1,
          {},
          SwappedWhileItRuns,
+         nullptr,
          ".local",
          "hard"},
         {"the saver's ~/.local swapped with a link to root's folders while it runs",
          underHisOwn,
          ".local/share",
          true,
-         localShare,
+         2,
          {},
          SwappedWhileItRuns,
+         nullptr,
          ".local",
          "soft"},
         {"root's ~/.local/share swapped with a link to root's folders while it runs",
          underHisOwn,
          ".local/share",
          true,
-         localShare,
+         2,
          {},
          SwappedWhileItRuns,
+         nullptr,
          ".local/share",
          ".local/soft"},
-        {"a disk of root's mounted at ~/.local", bySudo, ".local", true, {}, {".local"}, DiskAtTheStart},
-        {"a home in a folder that anyone may write",
+        {"a disk mounted on the key's way below root's folders",
          bySudo,
          ".local",
          true,
-         {},
-         {".local"},
-         HomeInAStickyFolder},
-        {"a home in a folder of the saver's that he may not write",
+         1,
+         {".local", ".local/share"},
+         DiskOnTheWay,
+         "share: lies on another disk or mount than the home"},
+        {"a folder of root's outside the home bound on the key's way below root's folders",
          bySudo,
          ".local",
          true,
-         {},
-         {".local"},
-         HomeInAFolderOfHis},
-        {"a home below a folder of the saver's",
-         bySudo,
+         1,
+         {".local", ".local/share"},
+         BoundOnTheWay,
+         "share: lies on another disk or mount than the home"},
+        // XDG_DATA_HOME, deep in root's folders open to all: the refusal names it.
+        {"a way deeper than root's command may open",
+         bySudoOpen,
+         nullptr,
+         false,
+         0,
+         {".local", ".local/share", ".local/share/d"},
+         TooDeep,
+         "Too many open files"},
+        // He could not see his own ~/.local/share: what lies in it is not root's alone.
+        {"a folder of his that he cannot see on the way below root's",
+         {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
          ".local",
          true,
-         {},
-         {".local"},
-         HomeBelowAFolderOfHis},
+         1,
+         {".local/share/scorvane"},
+         BelowAFolderOfHisUnseen},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -856,12 +973,169 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
             std::cout << "Not tried here, this file system swaps no names in one step: " << test.what << "\n";
             continue;
         }
-        // Root's folders that a link could lead a command to: one on the key's way, and a file.
-        const std::string roots = homes.file("etc");
-        makeFolder(roots, 0, 0755);
-        makeFolder(roots + "/share", 0, 0700);
-        makeFolder(roots + "/share/scorvane", 0, 0700);
-        putFile(roots + "/passwd", "root's own", 0, 0644);
+        const FoldersOfOthers others(homes);
+        const std::string home = homes.file("saver");
+        makeFolder(home, kSaver, 0700);
+        const SaversAccount account(home);
+        for (const Folder& folder : test.folders) {
+            makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
+        }
+        std::optional<MountedDisk> disk;
+        if (test.twist == DiskOnTheWay || test.twist == BoundOnTheWay) {
+            disk.emplace(home + "/.local/share", test.twist == BoundOnTheWay ? others.roots + "/share" : "");
+            if (!disk->mounted()) {
+                std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what
+                          << "\n";
+                continue;
+            }
+        } else {
+            // A hard link of root's file, beside the way; a hard link stays on its own disk.
+            ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
+        }
+        const int depth = test.twist == TooDeep ? 40 : 0;
+        std::string dataHome;
+        if (depth > 0) {
+            dataHome = home + "/.local/share";
+            for (int level = 0; level < depth; ++level) {
+                dataHome += "/d";
+                makeFolder(dataHome, 0, 0755);
+            }
+        }
+        ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
+        ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/soft").c_str()), 0);
+        ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/.local/soft").c_str()), 0);
+
+        const std::string refused = saveWith(home, 022, kNew, dataHome);
+        EXPECT_EQ(
+            refused,
+            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+                    "cannot be made or read: its folder \"" +
+                        (depth > 0 ? dataHome : home + "/" + test.named) +
+                        "\" belongs to root and cannot be entered or written by this user" +
+                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                        "; " + givenByRoot(home, keysWay(depth), depth > 0 ? 2 + depth : test.seen)));
+        const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
+        ASSERT_EQ(commands.size(), 1u) << refused;
+        ASSERT_TRUE(commands[0].asRoot) << refused;
+
+        // What the saver does between the message and root's paste.
+        const auto moved = [&](const char* from, const std::string& to) {
+            const std::string source = *from == '/' ? std::string(from) : home + "/" + from;
+            return asSaver([&] { return ::rename(source.c_str(), (home + "/" + to).c_str()); });
+        };
+        if (test.twist == TeamFolderMovedBeside) {
+            ASSERT_EQ(moved(others.team.c_str(), ".local/share/team"), "");
+        } else if (test.twist == TeamFolderSwappedIn) {
+            ASSERT_EQ(moved(".local", ".local.x"), "");
+            ASSERT_EQ(moved(others.team.c_str(), ".local"), "");
+        } else if (test.twist == OwnFolderSwappedIn) {
+            const std::string own = home + "/.local/own";
+            ASSERT_EQ(asSaver([&] { return ::mkdir(own.c_str(), 0700); }), "");
+            ASSERT_EQ(moved(others.team.c_str(), ".local/own/scorvane"), "");
+            ASSERT_EQ(moved(".local/share", ".local/share.x"), "");
+            ASSERT_EQ(moved(".local/own", ".local/share"), "");
+        } else if (test.twist == LinkSwappedIn) {
+            const std::string swapped = home + "/" + test.swapped;
+            ASSERT_EQ(moved(test.swapped, std::string(test.swapped) + ".x"), "");
+            ASSERT_EQ(asSaver([&] { return ::symlink(others.roots.c_str(), swapped.c_str()); }), "");
+        }
+
+        std::string printed;
+        if (test.twist == SwappedWhileItRuns) {
+            // A race may take many tries: each starts again from the folder at its name, as it was.
+            const std::string swapped = home + "/" + test.swapped;
+            const std::string with = home + "/" + test.with;
+            struct stat before {};
+            ASSERT_EQ(::lstat(swapped.c_str(), &before), 0);
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                {
+                    Swapping swapping(swapped, with);
+                    printed += pasted::PasteAs(0, {}, commands[0].text, home, home).said;
+                }
+                struct stat st {};
+                if (::lstat(swapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                    ASSERT_EQ(::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
+                              0);
+                }
+                ASSERT_EQ(::lchown(swapped.c_str(), before.st_uid, before.st_gid), 0);
+                ASSERT_TRUE(treeOf(others.roots) == others.rootsTree) << "attempt " << attempt << "\n"
+                                                                      << printed;
+            }
+            continue;
+        }
+        const pasted::Paste paste = pasted::PasteAs(
+            0, {}, (test.twist == TooDeep ? "ulimit -n 30; " : "") + commands[0].text, home, home);
+        printed = paste.said;
+        EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
+                                                              << printed;
+        for (const std::string& kept : test.kept) {
+            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
+        }
+        if (test.refusedWith != nullptr) {
+            EXPECT_FALSE(paste.succeeded) << printed;
+            EXPECT_NE(printed.find(std::string(test.refusedWith) + "\n"), std::string::npos) << printed;
+            continue;
+        }
+        EXPECT_TRUE(paste.succeeded) << printed;
+        if (test.twist != BelowAFolderOfHisUnseen) {
+            EXPECT_EQ(saveWith(home, 022, kNew, dataHome), "(saved)") << printed;
+            EXPECT_TRUE(fileContents(path_) == kNew);
+        }
+        for (const Folder& folder : test.folders) {
+            const bool kept = std::find(test.kept.begin(), test.kept.end(), folder.path) != test.kept.end();
+            EXPECT_EQ(modeAndOwner(home + "/" + folder.path).substr(5),
+                      std::to_string(kept || folder.owner != 0 ? folder.owner : kSaver))
+                << folder.path;
+        }
+        EXPECT_EQ(modeAndOwner(home + "/.local/share/passwd"), "0644 0");
+    }
+}
+
+// Where the way to the key could lead root's command out of the home that the saver's account has, root
+// is given no command, and the saver is pointed at a folder of his own, where his save then goes
+// through; root's folders stay root's. So it is where he may rename his home or a folder above it (a
+// home in a folder that anyone may write, as /tmp, in a folder of his that he may not write, which he
+// may make writable, or below a folder of his own); where the way leads onto a disk, or a folder of
+// root's bound from elsewhere, mounted in his home; where a folder of root's on the way may be written
+// by others (a team's folder that he moved onto the way before the message, holding root's private
+// folder under the next name of the way); and where HOME leads elsewhere than his account's home (a
+// folder of his holding a folder of root's, which XDG_DATA_HOME names).
+TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
+    enum Twist {
+        HomeInAStickyFolder,
+        HomeInAFolderOfHis,
+        HomeBelowAFolderOfHis,
+        DiskAtTheStart,
+        BoundAtTheStart,
+        TeamFolderOnTheWay,
+        HomeFromHOME,
+    };
+    const struct {
+        const char* what;
+        Twist twist;
+        const char* named;              // the folder the refusal names, under HOME
+        std::vector<std::string> kept;  // folders of root's that stay root's, under HOME
+    } cases[] = {
+        {"a home in a folder that anyone may write", HomeInAStickyFolder, ".local", {".local"}},
+        {"a home in a folder of the saver's that he may not write", HomeInAFolderOfHis, ".local", {".local"}},
+        {"a home below a folder of the saver's", HomeBelowAFolderOfHis, ".local", {".local"}},
+        {"a disk of root's mounted at ~/.local", DiskAtTheStart, ".local", {".local"}},
+        {"a folder of root's outside the home bound at ~/.local",
+         BoundAtTheStart,
+         ".local/share",
+         {".local"}},
+        {"a team's folder moved onto the way before the message",
+         TeamFolderOnTheWay,
+         ".local/share/scorvane",
+         {".local/share"}},
+        {"HOME a folder of the saver's outside his account's home", HomeFromHOME, "service", {"service"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+        const FoldersOfOthers others(homes);
         std::string parent = homes.path();
         if (test.twist == HomeInAStickyFolder) {
             parent = homes.file("tmp");
@@ -874,187 +1148,78 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserHisFoldersAndNothingElse) {
             parent = homes.file("his/roots");
             makeFolder(parent, 0, 0755);
         }
-        const std::string home = parent + "/saver";
-        makeFolder(home, kSaver, 0700);
+        const std::string accountHome = parent + "/saver";
+        makeFolder(accountHome, kSaver, 0700);
+        const SaversAccount account(accountHome);
+        std::string home = accountHome;
+        std::string dataHome;
         std::optional<MountedDisk> disk;
-        for (const Folder& folder : test.folders) {
-            makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
-            if (folder.path == ".local" && (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart)) {
-                disk.emplace(home + "/.local", test.twist == BoundAtTheStart ? roots : "");
-            }
-        }
-        if (test.twist == DiskBelow) {
-            makeFolder(home + "/.local/share/disk", 0, 0700);
-            disk.emplace(home + "/.local/share/disk");
-            if (disk->mounted()) {
-                makeFolder(home + "/.local/share/disk/inner", 0, 0700);
-            }
-        }
-        if (test.twist == BoundBelow) {
-            makeFolder(home + "/.local/share/bound", 0, 0700);
-            disk.emplace(home + "/.local/share/bound", roots + "/share");
-        }
-        if (disk && !disk->mounted()) {
-            std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what << "\n";
-            continue;
-        }
-        if (test.twist == TooDeep) {
-            std::string deep = home + "/.local/share";
-            for (int level = 0; level < 60; ++level) {
-                deep += "/d";
-                makeFolder(deep, 0, 0700);
-            }
-        }
-        // A hard link stays on its own disk.
-        if (test.twist != DiskAtTheStart && test.twist != BoundAtTheStart) {
-            ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
-        }
-        ASSERT_EQ(::link((roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
-        ASSERT_EQ(::symlink(roots.c_str(), (home + "/soft").c_str()), 0);
-        ASSERT_EQ(::symlink(roots.c_str(), (home + "/.local/soft").c_str()), 0);
-        const std::string rootsTree = treeOf(roots);
-        const std::string key = keyIn(home + "/.local/share");
-
-        const std::string refused = saveWith(home, 022, kNew);
-        const std::string named = home + "/" + test.named;
-        const std::string rootsFolder =
-            "cannot be made or read: its folder \"" + named +
-            "\" belongs to root and cannot be entered or written by this user" +
-            (test.hides ? ", nor can the folders below it on the key's way be reached" : "");
-        const std::string advice =
-            test.twist == DiskAtTheStart || test.twist == BoundAtTheStart
-                ? "cannot be made or read: " + leadsInto(named, 0, "HOME (\"" + home + "\")")
-            : test.names.empty()
-                ? rootsFolder +
-                      "; root is given no command for it, since this user may rename his home "
-                      "or a folder above it and so send one elsewhere; " +
-                      kLastingElsewhere
-                : rootsFolder + "; " + givenByRoot(home, test.names);
-        EXPECT_EQ(refused, refusal(key, advice));
-
-        Shell shell{home, "", home};
-        std::string printed;
-        if (test.twist == SwappedBefore) {
-            const std::string swapped = home + "/" + test.swapped;
-            ASSERT_EQ(asSaver([&] {
-                          return ::rename(swapped.c_str(), (swapped + ".x").c_str()) == 0
-                                     ? ::symlink(roots.c_str(), swapped.c_str())
-                                     : -1;
-                      }),
-                      "");
-            printed = follow(refused, shell);
-        } else if (test.twist == SwappedWhileItRuns) {
-            // A race may take many tries: each starts again from the folder at its name, as it was.
-            const std::string swapped = home + "/" + test.swapped;
-            const std::string with = home + "/" + test.with;
-            struct stat before {};
-            ASSERT_EQ(::lstat(swapped.c_str(), &before), 0);
-            for (int attempt = 0; attempt < 20; ++attempt) {
-                {
-                    Swapping swapping(swapped, with);
-                    printed += follow(refused, shell);
-                }
-                struct stat st {};
-                if (::lstat(swapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                    ASSERT_EQ(::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
-                              0);
-                }
-                ASSERT_EQ(::lchown(swapped.c_str(), before.st_uid, before.st_gid), 0);
-                ASSERT_TRUE(treeOf(roots) == rootsTree) << "attempt " << attempt << "\n" << printed;
-            }
-        } else if (test.twist == TooDeep) {
-            // Root's command fails where it cannot open a folder, and says so.
-            const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
-            ASSERT_EQ(commands.size(), 1u) << refused;
-            const pasted::Paste paste =
-                pasted::PasteAs(0, {}, "ulimit -n 30; " + commands[0].text, home, home);
-            EXPECT_FALSE(paste.succeeded) << paste.said;
-            EXPECT_NE(paste.said.find(": Too many open files\n"), std::string::npos) << paste.said;
-            continue;
+        if (test.twist == HomeFromHOME) {
+            home = homes.file("his");
+            makeFolder(home, kSaver, 0755);
+            makeFolder(home + "/service", 0, 0755);
+            makeFolder(home + "/service/private", 0, 0700);
+            dataHome = home + "/service";
+        } else if (test.twist == TeamFolderOnTheWay) {
+            makeFolder(home + "/.local", kSaver, 0700);
+            const std::string share = home + "/.local/share";
+            ASSERT_EQ(asSaver([&] { return ::rename(others.team.c_str(), share.c_str()); }), "");
+            const std::string privateFolder = share + "/private";
+            const std::string named = share + "/scorvane";
+            ASSERT_EQ(asSaver([&] { return ::rename(privateFolder.c_str(), named.c_str()); }), "");
         } else {
-            bool succeeded = false;
-            printed = follow(refused, shell, &succeeded);
-            EXPECT_TRUE(succeeded) << printed;
+            makeFolder(home + "/.local", 0, 0700);
+            if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart) {
+                disk.emplace(home + "/.local", test.twist == BoundAtTheStart ? others.roots : "");
+                if (!disk->mounted()) {
+                    std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what
+                              << "\n";
+                    continue;
+                }
+            } else {
+                makeFolder(home + "/.local/share", 0, 0700);
+            }
         }
-        EXPECT_TRUE(treeOf(roots) == rootsTree) << "root's folders or file changed\n" << printed;
+        std::vector<std::string> keptTrees;
         for (const std::string& kept : test.kept) {
-            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
+            keptTrees.push_back(treeOf(home + "/" + kept));
         }
-        if (test.twist == SwappedBefore || test.twist == SwappedWhileItRuns) {
-            continue;
+
+        const std::string named = home + "/" + test.named;
+        const std::string ownDataHome = kPointElsewhere +
+                                        "a folder of this user's own (export XDG_DATA_HOME='" + accountHome +
+                                        "/.local/share')";
+        std::string advice;
+        if (test.twist == HomeFromHOME) {
+            advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")", ownDataHome);
+        } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
+                   test.twist == TeamFolderOnTheWay) {
+            advice = leadsInto(named, 0, "HOME (\"" + home + "\")");
+        } else {
+            advice =
+                "its folder \"" + named +
+                "\" belongs to root and cannot be entered or written by this user, nor can the folders below "
+                "it on the key's way be reached; root is given no command for it, since this user may rename "
+                "his home or a folder above it and so send one elsewhere; " +
+                kLastingElsewhere;
         }
+        const std::string refused = saveWith(home, 022, kNew, dataHome);
+        EXPECT_EQ(refused, refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+                                   "cannot be made or read: " + advice));
+
+        Shell shell{home, dataHome, home};
+        bool succeeded = false;
+        const std::string printed = follow(refused, shell, &succeeded);
+        EXPECT_TRUE(succeeded) << printed;
         EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
         EXPECT_TRUE(fileContents(path_) == kNew);
-        if (!test.names.empty()) {
-            for (const Folder& folder : test.folders) {
-                const bool kept =
-                    std::find(test.kept.begin(), test.kept.end(), folder.path) != test.kept.end();
-                EXPECT_EQ(modeAndOwner(home + "/" + folder.path).substr(5),
-                          std::to_string(kept || folder.owner != 0 ? folder.owner : kSaver))
-                    << folder.path;
-            }
-        } else {
-            EXPECT_TRUE(shell.dataHome.starts_with(home + "/")) << shell.dataHome;
-        }
-    }
-}
-
-// Every command that the key's refusals give, pasted at a bash prompt by the user it addresses (root
-// where it says so) in a home of each awkward name, runs nothing of the name, clears the refusal, and
-// keeps what it moves aside.
-TEST_F(KeyOfASave, TheKeysCommandsRunNothingOfAFoldersName) {
-    // One of each command: root's chown, the saver's chmod of a folder and of a key, his mv -n.
-    enum Layout { RootsDataFolder, DataFolderLeft0500, KeyOthersMayRead, AnothersKey };
-    const struct {
-        const char* what;
-        Layout layout;
-        const char* aside;  // where the advice moves what stood at the key's name, if anywhere
-    } refusals[] = {
-        {"a data folder made by root", RootsDataFolder, nullptr},
-        {"a data folder of the saver's left 0500", DataFolderLeft0500, nullptr},
-        {"the saver's key that others may read", KeyOthersMayRead, ".exposed"},
-        {"another user's key", AnothersKey, ".uid4243"},
-    };
-    TempFolder homes;
-    ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
-    int number = 0;
-    for (const std::string& name : pasted::kAwkwardNames) {
-        for (const auto& test : refusals) {
-            SCOPED_TRACE(name + ": " + test.what);
-            SetUp();
-            const std::string parent = homes.file(std::to_string(++number));
-            makeFolder(parent, 0, 0755);
-            const std::string home = parent + "/" + name;
-            makeFolder(home, kSaver, 0700);
-            makeFolder(home + "/.local", kSaver, 0700);
-            makeFolder(home + "/.local/share", kSaver, 0700);
-            const std::string data = home + "/.local/share/scorvane";
-            makeFolder(data, test.layout == RootsDataFolder ? 0 : kSaver,
-                       test.layout == DataFolderLeft0500 ? 0500
-                       : test.layout == RootsDataFolder  ? 0755
-                                                         : 0700);
-            const std::string key = keyIn(home + "/.local/share");
-            if (test.layout == KeyOthersMayRead) {
-                ASSERT_EQ(saveWith(home, 022, kNew), "(saved)");
-                SetUp();
-                ASSERT_EQ(::chmod(key.c_str(), 0644), 0);
-            } else if (test.layout == AnothersKey) {
-                putFile(key, PatternedBytes(32, 29), kSecond, 0600);
-            }
-            const std::string before = fileContents(key);
-
-            const std::string refused = saveWith(home, 022, kNew);
-            ASSERT_TRUE(refused.starts_with(refusal(key, ""))) << refused;
-            ASSERT_FALSE(pasted::CommandsIn(refused).empty()) << refused;
-            Shell shell{home, "", home};
-            const std::string printed = follow(refused, shell);
-            EXPECT_FALSE(pasted::somethingRan({home, parent})) << refused;
-            EXPECT_EQ(saveWith(home, 022, kNew), "(saved)") << refused << "\n" << printed;
-            EXPECT_TRUE(fileContents(path_) == kNew);
-            EXPECT_EQ(modeAndOwner(key), "0600 " + std::to_string(kSaver));
-            if (test.aside != nullptr) {
-                EXPECT_TRUE(fileContents(key + test.aside) == before);
-            }
+        EXPECT_TRUE(shell.dataHome.starts_with(home + "/") || shell.dataHome.starts_with(accountHome + "/"))
+            << shell.dataHome;
+        EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
+                                                              << printed;
+        for (std::size_t at = 0; at < test.kept.size(); ++at) {
+            EXPECT_EQ(treeOf(home + "/" + test.kept[at]), keptTrees[at]) << test.kept[at] << " changed\n"
+                                                                         << printed;
         }
     }
 }

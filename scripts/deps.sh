@@ -5,7 +5,7 @@ SCORVANE_PACKAGES="cmake ninja-build g++ ccache pkg-config clang-format
   python3 python3-xlrd python3-olefile poppler-utils unzip zip libxml2-utils sqlite3 curl
   xvfb xauth xdotool xclip python3-xlib fonts-liberation fonts-dejavu-core
   libreoffice-writer-nogui unrtf acl libssl-dev
-  bindfs sshfs fuse3 openssh-server openssh-client e2fsprogs samba smbnetfs iproute2"
+  bindfs sshfs fuse3 openssh-server openssh-client e2fsprogs samba smbnetfs iproute2 libnss-wrapper"
 
 scorvane_install_deps() {
     local missing=()

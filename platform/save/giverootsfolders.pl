@@ -12,6 +12,12 @@
 # taken), and it is looked at and given through that handle; the whole way is checked before anything
 # is given, and where a step fails nothing is given and the command says which step and why.
 #
+# The message reaches root through the user, who could change what it says. So the command takes none
+# of its arguments on trust: the home must be the one that his account has, in a place where he cannot
+# put another folder instead, and a folder is given only where it is root's, no one else may write it
+# (such a folder no one but root can have moved into the home), it lies on the home's disk and mount,
+# and the folder that holds it is his or one of root's given with it.
+#
 # This text is given to root in single quotes, in a message: it holds no single quote and no comment
 # after code on a line.
 use strict;
@@ -50,9 +56,29 @@ sub mountOf {
 }
 
 defined $homeSeen && $uid =~ /^\d+\z/ or refuse("the command", "wants a user number, a home and its DEV:INO");
-sysopen(my $folder, $home, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or refuse($home, "$!");
-my @home = stat $folder or refuse($home, "$!");
+$home =~ m{^/} or refuse($home, "is not a full path");
+
+# The home is the one that the user's account has in the password database, reached from the root
+# folder one name at a time. Every folder above it is root's, and none lets the user rename what it
+# holds on the way (a folder that others may write lets them, unless it is sticky and what it holds is
+# root's), or he could put another folder of his in the home's place.
+my $account = (getpwuid $uid)[7];
+my @account = defined $account ? stat $account : ();
+@account or refuse($home, "user $uid has no home in the password database");
+sysopen(my $folder, "/", O_RDONLY | O_DIRECTORY) or refuse("/", "$!");
+my @home = stat $folder or refuse("/", "$!");
+my $path = "";
+for my $name (grep { length } split m{/}, $home) {
+    $path .= "/$name";
+    $name ne "." && $name ne ".." or refuse($home, "is not a real path");
+    $home[4] == 0 or refuse($path, "lies in a folder that root does not own");
+    my $next = openIn($folder, $name) or refuse($path, "$!");
+    my @st = stat $next or refuse($path, "$!");
+    !($home[2] & 022) || ($home[2] & 01000 && $st[4] == 0) or refuse($path, "lies in a folder that others than root may write");
+    ($folder, @home) = ($next, @st);
+}
 "$home[0]:$home[1]" eq $homeSeen or refuse($home, "is not the folder that the message saw");
+"$account[0]:$account[1]" eq $homeSeen or refuse($home, "is not the home that user $uid has in the password database");
 $home[4] == $uid or refuse($home, "does not belong to user $uid");
 my $mount = mountOf($folder, $home);
 

@@ -6,6 +6,7 @@
 #include "platform/save/accounthome.h"
 #include "platform/save/journalkeyadvice.h"
 
+#include <glob.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
@@ -122,6 +123,7 @@ struct Shell {
     std::string home;
     std::string dataHome;
     std::string tmp;
+    std::string rootsPrefix = "";  // what a paste of root's begins with (SaversAccount::forRoot)
 };
 
 // What a command names the lasting folder by that a user without a home of his own is to choose.
@@ -145,7 +147,7 @@ std::string follow(const std::string& advice, Shell& shell, bool* succeeded = nu
         }
         const pasted::Paste paste =
             command.asRoot
-                ? pasted::PasteAs(0, {}, command.text, shell.home, shell.tmp)
+                ? pasted::PasteAs(0, {}, shell.rootsPrefix + command.text, shell.home, shell.tmp)
                 : pasted::PasteAs(kSaver, kStaffOnly, command.text, shell.home, shell.tmp, shell.dataHome);
         if (!command.asRoot) {
             shell.dataHome = paste.dataHome;
@@ -198,22 +200,39 @@ std::string givenByRoot(const std::string& home, const std::vector<std::string>&
            "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
-// Gives the saver an account whose home is home, while it lives: the test's users have none.
+// Gives the saver an account whose home is home, while it lives: the test's users have none. This
+// program reads it through its seam, and root's command, which reads the password database, through
+// nss_wrapper, with a copy of the database that holds the saver's line.
 class SaversAccount {
   public:
-    explicit SaversAccount(const std::string& home) {
+    explicit SaversAccount(const std::string& home) : passwd_(folder_.file("passwd")) {
         homeOfTheAccount() = home;
         SetAccountHomeHook([] { return homeOfTheAccount(); });
+        std::ifstream database("/etc/passwd");
+        std::ofstream(passwd_) << database.rdbuf() << "saver:x:" << kSaver << ":" << kSaver << "::" << home
+                               << ":/bin/sh\n";
     }
     ~SaversAccount() { SetAccountHomeHook(nullptr); }
     SaversAccount(const SaversAccount&) = delete;
     SaversAccount& operator=(const SaversAccount&) = delete;
+
+    // What a paste of root's is to begin with, so that what it runs finds the account.
+    std::string forRoot() const {
+        glob_t found{};
+        const bool there = ::glob("/usr/lib/*/libnss_wrapper.so", 0, nullptr, &found) == 0;
+        const std::string wrapper = there ? found.gl_pathv[0] : "libnss_wrapper.so";
+        ::globfree(&found);
+        return "export LD_PRELOAD=" + wrapper + " NSS_WRAPPER_PASSWD=" + passwd_ +
+               " NSS_WRAPPER_GROUP=/etc/group; ";
+    }
 
   private:
     static std::string& homeOfTheAccount() {
         static std::string home;
         return home;
     }
+    TempFolder folder_;
+    std::string passwd_;
 };
 
 }  // namespace
@@ -421,7 +440,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         EXPECT_TRUE(fileContents(path_) == kOld);
         EXPECT_EQ(journals(), std::vector<std::string>{});
 
-        Shell shell{home, dataHome, test.homeThere ? home : dataHomeFor(homes, "tmp", kSaver)};
+        Shell shell{home, dataHome, test.homeThere ? home : dataHomeFor(homes, "tmp", kSaver),
+                    account.forRoot()};
         const std::string printed = follow(refused, shell);
         EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
         EXPECT_TRUE(fileContents(path_) == kNew);
@@ -1050,7 +1070,7 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
             for (int attempt = 0; attempt < 20; ++attempt) {
                 {
                     Swapping swapping(swapped, with);
-                    printed += pasted::PasteAs(0, {}, commands[0].text, home, home).said;
+                    printed += pasted::PasteAs(0, {}, account.forRoot() + commands[0].text, home, home).said;
                 }
                 struct stat st {};
                 if (::lstat(swapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -1064,7 +1084,8 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
             continue;
         }
         const pasted::Paste paste = pasted::PasteAs(
-            0, {}, (test.twist == TooDeep ? "ulimit -n 30; " : "") + commands[0].text, home, home);
+            0, {}, account.forRoot() + (test.twist == TooDeep ? "ulimit -n 30; " : "") + commands[0].text,
+            home, home);
         printed = paste.said;
         EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
                                                               << printed;
@@ -1224,6 +1245,144 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
     }
 }
 
+// The message reaches root through the saver, who could change its command: root's command takes none of
+// its arguments on trust. It gives nothing where the home named is not his account's (a folder of his
+// holding a folder of root's), where his home lies in a folder that others may write, where the DEV:INO
+// named is that of a team's folder moved onto the way (root's that the team may write, or another
+// user's), or where a name is more than one; and a folder that he could see, named as one that he could
+// not, below a folder of his own, is not given.
+TEST_F(KeyOfASave, RootsCommandTakesNoneOfItsArgumentsOnTrust) {
+    enum Layout {
+        HomeNotHisAccounts,       // "his": a folder of his outside his account's home, with root's "service"
+        HomeInAStickyFolder,      // the account's home, in a folder that anyone may write
+        RootsTeamFolderAtLocal,   // root's ~/.local moved aside, the team's folder in its place
+        OthersTeamFolderAtShare,  // another user's team folder at his ~/.local/share, root's "scorvane" in it
+        SeenNamedUnseen,          // his ~/.local, root's ~/.local/share
+        NameOfTwo,                // root's ~/.local and ~/.local/share
+    };
+    const struct {
+        const char* what;
+        Layout layout;
+        std::vector<std::string> way;   // under the home; a name ending in '-' is named as not seen
+        const char* refusedWith;        // what root's paste says; none: it succeeds
+        std::vector<std::string> kept;  // folders that keep their owner, under the home
+    } cases[] = {
+        {"a home that is not his account's",
+         HomeNotHisAccounts,
+         {"service", "private"},
+         "is not the home that user 4242 has in the password database",
+         {"service", "service/private"}},
+        {"an account's home in a folder that anyone may write",
+         HomeInAStickyFolder,
+         {".local"},
+         "/saver: lies in a folder that others than root may write",
+         {".local"}},
+        {"a team's folder of root's with its DEV:INO for ~/.local",
+         RootsTeamFolderAtLocal,
+         {".local", "private"},
+         ".local: belongs to root, and others than root may write it",
+         {".local", ".local/private", ".local.x"}},
+        {"another user's team folder with its DEV:INO for ~/.local/share",
+         OthersTeamFolderAtShare,
+         {".local", "share", "scorvane"},
+         "share: belongs to user 4243, neither to user 4242 nor to root",
+         {".local/share", ".local/share/scorvane"}},
+        {"a folder that he could see named as one that he could not",
+         SeenNamedUnseen,
+         {".local", "share-"},
+         nullptr,
+         {".local/share"}},
+        {"a name of two folders",
+         NameOfTwo,
+         {".local/share"},
+         ".local/share: is not one name",
+         {".local", ".local/share"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+        const FoldersOfOthers others(homes);
+        std::string parent = homes.path();
+        if (test.layout == HomeInAStickyFolder) {
+            parent = homes.file("tmp");
+            makeFolder(parent, 0, 01777);
+        }
+        const std::string accountHome = parent + "/saver";
+        makeFolder(accountHome, kSaver, 0700);
+        const SaversAccount account(accountHome);
+        std::string home = accountHome;
+        switch (test.layout) {
+            case HomeNotHisAccounts:
+                home = homes.file("his");
+                makeFolder(home, kSaver, 0755);
+                makeFolder(home + "/service", 0, 0755);
+                makeFolder(home + "/service/private", 0, 0700);
+                break;
+            case RootsTeamFolderAtLocal:
+                makeFolder(home + "/.local", 0, 0700);
+                ASSERT_EQ(asSaver([&] {
+                              return ::rename((home + "/.local").c_str(), (home + "/.local.x").c_str());
+                          }),
+                          "");
+                ASSERT_EQ(asSaver([&] { return ::rename(others.team.c_str(), (home + "/.local").c_str()); }),
+                          "");
+                break;
+            case OthersTeamFolderAtShare:
+                makeFolder(home + "/.local", kSaver, 0700);
+                ASSERT_EQ(::chown(others.team.c_str(), kSecond, kStaff), 0);
+                ASSERT_EQ(::chmod(others.team.c_str(), 02775), 0);
+                ASSERT_EQ(
+                    asSaver([&] { return ::rename(others.team.c_str(), (home + "/.local/share").c_str()); }),
+                    "");
+                ASSERT_EQ(asSaver([&] {
+                              return ::rename((home + "/.local/share/private").c_str(),
+                                              (home + "/.local/share/scorvane").c_str());
+                          }),
+                          "");
+                break;
+            case SeenNamedUnseen:
+                makeFolder(home + "/.local", kSaver, 0700);
+                makeFolder(home + "/.local/share", 0, 0700);
+                break;
+            case HomeInAStickyFolder:
+            case NameOfTwo:
+                makeFolder(home + "/.local", 0, 0700);
+                makeFolder(home + "/.local/share", 0, 0700);
+                break;
+        }
+        std::vector<std::string> owners;
+        for (const std::string& kept : test.kept) {
+            owners.push_back(modeAndOwner(home + "/" + kept));
+        }
+
+        // The command as the saver could write it, with DEV:INO of what stands on the way now.
+        std::string command = "perl -e '" + std::string(kGiveRootsFolders) + "' " + std::to_string(kSaver) +
+                              " '" + home + "' " + seenAt(home);
+        std::string path = home;
+        for (const std::string& step : test.way) {
+            const bool unseen = step.ends_with('-');
+            const std::string name = unseen ? step.substr(0, step.size() - 1) : step;
+            path += "/" + name;
+            command += " '" + name + "' " + (unseen ? "-" : seenAt(path));
+        }
+        const pasted::Paste paste = pasted::PasteAs(0, {}, account.forRoot() + command, home, home);
+        if (test.refusedWith != nullptr) {
+            EXPECT_FALSE(paste.succeeded) << paste.said;
+            EXPECT_NE(paste.said.find(std::string(test.refusedWith) + "\n"), std::string::npos) << paste.said;
+        } else {
+            EXPECT_TRUE(paste.succeeded) << paste.said;
+        }
+        for (std::size_t at = 0; at < test.kept.size(); ++at) {
+            EXPECT_EQ(modeAndOwner(home + "/" + test.kept[at]), owners[at]) << test.kept[at] << "\n"
+                                                                            << paste.said;
+        }
+        EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
+                                                              << paste.said;
+    }
+}
+
 // Root with another account's HOME (sudo -E keeps it) meets that account's key: the key and its folder
 // stay that account's, and root is pointed at the data folder of its own home, where its logins keep
 // its key.
@@ -1323,4 +1482,22 @@ TEST_F(KeyOfASave, TheEarlierKeysOfThisAccountAreFoundWhereTheyWentAside) {
                                return found;
                            }),
               expected);
+}
+
+// Root's command is the program of its readable source file: Perl accepts that file, and reads the text
+// that the messages give, on one line, as the very same program (the parse of each, written back).
+TEST(RootsCommand, IsTheProgramOfItsSourceFile) {
+    const std::string source = GIVE_ROOTS_FOLDERS_SOURCE;
+    int status = -1;
+    const std::string checked = CommandOutput("perl -c " + ShellWord(source) + " 2>&1", &status);
+    EXPECT_EQ(status, 0) << checked;
+    EXPECT_EQ(checked, source + " syntax OK\n");
+
+    TempFolder folder;
+    const std::string given = folder.file("given.pl");
+    std::ofstream(given) << kGiveRootsFolders;
+    EXPECT_EQ(std::string(kGiveRootsFolders).find('\n'), std::string::npos);
+    const std::string fromSource = CommandOutput("perl -MO=Deparse " + ShellWord(source) + " 2>/dev/null");
+    EXPECT_NE(fromSource.find("chown $uid, -1, $handle"), std::string::npos) << fromSource;
+    EXPECT_EQ(CommandOutput("perl -MO=Deparse " + ShellWord(given) + " 2>/dev/null"), fromSource);
 }

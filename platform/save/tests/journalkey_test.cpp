@@ -1130,12 +1130,13 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         BoundAtTheStart,
         TeamFolderOnTheWay,
         HomeFromHOME,
+        HomeFromHOMEDataInTheAccountsHome,
     };
     const struct {
         const char* what;
         Twist twist;
-        const char* named;              // the folder the refusal names, under HOME
-        std::vector<std::string> kept;  // folders of root's that stay root's, under HOME
+        const char* named;              // the folder the refusal names, under HOME, or the account's home
+        std::vector<std::string> kept;  // folders of root's that stay root's, there too
     } cases[] = {
         {"a home in a folder that anyone may write", HomeInAStickyFolder, ".local", {".local"}},
         {"a home in a folder of the saver's that he may not write", HomeInAFolderOfHis, ".local", {".local"}},
@@ -1150,6 +1151,10 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
          ".local/share/scorvane",
          {".local/share"}},
         {"HOME a folder of the saver's outside his account's home", HomeFromHOME, "service", {"service"}},
+        {"HOME elsewhere than his account's home, XDG_DATA_HOME in it",
+         HomeFromHOMEDataInTheAccountsHome,
+         "data",
+         {"data"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1181,6 +1186,11 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
             makeFolder(home + "/service", 0, 0755);
             makeFolder(home + "/service/private", 0, 0700);
             dataHome = home + "/service";
+        } else if (test.twist == HomeFromHOMEDataInTheAccountsHome) {
+            home = homes.file("his");
+            makeFolder(home, kSaver, 0755);
+            dataHome = accountHome + "/data";
+            makeFolder(dataHome, 0, 0755);
         } else if (test.twist == TeamFolderOnTheWay) {
             makeFolder(home + "/.local", kSaver, 0700);
             const std::string share = home + "/.local/share";
@@ -1201,17 +1211,18 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
                 makeFolder(home + "/.local/share", 0, 0700);
             }
         }
+        const std::string base = test.twist == HomeFromHOMEDataInTheAccountsHome ? accountHome : home;
         std::vector<std::string> keptTrees;
         for (const std::string& kept : test.kept) {
-            keptTrees.push_back(treeOf(home + "/" + kept));
+            keptTrees.push_back(treeOf(base + "/" + kept));
         }
 
-        const std::string named = home + "/" + test.named;
+        const std::string named = base + "/" + test.named;
         const std::string ownDataHome = kPointElsewhere +
                                         "a folder of this user's own (export XDG_DATA_HOME='" + accountHome +
                                         "/.local/share')";
         std::string advice;
-        if (test.twist == HomeFromHOME) {
+        if (test.twist == HomeFromHOME || test.twist == HomeFromHOMEDataInTheAccountsHome) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")", ownDataHome);
         } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
                    test.twist == TeamFolderOnTheWay) {
@@ -1239,7 +1250,7 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
                                                               << printed;
         for (std::size_t at = 0; at < test.kept.size(); ++at) {
-            EXPECT_EQ(treeOf(home + "/" + test.kept[at]), keptTrees[at]) << test.kept[at] << " changed\n"
+            EXPECT_EQ(treeOf(base + "/" + test.kept[at]), keptTrees[at]) << test.kept[at] << " changed\n"
                                                                          << printed;
         }
     }

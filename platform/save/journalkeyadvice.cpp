@@ -104,9 +104,14 @@ struct RootsWay {
     std::vector<std::pair<std::string, std::string>> steps;
 };
 
-// DEV:INO of what st shows: the very folder, which a name may not stay.
+// DEV:INO of what st shows: which folder it is, whatever name it stands at later.
 std::string seenAs(const struct stat& st) {
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// The name in path that follows the '/' at slash, up to the one at next (npos: the end).
+std::string nameAfter(const std::string& path, std::size_t slash, std::size_t next) {
+    return path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
 }
 
 // The way to the folders of root's on the way to place's folder, the first that stands in the way being
@@ -135,15 +140,13 @@ RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) 
             (seen.st_uid == 0 ? (seen.st_mode & (S_IWGRP | S_IWOTH)) != 0 : seen.st_uid != geteuid())) {
             return {};
         }
-        way.steps.emplace_back(real.substr(slash + 1, next == std::string::npos ? next : next - slash - 1),
-                               seenAs(seen));
+        way.steps.emplace_back(nameAfter(real, slash, next), seenAs(seen));
         slash = next;
     }
     // Below it, down to the key's folder, this user sees nothing.
     for (std::size_t slash = inTheWay.size(); slash < place.folder.size();) {
         const std::size_t next = place.folder.find('/', slash + 1);
-        way.steps.emplace_back(
-            place.folder.substr(slash + 1, next == std::string::npos ? next : next - slash - 1), "-");
+        way.steps.emplace_back(nameAfter(place.folder, slash, next), "-");
         slash = next;
     }
     return way;

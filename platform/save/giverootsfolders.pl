@@ -12,14 +12,17 @@
 # taken), and it is looked at and given through that handle; the whole way is checked before anything
 # is given, and where a step fails nothing is given and the command says which step and why.
 #
-# The message reaches root through the user, who could change what it says. So the command takes none
-# of its arguments on trust: the home must be the one that his account has, in a place where he cannot
-# put another folder instead, and a folder is given only where it is root's, no one else may write it
-# (such a folder no one but root can have moved into the home), it lies on the home's disk and mount,
-# and the folder that holds it is his or one of root's given with it.
+# The message reaches root through the user, who could change what it says. So the command checks
+# what it can itself: the home must be the one that his account has, in a place where he cannot put
+# another folder instead, and a folder is given only where it is root's, no one else may write it, it
+# lies on the home's disk and mount, and the folder that holds it is the home or one of root's given
+# with it. No one but root can have put such a folder there: moving a folder into another takes the
+# right to write it. Only the names, which root reads in the command, say that the way is the key's.
 #
-# This text is given to root in single quotes, in a message: it holds no single quote and no comment
-# after code on a line.
+# The message gives this text on one line, as one word in single quotes: the build joins its lines with
+# a space and drops every line that begins with "#". So it holds no single quote, no "#" but at the
+# start of a comment line, and nothing that a line break holds together (a string over two lines, a
+# here-document).
 use strict;
 use warnings;
 use Errno;
@@ -35,11 +38,11 @@ sub refuse {
     exit 1;
 }
 
-# The folder at name in the folder of handle in, opened by that one name; undef, with $! set, where
-# it cannot be.
+# The folder at name in the folder of the handle parent, opened by that one name; undef, with $! set,
+# where it cannot be.
 sub openIn {
-    my ($in, $name) = @_;
-    chdir $in or return;
+    my ($parent, $name) = @_;
+    chdir $parent or return;
     sysopen(my $folder, $name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or return;
     return $folder;
 }
@@ -55,16 +58,26 @@ sub mountOf {
     return $mount;
 }
 
-defined $homeSeen && $uid =~ /^\d+\z/ or refuse("the command", "wants a user number, a home and its DEV:INO");
+# Every argument is looked at before anything else: a number, a full path, and DEV:INO after the home;
+# then pairs of one name (a command writes one that begins with a dash as ./-name) and DEV:INO or "-".
+defined $homeSeen && $uid =~ /^\d+\z/ && $homeSeen =~ /^\d+:\d+\z/ && @way % 2 == 0
+    or refuse("the command", "wants a user number, a home, its DEV:INO, and pairs of a name and DEV:INO or -");
 $home =~ m{^/} or refuse($home, "is not a full path");
+my @names;
+for (my $at = 0; $at < @way; $at += 2) {
+    (my $name = $way[$at]) =~ s{^\./}{};
+    $name =~ m{^[^/]+\z} && $name ne "." && $name ne ".." or refuse($way[$at], "is not one name");
+    $way[$at + 1] =~ /^(\d+:\d+|-)\z/ or refuse($way[$at], "has no DEV:INO or - after it");
+    push @names, [$name, $way[$at + 1]];
+}
 
 # The home is the one that the user's account has in the password database, reached from the root
-# folder one name at a time. Every folder above it is root's, and none lets the user rename what it
+# folder one name at a time. Every folder above it is root's, and none lets another user rename what it
 # holds on the way (a folder that others may write lets them, unless it is sticky and what it holds is
-# root's), or he could put another folder of his in the home's place.
+# root's), or the user could put another folder of his in the home's place.
 my $account = (getpwuid $uid)[7];
-my @account = defined $account ? stat $account : ();
-@account or refuse($home, "user $uid has no home in the password database");
+defined $account or refuse($home, "user $uid has no home in the password database");
+my @account = stat $account or refuse($account, "$!");
 sysopen(my $folder, "/", O_RDONLY | O_DIRECTORY) or refuse("/", "$!");
 my @home = stat $folder or refuse("/", "$!");
 my $path = "";
@@ -82,46 +95,31 @@ for my $name (grep { length } split m{/}, $home) {
 $home[4] == $uid or refuse($home, "does not belong to user $uid");
 my $mount = mountOf($folder, $home);
 
-# The folders of root's to give, each with its name, and whether the folder reached is one of them:
-# only root can have put anything in such a folder.
+# The folders of root's to give, each with its handle and name: the way from the home down, as far as
+# it holds folders of root's that no one else may write. A folder that the user saw must be one; one
+# that he could not see ends the way where it is not there, is not a folder, or is not one.
 my @give;
-my $rootsOwn = 0;
-while (@way) {
-    my ($name, $seen) = splice @way, 0, 2;
-    defined $seen && ($seen eq "-" || $seen =~ /^\d+:\d+\z/) or refuse($name, "has no DEV:INO or - after it");
-    # A command writes a name that begins with a dash as ./-name.
-    (my $single = $name) =~ s{^\./}{};
-    $single =~ m{^[^/]+\z} && $single ne "." && $single ne ".." or refuse($name, "is not one name");
-    # Where the user could not see the folder, it is root's to give only below folders of root's that no
-    # one else may write: below any other folder, the way ends.
-    last if $seen eq "-" && !$rootsOwn;
-    my $next = openIn($folder, $single);
+for (@names) {
+    my ($name, $seen) = @$_;
+    my $next = openIn($folder, $name);
     if (!$next) {
-        # A folder he could not see that is not there, or a file or a link that only root can have put
-        # there, ends the way: the next save makes what is missing, or says what stands in its way.
         last if $seen eq "-" && ($!{ENOENT} || $!{ENOTDIR} || $!{ELOOP});
         refuse($name, "$!");
     }
     my @st = stat $next or refuse($name, "$!");
     $seen eq "-" || "$st[0]:$st[1]" eq $seen or refuse($name, "is not the folder that the message saw");
     $st[0] == $home[0] && mountOf($next, $name) == $mount or refuse($name, "lies on another disk or mount than the home");
-    if ($st[4] == 0) {
-        # A folder of root's that others may write may have been moved here from outside the home.
-        if ($st[2] & 022) {
-            last if $seen eq "-";
-            refuse($name, "belongs to root, and others than root may write it");
-        }
-        push @give, [$next, $name];
-    } elsif ($seen eq "-") {
-        last;
-    } elsif ($st[4] != $uid) {
-        refuse($name, "belongs to user $st[4], neither to user $uid nor to root");
+    if ($st[4] != 0 || $st[2] & 022) {
+        last if $seen eq "-";
+        refuse($name, $st[4] != 0 ? "belongs to user $st[4], not to root" : "belongs to root, and others than root may write it");
     }
-    $rootsOwn = $st[4] == 0;
+    push @give, [$next, $name];
     $folder = $next;
 }
 
-# Every step held: each folder of root's on the way is given through its own handle.
+# Every step held: each folder of root's on the way is given through its own handle. A change of owner
+# that the system refuses even to root (a folder root made immutable) is said, and the folders given
+# before it stay given.
 my $failed = 0;
 for (@give) {
     my ($handle, $name) = @$_;

@@ -21,17 +21,18 @@
 
 namespace {
 
-// The folders that stand in the key's way: the deepest folder from top down to folder that this user
+// The folders that stand in the key's way: the deepest folder from start down to folder that this user
 // can look into, when he cannot use it as the key needs (enter it: access X_OK; and, where a folder or
 // the key is to be made in it, write into it: W_OK | X_OK), and, when he cannot even enter it, the
 // folders below it down to folder: he cannot see them, and a program that left him one such folder
 // (one run through sudo) may well have left him the others, so a single command puts them all right.
-// Empty when there is none such: nothing above top, and never the root folder, is this user's to put
-// right. st gets what the first folder shows.
-std::vector<std::string> foldersInTheWay(const std::string& top, const std::string& folder, int access,
+// Empty when there is none such: nothing above start (his home where the key's folder lies in it, else
+// the data home), and never the root folder, is this user's to put right. st gets what the first folder
+// shows.
+std::vector<std::string> foldersInTheWay(const std::string& start, const std::string& folder, int access,
                                          struct stat& st) {
     std::string deepest;
-    for (std::size_t at = top.size();; at = folder.find('/', at + 1)) {
+    for (std::size_t at = start.size();; at = folder.find('/', at + 1)) {
         const std::string part = folder.substr(0, at);
         struct stat seen {};
         if (stat(part.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode)) {
@@ -57,30 +58,17 @@ std::vector<std::string> foldersInTheWay(const std::string& top, const std::stri
     return folders;
 }
 
+// Where the folders that stand in the key's way are looked for from: his home where the key's folder
+// lies in it (XDG_DATA_HOME may name ~/.local/share, below a ~/.local that sudo left root's), else the
+// data home.
+std::string wayStart(const DataPlace& place) {
+    return !place.home.empty() && place.folder.starts_with(place.home + "/") ? place.home : place.top;
+}
+
 // The path that path finally leads to, with no link on its way; empty when it leads nowhere.
 std::string realPath(const std::string& path) {
     const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
     return real ? std::string(real.get()) : std::string();
-}
-
-// Whether this user could rename what stands at path, or put something else in its place: the folder
-// that holds it is his (he may give himself the right to write it whenever he likes), or he may write
-// it, and it is not sticky or the thing itself is his. Where either cannot be looked at, he is taken to
-// be able to.
-bool userMayReplace(const std::string& path) {
-    const std::string parent = FolderOfPath(path);
-    struct stat entry {};
-    struct stat folder {};
-    if (lstat(path.c_str(), &entry) != 0 || stat(parent.c_str(), &folder) != 0) {
-        return true;
-    }
-    if (folder.st_uid == geteuid()) {
-        return true;
-    }
-    if (faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        return false;
-    }
-    return (folder.st_mode & S_ISVTX) == 0 || entry.st_uid == geteuid();
 }
 
 // The mount that path itself lies on (a link is not followed): its device, and the mount's own number
@@ -94,14 +82,18 @@ std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
             (seen.stx_mask & STATX_MNT_ID) != 0 ? seen.stx_mnt_id : 0};
 }
 
-// The way by which root reaches the folders of root's on the key's way, to give them to this user: the
-// home his account has (its real path, a folder of his, which he may not rename) and DEV:INO of it, then
-// each name from there down to the key's folder with DEV:INO of the folder that this user sees at it, or
-// "-" where he sees none (below a folder of root's that he cannot enter, or not there).
+// What root or this user is to do about the folders of root's on the key's way in the home his account
+// has. Root gives them where they begin directly in the home: the way by which root reaches them is
+// that home (its real path, a folder of his) and DEV:INO of it, then each name from there down to the
+// key's folder with DEV:INO of the folder that this user sees at it, or "-" where he sees none (below a
+// folder of root's that he cannot enter, or not there). Where they begin in a folder of his own, he
+// moves the first of them aside himself: aside is its path, and root gives nothing. An empty home where
+// neither is to be done.
 struct RootsWay {
     std::string home;
     std::string homeSeen;
     std::vector<std::pair<std::string, std::string>> steps;
+    std::string aside;
 };
 
 // DEV:INO of what st shows: which folder it is, whatever name it stands at later.
@@ -114,24 +106,28 @@ std::string nameAfter(const std::string& path, std::size_t slash, std::size_t ne
     return path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
 }
 
-// The way to the folders of root's on the way to place's folder, the first that stands in the way being
-// inTheWay, a folder of root's that this user sees. No home where root is to give nothing: where HOME
-// leads elsewhere than the home his account has, or the folder lies outside that home (a folder outside
-// his home is not his place, whoever made it), or where a folder that he sees on the way leaves the
-// home's disk or mount (a disk or a folder mounted in his home is not his), belongs to another user, or
-// is root's and others may write it (it may come from outside the home: a team's folder that a member
-// of the team may move).
+// The folders of root's on the way to place's folder, down to inTheWay, the first that stands in the
+// way, a folder of root's that this user sees. Nothing is to be done where HOME leads elsewhere than
+// the home his account has, or the folder lies outside that home (a folder outside his home is not his
+// place, whoever made it), or where a folder that he sees on the way leaves the home's disk or mount (a
+// disk or a folder mounted in his home is not his), belongs to another user, or is root's and others may
+// write it (it may come from outside the home: a team's folder that a member of the team may move).
+// Only root can put a folder of root's that no one else may write directly in the home, or in another
+// such folder; one in a folder of this user's own may come from anywhere he had a folder, and is his to
+// move aside, not root's to give.
 RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) {
     const std::string home = realPath(AccountHome());
     const std::string real = realPath(inTheWay);
     struct stat homeSt {};
     if (home.empty() || place.home.empty() || realPath(place.home) != home || real.empty() ||
-        !real.starts_with(home + "/") || !place.folder.starts_with(inTheWay) ||
+        !real.starts_with(home + "/") ||
+        (place.folder != inTheWay && !place.folder.starts_with(inTheWay + "/")) ||
         lstat(home.c_str(), &homeSt) != 0 || !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
     const auto homeMount = mountOf(home);
-    RootsWay way{home, seenAs(homeSt), {}};
+    RootsWay way{home, seenAs(homeSt), {}, {}};
+    std::string firstOfRoots;  // the first of the folders of root's that end at inTheWay
     for (std::size_t slash = home.size(); slash != std::string::npos;) {
         const std::size_t next = real.find('/', slash + 1);
         const std::string reached = real.substr(0, next);
@@ -140,8 +136,12 @@ RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) 
             (seen.st_uid == 0 ? (seen.st_mode & (S_IWGRP | S_IWOTH)) != 0 : seen.st_uid != geteuid())) {
             return {};
         }
+        firstOfRoots = seen.st_uid != 0 ? std::string() : firstOfRoots.empty() ? reached : firstOfRoots;
         way.steps.emplace_back(nameAfter(real, slash, next), seenAs(seen));
         slash = next;
+    }
+    if (FolderOfPath(firstOfRoots) != home) {
+        return {home, {}, {}, firstOfRoots};
     }
     // Below it, down to the key's folder, this user sees nothing.
     for (std::size_t slash = inTheWay.size(); slash < place.folder.size();) {
@@ -152,11 +152,19 @@ RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) 
     return way;
 }
 
-// Whether this user could rename his home or a folder above it, and so send a command of root's that
-// starts there into folders that are not his, between the message and the paste: a home in /tmp, say.
-bool userMayMoveTheHome(const std::string& home) {
-    for (std::string above = home; above != "/"; above = FolderOfPath(above)) {
-        if (userMayReplace(above)) {
+// Whether a user other than root could rename this user's home or a folder above it, and so send a
+// command of root's that starts there into other folders, between the message and the paste (a home in
+// /tmp, say): a folder above it that root does not own, or that others may write, unless it is sticky
+// and what it holds on the way is root's. Root's command refuses the same.
+bool othersMayMoveTheHome(const std::string& home) {
+    for (std::string held = home; held != "/"; held = FolderOfPath(held)) {
+        const std::string folder = FolderOfPath(held);
+        struct stat folderSt {};
+        struct stat heldSt {};
+        if (lstat(folder.c_str(), &folderSt) != 0 || lstat(held.c_str(), &heldSt) != 0 ||
+            folderSt.st_uid != 0 ||
+            ((folderSt.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+             ((folderSt.st_mode & S_ISVTX) == 0 || heldSt.st_uid != 0))) {
             return true;
         }
     }
@@ -242,7 +250,8 @@ std::string modeOf(const struct stat& st) {
 // user's own are made usable in one command, the ones that he cannot see with them: a chmod of his
 // acts on nothing but his own, and where one of them is not there, the command reports it and the next
 // save in place makes it. Root's on the way in his home are given to him in one command too, the ones
-// below them that he cannot see with them (see giveRootsFolders).
+// below them that he cannot see with them (see giveRootsFolders), or, where they lie in a folder of his
+// own, he moves them aside himself, keeping them for root.
 std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
                            const struct stat& st) {
     const bool hidden = folders.size() > 1;
@@ -255,23 +264,32 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
                (hidden ? ", where chmod reports any that is not there yet, which the next save in place makes"
                        : "");
     }
-    // Root's folders in this user's home were made for him by a program run through sudo: only root
-    // can hand them over.
-    if (const RootsWay way = st.st_uid == 0 ? wayToRootsFolders(place, folders.front()) : RootsWay();
-        !way.home.empty()) {
-        const std::string rootsFolder =
-            first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
-        if (userMayMoveTheHome(way.home)) {
-            return rootsFolder +
-                   "; root is given no command for it, since this user may rename his home or a folder above "
-                   "it and so send one elsewhere; " +
-                   pointElsewhere(folders.front());
-        }
-        return rootsFolder +
-               "; as root, give this user the folders of root's on the key's way, and nothing else (" +
-               giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+    // Root's folders in this user's home were made for him by a program run through sudo.
+    const RootsWay way = st.st_uid == 0 ? wayToRootsFolders(place, folders.front()) : RootsWay();
+    if (way.home.empty()) {
+        return leadsElsewhere(place, folders.front(), st.st_uid);
     }
-    return leadsElsewhere(place, folders.front(), st.st_uid);
+    const std::string rootsFolder =
+        first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
+    if (!way.aside.empty()) {
+        const std::string moved = MoveAsideCommand(way.aside, ".uid0");
+        return rootsFolder + "; " +
+               (way.aside == realPath(folders.front())
+                    ? "it lies in a folder of this user's own: move it out of the way, keeping it for root ("
+                    : "the folder of root's " + quoted(way.aside) +
+                          " that holds it lies in a folder of this user's own: move that out of the way, "
+                          "keeping it for root (") +
+               moved + "), and the next save in place makes this user's own";
+    }
+    if (othersMayMoveTheHome(way.home)) {
+        return rootsFolder +
+               "; root is given no command for it, since users other than root may rename his home or a "
+               "folder above it and so send one elsewhere; " +
+               pointElsewhere(folders.front());
+    }
+    return rootsFolder +
+           "; as root, give this user the folders of root's on the key's way, and nothing else (" +
+           giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
 // What to do about a key of another user (whose) at path, in place's folder. Only root could give this
@@ -340,7 +358,7 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
     const std::string cannot = std::string("cannot be ") + (make ? "made or read" : "read");
     struct stat folderSt {};
     const std::vector<std::string> inTheWay =
-        error == EACCES ? foldersInTheWay(place.top, folder, making ? W_OK | X_OK : X_OK, folderSt)
+        error == EACCES ? foldersInTheWay(wayStart(place), folder, making ? W_OK | X_OK : X_OK, folderSt)
                         : std::vector<std::string>{};
     if (!inTheWay.empty()) {
         return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);

@@ -194,7 +194,7 @@ std::string givenByRoot(const std::string& home, const std::vector<std::string>&
     std::string path = home;
     for (std::size_t at = 0; at < names.size(); ++at) {
         path += "/" + names[at];
-        command += " '" + names[at] + "' " + (at < seen ? seenAt(path) : "-");
+        command += " " + ShellWord(names[at]) + " " + (at < seen ? seenAt(path) : "-");
     }
     return "as root, give this user the folders of root's on the key's way, and nothing else (" + command +
            "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
@@ -222,6 +222,7 @@ class SaversAccount {
         const bool there = ::glob("/usr/lib/*/libnss_wrapper.so", 0, nullptr, &found) == 0;
         const std::string wrapper = there ? found.gl_pathv[0] : "libnss_wrapper.so";
         ::globfree(&found);
+        EXPECT_TRUE(there) << "no libnss_wrapper.so: scripts/deps.sh installs libnss-wrapper";
         return "export LD_PRELOAD=" + wrapper + " NSS_WRAPPER_PASSWD=" + passwd_ +
                " NSS_WRAPPER_GROUP=/etc/group; ";
     }
@@ -797,27 +798,19 @@ struct FoldersOfOthers {
     std::string rootsTree;
 };
 
-// The names of the key's way from the home, ~/.local/share/scorvane, with depth folders "d" of root's
-// between ~/.local/share and the data folder.
-std::vector<std::string> keysWay(int depth) {
-    std::vector<std::string> names = {".local", "share"};
-    names.insert(names.end(), static_cast<std::size_t>(depth), "d");
-    names.emplace_back("scorvane");
-    return names;
-}
-
 }  // namespace
 
-// Root's one command, pasted once, gives the saver the folders of root's on his key's way, from the home
-// his account has down to the key's folder, and the save goes through: as a program run through sudo
-// leaves ~/.local and ~/.local/share root's, private or open to all, or only the data folder root's in
-// folders of his own. Root's folders beside the way stay root's, and so does whatever he moves into a
-// folder of his on the way (a team's folder of root's that he may move, with root's private folder in
-// it). Each folder that he saw is named with DEV:INO, and the command checks the whole way before it
-// gives anything: where he swaps a folder on the way for a link, for another folder (a team's folder, or
-// a folder of his holding one under the next name of the way) before the paste, or again and again while
-// it runs, or where a disk or a folder bound from elsewhere lies on the way below root's folders, or the
-// way is deeper than the command may open, it gives nothing, says which step failed and why, and fails.
+// Root's one command, pasted once, gives the saver the folders of root's on his key's way that begin
+// directly in the home his account has, down to the key's folder, and the save goes through: as a
+// program run through sudo leaves ~/.local and ~/.local/share root's, private or open to all, with
+// XDG_DATA_HOME naming ~/.local/share too, or a data home of root's whose name begins with a dash.
+// Root's folders beside the way stay root's, and so does a hard link of root's file. Each folder that he
+// saw is named with DEV:INO, and the command checks the whole way before it gives anything: where he
+// swaps ~/.local for a link or for a team's folder before the paste, or again and again while it runs,
+// or where a disk or a folder bound from elsewhere lies on the way below root's folders, or the way is
+// deeper than the command may open, it gives nothing, says which step failed and why, and fails. Below
+// the folders he saw, the way ends at a folder that is not root's alone (one of his own, whose folder
+// of root's the next refusal has him move aside himself; one that others may write) or is not a folder.
 TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNothingElse) {
     struct Folder {
         std::string path;  // under the home
@@ -830,159 +823,107 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         {".local", 0, 0755}, {".local/share", 0, 0755}, {".local/lib", 0, 0755}};
     const std::vector<Folder> byThisProgramUnderSudo = {
         {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}};
-    const std::vector<Folder> underHisOwn = {
-        {".local", kSaver, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}};
-    const std::vector<Folder> onlyTheDataFolder = {
-        {".local", kSaver, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
-    const std::vector<Folder> hisBetweenRoots = {
-        {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     enum Twist {
         None,
-        TeamFolderMovedBeside,    // into his ~/.local/share, before the paste
-        TeamFolderSwappedIn,      // for root's ~/.local, before the paste
-        OwnFolderSwappedIn,       // his ~/.local/share for a folder of his holding a team's folder "scorvane"
-        LinkSwappedIn,            // for swapped, before the paste
-        SwappedWhileItRuns,       // swapped with with, again and again
-        DiskOnTheWay,             // at ~/.local/share
-        BoundOnTheWay,            // root's folder outside the home, at ~/.local/share
-        TooDeep,                  // the key's way, for a command that may open 30 files
-        BelowAFolderOfHisUnseen,  // the save is refused again, for the folder of root's in it
+        TeamFolderSwappedIn,  // for root's ~/.local, before the paste
+        LinkSwappedIn,        // for root's ~/.local, before the paste
+        SwappedWhileItRuns,   // ~/.local with with, again and again
+        DiskOnTheWay,         // at ~/.local/share
+        BoundOnTheWay,        // root's folder outside the home, at ~/.local/share
+        TooDeep,              // the key's way, for a command that may open 30 files
+        WayEnds,              // below the folders he saw, before the key's folder
+        FileAtTheEnd,         // a file of root's at the data folder's name, which ends the way too
     };
     const struct {
         const char* what;
-        std::vector<Folder> folders;    // made as root before the save
-        const char* named;              // the folder the refusal names, under the home
-        bool hides;                     // the folders below it cannot be seen
-        std::size_t seen;               // how many names of the key's way the saver sees
-        std::vector<std::string> kept;  // folders of root's that stay root's, under the home
+        std::vector<Folder> folders;         // made as root before the save
+        const char* named;                   // the folder the refusal names, under the home
+        bool hides = true;                   // the folders below it cannot be seen
+        std::size_t seen = 1;                // how many names of the way the saver sees
+        std::vector<std::string> kept = {};  // folders of root's that stay root's, under the home
         Twist twist = None;
         const char* refusedWith = nullptr;  // what root's failed paste says; none: it succeeds
-        const char* swapped = nullptr;      // under the home
-        const char* with = nullptr;         // under the home
+        const char* with = nullptr;         // what ~/.local is swapped with while it runs, under the home
+        const char* dataHome = nullptr;     // XDG_DATA_HOME under the home
+        std::vector<std::string> way = {".local", "share", "scorvane"};  // the names of root's command
     } cases[] = {
-        {"~/.local and ~/.local/share private, root's", bySudo, ".local", true, 1, {".local/lib"}},
-        {"~/.local and ~/.local/share open to all, root's",
-         bySudoOpen,
-         ".local/share",
-         false,
-         2,
-         {".local/lib"}},
-        {"root's down to the data folder", byThisProgramUnderSudo, ".local", true, 1, {}},
-        {"~/.local the saver's, ~/.local/share root's", underHisOwn, ".local/share", true, 2, {".local/lib"}},
-        {"only the data folder root's", onlyTheDataFolder, ".local/share/scorvane", false, 3, {}},
-        {"a team's folder moved into a folder of his below root's first",
-         hisBetweenRoots,
-         ".local/share/scorvane",
-         false,
-         3,
-         {".local/share/team", ".local/share/team/private"},
-         TeamFolderMovedBeside},
-        {"a team's folder swapped in for root's ~/.local",
-         byThisProgramUnderSudo,
-         ".local",
-         true,
-         1,
-         {".local", ".local/private", ".local.x", ".local.x/share", ".local.x/share/scorvane"},
-         TeamFolderSwappedIn,
-         ".local: is not the folder that the message saw"},
-        {"his ~/.local/share swapped for a folder of his holding a team's folder named scorvane",
-         onlyTheDataFolder,
-         ".local/share/scorvane",
-         false,
-         3,
-         {".local/share/scorvane", ".local/share/scorvane/private", ".local/share.x/scorvane"},
-         OwnFolderSwappedIn,
-         "share: is not the folder that the message saw"},
-        {"root's ~/.local swapped for a link",
-         bySudo,
-         ".local",
-         true,
-         1,
-         {".local.x", ".local.x/share"},
-         LinkSwappedIn,
-         ".local: Not a directory",
-         ".local"},
-        {"the saver's ~/.local swapped for a link",
-         underHisOwn,
-         ".local/share",
-         true,
-         2,
-         {".local.x/share"},
-         LinkSwappedIn,
-         ".local: Not a directory",
-         ".local"},
-        {"root's ~/.local/share swapped for a link",
-         underHisOwn,
-         ".local/share",
-         true,
-         2,
-         {".local/share.x"},
-         LinkSwappedIn,
-         "share: Not a directory",
-         ".local/share"},
-        {"root's ~/.local swapped with a hard link of root's file while it runs",
-         bySudo,
-         ".local",
-         true,
-         1,
-         {},
-         SwappedWhileItRuns,
-         nullptr,
-         ".local",
-         "hard"},
-        {"the saver's ~/.local swapped with a link to root's folders while it runs",
-         underHisOwn,
-         ".local/share",
-         true,
-         2,
-         {},
-         SwappedWhileItRuns,
-         nullptr,
-         ".local",
-         "soft"},
-        {"root's ~/.local/share swapped with a link to root's folders while it runs",
-         underHisOwn,
-         ".local/share",
-         true,
-         2,
-         {},
-         SwappedWhileItRuns,
-         nullptr,
-         ".local/share",
-         ".local/soft"},
-        {"a disk mounted on the key's way below root's folders",
-         bySudo,
-         ".local",
-         true,
-         1,
-         {".local", ".local/share"},
-         DiskOnTheWay,
-         "share: lies on another disk or mount than the home"},
-        {"a folder of root's outside the home bound on the key's way below root's folders",
-         bySudo,
-         ".local",
-         true,
-         1,
-         {".local", ".local/share"},
-         BoundOnTheWay,
-         "share: lies on another disk or mount than the home"},
-        // XDG_DATA_HOME, deep in root's folders open to all: the refusal names it.
-        {"a way deeper than root's command may open",
-         bySudoOpen,
-         nullptr,
-         false,
-         0,
-         {".local", ".local/share", ".local/share/d"},
-         TooDeep,
-         "Too many open files"},
-        // He could not see his own ~/.local/share: what lies in it is not root's alone.
-        {"a folder of his that he cannot see on the way below root's",
-         {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
-         ".local",
-         true,
-         1,
-         {".local/share/scorvane"},
-         BelowAFolderOfHisUnseen},
+        {.what = "~/.local and ~/.local/share private, root's",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local/lib"}},
+        {.what = "~/.local and ~/.local/share open to all, root's",
+         .folders = bySudoOpen,
+         .named = ".local/share",
+         .hides = false,
+         .seen = 2,
+         .kept = {".local/lib"}},
+        {.what = "root's down to the data folder", .folders = byThisProgramUnderSudo, .named = ".local"},
+        {.what = "XDG_DATA_HOME ~/.local/share, below root's ~/.local",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local/lib"},
+         .dataHome = ".local/share"},
+        {.what = "a data home of root's whose name begins with a dash",
+         .folders = {{"-data", 0, 0700}, {".local", 0, 0700}},
+         .named = "-data",
+         .kept = {".local"},
+         .dataHome = "-data",
+         .way = {"-data", "scorvane"}},
+        {.what = "a team's folder swapped in for root's ~/.local",
+         .folders = byThisProgramUnderSudo,
+         .named = ".local",
+         .kept = {".local", ".local/private", ".local.x", ".local.x/share", ".local.x/share/scorvane"},
+         .twist = TeamFolderSwappedIn,
+         .refusedWith = ".local: is not the folder that the message saw"},
+        {.what = "root's ~/.local swapped for a link",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local.x", ".local.x/share"},
+         .twist = LinkSwappedIn,
+         .refusedWith = ".local: Not a directory"},
+        {.what = "root's ~/.local swapped with a hard link of root's file while it runs",
+         .folders = bySudo,
+         .named = ".local",
+         .twist = SwappedWhileItRuns,
+         .with = "hard"},
+        {.what = "root's ~/.local swapped with a link to root's folders while it runs",
+         .folders = bySudo,
+         .named = ".local",
+         .twist = SwappedWhileItRuns,
+         .with = "soft"},
+        {.what = "a disk mounted on the key's way below root's folders",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local", ".local/share"},
+         .twist = DiskOnTheWay,
+         .refusedWith = "share: lies on another disk or mount than the home"},
+        {.what = "a folder of root's outside the home bound on the key's way below root's folders",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local", ".local/share"},
+         .twist = BoundOnTheWay,
+         .refusedWith = "share: lies on another disk or mount than the home"},
+        {.what = "a way deeper than root's command may open",
+         .folders = bySudoOpen,
+         .named = nullptr,  // the data home, deep in root's folders open to all
+         .hides = false,
+         .kept = {".local", ".local/share", ".local/share/d"},
+         .twist = TooDeep,
+         .refusedWith = "Too many open files"},
+        {.what = "a folder of his that he cannot see below root's",
+         .folders = {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
+         .named = ".local",
+         .kept = {".local/share/scorvane.uid0"},
+         .twist = WayEnds},
+        {.what = "a folder of root's that others may write, which he cannot see",
+         .folders = {{".local", 0, 0700}, {".local/share", 0, 0777}},
+         .named = ".local",
+         .kept = {".local/share"},
+         .twist = WayEnds},
+        {.what = "a file of root's at the data folder's name, which he cannot see",
+         .folders = {{".local", 0, 0700}, {".local/share", 0, 0700}},
+         .named = ".local",
+         .twist = FileAtTheEnd},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1000,6 +941,9 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         for (const Folder& folder : test.folders) {
             makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
         }
+        if (test.twist == FileAtTheEnd) {
+            putFile(home + "/.local/share/scorvane", "root's own", 0, 0600);
+        }
         std::optional<MountedDisk> disk;
         if (test.twist == DiskOnTheWay || test.twist == BoundOnTheWay) {
             disk.emplace(home + "/.local/share", test.twist == BoundOnTheWay ? others.roots + "/share" : "");
@@ -1010,122 +954,272 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
             }
         } else {
             // A hard link of root's file, beside the way; a hard link stays on its own disk.
-            ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/share/passwd").c_str()), 0);
+            ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/passwd").c_str()), 0);
         }
-        const int depth = test.twist == TooDeep ? 40 : 0;
-        std::string dataHome;
-        if (depth > 0) {
+        std::string dataHome = test.dataHome != nullptr ? home + "/" + test.dataHome : "";
+        std::vector<std::string> way = test.way;
+        std::size_t seen = test.seen;
+        if (test.twist == TooDeep) {
             dataHome = home + "/.local/share";
-            for (int level = 0; level < depth; ++level) {
+            way = {".local", "share"};
+            for (int level = 0; level < 40; ++level) {
                 dataHome += "/d";
                 makeFolder(dataHome, 0, 0755);
+                way.emplace_back("d");
             }
+            seen = way.size();
+            way.emplace_back("scorvane");
         }
         ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
         ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/soft").c_str()), 0);
-        ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/.local/soft").c_str()), 0);
 
         const std::string refused = saveWith(home, 022, kNew, dataHome);
         EXPECT_EQ(
             refused,
             refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
                     "cannot be made or read: its folder \"" +
-                        (depth > 0 ? dataHome : home + "/" + test.named) +
+                        (test.named != nullptr ? home + "/" + test.named : dataHome) +
                         "\" belongs to root and cannot be entered or written by this user" +
                         (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
-                        "; " + givenByRoot(home, keysWay(depth), depth > 0 ? 2 + depth : test.seen)));
+                        "; " + givenByRoot(home, way, seen)));
         const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
         ASSERT_EQ(commands.size(), 1u) << refused;
         ASSERT_TRUE(commands[0].asRoot) << refused;
+        const std::string rootsPaste = account.forRoot() + commands[0].text;
 
         // What the saver does between the message and root's paste.
-        const auto moved = [&](const char* from, const std::string& to) {
-            const std::string source = *from == '/' ? std::string(from) : home + "/" + from;
-            return asSaver([&] { return ::rename(source.c_str(), (home + "/" + to).c_str()); });
+        const auto moved = [&](const std::string& from, const std::string& to) {
+            return asSaver([&] { return ::rename(from.c_str(), (home + "/" + to).c_str()); });
         };
-        if (test.twist == TeamFolderMovedBeside) {
-            ASSERT_EQ(moved(others.team.c_str(), ".local/share/team"), "");
-        } else if (test.twist == TeamFolderSwappedIn) {
-            ASSERT_EQ(moved(".local", ".local.x"), "");
-            ASSERT_EQ(moved(others.team.c_str(), ".local"), "");
-        } else if (test.twist == OwnFolderSwappedIn) {
-            const std::string own = home + "/.local/own";
-            ASSERT_EQ(asSaver([&] { return ::mkdir(own.c_str(), 0700); }), "");
-            ASSERT_EQ(moved(others.team.c_str(), ".local/own/scorvane"), "");
-            ASSERT_EQ(moved(".local/share", ".local/share.x"), "");
-            ASSERT_EQ(moved(".local/own", ".local/share"), "");
+        if (test.twist == TeamFolderSwappedIn) {
+            ASSERT_EQ(moved(home + "/.local", ".local.x"), "");
+            ASSERT_EQ(moved(others.team, ".local"), "");
         } else if (test.twist == LinkSwappedIn) {
-            const std::string swapped = home + "/" + test.swapped;
-            ASSERT_EQ(moved(test.swapped, std::string(test.swapped) + ".x"), "");
-            ASSERT_EQ(asSaver([&] { return ::symlink(others.roots.c_str(), swapped.c_str()); }), "");
-        }
-
-        std::string printed;
-        if (test.twist == SwappedWhileItRuns) {
-            // A race may take many tries: each starts again from the folder at its name, as it was.
-            const std::string swapped = home + "/" + test.swapped;
+            const std::string local = home + "/.local";
+            ASSERT_EQ(moved(local, ".local.x"), "");
+            ASSERT_EQ(asSaver([&] { return ::symlink(others.roots.c_str(), local.c_str()); }), "");
+        } else if (test.twist == SwappedWhileItRuns) {
+            // A race may take many tries: each starts again from root's folders as they were, and ends
+            // with them given, or refused at ~/.local.
+            const std::string local = home + "/.local";
             const std::string with = home + "/" + test.with;
-            struct stat before {};
-            ASSERT_EQ(::lstat(swapped.c_str(), &before), 0);
             for (int attempt = 0; attempt < 20; ++attempt) {
+                pasted::Paste paste;
                 {
-                    Swapping swapping(swapped, with);
-                    printed += pasted::PasteAs(0, {}, account.forRoot() + commands[0].text, home, home).said;
+                    Swapping swapping(local, with);
+                    paste = pasted::PasteAs(0, {}, rootsPaste, home, home);
                 }
                 struct stat st {};
-                if (::lstat(swapped.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-                    ASSERT_EQ(::renameat2(AT_FDCWD, swapped.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
+                if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                    ASSERT_EQ(::renameat2(AT_FDCWD, local.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
                               0);
                 }
-                ASSERT_EQ(::lchown(swapped.c_str(), before.st_uid, before.st_gid), 0);
+                EXPECT_TRUE(
+                    paste.succeeded || paste.said.find(".local: Not a directory\n") != std::string::npos ||
+                    paste.said.find(".local: is not the folder that the message saw\n") != std::string::npos)
+                    << "attempt " << attempt << "\n"
+                    << paste.said;
                 ASSERT_TRUE(treeOf(others.roots) == others.rootsTree) << "attempt " << attempt << "\n"
-                                                                      << printed;
+                                                                      << paste.said;
+                ASSERT_EQ(modeAndOwner(home + "/hard"), "0644 0");
+                for (const Folder& folder : test.folders) {
+                    ASSERT_EQ(::chown((home + "/" + folder.path).c_str(), folder.owner, folder.owner), 0);
+                }
             }
             continue;
         }
-        const pasted::Paste paste = pasted::PasteAs(
-            0, {}, account.forRoot() + (test.twist == TooDeep ? "ulimit -n 30; " : "") + commands[0].text,
-            home, home);
-        printed = paste.said;
+
+        const pasted::Paste paste =
+            pasted::PasteAs(0, {}, (test.twist == TooDeep ? "ulimit -n 30; " : "") + rootsPaste, home, home);
+        const std::string& printed = paste.said;
         EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
                                                               << printed;
-        for (const std::string& kept : test.kept) {
-            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
-        }
         if (test.refusedWith != nullptr) {
             EXPECT_FALSE(paste.succeeded) << printed;
             EXPECT_NE(printed.find(std::string(test.refusedWith) + "\n"), std::string::npos) << printed;
+            for (const std::string& kept : test.kept) {
+                EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n"
+                                                                          << printed;
+            }
             continue;
         }
         EXPECT_TRUE(paste.succeeded) << printed;
-        if (test.twist != BelowAFolderOfHisUnseen) {
-            EXPECT_EQ(saveWith(home, 022, kNew, dataHome), "(saved)") << printed;
-            EXPECT_TRUE(fileContents(path_) == kNew);
+        EXPECT_EQ(modeAndOwner(home + "/.local/passwd"), "0644 0");
+        Shell shell{home, dataHome, home, account.forRoot()};
+        if (test.twist == WayEnds || test.twist == FileAtTheEnd) {
+            // Where the next save meets what stood below, its refusal has the saver put it right himself.
+            const std::string next = saveWith(home, 022, kNew, dataHome);
+            EXPECT_EQ(next.find("as root"), std::string::npos) << next;
+            follow(next, shell);
         }
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_TRUE(fileContents(path_) == kNew);
         for (const Folder& folder : test.folders) {
             const bool kept = std::find(test.kept.begin(), test.kept.end(), folder.path) != test.kept.end();
             EXPECT_EQ(modeAndOwner(home + "/" + folder.path).substr(5),
                       std::to_string(kept || folder.owner != 0 ? folder.owner : kSaver))
                 << folder.path;
         }
-        EXPECT_EQ(modeAndOwner(home + "/.local/share/passwd"), "0644 0");
+        for (const std::string& kept : test.kept) {
+            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
+        }
+    }
+}
+
+// Where root's folders on the key's way begin in a folder of the saver's own, root gives nothing: such a
+// folder of root's may come from anywhere he had a folder of his (one moved in from outside the home,
+// holding it), and it is his to move. The refusal has him move the first of them out of the way, keeping
+// it for root, and his one paste lets the save through. Root's folders stay root's with what they hold,
+// and so does what he moved onto the way meanwhile: a team's folder moved into his folder, or into a
+// folder of his swapped in for his folder on the way, under the next name of the way.
+TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
+    struct Folder {
+        std::string path;  // under the home
+        uid_t owner;
+        mode_t mode;
+    };
+    const std::vector<Folder> onlyTheDataFolder = {
+        {".local", kSaver, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
+    const std::vector<Folder> hisBetweenRoots = {
+        {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
+    enum Twist {
+        None,
+        TeamFolderMovedBeside,  // into his ~/.local/share, before his paste
+        OwnFolderSwappedIn,     // his ~/.local/share for a folder of his holding a team's folder "scorvane"
+        MovedInFromOutside,     // his "u", holding root's "logs", from a folder anyone may write
+    };
+    const struct {
+        const char* what;
+        std::vector<Folder> folders;         // made as root before the save
+        const char* named;                   // the folder the refusal names, under the home
+        const char* aside;                   // the folder he moves aside, under the home
+        bool hides = false;                  // the folders below it cannot be seen
+        std::vector<std::string> kept = {};  // folders of root's that stay root's, under the home
+        Twist twist = None;
+    } cases[] = {
+        {.what = "only the data folder root's",
+         .folders = onlyTheDataFolder,
+         .named = ".local/share/scorvane",
+         .aside = ".local/share/scorvane",
+         .kept = {".local/share/scorvane.uid0"}},
+        {.what = "~/.local his, ~/.local/share root's",
+         .folders = {{".local", kSaver, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}},
+         .named = ".local/share",
+         .aside = ".local/share",
+         .hides = true,
+         .kept = {".local/share.uid0", ".local/lib"}},
+        {.what = "~/.local his, ~/.local/share and the data folder root's",
+         .folders = {{".local", kSaver, 0700}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0700}},
+         .named = ".local/share/scorvane",
+         .aside = ".local/share",
+         .kept = {".local/share.uid0", ".local/share.uid0/scorvane"}},
+        {.what = "root's ~/.local open, his ~/.local/share, and a team's folder moved into it",
+         .folders = hisBetweenRoots,
+         .named = ".local/share/scorvane",
+         .aside = ".local/share/scorvane",
+         .kept = {".local", ".local/share/scorvane.uid0", ".local/share/team", ".local/share/team/private"},
+         .twist = TeamFolderMovedBeside},
+        {.what = "his ~/.local/share swapped for a folder of his holding a team's folder named scorvane",
+         .folders = onlyTheDataFolder,
+         .named = ".local/share/scorvane",
+         .aside = ".local/share/scorvane",
+         .kept = {".local/share.x/scorvane", ".local/share/scorvane.uid0",
+                  ".local/share/scorvane.uid0/private"},
+         .twist = OwnFolderSwappedIn},
+        {.what = "a folder of his moved in from outside the home, holding root's folder",
+         .folders = {},
+         .named = "u/logs",
+         .aside = "u/logs",
+         .kept = {"u/logs.uid0"},
+         .twist = MovedInFromOutside},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        TempFolder homes;
+        ASSERT_EQ(::chmod(homes.path().c_str(), 0755), 0);
+        const FoldersOfOthers others(homes);
+        const std::string home = homes.file("saver");
+        makeFolder(home, kSaver, 0700);
+        const SaversAccount account(home);
+        for (const Folder& folder : test.folders) {
+            makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
+        }
+        const auto moved = [&](const std::string& from, const std::string& to) {
+            return asSaver([&] { return ::rename(from.c_str(), (home + "/" + to).c_str()); });
+        };
+        std::string dataHome;
+        if (test.twist == MovedInFromOutside) {
+            const std::string outside = homes.file("tmp");
+            makeFolder(outside, 0, 01777);
+            makeFolder(outside + "/u", kSaver, 0700);
+            makeFolder(outside + "/u/logs", 0, 0755);
+            putFile(outside + "/u/logs/audit.log", "root's own", 0, 0644);
+            ASSERT_EQ(moved(outside + "/u", "u"), "");
+            dataHome = home + "/u/logs";
+        }
+
+        const std::string refused = saveWith(home, 022, kNew, dataHome);
+        const std::string named = home + "/" + test.named;
+        const std::string aside = home + "/" + test.aside;
+        EXPECT_EQ(
+            refused,
+            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+                    "cannot be made or read: its folder \"" + named +
+                        "\" belongs to root and cannot be entered or written by this user" +
+                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                        "; " +
+                        (aside == named ? "it lies in a folder of this user's own: move it out of the way, "
+                                          "keeping it for root ("
+                                        : "the folder of root's \"" + aside +
+                                              "\" that holds it lies in a folder of this user's own: move "
+                                              "that out of the way, keeping it for root (") +
+                        "mv -n '" + aside + "' '" + aside +
+                        ".uid0'), and the next save in place makes this user's own"));
+
+        if (test.twist == TeamFolderMovedBeside) {
+            ASSERT_EQ(moved(others.team, ".local/share/team"), "");
+        } else if (test.twist == OwnFolderSwappedIn) {
+            const std::string own = home + "/.local/own";
+            ASSERT_EQ(asSaver([&] { return ::mkdir(own.c_str(), 0700); }), "");
+            ASSERT_EQ(moved(others.team, ".local/own/scorvane"), "");
+            ASSERT_EQ(moved(home + "/.local/share", ".local/share.x"), "");
+            ASSERT_EQ(moved(own, ".local/share"), "");
+        }
+        Shell shell{home, dataHome, home, account.forRoot()};
+        bool succeeded = false;
+        const std::string printed = follow(refused, shell, &succeeded);
+        EXPECT_TRUE(succeeded) << printed;
+        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_TRUE(fileContents(path_) == kNew);
+        EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
+                                                              << printed;
+        for (const std::string& kept : test.kept) {
+            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
+        }
+        if (test.twist == MovedInFromOutside) {
+            EXPECT_EQ(modeAndOwner(home + "/u/logs.uid0/audit.log"), "0644 0");
+        }
     }
 }
 
 // Where the way to the key could lead root's command out of the home that the saver's account has, root
 // is given no command, and the saver is pointed at a folder of his own, where his save then goes
-// through; root's folders stay root's. So it is where he may rename his home or a folder above it (a
-// home in a folder that anyone may write, as /tmp, in a folder of his that he may not write, which he
-// may make writable, or below a folder of his own); where the way leads onto a disk, or a folder of
-// root's bound from elsewhere, mounted in his home; where a folder of root's on the way may be written
-// by others (a team's folder that he moved onto the way before the message, holding root's private
-// folder under the next name of the way); and where HOME leads elsewhere than his account's home (a
-// folder of his holding a folder of root's, which XDG_DATA_HOME names).
+// through; root's folders stay root's. So it is where users other than root may rename his home or a
+// folder above it (a home in a folder that anyone may write, as /tmp, or that a group may write, in a
+// folder of his that he may not write, which he may make writable, or below a folder of his own); where
+// the way leads onto a disk, or a folder of root's bound from elsewhere, mounted in his home, or through
+// another user's folder; where a folder of root's on the way may be written by others (a team's folder
+// that he moved onto the way before the message, holding root's private folder under the next name of
+// the way); and where HOME leads elsewhere than his account's home (a folder of his holding a folder of
+// root's, which XDG_DATA_HOME names).
 TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
     enum Twist {
         HomeInAStickyFolder,
+        HomeInAFolderAGroupMayWrite,
         HomeInAFolderOfHis,
         HomeBelowAFolderOfHis,
+        AnotherUsersFolderOnTheWay,
         DiskAtTheStart,
         BoundAtTheStart,
         TeamFolderOnTheWay,
@@ -1139,7 +1233,12 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         std::vector<std::string> kept;  // folders of root's that stay root's, there too
     } cases[] = {
         {"a home in a folder that anyone may write", HomeInAStickyFolder, ".local", {".local"}},
+        {"a home in a folder of root's that a group may write, not his",
+         HomeInAFolderAGroupMayWrite,
+         ".local",
+         {".local"}},
         {"a home in a folder of the saver's that he may not write", HomeInAFolderOfHis, ".local", {".local"}},
+        {"another user's folder on the way", AnotherUsersFolderOnTheWay, ".local/share", {".local"}},
         {"a home below a folder of the saver's", HomeBelowAFolderOfHis, ".local", {".local"}},
         {"a disk of root's mounted at ~/.local", DiskAtTheStart, ".local", {".local"}},
         {"a folder of root's outside the home bound at ~/.local",
@@ -1166,6 +1265,10 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         if (test.twist == HomeInAStickyFolder) {
             parent = homes.file("tmp");
             makeFolder(parent, 0, 01777);
+        } else if (test.twist == HomeInAFolderAGroupMayWrite) {
+            parent = homes.file("shared");
+            makeFolder(parent, 0, 0775);
+            ASSERT_EQ(::chown(parent.c_str(), 0, kStaff + 100), 0);
         } else if (test.twist == HomeInAFolderOfHis) {
             parent = homes.file("his");
             makeFolder(parent, kSaver, 0555);
@@ -1198,6 +1301,9 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
             const std::string privateFolder = share + "/private";
             const std::string named = share + "/scorvane";
             ASSERT_EQ(asSaver([&] { return ::rename(privateFolder.c_str(), named.c_str()); }), "");
+        } else if (test.twist == AnotherUsersFolderOnTheWay) {
+            makeFolder(home + "/.local", kSecond, 0755);
+            makeFolder(home + "/.local/share", 0, 0700);
         } else {
             makeFolder(home + "/.local", 0, 0700);
             if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart) {
@@ -1225,14 +1331,15 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         if (test.twist == HomeFromHOME || test.twist == HomeFromHOMEDataInTheAccountsHome) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")", ownDataHome);
         } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
-                   test.twist == TeamFolderOnTheWay) {
+                   test.twist == TeamFolderOnTheWay || test.twist == AnotherUsersFolderOnTheWay) {
             advice = leadsInto(named, 0, "HOME (\"" + home + "\")");
         } else {
             advice =
                 "its folder \"" + named +
                 "\" belongs to root and cannot be entered or written by this user, nor can the folders below "
-                "it on the key's way be reached; root is given no command for it, since this user may rename "
-                "his home or a folder above it and so send one elsewhere; " +
+                "it on the key's way be reached; root is given no command for it, since users other than "
+                "root "
+                "may rename his home or a folder above it and so send one elsewhere; " +
                 kLastingElsewhere;
         }
         const std::string refused = saveWith(home, 022, kNew, dataHome);
@@ -1256,58 +1363,85 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
     }
 }
 
-// The message reaches root through the saver, who could change its command: root's command takes none of
-// its arguments on trust. It gives nothing where the home named is not his account's (a folder of his
-// holding a folder of root's), where his home lies in a folder that others may write, where the DEV:INO
-// named is that of a team's folder moved onto the way (root's that the team may write, or another
-// user's), or where a name is more than one; and a folder that he could see, named as one that he could
-// not, below a folder of his own, is not given.
-TEST_F(KeyOfASave, RootsCommandTakesNoneOfItsArgumentsOnTrust) {
+// The message reaches root through the saver, who could change its command: root's command checks what
+// it can itself. It gives nothing where the home named is not his account's (a folder of his holding a
+// folder of root's), or is his account's but named with the DEV:INO of another folder, where his home is
+// not his or lies in a folder that others may write or that root does not own, where a folder named is
+// not root's (his own, or another user's team folder moved onto the way) or others may write it (root's
+// team folder, with its DEV:INO), or where a name is more than one folder or the home's parent, or the
+// arguments do not pair.
+TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
     enum Layout {
         HomeNotHisAccounts,       // "his": a folder of his outside his account's home, with root's "service"
-        HomeInAStickyFolder,      // the account's home, in a folder that anyone may write
-        RootsTeamFolderAtLocal,   // root's ~/.local moved aside, the team's folder in its place
-        OthersTeamFolderAtShare,  // another user's team folder at his ~/.local/share, root's "scorvane" in it
-        SeenNamedUnseen,          // his ~/.local, root's ~/.local/share
-        NameOfTwo,                // root's ~/.local and ~/.local/share
+        HisAccountsHomesDevIno,   // "his" named with DEV:INO of his account's home
+        HomeNotHis,               // his account's home belongs to another user
+        HomeInAStickyFolder,      // his account's home, in a folder that anyone may write
+        HomeBelowAFolderOfHis,    // his account's home, in a folder of root's in a folder of his
+        RootsTeamFolderAtLocal,   // root's ~/.local moved aside, root's team folder in its place
+        OthersTeamFolderAtLocal,  // another user's team folder at ~/.local
+        HisFolderOnTheWay,        // his ~/.local, root's ~/.local/share
+        RootsFolders,             // root's ~/.local and ~/.local/share
     };
     const struct {
         const char* what;
         Layout layout;
-        std::vector<std::string> way;   // under the home; a name ending in '-' is named as not seen
-        const char* refusedWith;        // what root's paste says; none: it succeeds
+        std::vector<std::string> way;   // under the home; each named with its DEV:INO
+        const char* refusedWith;        // what root's paste says
         std::vector<std::string> kept;  // folders that keep their owner, under the home
+        bool lastPinDropped = false;    // the command ends with a name
     } cases[] = {
         {"a home that is not his account's",
          HomeNotHisAccounts,
          {"service", "private"},
          "is not the home that user 4242 has in the password database",
          {"service", "service/private"}},
+        {"another folder of his named with the DEV:INO of his account's home",
+         HisAccountsHomesDevIno,
+         {"service"},
+         "is not the folder that the message saw",
+         {"service"}},
+        {"an account's home of another user",
+         HomeNotHis,
+         {".local"},
+         "does not belong to user 4242",
+         {".local"}},
         {"an account's home in a folder that anyone may write",
          HomeInAStickyFolder,
          {".local"},
          "/saver: lies in a folder that others than root may write",
+         {".local"}},
+        {"an account's home below a folder of his",
+         HomeBelowAFolderOfHis,
+         {".local"},
+         "/his/roots: lies in a folder that root does not own",
          {".local"}},
         {"a team's folder of root's with its DEV:INO for ~/.local",
          RootsTeamFolderAtLocal,
          {".local", "private"},
          ".local: belongs to root, and others than root may write it",
          {".local", ".local/private", ".local.x"}},
-        {"another user's team folder with its DEV:INO for ~/.local/share",
-         OthersTeamFolderAtShare,
-         {".local", "share", "scorvane"},
-         "share: belongs to user 4243, neither to user 4242 nor to root",
-         {".local/share", ".local/share/scorvane"}},
-        {"a folder that he could see named as one that he could not",
-         SeenNamedUnseen,
-         {".local", "share-"},
-         nullptr,
+        {"another user's team folder with its DEV:INO for ~/.local",
+         OthersTeamFolderAtLocal,
+         {".local", "private"},
+         ".local: belongs to user 4243, not to root",
+         {".local", ".local/private"}},
+        {"a folder of root's in a folder of his",
+         HisFolderOnTheWay,
+         {".local", "share"},
+         ".local: belongs to user 4242, not to root",
          {".local/share"}},
+        {"the home's parent", RootsFolders, {".."}, "..: is not one name", {".local", ".."}},
         {"a name of two folders",
-         NameOfTwo,
+         RootsFolders,
          {".local/share"},
          ".local/share: is not one name",
-         {".local", ".local/share"}},
+         {".local"}},
+        {"a name without its DEV:INO",
+         RootsFolders,
+         {".local"},
+         "the command: wants a user number, a home, its DEV:INO, and pairs of a name and DEV:INO or -",
+         {".local"},
+         true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1319,13 +1453,21 @@ TEST_F(KeyOfASave, RootsCommandTakesNoneOfItsArgumentsOnTrust) {
         if (test.layout == HomeInAStickyFolder) {
             parent = homes.file("tmp");
             makeFolder(parent, 0, 01777);
+        } else if (test.layout == HomeBelowAFolderOfHis) {
+            makeFolder(homes.file("his"), kSaver, 0755);
+            parent = homes.file("his/roots");
+            makeFolder(parent, 0, 0755);
         }
         const std::string accountHome = parent + "/saver";
-        makeFolder(accountHome, kSaver, 0700);
+        makeFolder(accountHome, test.layout == HomeNotHis ? kSecond : kSaver, 0700);
         const SaversAccount account(accountHome);
         std::string home = accountHome;
+        const auto asSaverRenames = [&](const std::string& from, const std::string& to) {
+            ASSERT_EQ(asSaver([&] { return ::rename(from.c_str(), to.c_str()); }), "");
+        };
         switch (test.layout) {
             case HomeNotHisAccounts:
+            case HisAccountsHomesDevIno:
                 home = homes.file("his");
                 makeFolder(home, kSaver, 0755);
                 makeFolder(home + "/service", 0, 0755);
@@ -1333,32 +1475,19 @@ TEST_F(KeyOfASave, RootsCommandTakesNoneOfItsArgumentsOnTrust) {
                 break;
             case RootsTeamFolderAtLocal:
                 makeFolder(home + "/.local", 0, 0700);
-                ASSERT_EQ(asSaver([&] {
-                              return ::rename((home + "/.local").c_str(), (home + "/.local.x").c_str());
-                          }),
-                          "");
-                ASSERT_EQ(asSaver([&] { return ::rename(others.team.c_str(), (home + "/.local").c_str()); }),
-                          "");
+                asSaverRenames(home + "/.local", home + "/.local.x");
+                asSaverRenames(others.team, home + "/.local");
                 break;
-            case OthersTeamFolderAtShare:
-                makeFolder(home + "/.local", kSaver, 0700);
+            case OthersTeamFolderAtLocal:
                 ASSERT_EQ(::chown(others.team.c_str(), kSecond, kStaff), 0);
                 ASSERT_EQ(::chmod(others.team.c_str(), 02775), 0);
-                ASSERT_EQ(
-                    asSaver([&] { return ::rename(others.team.c_str(), (home + "/.local/share").c_str()); }),
-                    "");
-                ASSERT_EQ(asSaver([&] {
-                              return ::rename((home + "/.local/share/private").c_str(),
-                                              (home + "/.local/share/scorvane").c_str());
-                          }),
-                          "");
+                asSaverRenames(others.team, home + "/.local");
                 break;
-            case SeenNamedUnseen:
+            case HisFolderOnTheWay:
                 makeFolder(home + "/.local", kSaver, 0700);
                 makeFolder(home + "/.local/share", 0, 0700);
                 break;
-            case HomeInAStickyFolder:
-            case NameOfTwo:
+            default:
                 makeFolder(home + "/.local", 0, 0700);
                 makeFolder(home + "/.local/share", 0, 0700);
                 break;
@@ -1370,21 +1499,19 @@ TEST_F(KeyOfASave, RootsCommandTakesNoneOfItsArgumentsOnTrust) {
 
         // The command as the saver could write it, with DEV:INO of what stands on the way now.
         std::string command = "perl -e '" + std::string(kGiveRootsFolders) + "' " + std::to_string(kSaver) +
-                              " '" + home + "' " + seenAt(home);
+                              " '" + home + "' " +
+                              seenAt(test.layout == HisAccountsHomesDevIno ? accountHome : home);
         std::string path = home;
-        for (const std::string& step : test.way) {
-            const bool unseen = step.ends_with('-');
-            const std::string name = unseen ? step.substr(0, step.size() - 1) : step;
+        for (const std::string& name : test.way) {
             path += "/" + name;
-            command += " '" + name + "' " + (unseen ? "-" : seenAt(path));
+            command += " '" + name + "' " + seenAt(path);
+        }
+        if (test.lastPinDropped) {
+            command.erase(command.rfind(' '));
         }
         const pasted::Paste paste = pasted::PasteAs(0, {}, account.forRoot() + command, home, home);
-        if (test.refusedWith != nullptr) {
-            EXPECT_FALSE(paste.succeeded) << paste.said;
-            EXPECT_NE(paste.said.find(std::string(test.refusedWith) + "\n"), std::string::npos) << paste.said;
-        } else {
-            EXPECT_TRUE(paste.succeeded) << paste.said;
-        }
+        EXPECT_FALSE(paste.succeeded) << paste.said;
+        EXPECT_NE(paste.said.find(std::string(test.refusedWith) + "\n"), std::string::npos) << paste.said;
         for (std::size_t at = 0; at < test.kept.size(); ++at) {
             EXPECT_EQ(modeAndOwner(home + "/" + test.kept[at]), owners[at]) << test.kept[at] << "\n"
                                                                             << paste.said;

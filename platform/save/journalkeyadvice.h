@@ -9,8 +9,9 @@
 #include <string>
 
 // Where the user keeps his own data: top is $XDG_DATA_HOME, else his home; folder is the data folder
-// in it; named tells the advice what chose top; home is his home, the one place where root's folders
-// may be his to be given. All empty when there is no home to find it in.
+// in it; named tells the advice what chose top; home is his home ($HOME, else his account's): root's
+// folders in it may be his to be given only where it is the home his account has. All empty when there
+// is no home to find it in.
 struct DataPlace {
     std::string top;
     std::string folder;

@@ -108,25 +108,22 @@ for (@names) {
     }
     my @st = stat $next or refuse($name, "$!");
     $seen eq "-" || "$st[0]:$st[1]" eq $seen or refuse($name, "is not the folder that the message saw");
-    $st[0] == $home[0] && mountOf($next, $name) == $mount or refuse($name, "lies on another disk or mount than the home");
-    if ($st[4] != 0 || $st[2] & 022) {
+    my $why = $st[0] != $home[0] || mountOf($next, $name) != $mount ? "lies on another disk or mount than the home"
+        : $st[4] != 0 ? "belongs to user $st[4], not to root"
+        : $st[2] & 022 ? "belongs to root, and others than root may write it"
+        : "";
+    if ($why) {
         last if $seen eq "-";
-        refuse($name, $st[4] != 0 ? "belongs to user $st[4], not to root" : "belongs to root, and others than root may write it");
+        refuse($name, $why);
     }
     push @give, [$next, $name];
     $folder = $next;
 }
 
-# Every step held: each folder of root's on the way is given through its own handle. A change of owner
-# that the system refuses even to root (a folder root made immutable) is said, and the folders given
-# before it stay given.
-my $failed = 0;
+# Every step held: each folder of root's on the way is given through its own handle, from the home down.
+# A change of owner that the system refuses even to root (a folder root made immutable) is said and ends
+# the command: the folders given before it stay given, and none below it is.
 for (@give) {
     my ($handle, $name) = @$_;
-    if (!chown($uid, -1, $handle)) {
-        (my $shown = $name) =~ s/[^ -~]/?/g;
-        print STDERR "$shown: $!\n";
-        $failed = 1;
-    }
+    chown($uid, -1, $handle) or refuse($name, "$!");
 }
-exit $failed;

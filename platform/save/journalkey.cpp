@@ -47,17 +47,37 @@ std::string homeFolder(std::string* named = nullptr) {
     return home;
 }
 
+// The absolute path without the empty and "." names that a trailing '/', "//" or "/./" leave, which
+// name no folder of their own: each name of the way to the key is then one folder. ".." stays, since a
+// link before it decides where it leads. "/" stays "/".
+std::string withoutEmptyNames(const std::string& path) {
+    std::string clean;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t next = std::min(path.find('/', at), path.size());
+        const std::string_view name = std::string_view(path).substr(at, next - at);
+        if (!name.empty() && name != ".") {
+            clean += "/";
+            clean += name;
+        }
+        at = next + 1;
+    }
+    return clean.empty() ? "/" : clean;
+}
+
 DataPlace dataPlace() {
+    const std::string home = homeFolder();
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return {data, std::string(data) + "/scorvane", "XDG_DATA_HOME (\"" + std::string(data) + "\")",
-                homeFolder()};
+        const std::string top = withoutEmptyNames(data);
+        return {top, (top == "/" ? "" : top) + "/scorvane", "XDG_DATA_HOME (\"" + std::string(data) + "\")",
+                home.empty() ? home : withoutEmptyNames(home)};
     }
     DataPlace place;
     place.top = homeFolder(&place.named);
-    place.home = place.top;
     if (!place.top.empty()) {
-        place.folder = place.top + "/.local/share/scorvane";
+        place.top = withoutEmptyNames(place.top);
+        place.folder = (place.top == "/" ? "" : place.top) + "/.local/share/scorvane";
     }
+    place.home = place.top;
     return place;
 }
 

@@ -143,10 +143,14 @@ RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) 
     if (FolderOfPath(firstOfRoots) != home) {
         return {home, {}, {}, firstOfRoots};
     }
-    // Below it, down to the key's folder, this user sees nothing.
+    // Below it, down to the key's folder, this user sees nothing; a ".." there, which root's command
+    // takes for no name of the way, leaves root nothing to give.
     for (std::size_t slash = inTheWay.size(); slash < place.folder.size();) {
         const std::size_t next = place.folder.find('/', slash + 1);
         way.steps.emplace_back(nameAfter(place.folder, slash, next), "-");
+        if (way.steps.back().first == "..") {
+            return {};
+        }
         slash = next;
     }
     return way;
@@ -165,6 +169,20 @@ bool othersMayMoveTheHome(const std::string& home) {
             folderSt.st_uid != 0 ||
             ((folderSt.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
              ((folderSt.st_mode & S_ISVTX) == 0 || heldSt.st_uid != 0))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether users other than this one may rename what the folders from home down to folder hold, and so
+// send a command that names it elsewhere between the message and the paste: one of them that others
+// may write, and that is not sticky (in a sticky folder only the owner of a name may rename it).
+bool othersMayRenameIn(const std::string& home, const std::string& folder) {
+    for (std::size_t slash = home.size(); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        struct stat st {};
+        if (lstat(folder.substr(0, slash).c_str(), &st) != 0 ||
+            ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)) {
             return true;
         }
     }
@@ -272,14 +290,25 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     const std::string rootsFolder =
         first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
     if (!way.aside.empty()) {
-        const std::string moved = MoveAsideCommand(way.aside, ".uid0");
+        if (othersMayMoveTheHome(way.home) || othersMayRenameIn(way.home, FolderOfPath(way.aside))) {
+            return rootsFolder +
+                   "; no command is given for it, since users other than this one may rename the folders "
+                   "that "
+                   "hold it and so send one elsewhere; " +
+                   pointElsewhere(folders.front());
+        }
+        // His own folder that holds it, which he may not write, he makes writable first.
+        const std::string holder = FolderOfPath(way.aside);
+        const bool locked = faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
+        const bool itself = way.aside == realPath(folders.front());
         return rootsFolder + "; " +
-               (way.aside == realPath(folders.front())
-                    ? "it lies in a folder of this user's own: move it out of the way, keeping it for root ("
-                    : "the folder of root's " + quoted(way.aside) +
-                          " that holds it lies in a folder of this user's own: move that out of the way, "
-                          "keeping it for root (") +
-               moved + "), and the next save in place makes this user's own";
+               (itself ? "it" : "the folder of root's " + quoted(way.aside) + " that holds it") +
+               " lies in a folder of this user's own" +
+               (locked ? ", which he may not write: make that folder writable (chmod u+w " +
+                             ShellWord(holder) + "), then move "
+                       : ": move ") +
+               (itself ? "it" : "that") + " out of the way, keeping it for root (" +
+               MoveAsideCommand(way.aside, ".uid0") + "), and the next save in place makes this user's own";
     }
     if (othersMayMoveTheHome(way.home)) {
         return rootsFolder +

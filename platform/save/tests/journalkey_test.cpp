@@ -34,6 +34,7 @@
 #include "platform/save/tests/pasted.h"
 #include "platform/save/tests/savedbytes.h"
 #include "platform/save/tests/stoppedsave.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/shellword.h"
 #include "platform/sys/testing/asuser.h"
 #include "platform/sys/tests/commandoutput.h"
@@ -807,10 +808,12 @@ struct FoldersOfOthers {
 // Root's folders beside the way stay root's, and so does a hard link of root's file. Each folder that he
 // saw is named with DEV:INO, and the command checks the whole way before it gives anything: where he
 // swaps ~/.local for a link or for a team's folder before the paste, or again and again while it runs,
-// or where a disk or a folder bound from elsewhere lies on the way below root's folders, or the way is
-// deeper than the command may open, it gives nothing, says which step failed and why, and fails. Below
-// the folders he saw, the way ends at a folder that is not root's alone (one of his own, whose folder
-// of root's the next refusal has him move aside himself; one that others may write) or is not a folder.
+// or where the way is deeper than the command may open, it gives nothing, says which step failed and
+// why, and fails; where root made a folder immutable, it gives those above it and no more. Below the
+// folders he saw, the way ends at a folder that is not root's alone (one of his own, whose folder of
+// root's the next refusal has him move aside himself; one that others may write; a disk, or a folder of
+// root's bound from elsewhere, mounted there) or is not a folder: the next refusal names it, for the
+// saver to put right himself.
 TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNothingElse) {
     struct Folder {
         std::string path;  // under the home
@@ -831,6 +834,7 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         DiskOnTheWay,         // at ~/.local/share
         BoundOnTheWay,        // root's folder outside the home, at ~/.local/share
         TooDeep,              // the key's way, for a command that may open 30 files
+        Immutable,            // root's ~/.local/share, made so by root before the paste
         WayEnds,              // below the folders he saw, before the key's folder
         FileAtTheEnd,         // a file of root's at the data folder's name, which ends the way too
     };
@@ -842,9 +846,10 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         std::size_t seen = 1;                // how many names of the way the saver sees
         std::vector<std::string> kept = {};  // folders of root's that stay root's, under the home
         Twist twist = None;
-        const char* refusedWith = nullptr;  // what root's failed paste says; none: it succeeds
-        const char* with = nullptr;         // what ~/.local is swapped with while it runs, under the home
-        const char* dataHome = nullptr;     // XDG_DATA_HOME under the home
+        const char* refusedWith = nullptr;    // what root's failed paste says; none: it succeeds
+        const char* with = nullptr;           // what ~/.local is swapped with while it runs, under the home
+        std::vector<std::string> given = {};  // what a failed paste gave, under the home
+        const char* dataHome = nullptr;       // XDG_DATA_HOME under the home
         std::vector<std::string> way = {".local", "share", "scorvane"};  // the names of root's command
     } cases[] = {
         {.what = "~/.local and ~/.local/share private, root's",
@@ -863,6 +868,11 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
          .named = ".local",
          .kept = {".local/lib"},
          .dataHome = ".local/share"},
+        {.what = "XDG_DATA_HOME ~/.local/./share// with empty and '.' names, below root's ~/.local",
+         .folders = bySudo,
+         .named = ".local",
+         .kept = {".local/lib"},
+         .dataHome = ".local/./share//"},
         {.what = "a data home of root's whose name begins with a dash",
          .folders = {{"-data", 0, 0700}, {".local", 0, 0700}},
          .named = "-data",
@@ -894,15 +904,13 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         {.what = "a disk mounted on the key's way below root's folders",
          .folders = bySudo,
          .named = ".local",
-         .kept = {".local", ".local/share"},
-         .twist = DiskOnTheWay,
-         .refusedWith = "share: lies on another disk or mount than the home"},
+         .kept = {".local/share", ".local/lib"},
+         .twist = DiskOnTheWay},
         {.what = "a folder of root's outside the home bound on the key's way below root's folders",
          .folders = bySudo,
          .named = ".local",
-         .kept = {".local", ".local/share"},
-         .twist = BoundOnTheWay,
-         .refusedWith = "share: lies on another disk or mount than the home"},
+         .kept = {".local/share", ".local/lib"},
+         .twist = BoundOnTheWay},
         {.what = "a way deeper than root's command may open",
          .folders = bySudoOpen,
          .named = nullptr,  // the data home, deep in root's folders open to all
@@ -910,6 +918,13 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
          .kept = {".local", ".local/share", ".local/share/d"},
          .twist = TooDeep,
          .refusedWith = "Too many open files"},
+        {.what = "a folder of root's that root made immutable",
+         .folders = byThisProgramUnderSudo,
+         .named = ".local",
+         .kept = {".local/share", ".local/share/scorvane"},
+         .twist = Immutable,
+         .refusedWith = "share: Operation not permitted",
+         .given = {".local"}},
         {.what = "a folder of his that he cannot see below root's",
          .folders = {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
          .named = ".local",
@@ -952,10 +967,9 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
                           << "\n";
                 continue;
             }
-        } else {
-            // A hard link of root's file, beside the way; a hard link stays on its own disk.
-            ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/passwd").c_str()), 0);
         }
+        // A hard link of root's file, beside the way; a hard link stays on its own disk.
+        ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/passwd").c_str()), 0);
         std::string dataHome = test.dataHome != nullptr ? home + "/" + test.dataHome : "";
         std::vector<std::string> way = test.way;
         std::size_t seen = test.seen;
@@ -974,9 +988,14 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/soft").c_str()), 0);
 
         const std::string refused = saveWith(home, 022, kNew, dataHome);
+        // The refusal names the data home by its names alone.
+        std::string namedDataHome = std::filesystem::path(dataHome).lexically_normal().string();
+        if (namedDataHome.ends_with('/')) {
+            namedDataHome.pop_back();
+        }
         EXPECT_EQ(
             refused,
-            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : namedDataHome),
                     "cannot be made or read: its folder \"" +
                         (test.named != nullptr ? home + "/" + test.named : dataHome) +
                         "\" belongs to root and cannot be entered or written by this user" +
@@ -1029,8 +1048,17 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
             continue;
         }
 
+        const std::string immutable = home + "/.local/share";
+        if (test.twist == Immutable &&
+            CommandOutput("chattr +i " + ShellWord(immutable) + " 2>&1 && echo made") != "made\n") {
+            std::cout << "Not tried here, this file system makes no folder immutable: " << test.what << "\n";
+            continue;
+        }
         const pasted::Paste paste =
             pasted::PasteAs(0, {}, (test.twist == TooDeep ? "ulimit -n 30; " : "") + rootsPaste, home, home);
+        if (test.twist == Immutable) {
+            CommandOutput("chattr -i " + ShellWord(immutable));
+        }
         const std::string& printed = paste.said;
         EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
                                                               << printed;
@@ -1041,12 +1069,16 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
                 EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n"
                                                                           << printed;
             }
+            for (const std::string& given : test.given) {
+                EXPECT_EQ(modeAndOwner(home + "/" + given).substr(5), std::to_string(kSaver)) << given;
+            }
             continue;
         }
         EXPECT_TRUE(paste.succeeded) << printed;
         EXPECT_EQ(modeAndOwner(home + "/.local/passwd"), "0644 0");
         Shell shell{home, dataHome, home, account.forRoot()};
-        if (test.twist == WayEnds || test.twist == FileAtTheEnd) {
+        if (test.twist == WayEnds || test.twist == FileAtTheEnd || test.twist == DiskOnTheWay ||
+            test.twist == BoundOnTheWay) {
             // Where the next save meets what stood below, its refusal has the saver put it right himself.
             const std::string next = saveWith(home, 022, kNew, dataHome);
             EXPECT_EQ(next.find("as root"), std::string::npos) << next;
@@ -1069,9 +1101,12 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
 // Where root's folders on the key's way begin in a folder of the saver's own, root gives nothing: such a
 // folder of root's may come from anywhere he had a folder of his (one moved in from outside the home,
 // holding it), and it is his to move. The refusal has him move the first of them out of the way, keeping
-// it for root, and his one paste lets the save through. Root's folders stay root's with what they hold,
-// and so does what he moved onto the way meanwhile: a team's folder moved into his folder, or into a
-// folder of his swapped in for his folder on the way, under the next name of the way.
+// it for root (making his folder that holds it writable first, where he left it not), and his one paste
+// lets the save through. Root's folders stay root's with what they hold, and so does what he moved onto
+// the way meanwhile: a team's folder moved into his folder, or into a folder of his swapped in for his
+// folder on the way, under the next name of the way. Where others may write a folder of his on the way
+// (and so send his command to another's folder), no command moves anything, and he keeps his key in a
+// folder of his own.
 TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
     struct Folder {
         std::string path;  // under the home
@@ -1084,6 +1119,8 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
         {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     enum Twist {
         None,
+        Locked,                 // he left the folder that holds it 0555
+        OpenToOthers,           // others may write a folder of his on the way: no command
         TeamFolderMovedBeside,  // into his ~/.local/share, before his paste
         OwnFolderSwappedIn,     // his ~/.local/share for a folder of his holding a team's folder "scorvane"
         MovedInFromOutside,     // his "u", holding root's "logs", from a folder anyone may write
@@ -1132,6 +1169,22 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
          .aside = "u/logs",
          .kept = {"u/logs.uid0"},
          .twist = MovedInFromOutside},
+        {.what = "only the data folder root's, in a folder of his that he may not write",
+         .folders = {{".local", kSaver, 0700},
+                     {".local/share", kSaver, 0555},
+                     {".local/share/scorvane", 0, 0700}},
+         .named = ".local/share/scorvane",
+         .aside = ".local/share/scorvane",
+         .kept = {".local/share/scorvane.uid0"},
+         .twist = Locked},
+        {.what = "only the data folder root's, in a folder of his that others may write",
+         .folders = {{".local", kSaver, 0777},
+                     {".local/share", kSaver, 0700},
+                     {".local/share/scorvane", 0, 0700}},
+         .named = ".local/share/scorvane",
+         .aside = ".local/share/scorvane",
+         .kept = {".local/share/scorvane"},
+         .twist = OpenToOthers},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1169,13 +1222,20 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
                         "\" belongs to root and cannot be entered or written by this user" +
                         (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
                         "; " +
-                        (aside == named ? "it lies in a folder of this user's own: move it out of the way, "
-                                          "keeping it for root ("
-                                        : "the folder of root's \"" + aside +
-                                              "\" that holds it lies in a folder of this user's own: move "
-                                              "that out of the way, keeping it for root (") +
-                        "mv -n '" + aside + "' '" + aside +
-                        ".uid0'), and the next save in place makes this user's own"));
+                        (test.twist == OpenToOthers
+                             ? "no command is given for it, since users other than this one may rename the "
+                               "folders that hold it and so send one elsewhere; " +
+                                   kLastingElsewhere
+                             : (aside == named ? std::string("it")
+                                               : "the folder of root's \"" + aside + "\" that holds it") +
+                                   " lies in a folder of this user's own" +
+                                   (test.twist == Locked
+                                        ? ", which he may not write: make that folder writable (chmod u+w '" +
+                                              FolderOfPath(aside) + "'), then move "
+                                        : ": move ") +
+                                   (aside == named ? "it" : "that") +
+                                   " out of the way, keeping it for root (mv -n '" + aside + "' '" + aside +
+                                   ".uid0'), and the next save in place makes this user's own")));
 
         if (test.twist == TeamFolderMovedBeside) {
             ASSERT_EQ(moved(others.team, ".local/share/team"), "");
@@ -1381,6 +1441,8 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         OthersTeamFolderAtLocal,  // another user's team folder at ~/.local
         HisFolderOnTheWay,        // his ~/.local, root's ~/.local/share
         RootsFolders,             // root's ~/.local and ~/.local/share
+        DiskAtLocal,              // a disk of root's mounted at root's ~/.local
+        BoundAtLocal,             // a folder of root's outside the home bound at root's ~/.local
     };
     const struct {
         const char* what;
@@ -1430,6 +1492,16 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
          {".local", "share"},
          ".local: belongs to user 4242, not to root",
          {".local/share"}},
+        {"a disk of root's at ~/.local, with its DEV:INO",
+         DiskAtLocal,
+         {".local"},
+         ".local: lies on another disk or mount than the home",
+         {".local"}},
+        {"a folder of root's outside the home bound at ~/.local, with its DEV:INO",
+         BoundAtLocal,
+         {".local"},
+         ".local: lies on another disk or mount than the home",
+         {".local"}},
         {"the home's parent", RootsFolders, {".."}, "..: is not one name", {".local", ".."}},
         {"a name of two folders",
          RootsFolders,
@@ -1491,6 +1563,15 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
                 makeFolder(home + "/.local", 0, 0700);
                 makeFolder(home + "/.local/share", 0, 0700);
                 break;
+        }
+        std::optional<MountedDisk> disk;
+        if (test.layout == DiskAtLocal || test.layout == BoundAtLocal) {
+            disk.emplace(home + "/.local", test.layout == BoundAtLocal ? others.roots : "");
+            if (!disk->mounted()) {
+                std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what
+                          << "\n";
+                continue;
+            }
         }
         std::vector<std::string> owners;
         for (const std::string& kept : test.kept) {

@@ -1285,6 +1285,7 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         TeamFolderOnTheWay,
         HomeFromHOME,
         HomeFromHOMEDataInTheAccountsHome,
+        DotDotBelowRoots,
     };
     const struct {
         const char* what;
@@ -1314,6 +1315,10 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
          HomeFromHOMEDataInTheAccountsHome,
          "data",
          {"data"}},
+        {"XDG_DATA_HOME with a '..' below root's ~/.local, which root's command takes for no name",
+         DotDotBelowRoots,
+         ".local",
+         {".local"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1361,6 +1366,9 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
             const std::string privateFolder = share + "/private";
             const std::string named = share + "/scorvane";
             ASSERT_EQ(asSaver([&] { return ::rename(privateFolder.c_str(), named.c_str()); }), "");
+        } else if (test.twist == DotDotBelowRoots) {
+            makeFolder(home + "/.local", 0, 0700);
+            dataHome = home + "/.local/x/../share";
         } else if (test.twist == AnotherUsersFolderOnTheWay) {
             makeFolder(home + "/.local", kSecond, 0755);
             makeFolder(home + "/.local/share", 0, 0700);
@@ -1390,6 +1398,8 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         std::string advice;
         if (test.twist == HomeFromHOME || test.twist == HomeFromHOMEDataInTheAccountsHome) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")", ownDataHome);
+        } else if (test.twist == DotDotBelowRoots) {
+            advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")");
         } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
                    test.twist == TeamFolderOnTheWay || test.twist == AnotherUsersFolderOnTheWay) {
             advice = leadsInto(named, 0, "HOME (\"" + home + "\")");

@@ -96,8 +96,9 @@ $home[4] == $uid or refuse($home, "does not belong to user $uid");
 my $mount = mountOf($folder, $home);
 
 # The folders of root's to give, each with its handle and name: the way from the home down, as far as
-# it holds folders of root's that no one else may write. A folder that the user saw must be one; one
-# that he could not see ends the way where it is not there, is not a folder, or is not one.
+# it holds folders of root's that no one else may write, on the home's disk and mount. A folder that the
+# user saw must be one; one that he could not see ends the way where it is not there, is not a folder,
+# or is not one.
 my @give;
 for (@names) {
     my ($name, $seen) = @$_;

@@ -65,8 +65,8 @@ std::string withoutEmptyNames(const std::string& path) {
 }
 
 DataPlace dataPlace() {
-    const std::string home = homeFolder();
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+        const std::string home = homeFolder();
         const std::string top = withoutEmptyNames(data);
         return {top, (top == "/" ? "" : top) + "/scorvane", "XDG_DATA_HOME (\"" + std::string(data) + "\")",
                 home.empty() ? home : withoutEmptyNames(home)};

@@ -96,6 +96,12 @@ struct RootsWay {
     std::string aside;
 };
 
+// Whether others than the owner of what st shows may write it (an access control list that lets them
+// shows in the group's bits).
+bool othersMayWrite(const struct stat& st) {
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 // DEV:INO of what st shows: which folder it is, whatever name it stands at later.
 std::string seenAs(const struct stat& st) {
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
@@ -133,7 +139,7 @@ RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) 
         const std::string reached = real.substr(0, next);
         struct stat seen {};
         if (lstat(reached.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode) || mountOf(reached) != homeMount ||
-            (seen.st_uid == 0 ? (seen.st_mode & (S_IWGRP | S_IWOTH)) != 0 : seen.st_uid != geteuid())) {
+            (seen.st_uid == 0 ? othersMayWrite(seen) : seen.st_uid != geteuid())) {
             return {};
         }
         firstOfRoots = seen.st_uid != 0 ? std::string() : firstOfRoots.empty() ? reached : firstOfRoots;
@@ -167,8 +173,7 @@ bool othersMayMoveTheHome(const std::string& home) {
         struct stat heldSt {};
         if (lstat(folder.c_str(), &folderSt) != 0 || lstat(held.c_str(), &heldSt) != 0 ||
             folderSt.st_uid != 0 ||
-            ((folderSt.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
-             ((folderSt.st_mode & S_ISVTX) == 0 || heldSt.st_uid != 0))) {
+            (othersMayWrite(folderSt) && ((folderSt.st_mode & S_ISVTX) == 0 || heldSt.st_uid != 0))) {
             return true;
         }
     }
@@ -182,7 +187,7 @@ bool othersMayRenameIn(const std::string& home, const std::string& folder) {
     for (std::size_t slash = home.size(); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
         struct stat st {};
         if (lstat(folder.substr(0, slash).c_str(), &st) != 0 ||
-            ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)) {
+            (othersMayWrite(st) && (st.st_mode & S_ISVTX) == 0)) {
             return true;
         }
     }

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/save/accounthome.h"
+#include "platform/save/account.h"
 #include "platform/save/durablename.h"
 #include "platform/save/journalkeyadvice.h"
 #include "platform/sys/fileio.h"

@@ -1,10 +1,12 @@
 #include "platform/save/journalkeyadvice.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/save/accounthome.h"
+#include "platform/save/account.h"
 #include "platform/sys/fileio.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/shellword.h"
@@ -82,17 +84,25 @@ std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
             (seen.stx_mask & STATX_MNT_ID) != 0 ? seen.stx_mnt_id : 0};
 }
 
-// What root or this user is to do about the folders of root's on the key's way in the home his account
-// has. Root gives them where they begin directly in the home: the way by which root reaches them is
-// that home (its real path, a folder of his) and DEV:INO of it, then each name from there down to the
-// key's folder with DEV:INO of the folder that this user sees at it, or "-" where he sees none (below a
-// folder of root's that he cannot enter, or not there). Where they begin in a folder of his own, he
-// moves the first of them aside himself: aside is its path, and root gives nothing. An empty home where
+// Where a move that this user makes could be turned by another (othersMayTurnAMoveIn).
+const std::string noMoveOffered =
+    "no command is given for it, since users other than this one may rename the folders that hold it and "
+    "so send one elsewhere; ";
+
+// What is to be done about the folders of root's on the key's way in the home that this user's account
+// has. Root makes him the one folder that the key needs, directly in a folder of root's that he can
+// pass: made, the name of that folder in the last of steps, and there, DEV:INO of the folder of root's
+// that stands at made, which root moves aside, or "-" where nothing stands there. Root reaches it from
+// that home (its real path, a folder of his) and DEV:INO of it, through steps: each folder of root's
+// from the home down, by its name and DEV:INO of the folder that this user sees at it. Else this user
+// moves a folder of root's aside himself: aside is its path, and root does nothing. An empty home where
 // neither is to be done.
 struct RootsWay {
     std::string home;
     std::string homeSeen;
     std::vector<std::pair<std::string, std::string>> steps;
+    std::string made;
+    std::string there;
     std::string aside;
 };
 
@@ -100,6 +110,14 @@ struct RootsWay {
 // shows in the group's bits).
 bool othersMayWrite(const struct stat& st) {
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether account can pass the folder of root's that st shows, as root's command judges it: others may,
+// or a group of his may.
+bool passableBy(const Account& account, const struct stat& st) {
+    return (st.st_mode & S_IXOTH) != 0 ||
+           ((st.st_mode & S_IXGRP) != 0 &&
+            std::find(account.groups.begin(), account.groups.end(), st.st_gid) != account.groups.end());
 }
 
 // DEV:INO of what st shows: which folder it is, whatever name it stands at later.
@@ -112,60 +130,113 @@ std::string nameAfter(const std::string& path, std::size_t slash, std::size_t ne
     return path.substr(slash + 1, next == std::string::npos ? next : next - slash - 1);
 }
 
-// The folders of root's on the way to place's folder, down to inTheWay, the first that stands in the
-// way, a folder of root's that this user sees. Nothing is to be done where HOME leads elsewhere than
-// the home his account has, or the folder lies outside that home (a folder outside his home is not his
-// place, whoever made it), or where a folder that he sees on the way leaves the home's disk or mount (a
-// disk or a folder mounted in his home is not his), belongs to another user, or is root's and others may
-// write it (it may come from outside the home: a team's folder that a member of the team may move).
-// Only root can put a folder of root's that no one else may write directly in the home, or in another
-// such folder; one in a folder of this user's own may come from anywhere he had a folder, and is his to
-// move aside, not root's to give.
-RootsWay wayToRootsFolders(const DataPlace& place, const std::string& inTheWay) {
-    const std::string home = realPath(AccountHome());
+// Whether the last name of path, with suffix and the number that makes it free, is a name that the
+// system allows.
+bool asideFits(const std::string& path, const std::string& suffix) {
+    const std::string aside = FreeNameFor(path, suffix);
+    return aside.size() - aside.rfind('/') - 1 <= NAME_MAX;
+}
+
+// What is to be done about inTheWay, a folder of root's on the way to place's folder that this user
+// sees and cannot use (enter it, or write it where making tells that the key or its folder is to be
+// made in it). Only the folders of root's in his home can be his to have put right, and only where
+// they are the folders that a program run through sudo leaves: nothing is to be done where HOME leads
+// elsewhere than the home his account has, or the folder lies outside that home (a folder outside his
+// home is not his place, whoever made it), or where a folder that he sees on the way leaves the home's
+// disk or mount (a disk or a folder mounted in his home is not his), belongs to another user, or is
+// root's and others may write it (it may come from outside the home: a team's folder that a member of
+// the team may move), or where a name of the key's way is "..", which a link before it may send
+// anywhere, or longer than the system allows.
+//
+// A folder of root's that he can pass is no obstacle; the first of them that is in the way is: one
+// that he cannot pass, the key's folder itself, or the folder that the key's folder, or a folder above
+// it, is to be made in. Where it lies directly in the home and he is not to make something in it, or
+// where the folders of root's that end at it begin in a folder of his own (which may have come from
+// anywhere he had one, with a folder of root's in it), he moves the first of those aside himself.
+// Else root, whose folders these are from the home down, moves the one that he cannot pass (or the
+// key's folder) aside in root's folder that holds it and makes him a folder of his own in its place,
+// or makes him the first folder that is missing, and nothing more: root's folders keep their owner and
+// mode. Each of these is done only where root's command will do it, which judges what he can pass by
+// his account's groups.
+RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inTheWay, bool making,
+                                const Account& account) {
+    const std::string home = realPath(account.home);
     const std::string real = realPath(inTheWay);
     struct stat homeSt {};
-    if (home.empty() || place.home.empty() || realPath(place.home) != home || real.empty() ||
-        !real.starts_with(home + "/") ||
+    if (account.name.empty() || home.empty() || place.home.empty() || realPath(place.home) != home ||
+        real.empty() || !real.starts_with(home + "/") ||
         (place.folder != inTheWay && !place.folder.starts_with(inTheWay + "/")) ||
         lstat(home.c_str(), &homeSt) != 0 || !S_ISDIR(homeSt.st_mode) || homeSt.st_uid != geteuid()) {
         return {};
     }
+    for (std::size_t slash = 0; slash != std::string::npos; slash = place.folder.find('/', slash + 1)) {
+        const std::string name = nameAfter(place.folder, slash, place.folder.find('/', slash + 1));
+        if (name.size() > NAME_MAX || name == "..") {
+            return {};
+        }
+    }
     const auto homeMount = mountOf(home);
-    RootsWay way{home, seenAs(homeSt), {}, {}};
-    std::string firstOfRoots;  // the first of the folders of root's that end at inTheWay
+    RootsWay way{home, seenAs(homeSt), {}, {}, {}, {}};
+    std::string firstOfRoots;      // the first of the folders of root's that end at inTheWay
+    std::vector<struct stat> run;  // what they show, from it down to inTheWay
+    struct stat seen {};
     for (std::size_t slash = home.size(); slash != std::string::npos;) {
         const std::size_t next = real.find('/', slash + 1);
         const std::string reached = real.substr(0, next);
-        struct stat seen {};
         if (lstat(reached.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode) || mountOf(reached) != homeMount ||
             (seen.st_uid == 0 ? othersMayWrite(seen) : seen.st_uid != geteuid())) {
             return {};
         }
-        firstOfRoots = seen.st_uid != 0 ? std::string() : firstOfRoots.empty() ? reached : firstOfRoots;
-        way.steps.emplace_back(nameAfter(real, slash, next), seenAs(seen));
-        slash = next;
-    }
-    if (FolderOfPath(firstOfRoots) != home) {
-        return {home, {}, {}, firstOfRoots};
-    }
-    // Below it, down to the key's folder, this user sees nothing; a ".." there, which root's command
-    // takes for no name of the way, leaves root nothing to give.
-    for (std::size_t slash = inTheWay.size(); slash < place.folder.size();) {
-        const std::size_t next = place.folder.find('/', slash + 1);
-        way.steps.emplace_back(nameAfter(place.folder, slash, next), "-");
-        if (way.steps.back().first == "..") {
-            return {};
+        if (seen.st_uid != 0) {
+            firstOfRoots.clear();
+            way.steps.clear();
+            run.clear();
+        } else {
+            firstOfRoots = firstOfRoots.empty() ? reached : firstOfRoots;
+            way.steps.emplace_back(nameAfter(real, slash, next), seenAs(seen));
+            run.push_back(seen);
         }
         slash = next;
+    }
+    if (firstOfRoots.empty()) {
+        return {};
+    }
+    // The key's folder, or one that he cannot enter, goes aside; else the next folder of the way is made
+    // in it (it is the key's folder, or a folder above it, that he could not make: nothing is there).
+    const bool moved = inTheWay == place.folder || faccessat(AT_FDCWD, real.c_str(), X_OK, AT_EACCESS) != 0;
+    if (FolderOfPath(firstOfRoots) != home || (moved && firstOfRoots == real)) {
+        way.steps.clear();
+        way.aside = firstOfRoots;
+        return asideFits(way.aside, ".uid0") ? way : RootsWay();
+    }
+    if (!std::all_of(run.begin(), run.end() - 1,
+                     [&](const struct stat& step) { return passableBy(account, step); })) {
+        return {};
+    }
+    if (moved) {
+        if ((inTheWay != place.folder && passableBy(account, seen)) || !asideFits(real, ".uid0")) {
+            return {};
+        }
+        way.made = way.steps.back().first;
+        way.there = way.steps.back().second;
+        way.steps.pop_back();
+        return way;
+    }
+    const std::size_t slash = inTheWay.size();
+    way.made = nameAfter(place.folder, slash, place.folder.find('/', slash + 1));
+    way.there = "-";
+    struct stat there {};
+    if (!passableBy(account, seen) || !making ||
+        lstat((real + "/" + way.made).c_str(), &there) == 0 || errno != ENOENT) {
+        return {};
     }
     return way;
 }
 
-// Whether a user other than root could rename this user's home or a folder above it, and so send a
-// command of root's that starts there into other folders, between the message and the paste (a home in
-// /tmp, say): a folder above it that root does not own, or that others may write, unless it is sticky
-// and what it holds on the way is root's. Root's command refuses the same.
+// Whether a user other than this one and root could rename this user's home or a folder above it, and
+// so send a command of root's that starts there into other folders, between the message and the paste
+// (a home in /tmp, say): a folder above it that root does not own, or that others may write, unless it
+// is sticky and what it holds on the way is root's. Root's command refuses the same.
 bool othersMayMoveTheHome(const std::string& home) {
     for (std::string held = home; held != "/"; held = FolderOfPath(held)) {
         const std::string folder = FolderOfPath(held);
@@ -180,36 +251,47 @@ bool othersMayMoveTheHome(const std::string& home) {
     return false;
 }
 
-// Whether users other than this one may rename what the folders from home down to folder hold, and so
-// send a command that names it elsewhere between the message and the paste: one of them that others
-// may write, and that is not sticky (in a sticky folder only the owner of a name may rename it).
-bool othersMayRenameIn(const std::string& home, const std::string& folder) {
-    for (std::size_t slash = home.size(); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        struct stat st {};
-        if (lstat(folder.substr(0, slash).c_str(), &st) != 0 ||
-            (othersMayWrite(st) && (st.st_mode & S_ISVTX) == 0)) {
+// Whether a user other than this one and root could turn a move that this user makes in folder between
+// the message and the paste: rename what it holds, or put a name of his own in it (a link to a folder
+// at the name that the move goes to, which mv would move into), or rename a folder on the way down to
+// it. A folder on that way that belongs to another user, or that others may write, lets him, unless it
+// is sticky and what it holds on the way is this user's or root's; the folder itself he may not write
+// at all.
+bool othersMayTurnAMoveIn(const std::string& folder) {
+    const uid_t me = geteuid();
+    const auto others = [me](const struct stat& st) { return st.st_uid != me && st.st_uid != 0; };
+    std::string path = realPath(folder);
+    struct stat held {};
+    if (path.empty() || lstat(path.c_str(), &held) != 0 || others(held) || othersMayWrite(held)) {
+        return true;
+    }
+    while (path != "/") {
+        path = FolderOfPath(path);
+        struct stat above {};
+        if (lstat(path.c_str(), &above) != 0 || others(above) ||
+            (othersMayWrite(above) && ((above.st_mode & S_ISVTX) == 0 || others(held)))) {
             return true;
         }
+        held = above;
     }
     return false;
 }
 
-// The command with which root gives this user the folders of root's on way, and nothing else, whatever
-// the user does meanwhile: he may rename anything in his home and his own folders at any time. A
-// command that looks at a name and then acts on it by that name again (find's -execdir with chown) can
-// be sent elsewhere by such a swap, and one that gives what it finds below a folder gives whatever he
-// moved there. So the program (kGiveRootsFolders, Perl, which is part of every Debian system) follows
-// the way alone, opens each folder once by its one name and through no link, checks it is the folder
-// that this user saw there (or, where he saw none, that only root can have put it there), and gives
-// nothing unless every step holds. The user is named by his number, which no account name can be
-// mistaken for.
-std::string giveRootsFolders(const RootsWay& way) {
-    std::string command = "perl -e " + ShellWord(kGiveRootsFolders) + " " + std::to_string(geteuid()) + " " +
-                          ShellWord(way.home) + " " + way.homeSeen;
+// The command with which root makes this user the one folder that his key needs on way, and changes
+// nothing of root's but the name of the folder it moves aside, whatever the user does meanwhile: he may
+// rename anything in his home and his own folders at any time. A command that looks at a name and then
+// acts on it by that name again can be sent elsewhere by such a swap. So the program (kMakeKeysFolder,
+// Perl, which is part of every Debian system) follows the way alone, opens each folder once by its one
+// name and through no link, checks it is the folder that this user saw there, and changes nothing
+// unless every step holds. The user is named by his number, which no account name can be mistaken for,
+// and by his name, for root to read.
+std::string makeKeysFolder(const RootsWay& way, const Account& account) {
+    std::string command = "perl -e " + ShellWord(kMakeKeysFolder) + " " + std::to_string(geteuid()) + " " +
+                          ShellWord(account.name) + " " + ShellWord(way.home) + " " + way.homeSeen;
     for (const auto& [name, seen] : way.steps) {
         command += " " + ShellWord(name) + " " + seen;
     }
-    return command;
+    return command + " " + ShellWord(way.made) + " " + way.there;
 }
 
 // The data home of this user's own that XDG_DATA_HOME is to point at: the one in the home his account
@@ -269,14 +351,15 @@ std::string modeOf(const struct stat& st) {
     return mode;
 }
 
-// What to do about the folders in the key's way (foldersInTheWay; st: what the first shows). This
-// user's own are made usable in one command, the ones that he cannot see with them: a chmod of his
-// acts on nothing but his own, and where one of them is not there, the command reports it and the next
-// save in place makes it. Root's on the way in his home are given to him in one command too, the ones
-// below them that he cannot see with them (see giveRootsFolders), or, where they lie in a folder of his
-// own, he moves them aside himself, keeping them for root.
+// What to do about the folders in the key's way (foldersInTheWay; st: what the first shows; making: the
+// key or its folders are to be made). This user's own are made usable in one command, the ones that he
+// cannot see with them: a chmod of his acts on nothing but his own, and where one of them is not there,
+// the command reports it and the next save in place makes it. Of root's in his home, he moves aside
+// himself the one that lies in a folder of his own, keeping it for root, or root makes him the one folder
+// that his key needs (see wayThroughRootsFolders): either way the next save in place makes the rest, and
+// nothing of root's becomes his.
 std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string>& folders,
-                           const struct stat& st) {
+                           const struct stat& st, bool making) {
     const bool hidden = folders.size() > 1;
     const std::string first = "its folder " + quoted(folders.front());
     const std::string hides = hidden ? ", nor can the folders below it on the key's way be reached" : "";
@@ -287,23 +370,21 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
                (hidden ? ", where chmod reports any that is not there yet, which the next save in place makes"
                        : "");
     }
-    // Root's folders in this user's home were made for him by a program run through sudo.
-    const RootsWay way = st.st_uid == 0 ? wayToRootsFolders(place, folders.front()) : RootsWay();
+    // Root's folders in this user's home were left there by a program run through sudo.
+    const Account account = ThisAccount();
+    const RootsWay way =
+        st.st_uid == 0 ? wayThroughRootsFolders(place, folders.front(), making, account) : RootsWay();
     if (way.home.empty()) {
         return leadsElsewhere(place, folders.front(), st.st_uid);
     }
     const std::string rootsFolder =
         first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
     if (!way.aside.empty()) {
-        if (othersMayMoveTheHome(way.home) || othersMayRenameIn(way.home, FolderOfPath(way.aside))) {
-            return rootsFolder +
-                   "; no command is given for it, since users other than this one may rename the folders "
-                   "that "
-                   "hold it and so send one elsewhere; " +
-                   pointElsewhere(folders.front());
+        const std::string holder = FolderOfPath(way.aside);
+        if (othersMayTurnAMoveIn(holder)) {
+            return rootsFolder + "; " + noMoveOffered + pointElsewhere(folders.front());
         }
         // His own folder that holds it, which he may not write, he makes writable first.
-        const std::string holder = FolderOfPath(way.aside);
         const bool locked = faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
         const bool itself = way.aside == realPath(folders.front());
         return rootsFolder + "; " +
@@ -321,9 +402,15 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
                "folder above it and so send one elsewhere; " +
                pointElsewhere(folders.front());
     }
-    return rootsFolder +
-           "; as root, give this user the folders of root's on the key's way, and nothing else (" +
-           giveRootsFolders(way) + "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
+    std::string holder = way.home;
+    for (const auto& step : way.steps) {
+        holder += "/" + step.first;
+    }
+    return rootsFolder + "; as root, make " + account.name + " (user " + std::to_string(geteuid()) +
+           ") the folder " + quoted(holder + "/" + way.made) + " that his key needs, in root's folder" +
+           (way.there == "-" ? "" : ", moving root's folder that stands there aside to a free name") +
+           ", which gives him nothing of root's (" + makeKeysFolder(way, account) +
+           "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
 // What to do about a key of another user (whose) at path, in place's folder. Only root could give this
@@ -334,7 +421,10 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
 std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, uid_t whose) {
     struct stat folderSt {};
     if (stat(place.folder.c_str(), &folderSt) == 0 && folderSt.st_uid != geteuid()) {
-        return inTheWayAdvice(place, {place.folder}, folderSt);
+        return inTheWayAdvice(place, {place.folder}, folderSt, false);
+    }
+    if (othersMayTurnAMoveIn(place.folder)) {
+        return noMoveOffered + pointElsewhere(place.folder);
     }
     return "move it out of the way, keeping it for its owner (" +
            MoveAsideCommand(path, ".uid" + std::to_string(whose)) +
@@ -354,8 +444,8 @@ std::string exposedKeyAdvice(const std::string& path) {
 
 }  // namespace
 
-const char* const kGiveRootsFolders =
-#include "giverootsfolders.inc"
+const char* const kMakeKeysFolder =
+#include "makekeysfolder.inc"
     ;
 
 std::string KeyProblem(const DataPlace& place, const std::string& path, int error, bool make, bool making,
@@ -395,7 +485,7 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
         error == EACCES ? foldersInTheWay(wayStart(place), folder, making ? W_OK | X_OK : X_OK, folderSt)
                         : std::vector<std::string>{};
     if (!inTheWay.empty()) {
-        return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt);
+        return cannot + ": " + inTheWayAdvice(place, inTheWay, folderSt, making);
     }
     // His own key that he may not read (left 0200, say) is his to put right.
     struct stat keySt {};

@@ -10,7 +10,7 @@
 
 // Where the user keeps his own data: top is $XDG_DATA_HOME, else his home; folder is the data folder
 // in it; named tells the advice what chose top; home is his home ($HOME, else his account's): root's
-// folders in it may be his to be given only where it is the home his account has. All empty when there
+// folders in it may be his to have put right only where it is the home his account has. All empty when there
 // is no home to find it in.
 struct DataPlace {
     std::string top;
@@ -32,12 +32,13 @@ inline constexpr const char* kExposedKey = ".exposed";
 inline constexpr const char* kLastingFolder =
     "one lasting folder of this user's own on a local disk, the same at every start";
 
-// The Perl program, on one line, of the command with which root gives this user the folders of root's
-// on his key's way, and nothing else: what it checks is told beside its readable source,
-// giverootsfolders.pl. Its arguments: his number, his home and DEV:INO of it, and each name of the way
-// from there down to the key's folder, followed by DEV:INO of the folder this user saw at it, or by "-"
-// where he saw none.
-extern const char* const kGiveRootsFolders;
+// The Perl program, on one line, of the command with which root makes this user the one folder that his
+// key needs, in a folder of root's on its way, and gives him nothing of root's: what it checks is told
+// beside its readable source, makekeysfolder.pl. Its arguments: his number and name, his home and
+// DEV:INO of it, each name of the folders of root's from there down to the one the folder is made in,
+// followed by DEV:INO of the folder this user saw at it, and the name of the folder to make, followed by
+// DEV:INO of the folder of root's that stands there and goes aside, or by "-" where none does.
+extern const char* const kMakeKeysFolder;
 
 // A path as the prose of a message names it; a command names it as ShellWord does.
 inline std::string quoted(const std::string& path) {

@@ -3,7 +3,7 @@
 // private one, are named with what to do, and doing it, as written, lets the next save through without
 // losing a key or taking anyone's folders; the keys this account moved aside are found again.
 #include "platform/save/journalkey.h"
-#include "platform/save/accounthome.h"
+#include "platform/save/account.h"
 #include "platform/save/journalkeyadvice.h"
 
 #include <glob.h>
@@ -16,6 +16,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -187,33 +188,110 @@ std::string seenAt(const std::string& path) {
     return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
-// What root is told to run to give the saver the folders of root's on the way that names take from his
-// home down to the key's folder, of which he saw the first seen as they are now, and none below them.
-std::string givenByRoot(const std::string& home, const std::vector<std::string>& names, std::size_t seen) {
-    std::string command = "perl -e '" + std::string(kGiveRootsFolders) + "' " + std::to_string(kSaver) +
-                          " '" + home + "' " + seenAt(home);
+// What root is told to run to make the saver the last folder that names take from his home, below the
+// folders of root's that the others name, moving aside root's folder that stands there where moved.
+std::string madeByRoot(const std::string& home, const std::vector<std::string>& names, bool moved) {
+    std::string command = "perl -e '" + std::string(kMakeKeysFolder) + "' " + std::to_string(kSaver) +
+                          " 'saver' '" + home + "' " + seenAt(home);
     std::string path = home;
     for (std::size_t at = 0; at < names.size(); ++at) {
         path += "/" + names[at];
-        command += " " + ShellWord(names[at]) + " " + (at < seen ? seenAt(path) : "-");
+        command += " " + ShellWord(names[at]) + " " + (at + 1 < names.size() || moved ? seenAt(path) : "-");
     }
-    return "as root, give this user the folders of root's on the key's way, and nothing else (" + command +
+    return "as root, make saver (user " + std::to_string(kSaver) + ") the folder \"" + path +
+           "\" that his key needs, in root's folder" +
+           (moved ? ", moving root's folder that stands there aside to a free name" : "") +
+           ", which gives him nothing of root's (" + command +
            "), or set XDG_DATA_HOME to a folder of this user's on a local disk";
 }
 
+// What the saver is told where he moves root's folder aside himself: aside, which lies in a folder of
+// his own (locked: one that he left unwritable) and holds named, or is named itself.
+std::string movedBySaver(const std::string& named, const std::string& aside, bool locked = false) {
+    const bool itself = aside == named;
+    return std::string(itself ? "it" : "the folder of root's \"" + aside + "\" that holds it") +
+           " lies in a folder of this user's own" +
+           (locked ? ", which he may not write: make that folder writable (chmod u+w '" + FolderOfPath(aside) +
+                         "'), then move "
+                   : ": move ") +
+           (itself ? "it" : "that") + " out of the way, keeping it for root (mv -n '" + aside + "' '" + aside +
+           ".uid0'), and the next save in place makes this user's own";
+}
+
+// What the refusals say where a move of the saver's could be turned by another user.
+const std::string kNoMoveOffered =
+    "no command is given for it, since users other than this one may rename the folders that hold it and so "
+    "send one elsewhere; ";
+
+// path, with the names that root's folders went aside to (NAME.uid0) read as the names they had.
+std::string beforeAside(std::string path) {
+    for (std::size_t at = path.find(".uid0"); at != std::string::npos; at = path.find(".uid0")) {
+        path.erase(at, 5);
+    }
+    return path;
+}
+
+// What of root's lies in folder: each name with its mode and owner and a file's bytes, a name that one
+// of root's went aside to (NAME.uid0) read as the name it had. Equal before and after a paste, it shows
+// that everything that was root's stays root's, with its mode, wherever it went.
+std::string rootsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+        const std::string path = entry.path().string();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid == 0) {
+            names.push_back(beforeAside(path) + " " + modeAndOwner(path) +
+                            (S_ISREG(st.st_mode) ? " " + fileContents(path) : ""));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::string listed;
+    for (const std::string& name : names) {
+        listed += name + "\n";
+    }
+    return listed;
+}
+
+// The files of root's in folder that the saver may read, named as beforeAside has it: a paste must make
+// none of them readable.
+std::string readableBySaver(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    return AnswerAsUser(kSaver, kStaffOnly, [&] {
+        std::string readable;
+        for (const std::string& file : files) {
+            if (::access(file.c_str(), R_OK) == 0) {
+                readable += beforeAside(file) + "\n";
+            }
+        }
+        return readable;
+    });
+}
+
 // Gives the saver an account whose home is home, while it lives: the test's users have none. This
-// program reads it through its seam, and root's command, which reads the password database, through
-// nss_wrapper, with a copy of the database that holds the saver's line.
+// program reads it through its seam, and root's command, which reads the password and group databases,
+// through nss_wrapper, with copies of them that hold the saver's lines: his own group and the staff.
 class SaversAccount {
   public:
-    explicit SaversAccount(const std::string& home) : passwd_(folder_.file("passwd")) {
+    explicit SaversAccount(const std::string& home)
+        : passwd_(folder_.file("passwd")), group_(folder_.file("group")) {
         homeOfTheAccount() = home;
-        SetAccountHomeHook([] { return homeOfTheAccount(); });
-        std::ifstream database("/etc/passwd");
-        std::ofstream(passwd_) << database.rdbuf() << "saver:x:" << kSaver << ":" << kSaver << "::" << home
+        SetAccountHook([] { return Account{"saver", kSaver, homeOfTheAccount(), {kSaver, kStaff}}; });
+        std::ifstream users("/etc/passwd");
+        std::ofstream(passwd_) << users.rdbuf() << "saver:x:" << kSaver << ":" << kSaver << "::" << home
                                << ":/bin/sh\n";
+        std::ifstream groups("/etc/group");
+        std::ofstream(group_) << groups.rdbuf() << "saver:x:" << kSaver << ":\nscvstaff:x:" << kStaff
+                              << ":saver\n";
     }
-    ~SaversAccount() { SetAccountHomeHook(nullptr); }
+    ~SaversAccount() { SetAccountHook(nullptr); }
     SaversAccount(const SaversAccount&) = delete;
     SaversAccount& operator=(const SaversAccount&) = delete;
 
@@ -225,7 +303,7 @@ class SaversAccount {
         ::globfree(&found);
         EXPECT_TRUE(there) << "no libnss_wrapper.so: scripts/deps.sh installs libnss-wrapper";
         return "export LD_PRELOAD=" + wrapper + " NSS_WRAPPER_PASSWD=" + passwd_ +
-               " NSS_WRAPPER_GROUP=/etc/group; ";
+               " NSS_WRAPPER_GROUP=" + group_ + "; ";
     }
 
   private:
@@ -235,6 +313,7 @@ class SaversAccount {
     }
     TempFolder folder_;
     std::string passwd_;
+    std::string group_;
 };
 
 }  // namespace
@@ -293,7 +372,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
                "\" cannot be entered or written by this user (mode " + mode +
                "); make it usable again (chmod u+rwx '" + folder + "')";
     };
-    // Root's folder, which root gives (givenByRoot, once the folders are there).
+    // Root's folder, which root, or the saver, puts right (madeByRoot or movedBySaver, once the folders
+    // are there).
     const auto roots = [&](const char* home, const std::string& folder) {
         return "cannot be made or read: its folder \"" + under(home, folder) +
                "\" belongs to root and cannot be entered or written by this user; ";
@@ -320,6 +400,12 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
     };
     const std::string& elsewhere = kLastingElsewhere;
     const std::vector<Folder> saversTree = {{".local", kSaver, 0700}, {".local/share", kSaver, 0700}};
+    enum Who {
+        Nobody,      // the problem says it all
+        RootMakes,   // the last folder of rootsWay, in root's folder
+        RootMoves,   // root's last folder of rootsWay aside, and makes the saver's in its place
+        SaverMoves,  // root's last folder of rootsWay aside, himself
+    };
     const struct {
         const char* what;
         const char* home;             // its name in homes
@@ -329,8 +415,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         std::string problem;
         const char* named;  // the folder named, under the home, which the advice puts right
         int keyMode = -1;   // of a key of the saver's in the data folder; -1: none
-        std::vector<std::string> rootsWay = {};  // the names of root's command, from the home
-        std::size_t seen = 0;                    // how many of them the saver sees
+        Who who = Nobody;
+        std::vector<std::string> rootsWay = {};  // the names that root or the saver acts on, from the home
     } cases[] = {
         {"a data folder made by root",
          "home1",
@@ -340,8 +426,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          roots("home1", ".local/share/scorvane"),
          ".local/share/scorvane",
          -1,
-         toTheDataFolder,
-         3},
+         RootMoves,
+         toTheDataFolder},
         {"~/.local left 0500",
          "home2",
          true,
@@ -369,10 +455,10 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          true,
          {{"data", 0, 0755}},
          roots("home5", "data"),
-         "data",
+         "data/scorvane",
          -1,
-         {"data", "scorvane"},
-         1},
+         RootMakes,
+         {"data", "scorvane"}},
         {"a home that is not there, in a folder of root's",
          "home6",
          false,
@@ -399,8 +485,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          rootsDown("home8"),
          ".local",
          -1,
-         toTheDataFolder,
-         1},
+         SaverMoves,
+         {".local"}},
         {"root's folders down to the data folder, made by this program run through sudo",
          "home9",
          true,
@@ -409,8 +495,8 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
          rootsDown("home9"),
          ".local",
          -1,
-         toTheDataFolder,
-         1},
+         SaverMoves,
+         {".local"}},
         {"~/.local and ~/.local/share of the saver's left 0600",
          "home10",
          true,
@@ -436,9 +522,15 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         }
         const SaversAccount account(home);
         const std::string refused = saveWith(home, 022, kNew, dataHome);
-        EXPECT_EQ(refused, refusal(key, test.problem + (test.rootsWay.empty()
-                                                            ? ""
-                                                            : givenByRoot(home, test.rootsWay, test.seen))));
+        std::string aside = home;
+        for (const std::string& name : test.rootsWay) {
+            aside += "/" + name;
+        }
+        const std::string what = test.who == SaverMoves  ? movedBySaver(aside, aside)
+                                 : test.who == Nobody    ? std::string()
+                                                         : madeByRoot(home, test.rootsWay, test.who == RootMoves);
+        EXPECT_EQ(refused, refusal(key, test.problem + what));
+        const std::string rootsBefore = test.homeThere ? rootsIn(home) : "";
         EXPECT_TRUE(fileContents(path_) == kOld);
         EXPECT_EQ(journals(), std::vector<std::string>{});
 
@@ -452,6 +544,9 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         if (test.named != nullptr) {
             const std::string named = home + "/" + test.named;
             EXPECT_EQ(asSaver([&] { return ::access(named.c_str(), W_OK | X_OK); }), "");
+        }
+        if (test.homeThere) {
+            EXPECT_EQ(rootsIn(home), rootsBefore) << printed;
         }
     }
 }
@@ -801,144 +896,158 @@ struct FoldersOfOthers {
 
 }  // namespace
 
-// Root's one command, pasted once, gives the saver the folders of root's on his key's way that begin
-// directly in the home his account has, down to the key's folder, and the save goes through: as a
-// program run through sudo leaves ~/.local and ~/.local/share root's, private or open to all, with
-// XDG_DATA_HOME naming ~/.local/share too, or a data home of root's whose name begins with a dash.
-// Root's folders beside the way stay root's, and so does a hard link of root's file. Each folder that he
-// saw is named with DEV:INO, and the command checks the whole way before it gives anything: where he
-// swaps ~/.local for a link or for a team's folder before the paste, or again and again while it runs,
-// or where the way is deeper than the command may open, it gives nothing, says which step failed and
-// why, and fails; where root made a folder immutable, it gives those above it and no more. Below the
-// folders he saw, the way ends at a folder that is not root's alone (one of his own, whose folder of
-// root's the next refusal has him move aside himself; one that others may write; a disk, or a folder of
-// root's bound from elsewhere, mounted there) or is not a folder: the next refusal names it, for the
-// saver to put right himself.
-TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNothingElse) {
+// Root's one command, pasted once, makes the saver the one folder that his key needs, directly in a
+// folder of root's on its way in the home his account has, and the save goes through: where a program
+// run through sudo left ~/.local and ~/.local/share root's and open to all, the data folder too (with
+// root's own key in it), a private folder of root's between them, or only ~/.local, with XDG_DATA_HOME
+// naming ~/.local/share too, oddly spelt, or a data home of root's whose name begins with a dash. Root
+// makes one folder, the first missing one or one in place of root's folder that goes aside to a free
+// name, 0700, the saver's, in his primary group, with no access list and no set-group bit whatever root's
+// folder would hand down; everything that was root's stays root's with its mode, and no file of root's
+// becomes readable to the saver, even where he renamed root's own folder (~/vault) onto the way before
+// the save. Each folder that he saw is named with DEV:INO, and the command checks the whole way before
+// it changes anything: where he swaps ~/.local for a link or for a team's folder before the paste, or
+// again and again while it runs (with a hard link of root's file, a link to root's folders, or a folder
+// of his own that root's folder would be made in), it makes nothing anywhere else, says which step
+// failed and why, and fails; where root made the folder that it works in immutable, it changes nothing.
+// A way deeper than the command may hold open files for is no obstacle.
+TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoots) {
     struct Folder {
         std::string path;  // under the home
         uid_t owner;
         mode_t mode;
     };
-    const std::vector<Folder> bySudo = {
-        {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/lib", 0, 0700}};
-    const std::vector<Folder> bySudoOpen = {
-        {".local", 0, 0755}, {".local/share", 0, 0755}, {".local/lib", 0, 0755}};
-    const std::vector<Folder> byThisProgramUnderSudo = {
-        {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}};
+    const std::vector<Folder> openBySudo = {
+        {".local", 0, 0755}, {".local/share", 0, 0755}, {".local/lib", 0, 0700}};
+    const std::vector<Folder> privateBetween = {{".local", 0, 0755}, {".local/share", 0, 0700}};
+    const std::vector<Folder> openDownToTheDataFolder = {
+        {".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0755}};
+    const std::vector<std::string> toTheDataFolder = {".local", "share", "scorvane"};
     enum Twist {
         None,
+        RootsKey,             // root's own key in root's data folder
+        AccessListAndSetGid,  // root's ~/.local/share 2755, handing down an access list for another user
+        VaultRenamed,         // root's own ~/vault, open to all, renamed ~/.local by the saver before the save
         TeamFolderSwappedIn,  // for root's ~/.local, before the paste
         LinkSwappedIn,        // for root's ~/.local, before the paste
-        SwappedWhileItRuns,   // ~/.local with with, again and again
-        DiskOnTheWay,         // at ~/.local/share
-        BoundOnTheWay,        // root's folder outside the home, at ~/.local/share
-        TooDeep,              // the key's way, for a command that may open 30 files
-        Immutable,            // root's ~/.local/share, made so by root before the paste
-        WayEnds,              // below the folders he saw, before the key's folder
-        FileAtTheEnd,         // a file of root's at the data folder's name, which ends the way too
+        SwappedWhileItRuns,   // ~/.local with `with`, again and again
+        Immutable,            // root's ~/.local, made so by root before the paste
+        Deep,                 // the key's way 40 folders of root's deep, for a command that may open 30 files
     };
     const struct {
         const char* what;
-        std::vector<Folder> folders;         // made as root before the save
-        const char* named;                   // the folder the refusal names, under the home
-        bool hides = true;                   // the folders below it cannot be seen
-        std::size_t seen = 1;                // how many names of the way the saver sees
-        std::vector<std::string> kept = {};  // folders of root's that stay root's, under the home
+        std::vector<Folder> folders;      // made as root before the save
+        const char* named;                // the folder the refusal names, under the home
+        std::vector<std::string> made = {};  // the names of root's command, from the home
+        bool moved = false;               // root's folder at the last of them goes aside
+        bool hides = false;               // the folders below the one named cannot be seen
         Twist twist = None;
-        const char* refusedWith = nullptr;    // what root's failed paste says; none: it succeeds
-        const char* with = nullptr;           // what ~/.local is swapped with while it runs, under the home
-        std::vector<std::string> given = {};  // what a failed paste gave, under the home
-        const char* dataHome = nullptr;       // XDG_DATA_HOME under the home
-        std::vector<std::string> way = {".local", "share", "scorvane"};  // the names of root's command
+        const char* dataHome = nullptr;   // XDG_DATA_HOME under the home
+        const char* refusedWith = nullptr;  // what root's failed paste says; none: it succeeds
+        const char* with = nullptr;       // what ~/.local is swapped with while it runs, under the home
     } cases[] = {
-        {.what = "~/.local and ~/.local/share private, root's",
-         .folders = bySudo,
-         .named = ".local",
-         .kept = {".local/lib"}},
         {.what = "~/.local and ~/.local/share open to all, root's",
-         .folders = bySudoOpen,
+         .folders = openBySudo,
          .named = ".local/share",
-         .hides = false,
-         .seen = 2,
-         .kept = {".local/lib"}},
-        {.what = "root's down to the data folder", .folders = byThisProgramUnderSudo, .named = ".local"},
-        {.what = "XDG_DATA_HOME ~/.local/share, below root's ~/.local",
-         .folders = bySudo,
+         .made = toTheDataFolder},
+        {.what = "root's down to the data folder, open to all",
+         .folders = openDownToTheDataFolder,
+         .named = ".local/share/scorvane",
+         .made = toTheDataFolder,
+         .moved = true},
+        {.what = "root's down to the data folder, open to all, with root's own key in it",
+         .folders = openDownToTheDataFolder,
+         .named = ".local/share/scorvane",
+         .made = toTheDataFolder,
+         .moved = true,
+         .twist = RootsKey},
+        {.what = "root's down to the data folder, which is private",
+         .folders = {{".local", 0, 0755}, {".local/share", 0, 0755}, {".local/share/scorvane", 0, 0700}},
+         .named = ".local/share/scorvane",
+         .made = toTheDataFolder,
+         .moved = true},
+        {.what = "a private folder of root's in root's ~/.local",
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true},
+        {.what = "only ~/.local root's, open to all",
+         .folders = {{".local", 0, 0755}},
          .named = ".local",
-         .kept = {".local/lib"},
-         .dataHome = ".local/share"},
+         .made = {".local", "share"}},
         {.what = "XDG_DATA_HOME ~/.local/./share// with empty and '.' names, below root's ~/.local",
-         .folders = bySudo,
+         .folders = {{".local", 0, 0755}},
          .named = ".local",
-         .kept = {".local/lib"},
+         .made = {".local", "share"},
          .dataHome = ".local/./share//"},
         {.what = "a data home of root's whose name begins with a dash",
-         .folders = {{"-data", 0, 0700}, {".local", 0, 0700}},
+         .folders = {{"-data", 0, 0755}, {".local", 0, 0700}},
          .named = "-data",
-         .kept = {".local"},
-         .dataHome = "-data",
-         .way = {"-data", "scorvane"}},
-        {.what = "a team's folder swapped in for root's ~/.local",
-         .folders = byThisProgramUnderSudo,
+         .made = {"-data", "scorvane"},
+         .dataHome = "-data"},
+        {.what = "root's folder with a set-group bit that hands down an access list",
+         .folders = {{".local", 0, 0755}, {".local/share", 0, 02755}},
+         .named = ".local/share",
+         .made = toTheDataFolder,
+         .twist = AccessListAndSetGid},
+        {.what = "root's own folder, open to all, renamed ~/.local by the saver",
+         .folders = {{"vault", 0, 0755}},
          .named = ".local",
-         .kept = {".local", ".local/private", ".local.x", ".local.x/share", ".local.x/share/scorvane"},
+         .made = {".local", "share"},
+         .twist = VaultRenamed},
+        {.what = "a team's folder swapped in for root's ~/.local",
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
          .twist = TeamFolderSwappedIn,
          .refusedWith = ".local: is not the folder that the message saw"},
         {.what = "root's ~/.local swapped for a link",
-         .folders = bySudo,
-         .named = ".local",
-         .kept = {".local.x", ".local.x/share"},
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
          .twist = LinkSwappedIn,
          .refusedWith = ".local: Not a directory"},
         {.what = "root's ~/.local swapped with a hard link of root's file while it runs",
-         .folders = bySudo,
-         .named = ".local",
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
          .twist = SwappedWhileItRuns,
          .with = "hard"},
         {.what = "root's ~/.local swapped with a link to root's folders while it runs",
-         .folders = bySudo,
-         .named = ".local",
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
          .twist = SwappedWhileItRuns,
          .with = "soft"},
-        {.what = "a disk mounted on the key's way below root's folders",
-         .folders = bySudo,
-         .named = ".local",
-         .kept = {".local/share", ".local/lib"},
-         .twist = DiskOnTheWay},
-        {.what = "a folder of root's outside the home bound on the key's way below root's folders",
-         .folders = bySudo,
-         .named = ".local",
-         .kept = {".local/share", ".local/lib"},
-         .twist = BoundOnTheWay},
-        {.what = "a way deeper than root's command may open",
-         .folders = bySudoOpen,
-         .named = nullptr,  // the data home, deep in root's folders open to all
-         .hides = false,
-         .kept = {".local", ".local/share", ".local/share/d"},
-         .twist = TooDeep,
-         .refusedWith = "Too many open files"},
+        {.what = "root's ~/.local swapped with a folder of his while it runs",
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
+         .twist = SwappedWhileItRuns,
+         .with = "mine"},
         {.what = "a folder of root's that root made immutable",
-         .folders = byThisProgramUnderSudo,
-         .named = ".local",
-         .kept = {".local/share", ".local/share/scorvane"},
+         .folders = privateBetween,
+         .named = ".local/share",
+         .made = {".local", "share"},
+         .moved = true,
+         .hides = true,
          .twist = Immutable,
-         .refusedWith = "share: Operation not permitted",
-         .given = {".local"}},
-        {.what = "a folder of his that he cannot see below root's",
-         .folders = {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
-         .named = ".local",
-         .kept = {".local/share/scorvane.uid0"},
-         .twist = WayEnds},
-        {.what = "a folder of root's that others may write, which he cannot see",
-         .folders = {{".local", 0, 0700}, {".local/share", 0, 0777}},
-         .named = ".local",
-         .kept = {".local/share"},
-         .twist = WayEnds},
-        {.what = "a file of root's at the data folder's name, which he cannot see",
-         .folders = {{".local", 0, 0700}, {".local/share", 0, 0700}},
-         .named = ".local",
-         .twist = FileAtTheEnd},
+         .refusedWith = "share: Operation not permitted"},
+        {.what = "a way deeper than the command may hold files open for",
+         .folders = openBySudo,
+         .named = nullptr,  // the data home, deep in root's folders open to all
+         .twist = Deep},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -956,36 +1065,38 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         for (const Folder& folder : test.folders) {
             makeFolder(home + "/" + folder.path, folder.owner, folder.mode);
         }
-        if (test.twist == FileAtTheEnd) {
-            putFile(home + "/.local/share/scorvane", "root's own", 0, 0600);
+        const auto moved = [&](const std::string& from, const std::string& to) {
+            return asSaver([&] { return ::rename(from.c_str(), (home + "/" + to).c_str()); });
+        };
+        if (test.twist == RootsKey) {
+            putFile(home + "/.local/share/scorvane/journal.key", PatternedBytes(32, 31), 0, 0600);
+        } else if (test.twist == VaultRenamed) {
+            putFile(home + "/vault/secret", "root's own", 0, 0600);
+            ASSERT_EQ(moved(home + "/vault", ".local"), "");
+        } else if (test.twist == AccessListAndSetGid &&
+                   CommandOutput("setfacl -m d:u:" + std::to_string(kSecond) + ":rwx " +
+                                 ShellWord(home + "/.local/share") + " 2>&1 && echo set") != "set\n") {
+            std::cout << "Not tried here, this file system keeps no access list: " << test.what << "\n";
+            continue;
         }
-        std::optional<MountedDisk> disk;
-        if (test.twist == DiskOnTheWay || test.twist == BoundOnTheWay) {
-            disk.emplace(home + "/.local/share", test.twist == BoundOnTheWay ? others.roots + "/share" : "");
-            if (!disk->mounted()) {
-                std::cout << "Not tried here, this machine mounts no disk for the test: " << test.what
-                          << "\n";
-                continue;
-            }
-        }
-        // A hard link of root's file, beside the way; a hard link stays on its own disk.
-        ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/.local/passwd").c_str()), 0);
+        // A hard link of root's file, beside the way; a hard link stays on its own disk. A link to root's
+        // folders, and a folder of the saver's own.
+        ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
+        ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/soft").c_str()), 0);
+        makeFolder(home + "/mine", kSaver, 0700);
         std::string dataHome = test.dataHome != nullptr ? home + "/" + test.dataHome : "";
-        std::vector<std::string> way = test.way;
-        std::size_t seen = test.seen;
-        if (test.twist == TooDeep) {
+        std::vector<std::string> made = test.made;
+        if (test.twist == Deep) {
             dataHome = home + "/.local/share";
-            way = {".local", "share"};
+            made = {".local", "share"};
             for (int level = 0; level < 40; ++level) {
                 dataHome += "/d";
                 makeFolder(dataHome, 0, 0755);
-                way.emplace_back("d");
+                made.emplace_back("d");
             }
-            seen = way.size();
-            way.emplace_back("scorvane");
+            made.emplace_back("scorvane");
         }
-        ASSERT_EQ(::link((others.roots + "/passwd").c_str(), (home + "/hard").c_str()), 0);
-        ASSERT_EQ(::symlink(others.roots.c_str(), (home + "/soft").c_str()), 0);
+        const std::string readable = readableBySaver(home);
 
         const std::string refused = saveWith(home, 022, kNew, dataHome);
         // The refusal names the data home by its names alone.
@@ -993,43 +1104,42 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
         if (namedDataHome.ends_with('/')) {
             namedDataHome.pop_back();
         }
-        EXPECT_EQ(
-            refused,
-            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : namedDataHome),
-                    "cannot be made or read: its folder \"" +
-                        (test.named != nullptr ? home + "/" + test.named : dataHome) +
-                        "\" belongs to root and cannot be entered or written by this user" +
-                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
-                        "; " + givenByRoot(home, way, seen)));
+        EXPECT_EQ(refused,
+                  refusal(keyIn(dataHome.empty() ? home + "/.local/share" : namedDataHome),
+                          (test.twist == RootsKey ? "belongs to root, not to this user; "
+                                                  : "cannot be made or read: ") +
+                              std::string("its folder \"") +
+                              (test.named != nullptr ? home + "/" + test.named : dataHome) +
+                              "\" belongs to root and cannot be entered or written by this user" +
+                              (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                              "; " + madeByRoot(home, made, test.moved)));
         const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
         ASSERT_EQ(commands.size(), 1u) << refused;
         ASSERT_TRUE(commands[0].asRoot) << refused;
         const std::string rootsPaste = account.forRoot() + commands[0].text;
 
         // What the saver does between the message and root's paste.
-        const auto moved = [&](const std::string& from, const std::string& to) {
-            return asSaver([&] { return ::rename(from.c_str(), (home + "/" + to).c_str()); });
-        };
+        const std::string local = home + "/.local";
         if (test.twist == TeamFolderSwappedIn) {
-            ASSERT_EQ(moved(home + "/.local", ".local.x"), "");
+            ASSERT_EQ(moved(local, ".local.x"), "");
             ASSERT_EQ(moved(others.team, ".local"), "");
         } else if (test.twist == LinkSwappedIn) {
-            const std::string local = home + "/.local";
             ASSERT_EQ(moved(local, ".local.x"), "");
             ASSERT_EQ(asSaver([&] { return ::symlink(others.roots.c_str(), local.c_str()); }), "");
         } else if (test.twist == SwappedWhileItRuns) {
             // A race may take many tries: each starts again from root's folders as they were, and ends
-            // with them given, or refused at ~/.local.
-            const std::string local = home + "/.local";
+            // with the saver's folder made in root's ~/.local, or refused at ~/.local.
             const std::string with = home + "/" + test.with;
+            const std::string localSeen = seenAt(local);
+            const std::string before = rootsIn(home);
+            const std::string mine = treeOf(home + "/mine");
             for (int attempt = 0; attempt < 20; ++attempt) {
                 pasted::Paste paste;
                 {
                     Swapping swapping(local, with);
                     paste = pasted::PasteAs(0, {}, rootsPaste, home, home);
                 }
-                struct stat st {};
-                if (::lstat(local.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                if (seenAt(local) != localSeen) {
                     ASSERT_EQ(::renameat2(AT_FDCWD, local.c_str(), AT_FDCWD, with.c_str(), RENAME_EXCHANGE),
                               0);
                 }
@@ -1041,86 +1151,100 @@ TEST_F(KeyOfASave, RootsOneCommandGivesTheUserTheFoldersOfRootsOnHisKeysWayAndNo
                 ASSERT_TRUE(treeOf(others.roots) == others.rootsTree) << "attempt " << attempt << "\n"
                                                                       << paste.said;
                 ASSERT_EQ(modeAndOwner(home + "/hard"), "0644 0");
-                for (const Folder& folder : test.folders) {
-                    ASSERT_EQ(::chown((home + "/" + folder.path).c_str(), folder.owner, folder.owner), 0);
+                ASSERT_EQ(treeOf(home + "/mine"), mine) << "attempt " << attempt << "\n" << paste.said;
+                if (paste.succeeded) {
+                    ASSERT_EQ(modeAndOwner(local + "/share"), "0700 " + std::to_string(kSaver));
+                    ASSERT_EQ(::rmdir((local + "/share").c_str()), 0);
+                    ASSERT_EQ(::rename((local + "/share.uid0").c_str(), (local + "/share").c_str()), 0);
                 }
+                ASSERT_EQ(rootsIn(home), before) << "attempt " << attempt << "\n" << paste.said;
             }
             continue;
         }
 
-        const std::string immutable = home + "/.local/share";
         if (test.twist == Immutable &&
-            CommandOutput("chattr +i " + ShellWord(immutable) + " 2>&1 && echo made") != "made\n") {
+            CommandOutput("chattr +i " + ShellWord(local) + " 2>&1 && echo made") != "made\n") {
             std::cout << "Not tried here, this file system makes no folder immutable: " << test.what << "\n";
             continue;
         }
+        const std::string before = rootsIn(home);
         const pasted::Paste paste =
-            pasted::PasteAs(0, {}, (test.twist == TooDeep ? "ulimit -n 30; " : "") + rootsPaste, home, home);
+            pasted::PasteAs(0, {}, (test.twist == Deep ? "ulimit -n 30; " : "") + rootsPaste, home, home);
         if (test.twist == Immutable) {
-            CommandOutput("chattr -i " + ShellWord(immutable));
+            CommandOutput("chattr -i " + ShellWord(local));
         }
         const std::string& printed = paste.said;
         EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
                                                               << printed;
+        EXPECT_EQ(rootsIn(home), before) << printed;
+        EXPECT_EQ(readableBySaver(home), readable) << printed;
         if (test.refusedWith != nullptr) {
             EXPECT_FALSE(paste.succeeded) << printed;
             EXPECT_NE(printed.find(std::string(test.refusedWith) + "\n"), std::string::npos) << printed;
-            for (const std::string& kept : test.kept) {
-                EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n"
-                                                                          << printed;
-            }
-            for (const std::string& given : test.given) {
-                EXPECT_EQ(modeAndOwner(home + "/" + given).substr(5), std::to_string(kSaver)) << given;
-            }
             continue;
         }
         EXPECT_TRUE(paste.succeeded) << printed;
-        EXPECT_EQ(modeAndOwner(home + "/.local/passwd"), "0644 0");
-        Shell shell{home, dataHome, home, account.forRoot()};
-        if (test.twist == WayEnds || test.twist == FileAtTheEnd || test.twist == DiskOnTheWay ||
-            test.twist == BoundOnTheWay) {
-            // Where the next save meets what stood below, its refusal has the saver put it right himself.
-            const std::string next = saveWith(home, 022, kNew, dataHome);
-            EXPECT_EQ(next.find("as root"), std::string::npos) << next;
-            follow(next, shell);
+        std::string folder = home;
+        for (const std::string& name : made) {
+            folder += "/" + name;
         }
-        EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+        EXPECT_EQ(modeAndOwner(folder), "0700 " + std::to_string(kSaver)) << printed;
+        struct stat st {};
+        EXPECT_EQ(::lstat(folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_gid, kSaver);
+        for (const char* list : {"system.posix_acl_access", "system.posix_acl_default"}) {
+            EXPECT_LT(::getxattr(folder.c_str(), list, nullptr, 0), 0) << list;
+        }
+        EXPECT_EQ(saveWith(home, 022, kNew, dataHome), "(saved)") << printed;
         EXPECT_TRUE(fileContents(path_) == kNew);
-        for (const Folder& folder : test.folders) {
-            const bool kept = std::find(test.kept.begin(), test.kept.end(), folder.path) != test.kept.end();
-            EXPECT_EQ(modeAndOwner(home + "/" + folder.path).substr(5),
-                      std::to_string(kept || folder.owner != 0 ? folder.owner : kSaver))
-                << folder.path;
-        }
-        for (const std::string& kept : test.kept) {
-            EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
+        EXPECT_EQ(rootsIn(home), before);
+        EXPECT_EQ(readableBySaver(home), readable);
+        if (test.twist == VaultRenamed) {
+            // Renamed back, root's folder holds the saver's, and nothing of root's is his.
+            ASSERT_EQ(moved(local, "vault"), "");
+            EXPECT_EQ(modeAndOwner(home + "/vault"), "0755 0");
+            EXPECT_EQ(modeAndOwner(home + "/vault/secret"), "0600 0");
+            EXPECT_EQ(asSaver([&] { return ::access((home + "/vault/secret").c_str(), R_OK); }),
+                      "Permission denied");
         }
     }
 }
 
-// Where root's folders on the key's way begin in a folder of the saver's own, root gives nothing: such a
-// folder of root's may come from anywhere he had a folder of his (one moved in from outside the home,
-// holding it), and it is his to move. The refusal has him move the first of them out of the way, keeping
-// it for root (making his folder that holds it writable first, where he left it not), and his one paste
-// lets the save through. Root's folders stay root's with what they hold, and so does what he moved onto
-// the way meanwhile: a team's folder moved into his folder, or into a folder of his swapped in for his
-// folder on the way, under the next name of the way. Where others may write a folder of his on the way
-// (and so send his command to another's folder), no command moves anything, and he keeps his key in a
-// folder of his own.
-TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
+// Where a folder of root's that the saver cannot pass, or root's data folder, lies directly in his home,
+// or where root's folders on the key's way begin in a folder of his own, root does nothing: such a folder
+// of root's holds nothing he can use, and one in a folder of his may come from anywhere he had a folder
+// of his (one moved in from outside the home, holding it). The refusal has him move the first of them out
+// of the way, keeping it for root (making his folder that holds it writable first, where he left it not),
+// and his one paste lets the save through: where a program run through sudo left ~/.local, share and the
+// data folder root's and private (with root's own key in it, too), where ~/.local is root's and private
+// over his own share, where only the data folder is root's, and where he renamed root's own private
+// ~/vault to ~/.local. Everything that was root's stays root's, with its mode and what it holds, no file
+// of root's becomes readable to him, and so it is with what he moved onto the way meanwhile: a team's
+// folder moved into his folder, or into a folder of his swapped in for his folder on the way, under the
+// next name of the way. Where others may write a folder of his on the way, or the very folder that holds
+// what is to move (and so send his command to another's folder), no command moves anything, and he
+// keeps his key in a folder of his own: another user's swap before he follows that changes nothing.
+TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAreHisToMoveAside) {
     struct Folder {
         std::string path;  // under the home
         uid_t owner;
         mode_t mode;
     };
+    const std::vector<Folder> privateBySudo = {
+        {".local", 0, 0700}, {".local/share", 0, 0700}, {".local/share/scorvane", 0, 0700}};
     const std::vector<Folder> onlyTheDataFolder = {
         {".local", kSaver, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     const std::vector<Folder> hisBetweenRoots = {
         {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     enum Twist {
         None,
+        RootsKey,               // root's own key in root's data folder
+        VaultRenamed,           // root's own private ~/vault, renamed ~/.local by the saver before the save
         Locked,                 // he left the folder that holds it 0555
         OpenToOthers,           // others may write a folder of his on the way: no command
+        OpenHolder,             // others may write the folder of his that holds it (XDG_DATA_HOME): no command
+        OpenHolderSwapped,      // the same, and another user swaps his folders in there before he follows
+        StickyHolder,           // anyone may make names in the folder of his that holds it: no command
         TeamFolderMovedBeside,  // into his ~/.local/share, before his paste
         OwnFolderSwappedIn,     // his ~/.local/share for a folder of his holding a team's folder "scorvane"
         MovedInFromOutside,     // his "u", holding root's "logs", from a folder anyone may write
@@ -1134,6 +1258,28 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
         std::vector<std::string> kept = {};  // folders of root's that stay root's, under the home
         Twist twist = None;
     } cases[] = {
+        {.what = "~/.local, share and the data folder root's and private",
+         .folders = privateBySudo,
+         .named = ".local",
+         .aside = ".local",
+         .hides = true},
+        {.what = "~/.local, share and the data folder root's and private, with root's own key in it",
+         .folders = privateBySudo,
+         .named = ".local",
+         .aside = ".local",
+         .hides = true,
+         .twist = RootsKey},
+        {.what = "~/.local root's and private, holding his share with root's data folder",
+         .folders = {{".local", 0, 0700}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}},
+         .named = ".local",
+         .aside = ".local",
+         .hides = true},
+        {.what = "root's own private folder renamed ~/.local",
+         .folders = {{"vault", 0, 0700}},
+         .named = ".local",
+         .aside = ".local",
+         .hides = true,
+         .twist = VaultRenamed},
         {.what = "only the data folder root's",
          .folders = onlyTheDataFolder,
          .named = ".local/share/scorvane",
@@ -1185,6 +1331,21 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
          .aside = ".local/share/scorvane",
          .kept = {".local/share/scorvane"},
          .twist = OpenToOthers},
+        {.what = "the data folder root's, in a folder of his that others may write",
+         .folders = {{"x", kSaver, 0777}, {"x/scorvane", 0, 0700}},
+         .named = "x/scorvane",
+         .aside = "x/scorvane",
+         .twist = OpenHolder},
+        {.what = "the data folder root's, in a folder of his that others may write, swapped by another",
+         .folders = {{"x", kSaver, 0777}, {"x/scorvane", 0, 0700}, {".config", kSaver, 0700}},
+         .named = "x/scorvane",
+         .aside = "x/scorvane",
+         .twist = OpenHolderSwapped},
+        {.what = "the data folder root's, in a sticky folder of his that anyone may write",
+         .folders = {{"x", kSaver, 01777}, {"x/scorvane", 0, 0700}},
+         .named = "x/scorvane",
+         .aside = "x/scorvane",
+         .twist = StickyHolder},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1210,32 +1371,33 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
             putFile(outside + "/u/logs/audit.log", "root's own", 0, 0644);
             ASSERT_EQ(moved(outside + "/u", "u"), "");
             dataHome = home + "/u/logs";
+        } else if (test.twist == RootsKey) {
+            putFile(home + "/.local/share/scorvane/journal.key", PatternedBytes(32, 31), 0, 0600);
+        } else if (test.twist == VaultRenamed) {
+            putFile(home + "/vault/secret", "root's own", 0, 0600);
+            ASSERT_EQ(moved(home + "/vault", ".local"), "");
+        } else if (test.twist == OpenHolder || test.twist == OpenHolderSwapped || test.twist == StickyHolder) {
+            dataHome = home + "/x";
         }
+        const bool noMove = test.twist == OpenToOthers || test.twist == OpenHolder ||
+                            test.twist == OpenHolderSwapped || test.twist == StickyHolder;
+        const std::string readable = readableBySaver(home);
 
         const std::string refused = saveWith(home, 022, kNew, dataHome);
         const std::string named = home + "/" + test.named;
         const std::string aside = home + "/" + test.aside;
-        EXPECT_EQ(
-            refused,
-            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
-                    "cannot be made or read: its folder \"" + named +
-                        "\" belongs to root and cannot be entered or written by this user" +
-                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
-                        "; " +
-                        (test.twist == OpenToOthers
-                             ? "no command is given for it, since users other than this one may rename the "
-                               "folders that hold it and so send one elsewhere; " +
-                                   kLastingElsewhere
-                             : (aside == named ? std::string("it")
-                                               : "the folder of root's \"" + aside + "\" that holds it") +
-                                   " lies in a folder of this user's own" +
-                                   (test.twist == Locked
-                                        ? ", which he may not write: make that folder writable (chmod u+w '" +
-                                              FolderOfPath(aside) + "'), then move "
-                                        : ": move ") +
-                                   (aside == named ? "it" : "that") +
-                                   " out of the way, keeping it for root (mv -n '" + aside + "' '" + aside +
-                                   ".uid0'), and the next save in place makes this user's own")));
+        const std::string elsewhere =
+            test.twist == OpenToOthers
+                ? kLastingElsewhere
+                : kPointElsewhere + "a folder of this user's own (export XDG_DATA_HOME='" + home + "/.local/share')";
+        EXPECT_EQ(refused,
+                  refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+                          "cannot be made or read: its folder \"" + named +
+                              "\" belongs to root and cannot be entered or written by this user" +
+                              (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                              "; " +
+                              (noMove ? kNoMoveOffered + elsewhere
+                                      : movedBySaver(named, aside, test.twist == Locked))));
 
         if (test.twist == TeamFolderMovedBeside) {
             ASSERT_EQ(moved(others.team, ".local/share/team"), "");
@@ -1245,7 +1407,22 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
             ASSERT_EQ(moved(others.team, ".local/own/scorvane"), "");
             ASSERT_EQ(moved(home + "/.local/share", ".local/share.x"), "");
             ASSERT_EQ(moved(own, ".local/share"), "");
+        } else if (test.twist == OpenHolderSwapped) {
+            ASSERT_EQ(::chmod(home.c_str(), 0711), 0);
+            // Another user moves root's folder aside, puts one of his own in its place and a link to the
+            // saver's ~/.config at the name that a move aside would take.
+            const std::string x = home + "/x";
+            ASSERT_EQ(AnswerAsUser(kSecond, {}, [&] {
+                          return ::rename((x + "/scorvane").c_str(), (x + "/roots").c_str()) == 0 &&
+                                         ::mkdir((x + "/scorvane").c_str(), 0700) == 0 &&
+                                         ::symlink((home + "/.config").c_str(), (x + "/scorvane.uid0").c_str()) == 0
+                                     ? std::string()
+                                     : std::string(std::strerror(errno));
+                      }),
+                      "");
         }
+        const std::string before = rootsIn(home);
+        const std::string config = treeOf(home + "/.config");
         Shell shell{home, dataHome, home, account.forRoot()};
         bool succeeded = false;
         const std::string printed = follow(refused, shell, &succeeded);
@@ -1257,6 +1434,9 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
         for (const std::string& kept : test.kept) {
             EXPECT_EQ(modeAndOwner(home + "/" + kept).substr(5), "0") << kept << " was given\n" << printed;
         }
+        EXPECT_EQ(rootsIn(home), before) << printed;
+        EXPECT_EQ(readableBySaver(home), readable) << printed;
+        EXPECT_EQ(treeOf(home + "/.config"), config) << printed;
         if (test.twist == MovedInFromOutside) {
             EXPECT_EQ(modeAndOwner(home + "/u/logs.uid0/audit.log"), "0644 0");
         }
@@ -1271,8 +1451,9 @@ TEST_F(KeyOfASave, RootsFoldersInAFolderOfTheSaversOwnAreHisToMoveAside) {
 // the way leads onto a disk, or a folder of root's bound from elsewhere, mounted in his home, or through
 // another user's folder; where a folder of root's on the way may be written by others (a team's folder
 // that he moved onto the way before the message, holding root's private folder under the next name of
-// the way); and where HOME leads elsewhere than his account's home (a folder of his holding a folder of
-// root's, which XDG_DATA_HOME names).
+// the way); where HOME leads elsewhere than his account's home (a folder of his holding a folder of
+// root's, which XDG_DATA_HOME names); and where XDG_DATA_HOME holds a ".." or a name longer than the
+// system allows, which no command could make.
 TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
     enum Twist {
         HomeInAStickyFolder,
@@ -1286,6 +1467,7 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         HomeFromHOME,
         HomeFromHOMEDataInTheAccountsHome,
         DotDotBelowRoots,
+        NameTooLong,
     };
     const struct {
         const char* what;
@@ -1293,14 +1475,17 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         const char* named;              // the folder the refusal names, under HOME, or the account's home
         std::vector<std::string> kept;  // folders of root's that stay root's, there too
     } cases[] = {
-        {"a home in a folder that anyone may write", HomeInAStickyFolder, ".local", {".local"}},
+        {"a home in a folder that anyone may write", HomeInAStickyFolder, ".local/share", {".local"}},
         {"a home in a folder of root's that a group may write, not his",
          HomeInAFolderAGroupMayWrite,
-         ".local",
+         ".local/share",
          {".local"}},
-        {"a home in a folder of the saver's that he may not write", HomeInAFolderOfHis, ".local", {".local"}},
+        {"a home in a folder of the saver's that he may not write",
+         HomeInAFolderOfHis,
+         ".local/share",
+         {".local"}},
         {"another user's folder on the way", AnotherUsersFolderOnTheWay, ".local/share", {".local"}},
-        {"a home below a folder of the saver's", HomeBelowAFolderOfHis, ".local", {".local"}},
+        {"a home below a folder of the saver's", HomeBelowAFolderOfHis, ".local/share", {".local"}},
         {"a disk of root's mounted at ~/.local", DiskAtTheStart, ".local", {".local"}},
         {"a folder of root's outside the home bound at ~/.local",
          BoundAtTheStart,
@@ -1317,6 +1502,10 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
          {"data"}},
         {"XDG_DATA_HOME with a '..' below root's ~/.local, which root's command takes for no name",
          DotDotBelowRoots,
+         ".local",
+         {".local"}},
+        {"XDG_DATA_HOME with a name longer than the system allows below root's ~/.local",
+         NameTooLong,
          ".local",
          {".local"}},
     };
@@ -1369,11 +1558,15 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         } else if (test.twist == DotDotBelowRoots) {
             makeFolder(home + "/.local", 0, 0700);
             dataHome = home + "/.local/x/../share";
+        } else if (test.twist == NameTooLong) {
+            makeFolder(home + "/.local", 0, 0700);
+            dataHome = home + "/.local/" + std::string(300, 'n');
         } else if (test.twist == AnotherUsersFolderOnTheWay) {
             makeFolder(home + "/.local", kSecond, 0755);
             makeFolder(home + "/.local/share", 0, 0700);
         } else {
-            makeFolder(home + "/.local", 0, 0700);
+            // Root's open ~/.local, and in it root's private share, which root would put right.
+            makeFolder(home + "/.local", 0, 0755);
             if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart) {
                 disk.emplace(home + "/.local", test.twist == BoundAtTheStart ? others.roots : "");
                 if (!disk->mounted()) {
@@ -1398,7 +1591,7 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         std::string advice;
         if (test.twist == HomeFromHOME || test.twist == HomeFromHOMEDataInTheAccountsHome) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")", ownDataHome);
-        } else if (test.twist == DotDotBelowRoots) {
+        } else if (test.twist == DotDotBelowRoots || test.twist == NameTooLong) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")");
         } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
                    test.twist == TeamFolderOnTheWay || test.twist == AnotherUsersFolderOnTheWay) {
@@ -1434,12 +1627,16 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
 }
 
 // The message reaches root through the saver, who could change its command: root's command checks what
-// it can itself. It gives nothing where the home named is not his account's (a folder of his holding a
-// folder of root's), or is his account's but named with the DEV:INO of another folder, where his home is
-// not his or lies in a folder that others may write or that root does not own, where a folder named is
-// not root's (his own, or another user's team folder moved onto the way) or others may write it (root's
-// team folder, with its DEV:INO), or where a name is more than one folder or the home's parent, or the
-// arguments do not pair.
+// it can itself, and changes nothing where a step fails. So it is where the home named is not his
+// account's (a folder of his holding a folder of root's), or is his account's but named with the DEV:INO
+// of another folder, where his home is not his or lies in a folder that others may write or that root
+// does not own, where the user's name is not his number's; where a folder named is not root's (his own,
+// or another user's team folder moved onto the way), others may write it (root's team folder, with its
+// DEV:INO), he cannot pass it (root's own private folder renamed onto the way), or it lies on another
+// disk or mount; where the folder to move aside is one he can pass and not named as a key's folder is,
+// where something stands at the name to make that the message did not see, or the name is longer than
+// the system allows; and where a name is more than one folder or the home's parent, or the arguments do
+// not pair.
 TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
     enum Layout {
         HomeNotHisAccounts,       // "his": a folder of his outside his account's home, with root's "service"
@@ -1450,80 +1647,86 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         RootsTeamFolderAtLocal,   // root's ~/.local moved aside, root's team folder in its place
         OthersTeamFolderAtLocal,  // another user's team folder at ~/.local
         HisFolderOnTheWay,        // his ~/.local, root's ~/.local/share
-        RootsFolders,             // root's ~/.local and ~/.local/share
+        RootsFolders,             // root's ~/.local and ~/.local/share, open to all, and ~/.local/lib
+        PrivateLocal,             // root's own private folder, ~/.local, with share in it
         DiskAtLocal,              // a disk of root's mounted at root's ~/.local
         BoundAtLocal,             // a folder of root's outside the home bound at root's ~/.local
     };
     const struct {
         const char* what;
         Layout layout;
-        std::vector<std::string> way;   // under the home; each named with its DEV:INO
-        const char* refusedWith;        // what root's paste says
-        std::vector<std::string> kept;  // folders that keep their owner, under the home
-        bool lastPinDropped = false;    // the command ends with a name
+        std::vector<std::string> way;  // under the home; each named with its DEV:INO, the last with "-"
+                                       // where it is not there
+        const char* refusedWith;       // what root's paste says
+        const char* user = "saver";
+        bool lastPinDropped = false;  // the command ends with a name
     } cases[] = {
         {"a home that is not his account's",
          HomeNotHisAccounts,
          {"service", "private"},
-         "is not the home that user 4242 has in the password database",
-         {"service", "service/private"}},
+         "is not the home that user 4242 has in the password database"},
         {"another folder of his named with the DEV:INO of his account's home",
          HisAccountsHomesDevIno,
-         {"service"},
-         "is not the folder that the message saw",
-         {"service"}},
-        {"an account's home of another user",
-         HomeNotHis,
-         {".local"},
-         "does not belong to user 4242",
-         {".local"}},
+         {"service", "private"},
+         "is not the folder that the message saw"},
+        {"an account's home of another user", HomeNotHis, {".local", "share"}, "does not belong to user 4242"},
         {"an account's home in a folder that anyone may write",
          HomeInAStickyFolder,
-         {".local"},
-         "/saver: lies in a folder that others than root may write",
-         {".local"}},
+         {".local", "share"},
+         "/saver: lies in a folder that others than root may write"},
         {"an account's home below a folder of his",
          HomeBelowAFolderOfHis,
-         {".local"},
-         "/his/roots: lies in a folder that root does not own",
-         {".local"}},
+         {".local", "share"},
+         "/his/roots: lies in a folder that root does not own"},
+        {"a name that is not the user's", RootsFolders, {".local", "share"}, "root: is not the name of user 4242, saver",
+         "root"},
         {"a team's folder of root's with its DEV:INO for ~/.local",
          RootsTeamFolderAtLocal,
          {".local", "private"},
-         ".local: belongs to root, and others than root may write it",
-         {".local", ".local/private", ".local.x"}},
+         ".local: belongs to root, and others than root may write it"},
         {"another user's team folder with its DEV:INO for ~/.local",
          OthersTeamFolderAtLocal,
          {".local", "private"},
-         ".local: belongs to user 4243, not to root",
-         {".local", ".local/private"}},
+         ".local: belongs to user 4243, not to root"},
         {"a folder of root's in a folder of his",
          HisFolderOnTheWay,
+         {".local", "share", "scorvane"},
+         ".local: belongs to user 4242, not to root"},
+        {"root's own private folder on the way",
+         PrivateLocal,
          {".local", "share"},
-         ".local: belongs to user 4242, not to root",
-         {".local/share"}},
+         ".local: cannot be passed by user 4242, so nothing in it is of use to him"},
         {"a disk of root's at ~/.local, with its DEV:INO",
          DiskAtLocal,
-         {".local"},
-         ".local: lies on another disk or mount than the home",
-         {".local"}},
+         {".local", "share"},
+         ".local: lies on another disk or mount than the home"},
         {"a folder of root's outside the home bound at ~/.local, with its DEV:INO",
          BoundAtLocal,
-         {".local"},
-         ".local: lies on another disk or mount than the home",
-         {".local"}},
-        {"the home's parent", RootsFolders, {".."}, "..: is not one name", {".local", ".."}},
-        {"a name of two folders",
+         {".local", "share"},
+         ".local: lies on another disk or mount than the home"},
+        {"a folder of root's that he can pass, to move aside",
          RootsFolders,
-         {".local/share"},
-         ".local/share: is not one name",
-         {".local"}},
+         {".local", "lib"},
+         "lib: can be passed by user 4242, and is not named as a key folder is"},
+        {"a folder to make that is there", RootsFolders, {".local", "share-"}, "share: is there now, where the message saw nothing"},
+        {"a folder to make whose name is too long",
+         RootsFolders,
+         {".local", std::string(300, 'n') + "-"},
+         ": File name too long"},
+        {"the home's parent", RootsFolders, {"..", "x"}, "..: is not one name"},
+        {"a name of two folders", RootsFolders, {".local/share", "x"}, ".local/share: is not one name"},
         {"a name without its DEV:INO",
          RootsFolders,
-         {".local"},
-         "the command: wants a user number, a home, its DEV:INO, and pairs of a name and DEV:INO or -",
-         {".local"},
+         {".local", "share"},
+         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name and "
+         "DEV:INO, the last DEV:INO or -",
+         "saver",
          true},
+        {"one pair alone",
+         RootsFolders,
+         {"share"},
+         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name and "
+         "DEV:INO, the last DEV:INO or -"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1556,7 +1759,7 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
                 makeFolder(home + "/service/private", 0, 0700);
                 break;
             case RootsTeamFolderAtLocal:
-                makeFolder(home + "/.local", 0, 0700);
+                makeFolder(home + "/.local", 0, 0755);
                 asSaverRenames(home + "/.local", home + "/.local.x");
                 asSaverRenames(others.team, home + "/.local");
                 break;
@@ -1567,11 +1770,17 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
                 break;
             case HisFolderOnTheWay:
                 makeFolder(home + "/.local", kSaver, 0700);
-                makeFolder(home + "/.local/share", 0, 0700);
+                makeFolder(home + "/.local/share", 0, 0755);
+                makeFolder(home + "/.local/share/scorvane", 0, 0700);
+                break;
+            case PrivateLocal:
+                makeFolder(home + "/.local", 0, 0700);
+                makeFolder(home + "/.local/share", 0, 0755);
                 break;
             default:
-                makeFolder(home + "/.local", 0, 0700);
-                makeFolder(home + "/.local/share", 0, 0700);
+                makeFolder(home + "/.local", 0, 0755);
+                makeFolder(home + "/.local/share", 0, 0755);
+                makeFolder(home + "/.local/lib", 0, 0755);
                 break;
         }
         std::optional<MountedDisk> disk;
@@ -1583,19 +1792,23 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
                 continue;
             }
         }
-        std::vector<std::string> owners;
-        for (const std::string& kept : test.kept) {
-            owners.push_back(modeAndOwner(home + "/" + kept));
-        }
+        const std::string before = treeOf(homes.path());
 
-        // The command as the saver could write it, with DEV:INO of what stands on the way now.
-        std::string command = "perl -e '" + std::string(kGiveRootsFolders) + "' " + std::to_string(kSaver) +
-                              " '" + home + "' " +
+        // The command as the saver could write it, with DEV:INO of what stands on the way now; a name
+        // that ends with "-" is followed by "-" instead.
+        std::string command = "perl -e '" + std::string(kMakeKeysFolder) + "' " + std::to_string(kSaver) +
+                              " '" + test.user + "' '" + home + "' " +
                               seenAt(test.layout == HisAccountsHomesDevIno ? accountHome : home);
         std::string path = home;
-        for (const std::string& name : test.way) {
+        for (std::string name : test.way) {
+            const bool missing = name.ends_with('-');
+            if (missing) {
+                name.pop_back();
+            }
             path += "/" + name;
-            command += " '" + name + "' " + seenAt(path);
+            struct stat st {};
+            command += " '" + name + "' " +
+                       (missing || ::lstat(path.c_str(), &st) != 0 ? std::string("-") : seenAt(path));
         }
         if (test.lastPinDropped) {
             command.erase(command.rfind(' '));
@@ -1603,12 +1816,7 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         const pasted::Paste paste = pasted::PasteAs(0, {}, account.forRoot() + command, home, home);
         EXPECT_FALSE(paste.succeeded) << paste.said;
         EXPECT_NE(paste.said.find(std::string(test.refusedWith) + "\n"), std::string::npos) << paste.said;
-        for (std::size_t at = 0; at < test.kept.size(); ++at) {
-            EXPECT_EQ(modeAndOwner(home + "/" + test.kept[at]), owners[at]) << test.kept[at] << "\n"
-                                                                            << paste.said;
-        }
-        EXPECT_TRUE(treeOf(others.roots) == others.rootsTree) << "root's folders or file changed\n"
-                                                              << paste.said;
+        EXPECT_TRUE(treeOf(homes.path()) == before) << "something changed\n" << paste.said;
     }
 }
 
@@ -1716,7 +1924,7 @@ TEST_F(KeyOfASave, TheEarlierKeysOfThisAccountAreFoundWhereTheyWentAside) {
 // Root's command is the program of its readable source file: Perl accepts that file, and reads the text
 // that the messages give, on one line, as the very same program (the parse of each, written back).
 TEST(RootsCommand, IsTheProgramOfItsSourceFile) {
-    const std::string source = GIVE_ROOTS_FOLDERS_SOURCE;
+    const std::string source = MAKE_KEYS_FOLDER_SOURCE;
     int status = -1;
     const std::string checked = CommandOutput("perl -c " + ShellWord(source) + " 2>&1", &status);
     EXPECT_EQ(status, 0) << checked;
@@ -1724,9 +1932,9 @@ TEST(RootsCommand, IsTheProgramOfItsSourceFile) {
 
     TempFolder folder;
     const std::string given = folder.file("given.pl");
-    std::ofstream(given) << kGiveRootsFolders;
-    EXPECT_EQ(std::string(kGiveRootsFolders).find('\n'), std::string::npos);
+    std::ofstream(given) << kMakeKeysFolder;
+    EXPECT_EQ(std::string(kMakeKeysFolder).find('\n'), std::string::npos);
     const std::string fromSource = CommandOutput("perl -MO=Deparse " + ShellWord(source) + " 2>/dev/null");
-    EXPECT_NE(fromSource.find("chown $uid, -1, $handle"), std::string::npos) << fromSource;
+    EXPECT_NE(fromSource.find("chown $uid, $group, $new"), std::string::npos) << fromSource;
     EXPECT_EQ(CommandOutput("perl -MO=Deparse " + ShellWord(given) + " 2>/dev/null"), fromSource);
 }

@@ -85,7 +85,7 @@ std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
 }
 
 // Where a move that this user makes could be turned by another (othersMayTurnAMoveIn).
-const std::string noMoveOffered =
+const std::string kNoMoveOffered =
     "no command is given for it, since users other than this one may rename the folders that hold it and "
     "so send one elsewhere; ";
 
@@ -382,7 +382,7 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
     if (!way.aside.empty()) {
         const std::string holder = FolderOfPath(way.aside);
         if (othersMayTurnAMoveIn(holder)) {
-            return rootsFolder + "; " + noMoveOffered + pointElsewhere(folders.front());
+            return rootsFolder + "; " + kNoMoveOffered + pointElsewhere(folders.front());
         }
         // His own folder that holds it, which he may not write, he makes writable first.
         const bool locked = faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
@@ -417,14 +417,14 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
 // user a key of another's, and it would take that user's away: in this user's own data folder the key
 // is moved aside under its owner's number instead, where he finds it, to a name that is free (mv -n
 // moves nothing onto a name that is taken, and says nothing). A data folder that is not this user's
-// is not his to move things out of.
+// is not his to move things out of, nor one where another user could turn the move.
 std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, uid_t whose) {
     struct stat folderSt {};
     if (stat(place.folder.c_str(), &folderSt) == 0 && folderSt.st_uid != geteuid()) {
         return inTheWayAdvice(place, {place.folder}, folderSt, false);
     }
     if (othersMayTurnAMoveIn(place.folder)) {
-        return noMoveOffered + pointElsewhere(place.folder);
+        return kNoMoveOffered + pointElsewhere(place.folder);
     }
     return "move it out of the way, keeping it for its owner (" +
            MoveAsideCommand(path, ".uid" + std::to_string(whose)) +
@@ -434,8 +434,12 @@ std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, 
 // What to do about this user's own key at path that others may read. Once another may have read it,
 // he could write journals that it verifies: the stopped saves that only this key verifies are finished
 // first, and then a new key ends what he learnt. The key goes aside to a name that is free, so that
-// moving it cannot leave it in use.
-std::string exposedKeyAdvice(const std::string& path) {
+// moving it cannot leave it in use. In a folder where another user could turn the move, the key is kept
+// in a folder of his own instead.
+std::string exposedKeyAdvice(const DataPlace& place, const std::string& path) {
+    if (othersMayTurnAMoveIn(place.folder)) {
+        return "a key that others may read proves nothing; " + kNoMoveOffered + pointElsewhere(place.folder);
+    }
     return "a key that others may read proves nothing; make it private (chmod 600 " + ShellWord(path) +
            "); if another user could have read it, once it is private open the files of this account's "
            "stopped saves first, then move it out of the way, keeping it (" +
@@ -456,11 +460,18 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
         " cannot keep a private file (its file system ignores a change of mode); set XDG_DATA_HOME to a "
         "folder on a local disk, where the key is private to this user";
     switch (error) {
-        // What stands at the key's name is kept, in case it is a damaged key or someone else's.
+        // What stands at the key's name is kept, in case it is a damaged key or someone else's: it is
+        // moved aside where no other user could turn the move.
         case kNotRegular:
+            if (othersMayTurnAMoveIn(folder)) {
+                return "is not a regular file; " + kNoMoveOffered + pointElsewhere(folder);
+            }
             return "is not a regular file; move it out of the way, keeping it (" +
                    MoveAsideCommand(path, ".bad") + "), and the next save in place makes a new key";
         case kWrongLength:
+            if (othersMayTurnAMoveIn(folder)) {
+                return "is not a key of 32 bytes; " + kNoMoveOffered + pointElsewhere(folder);
+            }
             return "is not a key of 32 bytes; put back this account's key from a backup, or move it out of "
                    "the way, keeping it (" +
                    MoveAsideCommand(path, ".bad") + "), and the next save in place makes a new one";
@@ -474,7 +485,7 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
                 return what + ", and " + cannotBePrivate;
             }
             return others ? what + "; " + keyOfAnotherAdvice(place, path, st.st_uid)
-                          : what + ", and " + exposedKeyAdvice(path);
+                          : what + ", and " + exposedKeyAdvice(place, path);
         }
         default:
             break;

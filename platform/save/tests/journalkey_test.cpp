@@ -623,6 +623,53 @@ TEST_F(KeyOfASave, AKeyThatIsNotThisUsersOwnPrivateOneIsNamedWithWhatToDo) {
     }
 }
 
+// In a data folder of the saver's that others may write (even a sticky one, where another may put a name
+// of his own at the one a move would take), no move aside is offered for what stands at the key's name:
+// another user's key, root's, his own that others may read, a folder or a key cut short. He keeps his
+// key in a folder of his own instead, which lets his save through, and what stood there stays as it was.
+TEST_F(KeyOfASave, NoMoveIsOfferedInADataFolderWhereAnotherUserCouldTurnIt) {
+    enum Kind { OthersKey, RootsKey, ExposedKey, Folder, ShortKey };
+    const struct {
+        const char* what;
+        Kind kind;
+        const char* problem;
+    } cases[] = {
+        {"another user's key", OthersKey, "belongs to user 4243, not to this user; "},
+        {"root's key", RootsKey, "belongs to root, not to this user; "},
+        {"the saver's key that others may read", ExposedKey,
+         "may be read by others, and a key that others may read proves nothing; "},
+        {"a folder at the key's name", Folder, "is not a regular file; "},
+        {"a key cut short", ShortKey, "is not a key of 32 bytes; "},
+    };
+    TempFolder homes;
+    for (const mode_t mode : {0777, 01777}) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(std::string(test.what) + (mode == 0777 ? "" : ", sticky"));
+            SetUp();
+            const std::string home = dataHomeFor(homes, "home" + std::to_string(mode) + test.what, kSaver);
+            const std::string dataHome = home + "/data";
+            makeFolder(dataHome, kSaver, 0700);
+            makeFolder(dataHome + "/scorvane", kSaver, mode);
+            const std::string key = keyIn(dataHome);
+            if (test.kind == Folder) {
+                makeFolder(key, kSaver, 0700);
+            } else {
+                putFile(key, PatternedBytes(test.kind == ShortKey ? 16 : 32, 29),
+                        test.kind == OthersKey ? kSecond : test.kind == RootsKey ? 0 : kSaver,
+                        test.kind == ExposedKey ? 0644 : 0600);
+            }
+            const std::string before = treeOf(dataHome);
+            const std::string refused = saveWith(home, 022, kNew, dataHome);
+            EXPECT_EQ(refused, refusal(key, test.problem + kNoMoveOffered + kLastingElsewhere));
+            Shell shell{home, dataHome, home};
+            const std::string printed = follow(refused, shell);
+            EXPECT_EQ(saveWith(home, 022, kNew, shell.dataHome), "(saved)") << printed;
+            EXPECT_TRUE(fileContents(path_) == kNew);
+            EXPECT_EQ(treeOf(dataHome), before) << printed;
+        }
+    }
+}
+
 // Something at the key's name that is no key (a folder, a key cut short) is moved out of the way, kept,
 // to a name that is free each time: done as written, the next save makes a new key, the second time too.
 TEST_F(KeyOfASave, WhatIsNoKeyAtItsNameGoesAsideToAFreeName) {

@@ -11,7 +11,7 @@
 struct Account {
     std::string name;  // empty where the database has no account for this user
     gid_t group = 0;
-    std::string home;  // a full path, or empty where the account gives none
+    std::string home;           // a full path, or empty where the account gives none
     std::vector<gid_t> groups;  // his primary group among them
 };
 

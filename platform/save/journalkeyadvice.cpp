@@ -226,8 +226,8 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
     way.made = nameAfter(place.folder, slash, place.folder.find('/', slash + 1));
     way.there = "-";
     struct stat there {};
-    if (!passableBy(account, seen) || !making ||
-        lstat((real + "/" + way.made).c_str(), &there) == 0 || errno != ENOENT) {
+    if (!passableBy(account, seen) || !making || lstat((real + "/" + way.made).c_str(), &there) == 0 ||
+        errno != ENOENT) {
         return {};
     }
     return way;

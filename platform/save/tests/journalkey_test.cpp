@@ -211,11 +211,11 @@ std::string movedBySaver(const std::string& named, const std::string& aside, boo
     const bool itself = aside == named;
     return std::string(itself ? "it" : "the folder of root's \"" + aside + "\" that holds it") +
            " lies in a folder of this user's own" +
-           (locked ? ", which he may not write: make that folder writable (chmod u+w '" + FolderOfPath(aside) +
-                         "'), then move "
+           (locked ? ", which he may not write: make that folder writable (chmod u+w '" +
+                         FolderOfPath(aside) + "'), then move "
                    : ": move ") +
-           (itself ? "it" : "that") + " out of the way, keeping it for root (mv -n '" + aside + "' '" + aside +
-           ".uid0'), and the next save in place makes this user's own";
+           (itself ? "it" : "that") + " out of the way, keeping it for root (mv -n '" + aside + "' '" +
+           aside + ".uid0'), and the next save in place makes this user's own";
 }
 
 // What the refusals say where a move of the saver's could be turned by another user.
@@ -353,8 +353,10 @@ TEST_F(KeyOfASave, TheFoldersMadeForTheKeyAreUsableUnderAStrictUmask) {
 }
 
 // A folder on the key's way that the saver cannot enter or write is named, with what to do: his own
-// folder's chmod, or root's command where root (a program run through sudo) made it in his home; where
-// he cannot enter it, the folders below it that he cannot see go in the same command. Doing that, as
+// folder's chmod, where he cannot enter it with the folders below it that he cannot see in the same
+// command; where root (a program run through sudo) left it in his home, his own move of root's private
+// folder aside, or root's command that makes him the folder his key needs in root's folder open to all,
+// and nothing of root's becomes his. Doing that, as
 // written, once, lets a save through. A folder above the home is not this user's to put right: he is pointed
 // elsewhere, as he is where his own key cannot be read until he makes it readable again.
 TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
@@ -526,9 +528,10 @@ TEST_F(KeyOfASave, AFolderOnTheKeysWayThatTheUserCannotUseIsNamedWithWhatToDo) {
         for (const std::string& name : test.rootsWay) {
             aside += "/" + name;
         }
-        const std::string what = test.who == SaverMoves  ? movedBySaver(aside, aside)
-                                 : test.who == Nobody    ? std::string()
-                                                         : madeByRoot(home, test.rootsWay, test.who == RootMoves);
+        const std::string what = test.who == SaverMoves ? movedBySaver(aside, aside)
+                                 : test.who == Nobody
+                                     ? std::string()
+                                     : madeByRoot(home, test.rootsWay, test.who == RootMoves);
         EXPECT_EQ(refused, refusal(key, test.problem + what));
         const std::string rootsBefore = test.homeThere ? rootsIn(home) : "";
         EXPECT_TRUE(fileContents(path_) == kOld);
@@ -655,7 +658,9 @@ TEST_F(KeyOfASave, NoMoveIsOfferedInADataFolderWhereAnotherUserCouldTurnIt) {
                 makeFolder(key, kSaver, 0700);
             } else {
                 putFile(key, PatternedBytes(test.kind == ShortKey ? 16 : 32, 29),
-                        test.kind == OthersKey ? kSecond : test.kind == RootsKey ? 0 : kSaver,
+                        test.kind == OthersKey  ? kSecond
+                        : test.kind == RootsKey ? 0
+                                                : kSaver,
                         test.kind == ExposedKey ? 0644 : 0600);
             }
             const std::string before = treeOf(dataHome);
@@ -787,12 +792,13 @@ TEST_F(KeyOfASave, AnotherAccountsFoldersOnTheKeysWayStayItsOwn) {
     }
 }
 
-// Root is told to give this user only a folder of root's that lies in his own home and is reached
-// through no link: chown follows a link, so a HOME that is a link to a folder of root's (a stand-in for
-// /etc), a ~/.local that leads there, or a data home outside his home stays root's, and the saver is
+// Root is told to make this user a folder only in a folder of root's that lies in his own home and is
+// reached through no link, and he is told to move aside only what lies there: a HOME that is a link to a
+// folder of root's (a stand-in for /etc), a ~/.local that leads there, or a data home outside his home
+// stays root's, and the saver is
 // pointed at a folder of his own, as he is where his data home cannot be made. Done as written, his
 // save goes through and root's folder is as it was.
-TEST_F(KeyOfASave, RootIsNeverToldToGiveAFolderReachedThroughALinkOrOutsideTheHome) {
+TEST_F(KeyOfASave, NothingIsToldOfAFolderOfRootsReachedThroughALinkOrOutsideTheHome) {
     const struct {
         const char* what;
         const char* link;      // under the saver's own folder, leading to root's folder; or none
@@ -921,7 +927,7 @@ void makeTeamFolder(const std::string& path) {
     ASSERT_EQ(::chmod(path.c_str(), 02775), 0);
 }
 
-// Folders of root's outside the saver's home, which a command sent elsewhere would give him: roots, a
+// Folders of root's outside the saver's home, which a command sent elsewhere would change: roots, a
 // folder that a link may lead to, with a folder on a way like the key's and a file in it; and team, a
 // team's folder in the team's group folder, on the home's disk, holding root's private folder.
 struct FoldersOfOthers {
@@ -974,7 +980,7 @@ TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoot
         None,
         RootsKey,             // root's own key in root's data folder
         AccessListAndSetGid,  // root's ~/.local/share 2755, handing down an access list for another user
-        VaultRenamed,         // root's own ~/vault, open to all, renamed ~/.local by the saver before the save
+        VaultRenamed,  // root's own ~/vault, open to all, renamed ~/.local by the saver before the save
         TeamFolderSwappedIn,  // for root's ~/.local, before the paste
         LinkSwappedIn,        // for root's ~/.local, before the paste
         SwappedWhileItRuns,   // ~/.local with `with`, again and again
@@ -983,15 +989,15 @@ TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoot
     };
     const struct {
         const char* what;
-        std::vector<Folder> folders;      // made as root before the save
-        const char* named;                // the folder the refusal names, under the home
+        std::vector<Folder> folders;         // made as root before the save
+        const char* named;                   // the folder the refusal names, under the home
         std::vector<std::string> made = {};  // the names of root's command, from the home
-        bool moved = false;               // root's folder at the last of them goes aside
-        bool hides = false;               // the folders below the one named cannot be seen
+        bool moved = false;                  // root's folder at the last of them goes aside
+        bool hides = false;                  // the folders below the one named cannot be seen
         Twist twist = None;
-        const char* dataHome = nullptr;   // XDG_DATA_HOME under the home
+        const char* dataHome = nullptr;     // XDG_DATA_HOME under the home
         const char* refusedWith = nullptr;  // what root's failed paste says; none: it succeeds
-        const char* with = nullptr;       // what ~/.local is swapped with while it runs, under the home
+        const char* with = nullptr;         // what ~/.local is swapped with while it runs, under the home
     } cases[] = {
         {.what = "~/.local and ~/.local/share open to all, root's",
          .folders = openBySudo,
@@ -1151,15 +1157,16 @@ TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoot
         if (namedDataHome.ends_with('/')) {
             namedDataHome.pop_back();
         }
-        EXPECT_EQ(refused,
-                  refusal(keyIn(dataHome.empty() ? home + "/.local/share" : namedDataHome),
-                          (test.twist == RootsKey ? "belongs to root, not to this user; "
-                                                  : "cannot be made or read: ") +
-                              std::string("its folder \"") +
-                              (test.named != nullptr ? home + "/" + test.named : dataHome) +
-                              "\" belongs to root and cannot be entered or written by this user" +
-                              (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
-                              "; " + madeByRoot(home, made, test.moved)));
+        EXPECT_EQ(
+            refused,
+            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : namedDataHome),
+                    (test.twist == RootsKey ? "belongs to root, not to this user; "
+                                            : "cannot be made or read: ") +
+                        std::string("its folder \"") +
+                        (test.named != nullptr ? home + "/" + test.named : dataHome) +
+                        "\" belongs to root and cannot be entered or written by this user" +
+                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                        "; " + madeByRoot(home, made, test.moved)));
         const std::vector<pasted::Command> commands = pasted::CommandsIn(refused);
         ASSERT_EQ(commands.size(), 1u) << refused;
         ASSERT_TRUE(commands[0].asRoot) << refused;
@@ -1285,13 +1292,13 @@ TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAr
         {".local", 0, 0755}, {".local/share", kSaver, 0700}, {".local/share/scorvane", 0, 0700}};
     enum Twist {
         None,
-        RootsKey,               // root's own key in root's data folder
-        VaultRenamed,           // root's own private ~/vault, renamed ~/.local by the saver before the save
-        Locked,                 // he left the folder that holds it 0555
-        OpenToOthers,           // others may write a folder of his on the way: no command
-        OpenHolder,             // others may write the folder of his that holds it (XDG_DATA_HOME): no command
-        OpenHolderSwapped,      // the same, and another user swaps his folders in there before he follows
-        StickyHolder,           // anyone may make names in the folder of his that holds it: no command
+        RootsKey,           // root's own key in root's data folder
+        VaultRenamed,       // root's own private ~/vault, renamed ~/.local by the saver before the save
+        Locked,             // he left the folder that holds it 0555
+        OpenToOthers,       // others may write a folder of his on the way: no command
+        OpenHolder,         // others may write the folder of his that holds it (XDG_DATA_HOME): no command
+        OpenHolderSwapped,  // the same, and another user swaps his folders in there before he follows
+        StickyHolder,       // anyone may make names in the folder of his that holds it: no command
         TeamFolderMovedBeside,  // into his ~/.local/share, before his paste
         OwnFolderSwappedIn,     // his ~/.local/share for a folder of his holding a team's folder "scorvane"
         MovedInFromOutside,     // his "u", holding root's "logs", from a folder anyone may write
@@ -1423,7 +1430,8 @@ TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAr
         } else if (test.twist == VaultRenamed) {
             putFile(home + "/vault/secret", "root's own", 0, 0600);
             ASSERT_EQ(moved(home + "/vault", ".local"), "");
-        } else if (test.twist == OpenHolder || test.twist == OpenHolderSwapped || test.twist == StickyHolder) {
+        } else if (test.twist == OpenHolder || test.twist == OpenHolderSwapped ||
+                   test.twist == StickyHolder) {
             dataHome = home + "/x";
         }
         const bool noMove = test.twist == OpenToOthers || test.twist == OpenHolder ||
@@ -1433,18 +1441,20 @@ TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAr
         const std::string refused = saveWith(home, 022, kNew, dataHome);
         const std::string named = home + "/" + test.named;
         const std::string aside = home + "/" + test.aside;
-        const std::string elsewhere =
-            test.twist == OpenToOthers
-                ? kLastingElsewhere
-                : kPointElsewhere + "a folder of this user's own (export XDG_DATA_HOME='" + home + "/.local/share')";
-        EXPECT_EQ(refused,
-                  refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
-                          "cannot be made or read: its folder \"" + named +
-                              "\" belongs to root and cannot be entered or written by this user" +
-                              (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
-                              "; " +
-                              (noMove ? kNoMoveOffered + elsewhere
-                                      : movedBySaver(named, aside, test.twist == Locked))));
+        const std::string elsewhere = test.twist == OpenToOthers
+                                          ? kLastingElsewhere
+                                          : kPointElsewhere +
+                                                "a folder of this user's own (export XDG_DATA_HOME='" + home +
+                                                "/.local/share')";
+        EXPECT_EQ(
+            refused,
+            refusal(keyIn(dataHome.empty() ? home + "/.local/share" : dataHome),
+                    "cannot be made or read: its folder \"" + named +
+                        "\" belongs to root and cannot be entered or written by this user" +
+                        (test.hides ? ", nor can the folders below it on the key's way be reached" : "") +
+                        "; " +
+                        (noMove ? kNoMoveOffered + elsewhere
+                                : movedBySaver(named, aside, test.twist == Locked))));
 
         if (test.twist == TeamFolderMovedBeside) {
             ASSERT_EQ(moved(others.team, ".local/share/team"), "");
@@ -1459,13 +1469,16 @@ TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAr
             // Another user moves root's folder aside, puts one of his own in its place and a link to the
             // saver's ~/.config at the name that a move aside would take.
             const std::string x = home + "/x";
-            ASSERT_EQ(AnswerAsUser(kSecond, {}, [&] {
-                          return ::rename((x + "/scorvane").c_str(), (x + "/roots").c_str()) == 0 &&
-                                         ::mkdir((x + "/scorvane").c_str(), 0700) == 0 &&
-                                         ::symlink((home + "/.config").c_str(), (x + "/scorvane.uid0").c_str()) == 0
-                                     ? std::string()
-                                     : std::string(std::strerror(errno));
-                      }),
+            ASSERT_EQ(AnswerAsUser(kSecond, {},
+                                   [&] {
+                                       return ::rename((x + "/scorvane").c_str(), (x + "/roots").c_str()) ==
+                                                          0 &&
+                                                      ::mkdir((x + "/scorvane").c_str(), 0700) == 0 &&
+                                                      ::symlink((home + "/.config").c_str(),
+                                                                (x + "/scorvane.uid0").c_str()) == 0
+                                                  ? std::string()
+                                                  : std::string(std::strerror(errno));
+                                   }),
                       "");
         }
         const std::string before = rootsIn(home);
@@ -1716,7 +1729,10 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
          HisAccountsHomesDevIno,
          {"service", "private"},
          "is not the folder that the message saw"},
-        {"an account's home of another user", HomeNotHis, {".local", "share"}, "does not belong to user 4242"},
+        {"an account's home of another user",
+         HomeNotHis,
+         {".local", "share"},
+         "does not belong to user 4242"},
         {"an account's home in a folder that anyone may write",
          HomeInAStickyFolder,
          {".local", "share"},
@@ -1725,7 +1741,10 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
          HomeBelowAFolderOfHis,
          {".local", "share"},
          "/his/roots: lies in a folder that root does not own"},
-        {"a name that is not the user's", RootsFolders, {".local", "share"}, "root: is not the name of user 4242, saver",
+        {"a name that is not the user's",
+         RootsFolders,
+         {".local", "share"},
+         "root: is not the name of user 4242, saver",
          "root"},
         {"a team's folder of root's with its DEV:INO for ~/.local",
          RootsTeamFolderAtLocal,
@@ -1755,7 +1774,10 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
          RootsFolders,
          {".local", "lib"},
          "lib: can be passed by user 4242, and is not named as a key folder is"},
-        {"a folder to make that is there", RootsFolders, {".local", "share-"}, "share: is there now, where the message saw nothing"},
+        {"a folder to make that is there",
+         RootsFolders,
+         {".local", "share-"},
+         "share: is there now, where the message saw nothing"},
         {"a folder to make whose name is too long",
          RootsFolders,
          {".local", std::string(300, 'n') + "-"},
@@ -1765,14 +1787,16 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         {"a name without its DEV:INO",
          RootsFolders,
          {".local", "share"},
-         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name and "
+         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name "
+         "and "
          "DEV:INO, the last DEV:INO or -",
          "saver",
          true},
         {"one pair alone",
          RootsFolders,
          {"share"},
-         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name and "
+         "the command: wants a user number and name, a home, its DEV:INO, and at least two pairs of a name "
+         "and "
          "DEV:INO, the last DEV:INO or -"},
     };
     for (const auto& test : cases) {

@@ -24,16 +24,20 @@ Account ThisAccount() {
     if (user->pw_dir != nullptr && user->pw_dir[0] == '/') {
         account.home = user->pw_dir;
     }
-    // getgrouplist says how many there are when the room given is too small.
-    int count = 16;
-    for (int tries = 0; tries < 3; ++tries) {
-        account.groups.resize(static_cast<std::size_t>(count));
-        if (getgrouplist(account.name.c_str(), account.group, account.groups.data(), &count) >= 0) {
-            account.groups.resize(static_cast<std::size_t>(count));
-            return account;
+    // The groups that list him as a member, as root's command reads them: where the database lists no
+    // members (a directory that does not enumerate), he has his primary group alone, and the advice asks
+    // no more of root than his command will do.
+    account.groups = {account.group};
+    setgrent();
+    while (const struct group* entry = getgrent()) {
+        for (char** member = entry->gr_mem; member != nullptr && *member != nullptr; ++member) {
+            if (account.name == *member) {
+                account.groups.push_back(entry->gr_gid);
+                break;
+            }
         }
     }
-    account.groups = {account.group};
+    endgrent();
     return account;
 }
 

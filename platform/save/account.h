@@ -1,7 +1,7 @@
 #pragma once
 // This user's account as the password and group databases give it: the home his logins start in (the
 // one place where folders that root left on his key's way are his to have put right), his name, his
-// primary group and the groups he is a member of. HOME, which anyone may set to any folder, does not
+// primary group and the groups that list him as a member. HOME, which anyone may set to any folder, does not
 // tell the home.
 #include <sys/types.h>
 

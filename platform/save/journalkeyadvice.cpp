@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,12 +113,17 @@ bool othersMayWrite(const struct stat& st) {
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// Whether account can pass the folder of root's that st shows, as root's command judges it: others may,
-// or a group of his may.
-bool passableBy(const Account& account, const struct stat& st) {
-    return (st.st_mode & S_IXOTH) != 0 ||
-           ((st.st_mode & S_IXGRP) != 0 &&
-            std::find(account.groups.begin(), account.groups.end(), st.st_gid) != account.groups.end());
+// Whether account can pass the folder of root's that st shows, as the system judges it for him with his
+// account's groups, as root's command asks it: a group of his owns the folder and may pass it, or the
+// folder is not his groups' and others may. A folder with an access list of its own may judge otherwise
+// (path: where it is), and is taken for one that he cannot pass.
+bool passableBy(const Account& account, const std::string& path, const struct stat& st) {
+    if (getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) {
+        return false;
+    }
+    const bool his =
+        std::find(account.groups.begin(), account.groups.end(), st.st_gid) != account.groups.end();
+    return (st.st_mode & (his ? S_IXGRP : S_IXOTH)) != 0;
 }
 
 // DEV:INO of what st shows: which folder it is, whatever name it stands at later.
@@ -177,8 +183,8 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
     }
     const auto homeMount = mountOf(home);
     RootsWay way{home, seenAs(homeSt), {}, {}, {}, {}};
-    std::string firstOfRoots;      // the first of the folders of root's that end at inTheWay
-    std::vector<struct stat> run;  // what they show, from it down to inTheWay
+    std::string firstOfRoots;  // the first of the folders of root's that end at inTheWay
+    std::vector<std::pair<std::string, struct stat>> run;  // where they are and what they show
     struct stat seen {};
     for (std::size_t slash = home.size(); slash != std::string::npos;) {
         const std::size_t next = real.find('/', slash + 1);
@@ -194,7 +200,7 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
         } else {
             firstOfRoots = firstOfRoots.empty() ? reached : firstOfRoots;
             way.steps.emplace_back(nameAfter(real, slash, next), seenAs(seen));
-            run.push_back(seen);
+            run.emplace_back(reached, seen);
         }
         slash = next;
     }
@@ -209,12 +215,16 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
         way.aside = firstOfRoots;
         return asideFits(way.aside, ".uid0") ? way : RootsWay();
     }
+    // Root's command judges what he can pass by his account, which may not have every group that this
+    // process has; where the two would judge a folder otherwise, root is given no command.
     if (!std::all_of(run.begin(), run.end() - 1,
-                     [&](const struct stat& step) { return passableBy(account, step); })) {
+                     [&](const auto& step) { return passableBy(account, step.first, step.second); })) {
         return {};
     }
+    const bool passable = passableBy(account, real, seen);
+    const bool hasList = getxattr(real.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
     if (moved) {
-        if ((inTheWay != place.folder && passableBy(account, seen)) || !asideFits(real, ".uid0")) {
+        if ((inTheWay != place.folder && (passable || hasList)) || !asideFits(real, ".uid0")) {
             return {};
         }
         way.made = way.steps.back().first;
@@ -226,8 +236,7 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
     way.made = nameAfter(place.folder, slash, place.folder.find('/', slash + 1));
     way.there = "-";
     struct stat there {};
-    if (!passableBy(account, seen) || !making || lstat((real + "/" + way.made).c_str(), &there) == 0 ||
-        errno != ENOENT) {
+    if (!passable || !making || lstat((real + "/" + way.made).c_str(), &there) == 0 || errno != ENOENT) {
         return {};
     }
     return way;

@@ -22,8 +22,8 @@
 # home's disk and mount, passable by him, held by the home or by another such folder. Then no one but
 # root can put a name into the last of them, or take one out: what the command checks there stays so.
 # It moves aside only a folder of root's that he cannot pass or that is named as a key's folder is, and
-# the folder it makes is his alone: 0700, his primary group, no access list, no set-group bit. Only the
-# names, which root reads in the command, say that the way is the key's.
+# the folder it makes is his alone: 0700, his primary group, no access list, no set-group bit. It makes
+# no folder for root. Only the names, which root reads in the command, say that the way is the key's.
 #
 # The message gives this text on one line, as one word in single quotes: the build joins its lines with
 # a space and drops every line that begins with "#". So it holds no single quote, no "#" but at the
@@ -65,11 +65,13 @@ sub mountOf {
     return $mount;
 }
 
-# Every argument is looked at before anything else: a number, a name, a full path, and DEV:INO after
-# the home; then pairs of one name (a command writes one that begins with a dash as ./-name) and
-# DEV:INO, at least two, the last of which may have "-" instead.
+# Every argument is looked at before anything else: a number, not root's, a name, a full path, and
+# DEV:INO after the home; then pairs of one name (a command writes one that begins with a dash as
+# ./-name, and so the user's name) and DEV:INO, at least two, the last of which may have "-" instead.
 defined $homeSeen && $uid =~ /^\d+\z/ && $homeSeen =~ /^\d+:\d+\z/ && @way >= 4 && @way % 2 == 0
     or refuse("the command", "wants a user number and name, a home, its DEV:INO, and at least two pairs of a name and DEV:INO, the last DEV:INO or -");
+$uid != 0 or refuse($uid, "is root, whose folders are not made for him");
+$user =~ s{^\./}{};
 $home =~ m{^/} or refuse($home, "is not a full path");
 my @names;
 for (my $at = 0; $at < @way; $at += 2) {
@@ -91,10 +93,19 @@ while (my @entry = getgrent) {
 }
 endgrent;
 
-# Whether the user can pass the folder of root's that stat shows: others may, or a group of his may.
+# Whether the user can pass the folder of handle, as the system judges it for him with the groups of
+# his account (its access list too): a child that becomes him tries to enter it.
 sub passable {
-    my @st = @_;
-    return ($st[2] & 01) || (($st[2] & 010) && $groups{$st[5]});
+    my ($handle) = @_;
+    my $child = fork;
+    defined $child or refuse("the command", "cannot start a process: $!");
+    if (!$child) {
+        $) = join " ", $group, keys %groups;
+        $> = $uid;
+        exit($> == $uid && chdir($handle) ? 0 : 1);
+    }
+    waitpid($child, 0);
+    return $? == 0;
 }
 
 # The home is the one that the user's account has in the password database, reached from the root
@@ -129,7 +140,7 @@ for (@names) {
     $st[0] == $home[0] && mountOf($next, $name) == $mount or refuse($name, "lies on another disk or mount than the home");
     $st[4] == 0 or refuse($name, "belongs to user $st[4], not to root");
     !($st[2] & 022) or refuse($name, "belongs to root, and others than root may write it");
-    passable(@st) or refuse($name, "cannot be passed by user $uid, so nothing in it is of use to him");
+    passable($next) or refuse($name, "cannot be passed by user $uid, so nothing in it is of use to him");
     $folder = $next;
 }
 
@@ -146,7 +157,7 @@ if ($there eq "-") {
     my @st = stat $old or refuse($made, "$!");
     "$st[0]:$st[1]" eq $there or refuse($made, "is not the folder that the message saw");
     $st[4] == 0 or refuse($made, "belongs to user $st[4], not to root");
-    !passable(@st) || $made eq "scorvane" or refuse($made, "can be passed by user $uid, and is not named as a key folder is");
+    !passable($old) || $made eq "scorvane" or refuse($made, "can be passed by user $uid, and is not named as a key folder is");
     for (my $number = 0; !defined $aside; ++$number) {
         my $name = "$made.uid0" . ($number ? "-$number" : "");
         lstat $name or $!{ENOENT} ? ($aside = $name) : refuse($name, "$!");

@@ -280,16 +280,22 @@ std::string readableBySaver(const std::string& folder) {
 // through nss_wrapper, with copies of them that hold the saver's lines: his own group and the staff.
 class SaversAccount {
   public:
-    explicit SaversAccount(const std::string& home)
+    // staff: whether the group database lists him in the staff, as the saver's sessions are.
+    explicit SaversAccount(const std::string& home, bool staff = true)
         : passwd_(folder_.file("passwd")), group_(folder_.file("group")) {
         homeOfTheAccount() = home;
-        SetAccountHook([] { return Account{"saver", kSaver, homeOfTheAccount(), {kSaver, kStaff}}; });
+        staffOfTheAccount() = staff;
+        SetAccountHook([] {
+            return Account{
+                "saver", kSaver, homeOfTheAccount(),
+                staffOfTheAccount() ? std::vector<gid_t>{kSaver, kStaff} : std::vector<gid_t>{kSaver}};
+        });
         std::ifstream users("/etc/passwd");
         std::ofstream(passwd_) << users.rdbuf() << "saver:x:" << kSaver << ":" << kSaver << "::" << home
                                << ":/bin/sh\n";
         std::ifstream groups("/etc/group");
-        std::ofstream(group_) << groups.rdbuf() << "saver:x:" << kSaver << ":\nscvstaff:x:" << kStaff
-                              << ":saver\n";
+        std::ofstream(group_) << groups.rdbuf() << "saver:x:" << kSaver << ":\nscvstaff:x:" << kStaff << ":"
+                              << (staff ? "saver" : "") << "\n";
     }
     ~SaversAccount() { SetAccountHook(nullptr); }
     SaversAccount(const SaversAccount&) = delete;
@@ -310,6 +316,10 @@ class SaversAccount {
     static std::string& homeOfTheAccount() {
         static std::string home;
         return home;
+    }
+    static bool& staffOfTheAccount() {
+        static bool staff = true;
+        return staff;
     }
     TempFolder folder_;
     std::string passwd_;
@@ -1512,8 +1522,10 @@ TEST_F(KeyOfASave, RootsFoldersThatTheSaverCannotPassInTheHomeOrInAFolderOfHisAr
 // another user's folder; where a folder of root's on the way may be written by others (a team's folder
 // that he moved onto the way before the message, holding root's private folder under the next name of
 // the way); where HOME leads elsewhere than his account's home (a folder of his holding a folder of
-// root's, which XDG_DATA_HOME names); and where XDG_DATA_HOME holds a ".." or a name longer than the
-// system allows, which no command could make.
+// root's, which XDG_DATA_HOME names); where XDG_DATA_HOME holds a ".." or a name longer than the
+// system allows, which no command could make; and where root's command, which judges what he can pass
+// by his account, could judge a folder otherwise than his save did: one that he passes by a group that
+// his account does not list him in, or one with an access list of its own.
 TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
     enum Twist {
         HomeInAStickyFolder,
@@ -1528,6 +1540,8 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         HomeFromHOMEDataInTheAccountsHome,
         DotDotBelowRoots,
         NameTooLong,
+        GroupOnlyInTheSession,  // root's ~/.local open to the staff, which his account does not list him in
+        AccessListOnTheWay,     // root's ~/.local open to all, with an access list of its own
     };
     const struct {
         const char* what;
@@ -1568,6 +1582,11 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
          NameTooLong,
          ".local",
          {".local"}},
+        {"root's folder that he passes by a group that his account does not have",
+         GroupOnlyInTheSession,
+         ".local",
+         {".local"}},
+        {"root's folder with an access list of its own", AccessListOnTheWay, ".local", {".local"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -1593,7 +1612,7 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         }
         const std::string accountHome = parent + "/saver";
         makeFolder(accountHome, kSaver, 0700);
-        const SaversAccount account(accountHome);
+        const SaversAccount account(accountHome, test.twist != GroupOnlyInTheSession);
         std::string home = accountHome;
         std::string dataHome;
         std::optional<MountedDisk> disk;
@@ -1621,6 +1640,16 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         } else if (test.twist == NameTooLong) {
             makeFolder(home + "/.local", 0, 0700);
             dataHome = home + "/.local/" + std::string(300, 'n');
+        } else if (test.twist == GroupOnlyInTheSession) {
+            makeFolder(home + "/.local", 0, 0750);
+            ASSERT_EQ(::chown((home + "/.local").c_str(), 0, kStaff), 0);
+        } else if (test.twist == AccessListOnTheWay) {
+            makeFolder(home + "/.local", 0, 0755);
+            if (CommandOutput("setfacl -m u:" + std::to_string(kSecond) + ":rx " +
+                              ShellWord(home + "/.local") + " 2>&1 && echo set") != "set\n") {
+                std::cout << "Not tried here, this file system keeps no access list: " << test.what << "\n";
+                continue;
+            }
         } else if (test.twist == AnotherUsersFolderOnTheWay) {
             makeFolder(home + "/.local", kSecond, 0755);
             makeFolder(home + "/.local/share", 0, 0700);
@@ -1654,7 +1683,8 @@ TEST_F(KeyOfASave, RootIsGivenNoCommandWhereTheWayCouldLeadOutOfTheSaversHome) {
         } else if (test.twist == DotDotBelowRoots || test.twist == NameTooLong) {
             advice = leadsInto(named, 0, "XDG_DATA_HOME (\"" + dataHome + "\")");
         } else if (test.twist == DiskAtTheStart || test.twist == BoundAtTheStart ||
-                   test.twist == TeamFolderOnTheWay || test.twist == AnotherUsersFolderOnTheWay) {
+                   test.twist == TeamFolderOnTheWay || test.twist == AnotherUsersFolderOnTheWay ||
+                   test.twist == GroupOnlyInTheSession || test.twist == AccessListOnTheWay) {
             advice = leadsInto(named, 0, "HOME (\"" + home + "\")");
         } else {
             advice =
@@ -1711,6 +1741,9 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         PrivateLocal,             // root's own private folder, ~/.local, with share in it
         DiskAtLocal,              // a disk of root's mounted at root's ~/.local
         BoundAtLocal,             // a folder of root's outside the home bound at root's ~/.local
+        StaffsLocal,              // root's ~/.local, 0701, of the staff's group, which he is in
+        ShutByAList,              // root's ~/.local open to all, with an access list that shuts him out
+        OpenByAList,              // root's ~/.local/data, 0750, with an access list that lets him in
     };
     const struct {
         const char* what;
@@ -1720,6 +1753,7 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
         const char* refusedWith;       // what root's paste says
         const char* user = "saver";
         bool lastPinDropped = false;  // the command ends with a name
+        uid_t uid = kSaver;           // the user named
     } cases[] = {
         {"a home that is not his account's",
          HomeNotHisAccounts,
@@ -1782,6 +1816,25 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
          RootsFolders,
          {".local", std::string(300, 'n') + "-"},
          ": File name too long"},
+        {"a folder of root's that his group may not pass, though others may",
+         StaffsLocal,
+         {".local", "share-"},
+         ".local: cannot be passed by user 4242, so nothing in it is of use to him"},
+        {"a folder of root's whose access list shuts him out",
+         ShutByAList,
+         {".local", "share-"},
+         ".local: cannot be passed by user 4242, so nothing in it is of use to him"},
+        {"a folder of root's whose access list lets him in, to move aside",
+         OpenByAList,
+         {".local", "data"},
+         "data: can be passed by user 4242, and is not named as a key folder is"},
+        {"root",
+         RootsFolders,
+         {".local", "share-"},
+         "0: is root, whose folders are not made for him",
+         "root",
+         false,
+         0},
         {"the home's parent", RootsFolders, {"..", "x"}, "..: is not one name"},
         {"a name of two folders", RootsFolders, {".local/share", "x"}, ".local/share: is not one name"},
         {"a name without its DEV:INO",
@@ -1848,6 +1901,26 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
                 makeFolder(home + "/.local", 0, 0700);
                 makeFolder(home + "/.local/share", 0, 0755);
                 break;
+            case StaffsLocal:
+                makeFolder(home + "/.local", 0, 0701);
+                ASSERT_EQ(::chown((home + "/.local").c_str(), 0, kStaff), 0);
+                break;
+            case ShutByAList:
+            case OpenByAList: {
+                makeFolder(home + "/.local", 0, 0755);
+                const bool shut = test.layout == ShutByAList;
+                const std::string listed = shut ? home + "/.local" : home + "/.local/data";
+                if (!shut) {
+                    makeFolder(listed, 0, 0750);
+                }
+                if (CommandOutput("setfacl -m u:" + std::to_string(kSaver) + (shut ? ":- " : ":rx ") +
+                                  ShellWord(listed) + " 2>&1 && echo set") != "set\n") {
+                    std::cout << "Not tried here, this file system keeps no access list: " << test.what
+                              << "\n";
+                    continue;
+                }
+                break;
+            }
             default:
                 makeFolder(home + "/.local", 0, 0755);
                 makeFolder(home + "/.local/share", 0, 0755);
@@ -1867,7 +1940,7 @@ TEST_F(KeyOfASave, RootsCommandChecksWhatItCanOfItsArguments) {
 
         // The command as the saver could write it, with DEV:INO of what stands on the way now; a name
         // that ends with "-" is followed by "-" instead.
-        std::string command = "perl -e '" + std::string(kMakeKeysFolder) + "' " + std::to_string(kSaver) +
+        std::string command = "perl -e '" + std::string(kMakeKeysFolder) + "' " + std::to_string(test.uid) +
                               " '" + test.user + "' '" + home + "' " +
                               seenAt(test.layout == HisAccountsHomesDevIno ? accountHome : home);
         std::string path = home;

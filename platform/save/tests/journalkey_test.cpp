@@ -28,6 +28,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -1232,6 +1233,7 @@ TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoot
             continue;
         }
         const std::string before = rootsIn(home);
+        const std::string treeBefore = treeOf(home);
         const pasted::Paste paste =
             pasted::PasteAs(0, {}, (test.twist == Deep ? "ulimit -n 30; " : "") + rootsPaste, home, home);
         if (test.twist == Immutable) {
@@ -1253,6 +1255,16 @@ TEST_F(KeyOfASave, RootsOneCommandMakesTheKeysFolderAndGivesTheUserNothingOfRoot
             folder += "/" + name;
         }
         EXPECT_EQ(modeAndOwner(folder), "0700 " + std::to_string(kSaver)) << printed;
+        // The one folder made is all that is new in the home: what went aside is what was there.
+        std::vector<std::string> added;
+        std::istringstream after(beforeAside(treeOf(home)));
+        const std::string was = "\n" + beforeAside(treeBefore);
+        for (std::string line; std::getline(after, line);) {
+            if (was.find("\n" + line + "\n") == std::string::npos) {
+                added.push_back(line);
+            }
+        }
+        EXPECT_EQ(added, std::vector<std::string>{folder + " 0700 " + std::to_string(kSaver)}) << printed;
         struct stat st {};
         EXPECT_EQ(::lstat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_gid, kSaver);

@@ -94,15 +94,17 @@ while (my @entry = getgrent) {
 endgrent;
 
 # Whether the user can pass the folder of handle, as the system judges it for him with the groups of
-# his account (its access list too): a child that becomes him tries to enter it.
+# his account (its access list too): a child that becomes him, with exactly those groups, tries to
+# enter it.
 sub passable {
     my ($handle) = @_;
     my $child = fork;
     defined $child or refuse("the command", "cannot start a process: $!");
     if (!$child) {
         $) = join " ", $group, keys %groups;
+        my %now = map { $_ => 1 } split " ", $);
         $> = $uid;
-        exit($> == $uid && chdir($handle) ? 0 : 1);
+        exit($> == $uid && join(" ", sort keys %now) eq join(" ", sort keys %groups) && chdir($handle) ? 0 : 1);
     }
     waitpid($child, 0);
     return $? == 0;

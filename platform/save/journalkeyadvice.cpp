@@ -85,11 +85,6 @@ std::pair<dev_t, std::uint64_t> mountOf(const std::string& path) {
             (seen.stx_mask & STATX_MNT_ID) != 0 ? seen.stx_mnt_id : 0};
 }
 
-// Where a move that this user makes could be turned by another (othersMayTurnAMoveIn).
-const std::string kNoMoveOffered =
-    "no command is given for it, since users other than this one may rename the folders that hold it and "
-    "so send one elsewhere; ";
-
 // What is to be done about the folders of root's on the key's way in the home that this user's account
 // has. Root makes him the one folder that the key needs, directly in a folder of root's that he can
 // pass: made, the name of that folder in the last of steps, and there, DEV:INO of the folder of root's
@@ -113,12 +108,17 @@ bool othersMayWrite(const struct stat& st) {
     return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Whether what stands at path has an access control list of its own.
+bool hasAccessList(const std::string& path) {
+    return getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
 // Whether account can pass the folder of root's that st shows, as the system judges it for him with his
 // account's groups, as root's command asks it: a group of his owns the folder and may pass it, or the
 // folder is not his groups' and others may. A folder with an access list of its own may judge otherwise
 // (path: where it is), and is taken for one that he cannot pass.
 bool passableBy(const Account& account, const std::string& path, const struct stat& st) {
-    if (getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) {
+    if (hasAccessList(path)) {
         return false;
     }
     const bool his =
@@ -222,9 +222,8 @@ RootsWay wayThroughRootsFolders(const DataPlace& place, const std::string& inThe
         return {};
     }
     const bool passable = passableBy(account, real, seen);
-    const bool hasList = getxattr(real.c_str(), "system.posix_acl_access", nullptr, 0) >= 0;
     if (moved) {
-        if ((inTheWay != place.folder && (passable || hasList)) || !asideFits(real, ".uid0")) {
+        if ((inTheWay != place.folder && (passable || hasAccessList(real))) || !asideFits(real, ".uid0")) {
             return {};
         }
         way.made = way.steps.back().first;
@@ -334,6 +333,16 @@ std::string pointElsewhere(const std::string& avoid) {
            "(in /tmp) or a new one for each shell would lose";
 }
 
+// Where another user could turn a move that this user makes in folder (othersMayTurnAMoveIn), why no
+// move is offered and where he keeps his key instead (avoid: the folder that cannot hold it); else
+// empty.
+std::string noMoveWhereOthersMayTurnIt(const std::string& folder, const std::string& avoid) {
+    return othersMayTurnAMoveIn(folder) ? "no command is given for it, since users other than this one may "
+                                          "rename the folders that hold it and so send one elsewhere; " +
+                                              pointElsewhere(avoid)
+                                        : std::string();
+}
+
 // Where the key's way leads through folder of owner, another account (root's too, outside this user's
 // own home or reached through a link): handing it to this user, or moving its key aside, would lock
 // its owner out of his own key and stopped saves, so it stays his, and this user keeps his key in a
@@ -390,8 +399,8 @@ std::string inTheWayAdvice(const DataPlace& place, const std::vector<std::string
         first + " belongs to " + UserName(0) + " and cannot be entered or written by this user" + hides;
     if (!way.aside.empty()) {
         const std::string holder = FolderOfPath(way.aside);
-        if (othersMayTurnAMoveIn(holder)) {
-            return rootsFolder + "; " + kNoMoveOffered + pointElsewhere(folders.front());
+        if (const std::string noMove = noMoveWhereOthersMayTurnIt(holder, folders.front()); !noMove.empty()) {
+            return rootsFolder + "; " + noMove;
         }
         // His own folder that holds it, which he may not write, he makes writable first.
         const bool locked = faccessat(AT_FDCWD, holder.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
@@ -432,8 +441,8 @@ std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, 
     if (stat(place.folder.c_str(), &folderSt) == 0 && folderSt.st_uid != geteuid()) {
         return inTheWayAdvice(place, {place.folder}, folderSt, false);
     }
-    if (othersMayTurnAMoveIn(place.folder)) {
-        return kNoMoveOffered + pointElsewhere(place.folder);
+    if (const std::string noMove = noMoveWhereOthersMayTurnIt(place.folder, place.folder); !noMove.empty()) {
+        return noMove;
     }
     return "move it out of the way, keeping it for its owner (" +
            MoveAsideCommand(path, ".uid" + std::to_string(whose)) +
@@ -446,8 +455,8 @@ std::string keyOfAnotherAdvice(const DataPlace& place, const std::string& path, 
 // moving it cannot leave it in use. In a folder where another user could turn the move, the key is kept
 // in a folder of his own instead.
 std::string exposedKeyAdvice(const DataPlace& place, const std::string& path) {
-    if (othersMayTurnAMoveIn(place.folder)) {
-        return "a key that others may read proves nothing; " + kNoMoveOffered + pointElsewhere(place.folder);
+    if (const std::string noMove = noMoveWhereOthersMayTurnIt(place.folder, place.folder); !noMove.empty()) {
+        return "a key that others may read proves nothing; " + noMove;
     }
     return "a key that others may read proves nothing; make it private (chmod 600 " + ShellWord(path) +
            "); if another user could have read it, once it is private open the files of this account's "
@@ -472,14 +481,14 @@ std::string KeyProblem(const DataPlace& place, const std::string& path, int erro
         // What stands at the key's name is kept, in case it is a damaged key or someone else's: it is
         // moved aside where no other user could turn the move.
         case kNotRegular:
-            if (othersMayTurnAMoveIn(folder)) {
-                return "is not a regular file; " + kNoMoveOffered + pointElsewhere(folder);
+            if (const std::string noMove = noMoveWhereOthersMayTurnIt(folder, folder); !noMove.empty()) {
+                return "is not a regular file; " + noMove;
             }
             return "is not a regular file; move it out of the way, keeping it (" +
                    MoveAsideCommand(path, ".bad") + "), and the next save in place makes a new key";
         case kWrongLength:
-            if (othersMayTurnAMoveIn(folder)) {
-                return "is not a key of 32 bytes; " + kNoMoveOffered + pointElsewhere(folder);
+            if (const std::string noMove = noMoveWhereOthersMayTurnIt(folder, folder); !noMove.empty()) {
+                return "is not a key of 32 bytes; " + noMove;
             }
             return "is not a key of 32 bytes; put back this account's key from a backup, or move it out of "
                    "the way, keeping it (" +
